@@ -1,0 +1,38 @@
+#pragma once
+// What the program needs of the original runtime's conversion and format functions,
+// and nothing more.
+
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace hk {
+
+// Val(): the leading number of a text (blanks skipped, sign, digits, one decimal
+// point, an exponent, "&H"/"&O" prefixes); 0 when there is none.
+double vbVal(const QString& text);
+
+// CByte / CInt / CLng: numeric text or number to 8-, 16-, 32-bit values, halves
+// rounded to even; empty optional on a text that is not numeric or on overflow.
+std::optional<uint8_t> vbCByte(const QString& text);
+std::optional<int16_t> vbCInt(const QString& text);
+std::optional<int32_t> vbCLng(const QString& text);
+std::optional<uint8_t> vbCByte(double value);
+std::optional<int16_t> vbCInt(double value);
+std::optional<int32_t> vbCLng(double value);
+
+// Format() for the patterns the program uses: "yy/mm/dd", "yyyy/mm/dd", "hh:nn",
+// "hh:nn:ss", "yyyy_mm_dd", "yy_mm_dd", "hh_nn_ss".
+QString vbFormatDate(const QDateTime& dt, const QString& pattern);
+// Format(n, "000") and the like: zero-padded to the pattern's length.
+QString vbFormatNumber(long long n, const QString& zeros);
+
+// Weekday(): Sunday = 1 … Saturday = 7.
+int vbWeekday(const QDate& d);
+
+// Text comparison as the original's StrComp with vbTextCompare / Like: case- and
+// width-insensitive (full-width and half-width forms, hiragana and katakana kept apart).
+bool vbTextEqual(const QString& a, const QString& b);
+
+} // namespace hk

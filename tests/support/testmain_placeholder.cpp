@@ -1,0 +1,2 @@
+// Test support library: the service doubles live beside this file.
+namespace hk::testsupport { int placeholder = 0; }

@@ -1,2 +1,0 @@
-// Test support library: the service doubles live beside this file.
-namespace hk::testsupport { int placeholder = 0; }

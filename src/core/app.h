@@ -1,0 +1,37 @@
+#pragma once
+// The App context: the shared application state, the services and the forms of
+// one run. main.cpp builds one with the real services; every test builds its own
+// with the doubles. Nothing in the program reaches a hidden global instead.
+
+#include "core/appstate.h"
+#include "platform/services.h"
+
+#include <QString>
+#include <functional>
+
+namespace hk {
+
+class frmMain;
+class frmWait;
+class frmData;
+class frmAddData;
+
+struct App {
+    Services svc;
+    AppState st;
+
+    // Seams to screens that a lower layer opens but must not link against;
+    // main.cpp (or a test) wires them.
+    std::function<void()> showDataCount;   // the wizard's first screen
+    std::function<void()> showSumScreen;   // the wizard's second screen
+    std::function<void()> showCountScreen; // the wizard's third screen
+    std::function<void()> showMemo;        // the memo window
+
+    // Forms, one object each for the whole run; null until built.
+    frmMain* fMain = nullptr;
+    frmWait* fWait = nullptr;
+    frmData* fData = nullptr;
+    frmAddData* fAddData = nullptr;
+};
+
+} // namespace hk

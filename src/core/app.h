@@ -27,11 +27,23 @@ struct App {
     std::function<void()> showCountScreen; // the wizard's third screen
     std::function<void()> showMemo;        // the memo window
 
+    // Seams the core's failure paths use; main.cpp (or a test) wires them to the
+    // main-window layer. Unset seams do nothing.
+    std::function<void()> hideInfo;        // hides the notice window (frmInfo) while bytInfoOpen is 1
+    std::function<void()> unloadMain;      // unloads the main window, which ends the run through its closing handler
+
     // Forms, one object each for the whole run; null until built.
     frmMain* fMain = nullptr;
     frmWait* fWait = nullptr;
     frmData* fData = nullptr;
     frmAddData* fAddData = nullptr;
 };
+
+// Lets pending window messages run once (the original's DoEvents).
+inline void doEvents(App& app)
+{
+    if (app.svc.pump)
+        app.svc.pump->doEvents();
+}
 
 } // namespace hk

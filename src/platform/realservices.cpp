@@ -1,0 +1,275 @@
+#include "platform/realservices.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QThread>
+#include <QUrl>
+#include <QWidget>
+
+#include <chrono>
+
+namespace hk {
+
+// ---- message box ----------------------------------------------------------
+
+MsgAnswer QtMessageBox::show(const QString& text, MsgIcon icon, MsgButtons buttons,
+                             const QString& title)
+{
+    QMessageBox box;
+    box.setWindowTitle(title.isEmpty() ? QCoreApplication::applicationName() : title);
+    box.setText(text);
+    switch (icon) {
+    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    }
+
+    QHash<QAbstractButton*, MsgAnswer> answers;
+    auto add = [&](const QString& caption, QMessageBox::ButtonRole role, MsgAnswer a) {
+        QPushButton* b = box.addButton(caption, role);
+        answers.insert(b, a);
+        return b;
+    };
+    MsgAnswer onClose = MsgAnswer::Cancel;
+    switch (buttons) {
+    case MsgButtons::Ok:
+        box.setDefaultButton(add(QStringLiteral("OK"), QMessageBox::AcceptRole, MsgAnswer::Ok));
+        onClose = MsgAnswer::Ok;
+        break;
+    case MsgButtons::OkCancel:
+        box.setDefaultButton(add(QStringLiteral("OK"), QMessageBox::AcceptRole, MsgAnswer::Ok));
+        box.setEscapeButton(add(QStringLiteral("キャンセル"), QMessageBox::RejectRole, MsgAnswer::Cancel));
+        break;
+    case MsgButtons::YesNo:
+        box.setDefaultButton(add(QStringLiteral("はい(&Y)"), QMessageBox::YesRole, MsgAnswer::Yes));
+        box.setEscapeButton(add(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole, MsgAnswer::No));
+        onClose = MsgAnswer::No;
+        break;
+    case MsgButtons::YesNoCancel:
+        box.setDefaultButton(add(QStringLiteral("はい(&Y)"), QMessageBox::YesRole, MsgAnswer::Yes));
+        add(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole, MsgAnswer::No);
+        box.setEscapeButton(add(QStringLiteral("キャンセル"), QMessageBox::RejectRole, MsgAnswer::Cancel));
+        break;
+    }
+    box.exec();
+    return answers.value(box.clickedButton(), onClose);
+}
+
+// ---- dialogs ----------------------------------------------------------------
+
+QString qtFileFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString desc = parts.at(i).trimmed();
+        const QString patterns = parts.at(i + 1).split(u';', Qt::SkipEmptyParts).join(u' ').trimmed();
+        if (patterns.isEmpty())
+            continue;
+        const QString shown = u'(' + patterns + u')';
+        out.append(desc.endsWith(shown) ? desc : (desc.isEmpty() ? shown : desc + u' ' + shown));
+    }
+    if (out.isEmpty() && parts.size() == 1 && !filter.trimmed().isEmpty())
+        out.append(filter.trimmed());
+    return out.join(QStringLiteral(";;"));
+}
+
+QString QtDialogs::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(nullptr, title, prompt, QLineEdit::Normal,
+                                               defaultText, &ok);
+    return ok ? text : QString();
+}
+
+QString QtDialogs::openFileName(const QString& title, const QString& dir, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(nullptr, title, dir, qtFileFilter(filter));
+}
+
+QString QtDialogs::saveFileName(const QString& title, const QString& dir, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(nullptr, title, dir, qtFileFilter(filter));
+}
+
+// ---- time, sleep, random, pump ---------------------------------------------
+
+QDateTime SystemClock::now() const
+{
+    return QDateTime::currentDateTime();
+}
+
+void ThreadSleeper::sleepMs(int ms)
+{
+    if (ms > 0)
+        QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+StdRandom::StdRandom()
+{
+    randomize();
+}
+
+double StdRandom::rnd()
+{
+    // 53 random bits: every value is a multiple of 2^-53 below 1.
+    return static_cast<double>(gen_() >> 11) * 0x1.0p-53;
+}
+
+void StdRandom::randomize()
+{
+    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+    const auto wall = std::chrono::system_clock::now().time_since_epoch().count();
+    std::seed_seq seq{static_cast<uint32_t>(ticks), static_cast<uint32_t>(ticks >> 32),
+                      static_cast<uint32_t>(wall), static_cast<uint32_t>(wall >> 32)};
+    gen_.seed(seq);
+}
+
+void StdRandom::randomize(double seed)
+{
+    uint64_t bits = 0;
+    static_assert(sizeof(bits) == sizeof(seed));
+    memcpy(&bits, &seed, sizeof bits);
+    std::seed_seq seq{static_cast<uint32_t>(bits), static_cast<uint32_t>(bits >> 32)};
+    gen_.seed(seq);
+}
+
+void QtPump::doEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// ---- desktop -----------------------------------------------------------------
+
+QtDesktop::QtDesktop()
+    : calculators_{QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
+                   QStringLiteral("galculator"), QStringLiteral("mate-calc"),
+                   QStringLiteral("xcalc")}
+{
+}
+
+void QtDesktop::setClipboardText(const QString& text)
+{
+    if (QClipboard* cb = QGuiApplication::clipboard())
+        cb->setText(text);
+}
+
+QString QtDesktop::clipboardText()
+{
+    QClipboard* cb = QGuiApplication::clipboard();
+    return cb ? cb->text() : QString();
+}
+
+bool QtDesktop::openFolder(const QString& path)
+{
+    if (!QFileInfo(path).isDir())
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+bool QtDesktop::openUrl(const QString& url)
+{
+    const QUrl u(url, QUrl::StrictMode);
+    if (!u.isValid() || u.scheme().isEmpty())
+        return false;
+    return QDesktopServices::openUrl(u);
+}
+
+QString QtDesktop::findCalculator() const
+{
+    for (const QString& name : calculators_) {
+        const QString exe = QStandardPaths::findExecutable(name);
+        if (!exe.isEmpty())
+            return exe;
+    }
+    return QString();
+}
+
+bool QtDesktop::startCalculator()
+{
+    const QString exe = findCalculator();
+    if (exe.isEmpty())
+        return false;
+    return QProcess::startDetached(exe, {});
+}
+
+void QtDesktop::setAlwaysOnTop(QWidget* window, bool onTop)
+{
+    if (!window)
+        return;
+    QWidget* w = window->window();
+    if (isAlwaysOnTop(w) == onTop)
+        return;
+    // Changing a window flag hides a shown window; show it again as it was.
+    const bool wasVisible = w->isVisible();
+    w->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (wasVisible)
+        w->show();
+}
+
+bool QtDesktop::isAlwaysOnTop(QWidget* window)
+{
+    return window && window->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+// ---- single instance ---------------------------------------------------------
+
+LockFileInstance::LockFileInstance(const QString& lockPath) : path_(lockPath)
+{
+    if (path_.isEmpty()) {
+        QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (dir.isEmpty() || !QFileInfo(dir).isDir())
+            dir = QDir::tempPath();
+        path_ = QDir(dir).filePath(QStringLiteral("hoshikazu.lock"));
+    }
+}
+
+bool LockFileInstance::anotherInstanceRuns()
+{
+    if (lock_ && lock_->isLocked())
+        return false;
+    lock_ = std::make_unique<QLockFile>(path_);
+    // A lock left by a crashed run names a dead process and is taken over.
+    lock_->setStaleLockTime(0);
+    if (lock_->tryLock(0))
+        return false;
+    const bool held = lock_->error() == QLockFile::LockFailedError;
+    lock_.reset();
+    // A lock that cannot even be created (unwritable folder) must not keep the
+    // program from starting.
+    return held;
+}
+
+// ---- the whole set -------------------------------------------------------------
+
+RealServices::RealServices() = default;
+
+Services RealServices::services()
+{
+    Services s;
+    s.msg = &msg;
+    s.dialogs = &dialogs;
+    s.clock = &clock;
+    s.sleeper = &sleeper;
+    s.random = &random;
+    s.pump = &pump;
+    s.desktop = &desktop;
+    s.instance = &instance;
+    s.sound = &sound;
+    s.http = &http;
+    return s;
+}
+
+} // namespace hk

@@ -1,0 +1,131 @@
+#include "platform/realservices.h"
+#include "platform/textfile.h"
+#include "support/fixtureserver.h"
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+
+using namespace hk;
+using hk::test::FixtureServer;
+
+namespace {
+
+// A port on 127.0.0.1 that nobody listens on.
+int closedPort()
+{
+    QTcpServer s;
+    EXPECT_TRUE(s.listen(QHostAddress::LocalHost, 0));
+    const int port = s.serverPort();
+    s.close();
+    return port;
+}
+
+} // namespace
+
+class HttpTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server = new FixtureServer(); }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(server->isRunning());
+        ASSERT_TRUE(server->setFault("none"));
+    }
+    static FixtureServer* server;
+    CurlHttp http;
+};
+FixtureServer* HttpTest::server = nullptr;
+
+TEST_F(HttpTest, ReturnsBodyTextAndDateHeader)
+{
+    ASSERT_TRUE(server->setNow(QDateTime(QDate(2026, 12, 10), QTime(15, 47))));
+    const HttpResult r = http.get(server->url("/Hoshikazu/start-up0002.html"), 5000);
+    server->setNow(QDateTime());
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.status, 200);
+    // The page is sent in CP932: the text is its CP932 reading, the bytes as sent.
+    EXPECT_TRUE(r.text.contains(u"Hoshikazuお知らせ："_qs)) << r.text.toStdString();
+    EXPECT_EQ(r.text, fromCp932(r.body));
+    EXPECT_EQ(r.dateHeader, QString("Thu, 10 Dec 2026 06:47:00 GMT"));
+}
+
+TEST_F(HttpTest, ErrorPageComesBackAsText)
+{
+    ASSERT_TRUE(server->setFault("404"));
+    const HttpResult r = http.get(server->url("/any/page.html"), 5000);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.status, 404);
+    EXPECT_TRUE(r.text.contains("Not Found"));
+    EXPECT_FALSE(r.dateHeader.isEmpty()); // an error response carries the header too
+}
+
+TEST_F(HttpTest, MissingDateHeaderGivesEmpty)
+{
+    ASSERT_TRUE(server->setFault("no-date"));
+    const HttpResult r = http.get(server->url("/"), 5000);
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.dateHeader.isEmpty());
+}
+
+TEST_F(HttpTest, TimeOutIsHonouredOnAServerThatNeverAnswers)
+{
+    ASSERT_TRUE(server->setFault("hang"));
+    QElapsedTimer t;
+    t.start();
+    const HttpResult r = http.get(server->url("/"), 300);
+    const qint64 ms = t.elapsed();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.text.isEmpty());
+    EXPECT_TRUE(r.body.isEmpty());
+    EXPECT_GE(ms, 250);
+    EXPECT_LT(ms, 300 + 3000);
+}
+
+TEST_F(HttpTest, LateAnswerWithinTheTimeOutArrivesAndBeyondItDoesNot)
+{
+    ASSERT_TRUE(server->setFault("late"));
+    ASSERT_TRUE(server->setLateMs(200));
+    const HttpResult inTime = http.get(server->url("/"), 5000);
+    EXPECT_TRUE(inTime.ok);
+    EXPECT_FALSE(inTime.text.isEmpty());
+
+    ASSERT_TRUE(server->setLateMs(3000));
+    const HttpResult tooLate = http.get(server->url("/"), 300);
+    EXPECT_FALSE(tooLate.ok);
+    EXPECT_TRUE(tooLate.text.isEmpty());
+}
+
+TEST(Http, UnreachableHostGivesEmptyResult)
+{
+    CurlHttp http;
+    const HttpResult r = http.get(QString("http://127.0.0.1:%1/sogo.html").arg(closedPort()), 300);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.text.isEmpty());
+    EXPECT_TRUE(r.dateHeader.isEmpty());
+}
+
+TEST(Http, OnlyWebAddressesAreFetched)
+{
+    CurlHttp http;
+    for (const char* url : {"file:///etc/hostname", "ftp://127.0.0.1/", "", "not a url", "http://"}) {
+        const HttpResult r = http.get(url, 300);
+        EXPECT_FALSE(r.ok) << url;
+        EXPECT_TRUE(r.body.isEmpty()) << url;
+    }
+}
+
+TEST(HttpDecode, Utf8WhenValidElseCp932)
+{
+    EXPECT_EQ(decodeHttpBody(QByteArray()), QString());
+    EXPECT_EQ(decodeHttpBody("plain ascii"), QString("plain ascii"));
+    EXPECT_EQ(decodeHttpBody(u"出目データ"_qs.toUtf8()), u"出目データ"_qs);
+    EXPECT_EQ(decodeHttpBody(toCp932(u"出目データ"_qs)), u"出目データ"_qs);
+    EXPECT_EQ(decodeHttpBody("\xef\xbb\xbf" "abc"), QString("abc")); // a BOM is no text
+}

@@ -1,0 +1,208 @@
+#include "support/fixtureserver.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QUrl>
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+
+namespace hk::test {
+
+namespace {
+
+const int kStartTimeoutMs = 15000;
+
+size_t appendBody(char* data, size_t size, size_t count, void* user)
+{
+    static_cast<QByteArray*>(user)->append(data, qsizetype(size * count));
+    return size * count;
+}
+
+size_t appendHeader(char* data, size_t size, size_t count, void* user)
+{
+    auto* headers = static_cast<QList<QPair<QByteArray, QByteArray>>*>(user);
+    const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
+    const qsizetype colon = line.indexOf(':');
+    if (colon > 0)
+        headers->append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+    else if (line.startsWith("HTTP/"))
+        headers->clear(); // a new response (after a redirect or 100) starts over
+    return size * count;
+}
+
+int readPort(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    bool ok = false;
+    const int port = f.readAll().trimmed().toInt(&ok);
+    return ok ? port : 0;
+}
+
+} // namespace
+
+QByteArray RawResponse::header(const QByteArray& name) const
+{
+    for (const auto& h : headers)
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+            return h.second;
+    return {};
+}
+
+bool RawResponse::hasHeader(const QByteArray& name) const
+{
+    for (const auto& h : headers)
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+FixtureServer::FixtureServer(const QStringList& extraArgs)
+{
+    if (!dir_.isValid()) {
+        ADD_FAILURE() << "fixture server: no temporary folder";
+        return;
+    }
+    const QString portFile = dir_.filePath(QStringLiteral("port"));
+    // -S: the server needs nothing outside the standard library, and skipping the
+    // site packages halves its start on a slow machine.
+    QStringList args{QStringLiteral("-S"),
+                     QStringLiteral(HK_SOURCE_DIR "/tools/fixture-server/server.py"),
+                     QStringLiteral("--port"), QStringLiteral("0"),
+                     QStringLiteral("--port-file"), portFile};
+    args += extraArgs;
+    proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    proc_.start(QStringLiteral("python3"), args);
+    if (!proc_.waitForStarted(kStartTimeoutMs)) {
+        ADD_FAILURE() << "fixture server: python3 did not start: "
+                      << proc_.errorString().toStdString();
+        return;
+    }
+    // The server writes the port file, then prints one line: wait for output, not time.
+    QDeadlineTimer deadline(kStartTimeoutMs);
+    while (!deadline.hasExpired()) {
+        port_ = readPort(portFile);
+        if (port_ > 0)
+            return;
+        if (proc_.state() != QProcess::Running) {
+            ADD_FAILURE() << "fixture server exited early with code " << proc_.exitCode();
+            return;
+        }
+        proc_.waitForReadyRead(int(qMin<qint64>(deadline.remainingTime(), 200)));
+        proc_.readAllStandardOutput();
+    }
+    ADD_FAILURE() << "fixture server: no port within " << kStartTimeoutMs << " ms";
+}
+
+FixtureServer::~FixtureServer()
+{
+    if (proc_.state() == QProcess::NotRunning)
+        return;
+    // SIGTERM lets it release the connections a "hang" fault holds open.
+    proc_.terminate();
+    if (!proc_.waitForFinished(3000)) {
+        proc_.kill();
+        proc_.waitForFinished(3000);
+    }
+}
+
+QString FixtureServer::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(port_);
+}
+
+QString FixtureServer::url(const QString& path) const
+{
+    return baseUrl() + path;
+}
+
+bool FixtureServer::control(const QList<QPair<QString, QString>>& settings)
+{
+    if (!isRunning())
+        return false;
+    QByteArray query;
+    for (const auto& s : settings) {
+        if (!query.isEmpty())
+            query += '&';
+        query += QUrl::toPercentEncoding(s.first) + '=' + QUrl::toPercentEncoding(s.second);
+    }
+    const QString u = url(QStringLiteral("/__control?")) + QString::fromLatin1(query);
+    const RawResponse r = fetch(u);
+    if (r.status != 200)
+        ADD_FAILURE() << "fixture server refused control " << u.toStdString()
+                      << ": " << r.body.toStdString();
+    return r.status == 200;
+}
+
+bool FixtureServer::setFault(const QString& name, const QString& path)
+{
+    return control({{QStringLiteral("fault"), name}, {QStringLiteral("path"), path}});
+}
+
+bool FixtureServer::setDraws(int count)
+{
+    return control({{QStringLiteral("draws"), QString::number(count)}});
+}
+
+bool FixtureServer::setDrawsByCalendar()
+{
+    return control({{QStringLiteral("draws"), QStringLiteral("auto")}});
+}
+
+bool FixtureServer::setNotice(const QString& text)
+{
+    return control({{QStringLiteral("notice"), text}});
+}
+
+bool FixtureServer::setNow(const QDateTime& japanLocalTime)
+{
+    const QString v = japanLocalTime.isValid()
+        ? japanLocalTime.toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+        : QStringLiteral("real");
+    return control({{QStringLiteral("now"), v}});
+}
+
+bool FixtureServer::setLateMs(int ms)
+{
+    return control({{QStringLiteral("late-ms"), QString::number(ms)}});
+}
+
+QStringList FixtureServer::requests() const
+{
+    const RawResponse r = fetch(url(QStringLiteral("/__requests")));
+    return QString::fromUtf8(r.body).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+bool FixtureServer::clearRequests()
+{
+    return control({{QStringLiteral("clear-requests"), QStringLiteral("1")}});
+}
+
+RawResponse FixtureServer::fetch(const QString& url, int timeoutMs)
+{
+    RawResponse r;
+    CURL* c = curl_easy_init();
+    if (!c)
+        return r;
+    const QByteArray u = url.toUtf8();
+    curl_easy_setopt(c, CURLOPT_URL, u.constData());
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(timeoutMs));
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(timeoutMs));
+    curl_easy_setopt(c, CURLOPT_PROXY, "");
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, appendBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &r.body);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, appendHeader);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &r.headers);
+    if (curl_easy_perform(c) == CURLE_OK) {
+        long status = 0;
+        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+        r.ok = true;
+        r.status = int(status);
+    }
+    curl_easy_cleanup(c);
+    return r;
+}
+
+} // namespace hk::test

@@ -1,0 +1,77 @@
+#pragma once
+// The loopback HTTP server (tools/fixture-server/server.py) as a test fixture:
+// one python3 process per object, on a free port of 127.0.0.1, stopped by the
+// destructor. Every host the program contacts collapses into it through
+// HOSHIKAZU_SERVER=baseUrl().
+//
+//   hk::test::FixtureServer srv({"--draws", "2037"});
+//   qputenv("HOSHIKAZU_SERVER", srv.baseUrl().toUtf8());
+//   srv.setFault("few-lines", "/sogo.html");   // only the first mirror's page
+//
+// Faults (tools/fixture-server/server.py lists them): hang, late, bad-date, no-date,
+// 404, short, few-lines, many-lines, damaged-line, no-fixed-line, br-slash,
+// br-slash-lower, no-leading-zero, no-p, p-reversed, no-notice; "none" clears.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace hk::test {
+
+// A response read by the test's own client (libcurl), headers and bytes as sent.
+struct RawResponse {
+    bool ok = false;   // a response arrived
+    int status = 0;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+
+    // The first header of that name (case-insensitive), empty when absent.
+    QByteArray header(const QByteArray& name) const;
+    bool hasHeader(const QByteArray& name) const;
+};
+
+class FixtureServer {
+public:
+    // extraArgs go to server.py after "--port 0 --port-file FILE".
+    explicit FixtureServer(const QStringList& extraArgs = {});
+    ~FixtureServer();
+    FixtureServer(const FixtureServer&) = delete;
+    FixtureServer& operator=(const FixtureServer&) = delete;
+
+    // False when the server did not come up (a test failure is already recorded).
+    bool isRunning() const { return port_ > 0; }
+    int port() const { return port_; }
+    QString baseUrl() const;               // "http://127.0.0.1:PORT"
+    QString url(const QString& path) const; // baseUrl() + path ("/sogo.html")
+
+    // Run-time switches through /__control; each returns false when the server refused.
+    // A path limits the fault to requests for exactly that path.
+    bool setFault(const QString& name, const QString& path = QString());
+    bool setDraws(int count);       // publish this many draws
+    bool setDrawsByCalendar();      // back to the draw calendar
+    bool setNotice(const QString& text);  // "\n" separates the notice's lines
+    // Freezes the server's clock at this Japan local time: the draw calendar counts
+    // from it and the Date header shows it (as GMT). A null value releases it.
+    bool setNow(const QDateTime& japanLocalTime);
+    bool setLateMs(int ms);
+    bool control(const QList<QPair<QString, QString>>& settings);
+
+    // The paths requested so far (control requests excluded), oldest first.
+    QStringList requests() const;
+    bool clearRequests();
+
+    // A plain GET with its own client; timeoutMs bounds the whole request.
+    static RawResponse fetch(const QString& url, int timeoutMs = 5000);
+
+private:
+    QTemporaryDir dir_;
+    QProcess proc_;
+    int port_ = 0;
+};
+
+} // namespace hk::test

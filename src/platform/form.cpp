@@ -1,0 +1,325 @@
+#include "platform/form.h"
+
+#include "platform/controls.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QWindow>
+
+namespace hk {
+
+namespace {
+QList<Form*>& loadedList()
+{
+    static QList<Form*> forms;
+    return forms;
+}
+QPointer<Form>& activeSlot()
+{
+    static QPointer<Form> f;
+    return f;
+}
+} // namespace
+
+// ---- FormRegistry -------------------------------------------------------------------
+
+bool FormRegistry::isLoaded(const QString& name) { return find(name) != nullptr; }
+
+Form* FormRegistry::find(const QString& name)
+{
+    for (Form* f : loadedList())
+        if (f->objectName() == name)
+            return f;
+    return nullptr;
+}
+
+QStringList FormRegistry::loadedNames()
+{
+    QStringList out;
+    for (Form* f : loadedList())
+        out << f->objectName();
+    return out;
+}
+
+Form* FormRegistry::activeForm() { return activeSlot().data(); }
+
+void FormRegistry::add(Form* f)
+{
+    if (!loadedList().contains(f))
+        loadedList().append(f);
+}
+
+void FormRegistry::remove(Form* f)
+{
+    loadedList().removeAll(f);
+    if (activeSlot() == f)
+        activeSlot() = nullptr;
+}
+
+void FormRegistry::setActive(Form* f) { activeSlot() = f; }
+
+// ---- Form -------------------------------------------------------------------------------
+
+Form::Form(const QString& name, QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    applyBackColor();
+}
+
+Form::~Form()
+{
+    FormRegistry::remove(this);
+}
+
+void Form::resetControls()
+{
+    const QList<QWidget*> children = findChildren<QWidget*>();
+    for (QWidget* w : children)
+        if (auto* c = dynamic_cast<IControl*>(w))
+            c->resetState();
+}
+
+void Form::load()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    FormRegistry::add(this);
+    {
+        const EventSuppressor quiet;
+        designing_ = true;
+        back_ = kSysButtonFace;
+        applyBackColor();
+        setEnabled(true);
+        setCloseBoxEnabled(true);
+        resetControls();
+        designControls();
+        designing_ = false;
+    }
+    Form_Load();
+}
+
+void Form::showForm()
+{
+    load();
+    if (!loaded_)
+        return; // Form_Load unloaded it again
+    show();
+    raise();
+    activateWindow();
+    activated();
+}
+
+void Form::hideForm()
+{
+    hide();
+}
+
+bool Form::unload(UnloadMode mode)
+{
+    if (!loaded_)
+        return true;
+    if (unloading_)
+        return false; // an unload from inside QueryUnload/Unload finishes with the outer one
+    unloading_ = true;
+    bool cancel = false;
+    Form_QueryUnload(cancel, mode);
+    if (!cancel)
+        Form_Unload(cancel);
+    unloading_ = false;
+    if (cancel)
+        return false;
+    loaded_ = false;
+    FormRegistry::remove(this);
+    hide();
+    return true;
+}
+
+bool Form::userClose()
+{
+    if (!isEnabled() || !closeBox_)
+        return false;
+    return unload(UnloadMode::ControlMenu);
+}
+
+void Form::closeEvent(QCloseEvent* e)
+{
+    // Never deleted here: the form object lives for the whole run.
+    if (!loaded_) {
+        e->accept();
+        return;
+    }
+    if (userClose())
+        e->accept();
+    else
+        e->ignore();
+}
+
+void Form::activated()
+{
+    if (FormRegistry::activeForm() == this)
+        return;
+    FormRegistry::setActive(this);
+    Form_Activate();
+}
+
+void Form::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && loaded_ && isVisible())
+        activated();
+}
+
+void Form::setBackColor(Color c)
+{
+    back_ = c;
+    applyBackColor();
+}
+
+void Form::applyBackColor()
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, toQColor(back_, QApplication::palette()));
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
+FormWindowState Form::formWindowState() const
+{
+    const Qt::WindowStates s = windowState();
+    if (s & Qt::WindowMinimized)
+        return FormWindowState::Minimized;
+    if (s & Qt::WindowMaximized)
+        return FormWindowState::Maximized;
+    return FormWindowState::Normal;
+}
+
+void Form::setFormWindowState(FormWindowState s)
+{
+    Qt::WindowStates w = windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    if (s == FormWindowState::Minimized)
+        w |= Qt::WindowMinimized;
+    else if (s == FormWindowState::Maximized)
+        w |= Qt::WindowMaximized;
+    setWindowState(w);
+}
+
+void Form::setCloseBoxEnabled(bool on)
+{
+    if (on == closeBox_)
+        return;
+    closeBox_ = on;
+    const bool shown = isVisible();
+    Qt::WindowFlags f = windowFlags();
+    if (on) {
+        f |= Qt::WindowCloseButtonHint;
+    } else {
+        f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint;
+        f &= ~Qt::WindowCloseButtonHint;
+    }
+    setWindowFlags(f);
+    if (shown)
+        show(); // changing the flags hides a window
+}
+
+void Form::enableBodyDrag(QWidget* handle)
+{
+    if (handle && handle != this)
+        handle->installEventFilter(this);
+}
+
+int Form::width() const
+{
+    return pxToTwips(isVisible() ? frameGeometry().width() : QWidget::width());
+}
+
+int Form::height() const
+{
+    return pxToTwips(isVisible() ? frameGeometry().height() : QWidget::height());
+}
+
+void Form::move(int l, int t, int w, int h)
+{
+    const int frameW = isVisible() ? frameGeometry().width() - QWidget::width() : 0;
+    const int frameH = isVisible() ? frameGeometry().height() - QWidget::height() : 0;
+    QWidget::move(twipsToPx(l == kKeep ? left() : l), twipsToPx(t == kKeep ? top() : t));
+    if (w != kKeep || h != kKeep) {
+        const int pw = w == kKeep ? QWidget::width() : std::max(1, twipsToPx(w) - frameW);
+        const int ph = h == kKeep ? QWidget::height() : std::max(1, twipsToPx(h) - frameH);
+        resize(pw, ph);
+    }
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched->isWidgetType()) {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease: {
+            auto* me = static_cast<QMouseEvent*>(e);
+            QWidget* w = static_cast<QWidget*>(watched);
+            // Let the handle's own handlers run, then drag.
+            const QPointF local = w->mapTo(this, me->position().toPoint());
+            QMouseEvent mapped(me->type(), local, me->globalPosition(), me->button(), me->buttons(), me->modifiers());
+            if (e->type() == QEvent::MouseButtonPress && me->button() == Qt::LeftButton) {
+                if (windowHandle() && windowHandle()->startSystemMove())
+                    return false;
+                dragging_ = true;
+                dragOffset_ = me->globalPosition().toPoint() - frameGeometry().topLeft();
+            } else if (e->type() == QEvent::MouseMove && dragging_ && (me->buttons() & Qt::LeftButton)) {
+                QWidget::move(me->globalPosition().toPoint() - dragOffset_);
+            } else if (e->type() == QEvent::MouseButtonRelease) {
+                dragging_ = false;
+            }
+            (void)mapped;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void Form::mousePressEvent(QMouseEvent* e)
+{
+    pressedInside_ = e->button() == Qt::LeftButton;
+    Form_MouseDown(mouseButtonOf(e->button()), shiftStateOf(e->modifiers()),
+                   pxToTwipsF(e->position().x()), pxToTwipsF(e->position().y()));
+    if (pressedInside_ && property("hkBodyDrag").toBool()) {
+        if (!(windowHandle() && windowHandle()->startSystemMove())) {
+            dragging_ = true;
+            dragOffset_ = e->globalPosition().toPoint() - frameGeometry().topLeft();
+        }
+    }
+}
+
+void Form::mouseMoveEvent(QMouseEvent* e)
+{
+    if (dragging_ && (e->buttons() & Qt::LeftButton))
+        QWidget::move(e->globalPosition().toPoint() - dragOffset_);
+    Form_MouseMove(mouseButtonsOf(e->buttons()), shiftStateOf(e->modifiers()),
+                   pxToTwipsF(e->position().x()), pxToTwipsF(e->position().y()));
+}
+
+void Form::mouseReleaseEvent(QMouseEvent* e)
+{
+    dragging_ = false;
+    const bool click = pressedInside_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    pressedInside_ = false;
+    Form_MouseUp(mouseButtonOf(e->button()), shiftStateOf(e->modifiers()),
+                 pxToTwipsF(e->position().x()), pxToTwipsF(e->position().y()));
+    if (click)
+        Form_Click();
+}
+
+void Form::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton)
+        Form_DblClick();
+}
+
+} // namespace hk

@@ -1,0 +1,152 @@
+#pragma once
+// The base of every window of the program.
+//
+// One object per form for the whole run. The controls are created once (in the
+// subclass's constructor) and never deleted, so a handler that unloads its own
+// form keeps running safely on live objects. Loading resets every control and
+// applies the design state (designControls()), with no control handler running,
+// then runs Form_Load. Unloading asks Form_QueryUnload and Form_Unload (either can
+// cancel), hides the window and forgets it in the registry; the C++ members keep
+// their values, the controls get their design state back on the next load.
+//
+// Geometry is in twips (outer window), colours as in colors.h.
+
+#include "platform/colors.h"
+#include "platform/twips.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <climits>
+
+namespace hk {
+
+// Why a form is being unloaded, with the values the handlers receive.
+enum class UnloadMode : int {
+    ControlMenu = 0,  // the user closed the window (close box, Alt+F4)
+    Code = 1,         // the program unloads it
+    AppWindows = 2,   // the desktop session is ending
+    TaskManager = 3,  // another program asked it to close
+};
+
+enum class FormWindowState : int { Normal = 0, Minimized = 1, Maximized = 2 };
+
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    // The object name is the form's name in the registry ("frmData").
+    explicit Form(const QString& name, QWidget* parent = nullptr);
+    ~Form() override;
+
+    QString name() const { return objectName(); }
+
+    // ---- life cycle ----
+    bool isLoaded() const { return loaded_; }
+    // Loads without showing; nothing happens when already loaded.
+    void load();
+    // Loads when needed, shows, brings to the front and activates.
+    void showForm();
+    // Hides without unloading.
+    void hideForm();
+    // Unloads; false (and the form stays) when a handler cancelled.
+    bool unload(UnloadMode mode = UnloadMode::Code);
+    // Runs between load() and showForm(); true while designControls() runs.
+    bool isDesigning() const { return designing_; }
+
+    // ---- whole-window properties ----
+    QString caption() const { return windowTitle(); }
+    void setCaption(const QString& c) { setWindowTitle(c); }
+
+    Color backColor() const { return back_; }
+    void setBackColor(Color c);
+
+    // Enabled = false greys and blocks the whole window, the close box included.
+    bool enabled() const { return isEnabled(); }
+
+    FormWindowState formWindowState() const;
+    void setFormWindowState(FormWindowState s);
+
+    // The close box (and Alt+F4); greyed, a user's close does nothing.
+    bool closeBoxEnabled() const { return closeBox_; }
+    void setCloseBoxEnabled(bool on);
+
+    // A press of the left button on `handle` (the form itself or one of its
+    // controls) drags the whole window, for windows without a title bar.
+    void enableBodyDrag(QWidget* handle);
+
+    // Outer geometry in twips.
+    int left() const { return pxToTwips(frameGeometry().x()); }
+    int top() const { return pxToTwips(frameGeometry().y()); }
+    int width() const;
+    int height() const;
+    void setLeft(int t) { move(t, top()); }
+    void setTop(int t) { move(left(), t); }
+    void setWidth(int t) { move(left(), top(), t, height()); }
+    void setHeight(int t) { move(left(), top(), width(), t); }
+    static constexpr int kKeep = INT_MIN;
+    void move(int l, int t = kKeep, int w = kKeep, int h = kKeep);
+    // The inner (client) area in twips.
+    int scaleWidth() const { return pxToTwips(QWidget::width()); }
+    int scaleHeight() const { return pxToTwips(QWidget::height()); }
+
+    // ---- what the user did (for tests and the session's end) ----
+    // The same path as the close box: QueryUnload with ControlMenu.
+    bool userClose();
+
+protected:
+    // Sets the design state of the controls: captions, values, geometry, colours,
+    // list contents. Runs on every load, with all control handlers suppressed,
+    // after every control was reset.
+    virtual void designControls() {}
+
+    virtual void Form_Load() {}
+    virtual void Form_Activate() {}
+    virtual void Form_QueryUnload(bool& cancel, UnloadMode mode) { (void)cancel; (void)mode; }
+    virtual void Form_Unload(bool& cancel) { (void)cancel; }
+    virtual void Form_Click() {}
+    virtual void Form_DblClick() {}
+    virtual void Form_MouseDown(int button, int shift, double x, double y) { (void)button; (void)shift; (void)x; (void)y; }
+    virtual void Form_MouseUp(int button, int shift, double x, double y) { (void)button; (void)shift; (void)x; (void)y; }
+    virtual void Form_MouseMove(int button, int shift, double x, double y) { (void)button; (void)shift; (void)x; (void)y; }
+
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    void resetControls();
+    void activated();
+    void applyBackColor();
+
+    bool loaded_ = false;
+    bool designing_ = false;
+    bool closeBox_ = true;
+    bool unloading_ = false;
+    Color back_ = kSysButtonFace;
+    QPoint dragOffset_;
+    bool dragging_ = false;
+    bool pressedInside_ = false;
+};
+
+// The forms that are loaded now, by name.
+class FormRegistry {
+public:
+    static bool isLoaded(const QString& name);
+    static Form* find(const QString& name); // null when not loaded
+    static QStringList loadedNames();       // in load order
+    static Form* activeForm();              // the form last activated, null when none
+
+private:
+    friend class Form;
+    static void add(Form* f);
+    static void remove(Form* f);
+    static void setActive(Form* f);
+};
+
+} // namespace hk

@@ -1,0 +1,176 @@
+#include "core/shuffle.h"
+
+#include "coretestutil.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace hk;
+using hk::test::CoreEnv;
+
+namespace {
+
+QStringList numbers(int from, int to)
+{
+    QStringList l;
+    for (int i = from; i <= to; ++i)
+        l << QString::number(i);
+    return l;
+}
+
+QStringList sorted(QStringList l)
+{
+    std::sort(l.begin(), l.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+    return l;
+}
+
+// No digit source and no degree: every timing step draws 3 times (its piece length and
+// the piece lengths of its two waits) before the pick draws its position.
+void quietTiming(AppState& s)
+{
+    s.bytRndMode = 9;
+    s.intRndDegree = 0;
+    s.bytWordNum = 0;
+    s.bytRendaBusy = 1;
+}
+
+} // namespace
+
+TEST(Riffle, TenPassesGiveTheKnownOrders)
+{
+    struct Case { int n; QStringList expected; };
+    const Case cases[] = {
+        {4, {"1", "2", "3", "4"}},
+        {5, {"1", "2", "3", "4", "5"}},
+        {6, {"1", "5", "4", "3", "2", "6"}},
+        {7, {"1", "5", "4", "3", "2", "6", "7"}},
+    };
+    for (const Case& c : cases) {
+        CoreEnv env;
+        QStringList list = numbers(1, c.n);
+        prcShuffle3(env.app, list);
+        EXPECT_EQ(list, c.expected) << c.n;
+    }
+}
+
+TEST(Riffle, PoolsAreRiffledEachAndTwoDigitItemsBecomePlain)
+{
+    CoreEnv env;
+    QStringList a{"01", "02", "03", "04", "05", "06"};
+    QStringList b{"07", "08", "09"};
+    QStringList c{"100"};
+    prcShuffle4(env.app, a, b, c);
+    EXPECT_EQ(a, (QStringList{"1", "5", "4", "3", "2", "6"}));
+    EXPECT_EQ(sorted(b), (QStringList{"7", "8", "9"}));
+    EXPECT_EQ(c, QStringList{"100"});
+    EXPECT_EQ(env.fakes.msg.count(), 0);
+}
+
+TEST(Riffle, ShortListsAreLeftAlone)
+{
+    CoreEnv env;
+    QStringList empty, one{"07"};
+    prcShuffle3(env.app, empty);
+    prcShuffle3(env.app, one);
+    QStringList e1, e2, e3;
+    prcShuffle4(env.app, e1, e2, e3);
+    EXPECT_TRUE(empty.isEmpty());
+    EXPECT_EQ(one, QStringList{"07"});
+    EXPECT_EQ(env.fakes.msg.count(), 0);
+    EXPECT_EQ(env.app.st.bytEndErr, 0);
+    EXPECT_EQ(env.mainUnloads, 0);
+}
+
+TEST(Pick, DrawnPositionsDecideTheOrder)
+{
+    CoreEnv env;
+    quietTiming(env.app.st);
+    // Each pick: three timing draws, then the position draw.
+    QList<double> script;
+    for (double r : {0.99, 0.0, 0.5, 0.0})
+        script << 0.0 << 0.0 << 0.0 << r;
+    env.fakes.random.setValues(script);
+    QStringList list{"01", "02", "03", "04"};
+    prcShuffle2(env.app, list);
+    // 0.99 of 4 -> item 4; 0.0 of 3 -> item 1; 0.5 of 2 -> item 3; then 2.
+    EXPECT_EQ(list, (QStringList{"4", "1", "3", "2"}));
+    EXPECT_EQ(env.fakes.random.pending(), 0);
+}
+
+TEST(Pick, KeepsEveryValue)
+{
+    CoreEnv env;
+    quietTiming(env.app.st);
+    QStringList box;
+    for (int n = 1; n <= 43; ++n)
+        for (int k = 0; k < (n % 3) + 1; ++k)
+            box << QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    QStringList expected;
+    for (const QString& x : box)
+        expected << QString::number(x.toInt());
+    prcShuffle2(env.app, box);
+    EXPECT_EQ(sorted(box), sorted(expected));
+
+    QStringList a = numbers(21, 60), b = numbers(1, 9), c{"05"};
+    prcShuffleLst(env.app, a, b, c);
+    EXPECT_EQ(sorted(a), numbers(21, 60));
+    EXPECT_EQ(sorted(b), numbers(1, 9));
+    EXPECT_EQ(c, QStringList{"5"});
+}
+
+TEST(Pick, EmptyBoxDoesNothing)
+{
+    CoreEnv env;
+    QStringList empty;
+    prcShuffle2(env.app, empty);
+    EXPECT_TRUE(empty.isEmpty());
+    EXPECT_EQ(env.fakes.msg.count(), 0);
+    EXPECT_EQ(env.app.st.bytEndErr, 0);
+}
+
+TEST(Pick, StopsAfterThePickInProgressWhenEnding)
+{
+    CoreEnv env;
+    quietTiming(env.app.st);
+    // A pick pumps 7 times (1 + two timing rounds of 1 + a 2-pump wait); end in the second.
+    env.fakes.pump.onPump = [&] {
+        if (env.fakes.pump.calls() == 10)
+            env.app.st.bytEnd = 1;
+    };
+    QStringList list = numbers(1, 5);
+    prcShuffle2(env.app, list);
+    EXPECT_EQ(list.size(), 3);
+    EXPECT_EQ(env.fakes.pump.calls(), 14);
+}
+
+TEST(Shuffles, BadItemEndsTheApplication)
+{
+    struct Case { const char* msg; std::function<void(App&, QStringList&)> run; };
+    const Case cases[] = {
+        {"シャッフル2エラー、終了します。", [](App& a, QStringList& l) { prcShuffle2(a, l); }},
+        {"シャッフル3エラー、終了します。", [](App& a, QStringList& l) { prcShuffle3(a, l); }},
+        {"シャッフル中にエラーしました。終了します。",
+         [](App& a, QStringList& l) { QStringList x, y; prcShuffleLst(a, l, x, y); }},
+        {"シャッフル4中にエラーしました。終了します。",
+         [](App& a, QStringList& l) { QStringList x, y; prcShuffle4(a, l, x, y); }},
+    };
+    for (bool ending : {false, true}) {
+        for (const Case& c : cases) {
+            CoreEnv env;
+            quietTiming(env.app.st);
+            env.app.st.bytEnd = ending ? 1 : 0;
+            QStringList list{"x", "1.5e", "y"};  // no item reads as a number
+            c.run(env.app, list);
+            if (ending) {
+                EXPECT_EQ(env.fakes.msg.count(), 0);
+            } else {
+                ASSERT_EQ(env.fakes.msg.count(), 1);
+                EXPECT_EQ(env.fakes.msg.last().text, QString::fromUtf8(c.msg));
+                EXPECT_EQ(env.fakes.msg.last().icon, MsgIcon::Exclamation);
+            }
+            EXPECT_EQ(env.app.st.bytEndErr, 1);
+            EXPECT_EQ(env.mainUnloads, 1);
+        }
+    }
+}

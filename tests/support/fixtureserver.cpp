@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 #include <curl/curl.h>
 #include <gtest/gtest.h>
@@ -65,15 +66,18 @@ FixtureServer::FixtureServer(const QStringList& extraArgs)
         return;
     }
     const QString portFile = dir_.filePath(QStringLiteral("port"));
-    // -S: the server needs nothing outside the standard library, and skipping the
-    // site packages halves its start on a slow machine.
+    // The server needs only the standard library: the system's own interpreter starts
+    // in a fraction of the time a version-manager shim takes, and -S skips site packages.
+    const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3"))
+        ? QStringLiteral("/usr/bin/python3")
+        : QStringLiteral("python3");
     QStringList args{QStringLiteral("-S"),
                      QStringLiteral(HK_SOURCE_DIR "/tools/fixture-server/server.py"),
                      QStringLiteral("--port"), QStringLiteral("0"),
                      QStringLiteral("--port-file"), portFile};
     args += extraArgs;
     proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    proc_.start(QStringLiteral("python3"), args);
+    proc_.start(python, args);
     if (!proc_.waitForStarted(kStartTimeoutMs)) {
         ADD_FAILURE() << "fixture server: python3 did not start: "
                       << proc_.errorString().toStdString();

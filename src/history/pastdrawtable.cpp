@@ -1,0 +1,316 @@
+#include "history/pastdrawtable.h"
+
+#include "history/drawcalendar.h"
+#include "history/kyureki.h"
+
+#include <QHash>
+
+namespace hk {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// A two-character group as an unsigned byte; -1 when it is not a number.
+int groupValue(const QString& line, int pos)
+{
+    const QString g = line.mid(pos - 1, 2).trimmed();
+    if (g.isEmpty())
+        return -1;
+    int v = 0;
+    for (QChar c : g) {
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    return v;
+}
+
+void addCounts(NumberCounts& into, const NumberCounts& c, int sign)
+{
+    for (int k = 0; k < 43; ++k)
+        into[k] += sign * c[k];
+}
+
+// The new-sum test of a row against the private copy of the sum list. The copy loses
+// its leading sum after each row; it is held as an offset into the whole list, and a
+// sum's match is found from the copy's second character on exactly when the last
+// ",s," of the whole list starts at or after that character.
+class SumListCursor {
+public:
+    explicit SumListCursor(const QString& list) : list_(list) {}
+
+    bool olderHas(int sum)
+    {
+        auto it = last_.find(sum);
+        if (it == last_.end())
+            it = last_.insert(sum, list_.lastIndexOf(QLatin1Char(',') + QString::number(sum) + QLatin1Char(',')));
+        return *it >= offset_ + 1;
+    }
+
+    void dropLeading()
+    {
+        if (list_.indexOf(QLatin1Char(','), offset_) < 0)
+            return;
+        const qsizetype k = list_.indexOf(QLatin1Char(','), offset_ + 1);
+        if (k >= 0)
+            offset_ = k + 1;
+    }
+
+private:
+    const QString& list_;
+    qsizetype offset_ = 0;
+    QHash<int, qsizetype> last_;
+};
+
+bool isTueOrFri(const QDate& d)
+{
+    const int w = d.dayOfWeek();
+    return w == Qt::Tuesday || w == Qt::Friday;
+}
+
+bool is1230(const QDate& d)
+{
+    return d.month() == 12 && d.day() == 30;
+}
+
+} // namespace
+
+QDate previousDrawDate(const QDate& cursor, int drawNumber)
+{
+    if (drawNumber >= 543)
+        return cursor.addDays(cursor.dayOfWeek() == Qt::Monday ? -4 : -3);
+    if (cursor == QDate(2011, 4, 7))
+        return cursor.addDays(-3);
+    if (cursor == QDate(2011, 4, 4))
+        return cursor.addDays(-4);
+    return cursor.addDays(-7);
+}
+
+QDate newestPastDrawDate(const QDateTime& now, uint8_t& bytDrawNight, const LoopCtl& ctl)
+{
+    const QDate today = now.date();
+    const int minutes = now.time().hour() * 60 + now.time().minute();
+    const bool evening = minutes >= 19 * 60 + 30;   // "19:30" or later
+    const bool published = minutes >= 13 * 60 + 6;  // later than "13:05"
+
+    // The year-end break holds from today, or from 19:30 of 12/30.
+    if (isBreakDate(today) || (is1230(today) && evening))
+        bytDrawNight = 1;
+
+    // The last update day (Tuesday or Friday) before today.
+    QDate d = today;
+    for (;;) {
+        if (ctl.stopped())
+            break;
+        ctl.doEvents();
+        d = d.addDays(-1);
+        if (isTueOrFri(d)) {
+            if (isBreakDate(d) || (is1230(d) && evening))
+                bytDrawNight = 1;
+            break;
+        }
+    }
+
+    QDate start;
+    switch (today.dayOfWeek()) {
+    case Qt::Monday:
+        start = (evening && bytDrawNight == 1) ? today.addDays(3) : today;
+        break;
+    case Qt::Tuesday:
+        start = (published || bytDrawNight == 1) ? today.addDays(2) : today.addDays(-1);
+        break;
+    case Qt::Wednesday:
+        bytDrawNight = 0;
+        start = today.addDays(1);
+        break;
+    case Qt::Thursday:
+        start = (evening && bytDrawNight == 1) ? today.addDays(4) : today;
+        break;
+    case Qt::Friday:
+        start = (published || bytDrawNight == 1) ? today.addDays(3) : today.addDays(-1);
+        break;
+    case Qt::Saturday:
+        bytDrawNight = 0;
+        start = today.addDays(2);
+        break;
+    default: // Sunday
+        bytDrawNight = 0;
+        start = today.addDays(1);
+        break;
+    }
+
+    d = fncNenmatsuSkip(start, ctl);
+    do {
+        ctl.doEvents();
+        d = d.addDays(-1);
+    } while (!isDrawDay(d) && !ctl.stopped());
+    if (ctl.stopped())
+        return {};
+    return d;
+}
+
+DemeListOutput prcDemeListSet(const DemeListInput& in, const LoopCtl& ctl)
+{
+    DemeListOutput out;
+    out.bytDrawNight = in.bytDrawNight;
+    const QString& sel = in.strSelData;
+
+    // The lines of the set; the text after the last CR LF is never read as a row
+    // but still counts towards the hot numbers of every row.
+    QList<qsizetype> lineStart;
+    {
+        qsizetype p = 0;
+        for (;;) {
+            const qsizetype e = sel.indexOf(kCrLf, p);
+            if (e < 0)
+                break;
+            lineStart.append(p);
+            p = e + 2;
+        }
+        lineStart.append(p); // start of the tail
+    }
+    const qsizetype lines = lineStart.size() - 1;
+    out.strSelDataWork = sel;
+    if (lines == 0) {
+        out.outcome = FillOutcome::Fault;
+        return out;
+    }
+
+    // Key counts of the working copy at row 0: every line plus the tail. Each row
+    // subtracts its own line afterwards, so row r sees lines r.. plus the tail, as
+    // the working copy does. A key on the copy's last two characters cuts the
+    // counting short in the same way for every row.
+    const QString tail = sel.mid(lineStart[lines]);
+    const int stopKey = numberKeyStop(sel);
+    NumberCounts remaining = countNumberKeys(tail);
+    QList<NumberCounts> lineCounts(lines);
+    for (qsizetype r = 0; r < lines; ++r) {
+        lineCounts[r] = countNumberKeys(sel.mid(lineStart[r], lineStart[r + 1] - lineStart[r]));
+        addCounts(remaining, lineCounts[r], +1);
+    }
+    if (stopKey >= 0) {
+        // countNumberKeys() of the tail alone already zeroed the keys after stopKey;
+        // the lines' counts of those keys are cut as well.
+        for (qsizetype r = 0; r < lines; ++r)
+            for (int k = stopKey + 1; k < 43; ++k)
+                lineCounts[r][k] = 0;
+        for (int k = stopKey + 1; k < 43; ++k)
+            remaining[k] = 0;
+    }
+
+    SumListCursor sums(in.strSosuList);
+    PastDrawRows& rows = out.rows;
+    qsizetype r = 0;
+    bool fault = false;
+    for (;;) {
+        ctl.doEvents();
+        const QString line = sel.mid(lineStart[r], lineStart[r + 1] - lineStart[r] - 2);
+        rows.deme.append(line.mid(1, 17));
+
+        int n[6];
+        for (int k = 0; k < 6; ++k) {
+            n[k] = groupValue(line, 2 + 3 * k);
+            if (n[k] < 0)
+                fault = true;
+        }
+        if (fault)
+            break;
+
+        const HotFlags flags = hotFlags(remaining);
+        out.bytUpNum = flags;
+        out.upNumSet = true;
+
+        int sum = 0;
+        for (int v : n)
+            sum += v;
+        if (sum > 255) {
+            fault = true;
+            break;
+        }
+
+        rows.shinki.append(sums.olderHas(sum) ? QStringLiteral("常") : QStringLiteral("N"));
+        sums.dropLeading();
+
+        int hot = 0, odd = 0;
+        for (int v : n) {
+            if (v >= 1 && v <= 43 && flags[v - 1] == 1)
+                ++hot;
+            if (v % 2 == 1)
+                ++odd;
+        }
+        rows.aveUd.append(QStringLiteral("U%1D%2").arg(hot).arg(6 - hot));
+        rows.kigu.append(QStringLiteral("奇数%1偶数%2").arg(odd).arg(6 - odd));
+
+        if (in.countScreen) {
+            if (n[5] < n[0]) {
+                fault = true;
+                break;
+            }
+            rows.knkkGk.append(QString::number(n[5] - n[0]));
+        }
+
+        addCounts(remaining, lineCounts[r], -1);
+        if (r == 32767) { // the row counter would pass its 16 bits
+            fault = true;
+            break;
+        }
+        ++r;
+        if (r >= lines || ctl.stopped())
+            break;
+    }
+    out.strSelDataWork = sel.mid(lineStart[r]);
+    if (fault) {
+        out.outcome = FillOutcome::Fault;
+        return out;
+    }
+
+    out.marksSet = true;
+    out.newestMark = QLatin1Char(' ') + rows.shinki.value(0);
+    out.previousMark = QLatin1Char(' ') + rows.shinki.value(1);
+    if (ctl.stopped()) {
+        out.outcome = FillOutcome::Stopped;
+        return out;
+    }
+    out.listCountSet = true;
+    out.intListCount = int16_t(r);
+
+    uint8_t night = in.bytDrawNight;
+    const QDate newest = newestPastDrawDate(in.now, night, ctl);
+    out.bytDrawNight = night;
+    if (!newest.isValid() || ctl.stopped()) {
+        out.outcome = FillOutcome::Stopped;
+        return out;
+    }
+    out.newestDate = newest;
+
+    int d = in.intDemeDataCnt;
+    QDate cursor = newest;
+    int i = 0;
+    rows.kaisu.reserve(r);
+    rows.hiduke.reserve(r);
+    rows.eto.reserve(r);
+    rows.youbi.reserve(r);
+    do {
+        ctl.doEvents();
+        const bool skipped = isBreakDate(cursor);
+        if (!skipped) {
+            rows.kaisu.append(QString::number(d));
+            rows.hiduke.append(dateYYMMDD(cursor));
+            rows.eto.append(daySign(cursor));
+            const int w = cursor.dayOfWeek();
+            rows.youbi.append(w == Qt::Monday ? QStringLiteral("月")
+                              : w == Qt::Thursday ? QStringLiteral("木")
+                                                  : QString());
+        }
+        cursor = previousDrawDate(cursor, d);
+        if (!skipped) {
+            --d;
+            ++i;
+        }
+    } while (i != r && !ctl.stopped());
+    out.outcome = i == r ? FillOutcome::Done : FillOutcome::Stopped;
+    return out;
+}
+
+} // namespace hk

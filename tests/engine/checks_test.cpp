@@ -1,0 +1,3 @@
+#include "engine/checks.h"
+#include <gtest/gtest.h>
+TEST(Placeholder, Builds) { SUCCEED(); }

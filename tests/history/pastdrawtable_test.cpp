@@ -1,0 +1,384 @@
+#include "history/drawcalendar.h"
+#include "history/historyfile.h"
+#include "history/hotnumbers.h"
+#include "history/pastdrawtable.h"
+
+#include <gtest/gtest.h>
+
+using namespace hk;
+
+namespace {
+
+const QString kReal = QStringLiteral(HK_FIXTURES_DIR "/loto6-history-2037.txt");
+
+struct Real {
+    QString deme, sosuData, sosuList;
+    Real()
+    {
+        EXPECT_TRUE(prcDemeDataOpen(kReal, deme));
+        EXPECT_EQ(prcSosuCalc(deme, sosuData, sosuList), SumCalcResult::Ok);
+    }
+};
+
+const Real& real()
+{
+    static const Real r;
+    return r;
+}
+
+QDateTime at(int y, int m, int d, int hh = 12, int mm = 0)
+{
+    return QDateTime(QDate(y, m, d), QTime(hh, mm));
+}
+
+// The hot flags and new-sum marks exactly as the working copies shrink row by row:
+// substring counts over the remaining text, and the private sum list cut from the
+// front. Quadratic; a reference for the linear filler.
+void referenceMarks(const QString& sel, const QString& sosuList, QStringList* aveUd, QStringList* shinki)
+{
+    QString work = sel;
+    QString priv = sosuList;
+    while (work.contains(QStringLiteral("\r\n"))) {
+        const QString line = work.left(work.indexOf(QStringLiteral("\r\n")));
+        NumberCounts c{};
+        bool cut = false;
+        for (int n = 1; n <= 43 && !cut; ++n) {
+            const QString key = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+            qsizetype from = 0;
+            for (;;) {
+                const qsizetype p = work.indexOf(key, from);
+                if (p < 0)
+                    break;
+                ++c[n - 1];
+                from = p + 1;
+                if (from == work.size() - 1) {
+                    cut = true;
+                    break;
+                }
+            }
+        }
+        long long total = 0;
+        for (int v : c)
+            total += v;
+        const double mean = double(total) / 43;
+        const int t = int(mean) + ((mean - int(mean)) >= 0.5 ? 1 : 0);
+        int sum = 0, hot = 0;
+        for (int k = 0; k < 6; ++k) {
+            const int v = line.mid(1 + 3 * k, 2).toInt();
+            sum += v;
+            if (v >= 1 && v <= 43 && c[v - 1] >= t)
+                ++hot;
+        }
+        aveUd->append(QStringLiteral("U%1D%2").arg(hot).arg(6 - hot));
+        const QString key = QStringLiteral(",%1,").arg(sum);
+        shinki->append(priv.indexOf(key, 1) >= 0 ? QStringLiteral("常") : QStringLiteral("N"));
+        if (priv.contains(u',')) {
+            const qsizetype k = priv.indexOf(u',', 1);
+            priv = priv.mid(k + 1);
+        }
+        work.remove(0, line.size() + 2);
+    }
+}
+
+} // namespace
+
+TEST(HotNumbers, Thresholds)
+{
+    auto flags = [](const QString& text) {
+        HotFlags f{};
+        f.fill(7);
+        EXPECT_TRUE(prcUpNumSet(text, f));
+        return f;
+    };
+    HotFlags all;
+    all.fill(1);
+    EXPECT_EQ(flags(QString()), all);
+    EXPECT_EQ(flags(QStringLiteral(",01,02,03,04,05,06,\r\n")), all);
+    EXPECT_EQ(flags(QStringLiteral(",01,02,03,04,05,06,\r\n,07,08,09,10,11,12,\r\n,13,14,15,16,17,18,\r\n")), all);
+
+    // Four draws: the mean is 24/43, the threshold 1: exactly the numbers drawn.
+    const QString four = QStringLiteral(",01,02,03,04,05,06,\r\n,01,02,03,04,05,07,\r\n"
+                                        ",01,02,03,04,05,08,\r\n,01,02,03,04,05,09,\r\n");
+    const HotFlags f4 = flags(four);
+    for (int n = 1; n <= 43; ++n)
+        EXPECT_EQ(f4[n - 1], n <= 9 ? 1 : 0) << n;
+
+    // 100 draws: the threshold is 14; number 1 drawn 14 times is hot, 2 drawn 13 not.
+    QString hundred;
+    int next = 3;
+    for (int i = 0; i < 100; ++i) {
+        QList<int> nums;
+        if (i < 14)
+            nums << 1;
+        if (i >= 14 && i < 27)
+            nums << 2;
+        while (nums.size() < 6) {
+            nums << next;
+            next = next == 43 ? 3 : next + 1;
+        }
+        std::sort(nums.begin(), nums.end());
+        hundred += u',';
+        for (int v : nums)
+            hundred += QStringLiteral("%1,").arg(v, 2, 10, QLatin1Char('0'));
+        hundred += QStringLiteral("\r\n");
+    }
+    EXPECT_EQ(hotThreshold(countNumberKeys(hundred)), 14);
+    const HotFlags f100 = flags(hundred);
+    EXPECT_EQ(f100[0], 1);
+    EXPECT_EQ(f100[1], 0);
+}
+
+TEST(HotNumbers, FlagsStayWhenStopped)
+{
+    uint8_t err = 1;
+    HotFlags f{};
+    f.fill(9);
+    EXPECT_FALSE(prcUpNumSet(QStringLiteral(",01,02,03,04,05,06,\r\n"), f, LoopCtl{nullptr, nullptr, &err}));
+    EXPECT_EQ(f[0], 9);
+}
+
+TEST(HotNumbers, KeyOnTheLastCharactersEndsTheCount)
+{
+    const NumberCounts c = countNumberKeys(QStringLiteral(",40,41,\r\n0542"));
+    EXPECT_EQ(c[4], 1);  // "05"
+    EXPECT_EQ(c[39], 1); // "40"
+    EXPECT_EQ(c[41], 1); // "42", the key on the last two characters
+    EXPECT_EQ(c[40], 1); // "41"
+    EXPECT_EQ(countNumberKeys(QStringLiteral("4243"))[42], 1);
+    EXPECT_EQ(countNumberKeys(QStringLiteral("4342"))[42], 0); // 43 comes after the cut at 42
+}
+
+TEST(PastDrawTable, RealHistoryIsDatedToTheFirstDraw)
+{
+    DemeListInput in;
+    in.strSelData = real().deme;
+    in.strSosuList = real().sosuList;
+    in.intDemeDataCnt = 2037;
+    in.now = at(2025, 9, 27, 10, 0); // Saturday after draw 2037
+    in.bytDrawNight = 1;
+    const DemeListOutput out = prcDemeListSet(in);
+    ASSERT_EQ(out.outcome, FillOutcome::Done);
+    EXPECT_EQ(out.intListCount, 2037);
+    EXPECT_EQ(out.bytDrawNight, 0); // cleared on a Saturday
+    const PastDrawRows& r = out.rows;
+    for (const QStringList* col : {&r.deme, &r.shinki, &r.aveUd, &r.kigu, &r.kaisu, &r.hiduke, &r.eto, &r.youbi})
+        ASSERT_EQ(col->size(), 2037);
+    EXPECT_TRUE(r.knkkGk.isEmpty()); // the sum screen's table
+
+    EXPECT_EQ(r.kaisu.first(), QStringLiteral("2037"));
+    EXPECT_EQ(r.hiduke.first(), QStringLiteral("25/09/25"));
+    EXPECT_EQ(r.youbi.first(), QStringLiteral("木"));
+    EXPECT_EQ(r.deme.first(), QStringLiteral("07,12,20,23,27,29"));
+    EXPECT_EQ(r.kaisu.last(), QStringLiteral("1"));
+    EXPECT_EQ(r.hiduke.last(), QStringLiteral("00/10/05"));
+    EXPECT_EQ(r.eto.last(), QStringLiteral("申"));
+    EXPECT_EQ(r.shinki.last(), QStringLiteral("N"));
+    EXPECT_EQ(out.newestMark, QLatin1Char(' ') + r.shinki[0]);
+    EXPECT_EQ(out.previousMark, QLatin1Char(' ') + r.shinki[1]);
+    EXPECT_TRUE(out.strSelDataWork.isEmpty());
+
+    QDate prev;
+    for (int i = 0; i < 2037; ++i) {
+        const QDate d = parseDateText(r.hiduke[i]);
+        ASSERT_TRUE(isDrawDay(d)) << i;
+        ASSERT_EQ(r.youbi[i], d.dayOfWeek() == Qt::Monday ? QStringLiteral("月") : QStringLiteral("木"));
+        ASSERT_EQ(r.kaisu[i].toInt(), 2037 - i);
+        if (prev.isValid()) {
+            const auto gap = d.daysTo(prev);
+            const int drawNo = 2037 - i + 1; // the row before
+            if (drawNo > 543)
+                ASSERT_TRUE(gap == 3 || gap == 4 || gap == 7 || gap == 10 || gap == 11) << i;
+            else
+                ASSERT_TRUE(gap == 4 || gap == 7 || gap == 14) << i;
+        }
+        prev = d;
+    }
+    // The ten oldest rows are all hot.
+    for (int i = 2027; i < 2037; ++i)
+        EXPECT_EQ(r.aveUd[i], QStringLiteral("U6D0")) << i;
+}
+
+TEST(PastDrawTable, LinearMarksEqualTheRowByRowReference)
+{
+    // A chosen set of the newest 400 draws against the sums of the whole history.
+    const QString sel = real().deme.left(400 * 21);
+    DemeListInput in;
+    in.strSelData = sel;
+    in.strSosuList = real().sosuList;
+    in.intDemeDataCnt = 2037;
+    in.now = at(2025, 9, 27);
+    const DemeListOutput out = prcDemeListSet(in);
+    ASSERT_EQ(out.outcome, FillOutcome::Done);
+    QStringList aveUd, shinki;
+    referenceMarks(sel, real().sosuList, &aveUd, &shinki);
+    EXPECT_EQ(out.rows.aveUd, aveUd);
+    EXPECT_EQ(out.rows.shinki, shinki);
+    EXPECT_EQ(out.bytUpNum, hotFlags(countNumberKeys(sel.right(21))));
+
+    // Odd cases: a tail after the last line end that the rows never read, and one
+    // that ends in a number key.
+    for (const QString& tail : {QStringLiteral(",01,02,03,"), QStringLiteral("x0142")}) {
+        in.strSelData = sel.left(30 * 21) + tail;
+        const DemeListOutput o = prcDemeListSet(in);
+        QStringList a, s;
+        referenceMarks(in.strSelData, real().sosuList, &a, &s);
+        EXPECT_EQ(o.rows.aveUd, a) << tail.toStdString();
+        EXPECT_EQ(o.strSelDataWork, tail);
+    }
+}
+
+TEST(PastDrawTable, RowTexts)
+{
+    DemeListInput in;
+    in.strSelData = QStringLiteral(",07,13,14,33,39,43,\r\n,01,02,03,04,05,06,\r\n");
+    in.strSosuList = QStringLiteral(",149,21,149,");
+    in.intDemeDataCnt = 2;
+    in.now = at(2025, 9, 27);
+    in.countScreen = true;
+    const DemeListOutput out = prcDemeListSet(in);
+    ASSERT_EQ(out.outcome, FillOutcome::Done);
+    EXPECT_EQ(out.rows.deme, QStringList({"07,13,14,33,39,43", "01,02,03,04,05,06"}));
+    EXPECT_EQ(out.rows.knkkGk, QStringList({"36", "5"}));
+    EXPECT_EQ(out.rows.kigu, QStringList({"奇数5偶数1", "奇数3偶数3"}));
+    // Row 0's sum 149 occurs in an older draw of the whole history (outside the set).
+    EXPECT_EQ(out.rows.shinki, QStringList({"常", "N"}));
+    EXPECT_EQ(out.rows.hiduke, QStringList({"25/09/25", "25/09/22"}));
+}
+
+TEST(PastDrawTable, FaultsAndEmptySets)
+{
+    DemeListInput in;
+    in.strSosuList = QStringLiteral(",21,");
+    in.now = at(2025, 9, 27);
+    in.intDemeDataCnt = 1;
+    for (const QString& sel : {QString(), QStringLiteral(",01,02,03,04,05,06,")}) {
+        in.strSelData = sel;
+        const DemeListOutput out = prcDemeListSet(in);
+        EXPECT_EQ(out.outcome, FillOutcome::Fault);
+        EXPECT_FALSE(out.listCountSet);
+        EXPECT_TRUE(out.rows.deme.isEmpty());
+    }
+    // Descending numbers: the count screen cannot take the interval sum, the sum
+    // screen fills the row.
+    in.strSelData = QStringLiteral(",01,02,03,04,05,06,\r\n,43,01,22,10,05,30,\r\n");
+    in.strSosuList = QStringLiteral(",21,111,");
+    in.intDemeDataCnt = 2;
+    in.countScreen = true;
+    DemeListOutput out = prcDemeListSet(in);
+    EXPECT_EQ(out.outcome, FillOutcome::Fault);
+    EXPECT_EQ(out.rows.deme.size(), 2); // rows written before the fault stay
+    EXPECT_EQ(out.rows.knkkGk.size(), 1);
+    EXPECT_FALSE(out.listCountSet);
+    in.countScreen = false;
+    out = prcDemeListSet(in);
+    EXPECT_EQ(out.outcome, FillOutcome::Done);
+    EXPECT_EQ(out.intListCount, 2);
+
+    // A group that is no number.
+    in.strSelData = QStringLiteral(",01,02,03,04,05,xx,\r\n");
+    EXPECT_EQ(prcDemeListSet(in).outcome, FillOutcome::Fault);
+
+    // One line: one row, the previous-draw mark a single blank.
+    in.strSelData = QStringLiteral(",01,02,03,04,05,06,\r\n");
+    out = prcDemeListSet(in);
+    EXPECT_EQ(out.intListCount, 1);
+    EXPECT_EQ(out.newestMark, QStringLiteral(" N"));
+    EXPECT_EQ(out.previousMark, QStringLiteral(" "));
+}
+
+TEST(PastDrawTable, StopFlagEndsAfterTheCurrentRow)
+{
+    uint8_t err = 0;
+    struct P : IPump {
+        int n = 0;
+        uint8_t* err = nullptr;
+        void doEvents() override
+        {
+            if (++n == 3)
+                *err = 1;
+        }
+    } pump;
+    pump.err = &err;
+    DemeListInput in;
+    in.strSelData = real().deme;
+    in.strSosuList = real().sosuList;
+    in.intDemeDataCnt = 2037;
+    in.now = at(2025, 9, 27);
+    const DemeListOutput out = prcDemeListSet(in, LoopCtl{&pump, nullptr, &err});
+    EXPECT_EQ(out.outcome, FillOutcome::Stopped);
+    EXPECT_EQ(out.rows.deme.size(), 3);
+    EXPECT_TRUE(out.marksSet);
+    EXPECT_FALSE(out.listCountSet);
+    EXPECT_TRUE(out.rows.hiduke.isEmpty());
+    EXPECT_TRUE(out.strSelDataWork.startsWith(real().deme.mid(3 * 21, 21)));
+}
+
+TEST(PastDrawTable, NewestRowDate)
+{
+    struct Case {
+        QDateTime now;
+        uint8_t night;
+        QDate newest;
+        uint8_t nightAfter;
+    };
+    const Case cases[] = {
+        {at(2025, 9, 24, 9, 0), 1, QDate(2025, 9, 22), 0},   // Wednesday: the Monday before
+        {at(2025, 9, 26, 13, 5), 0, QDate(2025, 9, 22), 0},  // Friday before publication
+        {at(2025, 9, 26, 13, 5), 1, QDate(2025, 9, 25), 1},  // ... with the history ahead
+        {at(2025, 9, 26, 13, 6), 0, QDate(2025, 9, 25), 0},  // published
+        {at(2025, 9, 23, 13, 5), 0, QDate(2025, 9, 18), 0},  // Tuesday before publication
+        {at(2025, 9, 23, 13, 6), 0, QDate(2025, 9, 22), 0},
+        {at(2025, 9, 22, 19, 29), 1, QDate(2025, 9, 18), 1}, // Monday evening
+        {at(2025, 9, 22, 19, 30), 1, QDate(2025, 9, 22), 1},
+        {at(2025, 9, 25, 19, 30), 1, QDate(2025, 9, 25), 1}, // Thursday evening
+        {at(2025, 9, 25, 19, 30), 0, QDate(2025, 9, 22), 0},
+        {at(2025, 9, 28, 9, 0), 1, QDate(2025, 9, 25), 0},   // Sunday
+        {at(2024, 12, 31, 9, 0), 0, QDate(2024, 12, 30), 1}, // break: flag set, Monday 12/30 counts
+        {at(2024, 12, 30, 19, 30), 0, QDate(2024, 12, 30), 1},
+        {at(2024, 12, 30, 19, 29), 0, QDate(2024, 12, 26), 0},
+        {at(2025, 1, 7, 13, 5), 0, QDate(2024, 12, 30), 0},  // the first Tuesday after the break
+        {at(2025, 1, 7, 13, 6), 0, QDate(2025, 1, 6), 0},
+        {at(2020, 1, 7, 13, 6), 0, QDate(2019, 12, 30), 0},  // the 2020 break
+    };
+    for (const Case& c : cases) {
+        uint8_t night = c.night;
+        EXPECT_EQ(newestPastDrawDate(c.now, night), c.newest) << c.now.toString().toStdString();
+        EXPECT_EQ(night, c.nightAfter) << c.now.toString().toStdString();
+    }
+}
+
+TEST(PastDrawTable, WeeklyDrawsUpTo542AndBreakDatesTakeNoRow)
+{
+    // Draw 545 on Monday 2011-04-11: 544 on Thursday 04-07, 543 on Monday 04-04,
+    // 542 four days earlier, then weekly.
+    QString sel;
+    for (int i = 0; i < 20; ++i)
+        sel += QStringLiteral(",01,02,03,04,05,06,\r\n");
+    DemeListInput in;
+    in.strSelData = sel;
+    in.strSosuList = QStringLiteral(",") + QStringLiteral("21,").repeated(20);
+    in.intDemeDataCnt = 545;
+    in.now = at(2011, 4, 13, 9, 0); // Wednesday
+    DemeListOutput out = prcDemeListSet(in);
+    ASSERT_EQ(out.outcome, FillOutcome::Done);
+    EXPECT_EQ(out.rows.hiduke.mid(0, 6),
+              QStringList({"11/04/11", "11/04/07", "11/04/04", "11/03/31", "11/03/24", "11/03/17"}));
+    EXPECT_EQ(out.rows.kaisu.mid(0, 4), QStringList({"545", "544", "543", "542"}));
+
+    // Across the year-end of the weekly era: Thursday 2009-01-01 takes no row and no
+    // draw number.
+    in.intDemeDataCnt = 400;
+    in.now = at(2009, 1, 9, 14, 0); // Friday after publication: newest Thursday 01-08
+    out = prcDemeListSet(in);
+    ASSERT_EQ(out.outcome, FillOutcome::Done);
+    EXPECT_EQ(out.rows.hiduke.mid(0, 3), QStringList({"09/01/08", "08/12/25", "08/12/18"}));
+    EXPECT_EQ(out.rows.kaisu.mid(0, 3), QStringList({"400", "399", "398"}));
+    // Twice weekly across the 2020 break: 2019-12-30 is followed by 2020-01-09.
+    in.intDemeDataCnt = 1500;
+    in.now = at(2020, 1, 15, 9, 0);
+    out = prcDemeListSet(in);
+    const qsizetype i = out.rows.hiduke.indexOf(QStringLiteral("20/01/09"));
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(out.rows.hiduke[i + 1], QStringLiteral("19/12/30"));
+    EXPECT_EQ(out.rows.kaisu[i].toInt(), out.rows.kaisu[i + 1].toInt() + 1);
+}

@@ -144,11 +144,8 @@ bool readTextFile(const QString& path, QString* text)
     return true;
 }
 
-bool readTextLines(const QString& path, QStringList* lines)
+QStringList splitTextLines(const QString& text)
 {
-    QString text;
-    if (!readTextFile(path, &text))
-        return false;
     QStringList result;
     qsizetype start = 0;
     const qsizetype n = text.size();
@@ -163,8 +160,16 @@ bool readTextLines(const QString& path, QStringList* lines)
     }
     if (start < n)
         result.append(text.mid(start));
+    return result;
+}
+
+bool readTextLines(const QString& path, QStringList* lines)
+{
+    QString text;
+    if (!readTextFile(path, &text))
+        return false;
     if (lines)
-        *lines = result;
+        *lines = splitTextLines(text);
     return true;
 }
 

@@ -18,6 +18,8 @@ QString fromCp932(const QByteArray& bytes);  // see the decoding rule above
 bool readTextFile(const QString& path, QString* text);
 // Reads the file's lines (split on CRLF, CR or LF; a final line end adds no empty line).
 bool readTextLines(const QString& path, QStringList* lines);
+// The lines of a text, split as readTextLines splits a file's content.
+QStringList splitTextLines(const QString& text);
 // Writes exactly the text given (the caller builds its CRLFs) through a temporary
 // file renamed into place, so a failed write leaves the old file as it was.
 bool writeTextFile(const QString& path, const QString& text);

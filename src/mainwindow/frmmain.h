@@ -29,6 +29,11 @@ class frmMain;
 // list box's ordinal order; equal texts keep the order they were added in).
 void addSorted(QStringList& list, const QString& text);
 
+// The notice cut from the start-up page: the text after the notice marker up to the
+// first blank line, with "<BR>" read as line breaks and every break as CR LF; "" when
+// the page carries no notice.
+QString cutNotice(const QString& page);
+
 // The help routine every help button ("？") runs: opens the help page in the
 // browser (help mode 1) or puts its address on the clipboard. `main` is the main
 // window when its own button runs it (it then re-asserts always-on-top).

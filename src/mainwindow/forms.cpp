@@ -1,0 +1,26 @@
+#include "mainwindow/forms.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace hk {
+
+Form* findFormObject(const QString& name)
+{
+    if (Form* f = FormRegistry::find(name))
+        return f;
+    const QList<QWidget*> tops = QApplication::topLevelWidgets();
+    for (QWidget* w : tops)
+        if (w->objectName() == name)
+            if (auto* f = qobject_cast<Form*>(w))
+                return f;
+    return nullptr;
+}
+
+void closeForm(const QString& name)
+{
+    if (Form* f = FormRegistry::find(name))
+        f->unload(UnloadMode::Code);
+}
+
+} // namespace hk

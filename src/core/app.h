@@ -20,6 +20,10 @@ struct App {
     Services svc;
     AppState st;
 
+    // The application folder chosen on the command line (--app-dir) or by
+    // HOSHIKAZU_APP_DIR; empty: the executable's folder. prcAppPath reads it.
+    QString appDir;
+
     // Seams to screens that a lower layer opens but must not link against;
     // main.cpp (or a test) wires them.
     std::function<void()> showDataCount;   // the wizard's first screen

@@ -26,6 +26,13 @@ struct CoreEnv {
         app.hideInfo = [this] { ++infoHides; };
     }
 
+    // Sends requests over the network (to the loopback server) instead of the fake.
+    void useRealHttp()
+    {
+        fakes.useRealHttp();
+        app.svc = fakes.services();
+    }
+
     QString path(const QString& name) const { return app.st.strAppPath + name; }
 
     bool writeBytes(const QString& name, const QByteArray& bytes) const

@@ -1,0 +1,44 @@
+#pragma once
+// The application folder, its two sub-folders and the small files the core keeps:
+// the notice log InfoLog.txt, the kept prediction log LogFolder/tempLog.dat and the
+// batch result files "結果データ…csv" in DataFolder.
+
+#include <QString>
+#include <QStringList>
+
+namespace hk {
+
+struct App;
+
+// The application folder for this run: "--app-dir DIR" (or "--app-dir=DIR") among
+// the arguments, else HOSHIKAZU_APP_DIR, else the executable's folder. main.cpp
+// stores it in App::appDir.
+QString appFolderFromArgs(const QStringList& arguments);
+
+// strAppPath = the application folder with a trailing "/".
+void prcAppPath(App& app);
+
+// Creates LogFolder when nothing of that name exists. False when it cannot be made.
+bool prcLogFolderMake(App& app);
+
+// strInfoLog from InfoLog.txt (a missing or empty file changes nothing). A read
+// failure shows "InfoLogファイルオープンエラー" and sets bytErr.
+void prcInfoLogOpen(App& app);
+// Writes strInfoLog to InfoLog.txt; failures are silent.
+void prcInfoLogSave(App& app);
+
+// Appends the lines of LogFolder/tempLog.dat to List5 (frmMain.List5). A read failure
+// unloads the wait dialog and sets bytErr (the caller asks whether to go on).
+void prcTempLogOpen(App& app, QStringList& List5);
+// Writes List5 to LogFolder/tempLog.dat, joined by CR LF with none at the end (an
+// empty file for an empty log); failures are silent.
+void prcTempLogSave(App& app, const QStringList& List5);
+
+// Creates DataFolder when missing and opens it in the file manager.
+void prcDataFolderOpen(App& app);
+
+// Writes strCsvBuf to a new DataFolder/結果データyy_mm_dd_hh_nn_ss.csv; a name that is
+// taken is stamped again until it is free. bytErr = 0 on success, 1 on failure.
+void prcCsvSave(App& app);
+
+} // namespace hk

@@ -1,0 +1,159 @@
+#include "core/files.h"
+
+#include "coretestutil.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+using namespace hk;
+using hk::test::CoreEnv;
+
+TEST(AppPath, TrailingSeparatorAndSources)
+{
+    CoreEnv env;
+    env.app.appDir = env.dir.path();
+    prcAppPath(env.app);
+    EXPECT_EQ(env.app.st.strAppPath, env.dir.path() + "/");
+    env.app.appDir = QStringLiteral("/");
+    prcAppPath(env.app);
+    EXPECT_EQ(env.app.st.strAppPath, QStringLiteral("/"));
+
+    EXPECT_EQ(appFolderFromArgs({"prog", "--app-dir", "/tmp/x"}), QStringLiteral("/tmp/x"));
+    EXPECT_EQ(appFolderFromArgs({"prog", "--app-dir=/tmp/y"}), QStringLiteral("/tmp/y"));
+    qputenv("HOSHIKAZU_APP_DIR", "/tmp/z");
+    EXPECT_EQ(appFolderFromArgs({"prog"}), QStringLiteral("/tmp/z"));
+    qunsetenv("HOSHIKAZU_APP_DIR");
+    EXPECT_EQ(appFolderFromArgs({"prog"}), QCoreApplication::applicationDirPath());
+}
+
+TEST(TempLog, SavedJoinedAndLoadedBack)
+{
+    CoreEnv env;
+    env.app.st.intLogMax = 50;
+    prcTempLogSave(env.app, {QStringLiteral("一行目"), QStringLiteral("b"), QStringLiteral("c"), QString(), QString()});
+    EXPECT_EQ(env.readBytes("LogFolder/tempLog.dat"), toCp932(QStringLiteral("一行目\r\nb\r\nc")));
+    QStringList back{QStringLiteral("kept")};
+    prcTempLogOpen(env.app, back);
+    EXPECT_EQ(back, (QStringList{QStringLiteral("kept"), QStringLiteral("一行目"), "b", "c"}));
+    EXPECT_EQ(env.app.st.bytErr, 0);
+}
+
+TEST(TempLog, AlwaysHoldsTheCurrentLog)
+{
+    // An empty log, or a log at the log size, must not leave yesterday's lines behind.
+    struct Case { int logMax; QStringList log; QByteArray expected; };
+    QStringList full;
+    for (int i = 0; i < 50; ++i)
+        full << QString::number(i);
+    const Case cases[] = {
+        {50, {}, QByteArray()},
+        {50, full, toCp932(full.join("\r\n"))},
+        {0, {}, QByteArray()},
+    };
+    for (const Case& c : cases) {
+        CoreEnv env;
+        env.app.st.intLogMax = int16_t(c.logMax);
+        ASSERT_TRUE(QDir(env.dir.path()).mkdir("LogFolder"));
+        ASSERT_TRUE(env.writeBytes("LogFolder/tempLog.dat", "old1\r\nold2"));
+        prcTempLogSave(env.app, c.log);
+        EXPECT_EQ(env.readBytes("LogFolder/tempLog.dat"), c.expected);
+        QStringList back;
+        prcTempLogOpen(env.app, back);
+        EXPECT_EQ(back, c.log);
+    }
+}
+
+TEST(TempLog, UnreadableFileSetsTheErrorFlag)
+{
+    CoreEnv env;
+    ASSERT_TRUE(QDir(env.dir.path()).mkpath("LogFolder/tempLog.dat"));
+    QStringList back;
+    prcTempLogOpen(env.app, back);
+    EXPECT_EQ(env.app.st.bytErr, 1);
+    EXPECT_EQ(env.fakes.msg.count(), 0);
+    // Missing file: nothing happens.
+    CoreEnv env2;
+    prcTempLogOpen(env2.app, back);
+    EXPECT_EQ(env2.app.st.bytErr, 0);
+}
+
+TEST(InfoLog, ReadWriteAndFailure)
+{
+    CoreEnv env;
+    env.app.st.strInfoLog = QStringLiteral("お知らせ1\r\n");
+    prcInfoLogSave(env.app);
+    EXPECT_EQ(env.readBytes("InfoLog.txt"), toCp932(QStringLiteral("お知らせ1\r\n")));
+    env.app.st.strInfoLog.clear();
+    prcInfoLogOpen(env.app);
+    EXPECT_EQ(env.app.st.strInfoLog, QStringLiteral("お知らせ1\r\n"));
+
+    CoreEnv empty;
+    ASSERT_TRUE(empty.writeBytes("InfoLog.txt", QByteArray()));
+    empty.app.st.strInfoLog = QStringLiteral("keep");
+    prcInfoLogOpen(empty.app);
+    EXPECT_EQ(empty.app.st.strInfoLog, QStringLiteral("keep"));
+    EXPECT_EQ(empty.fakes.msg.count(), 0);
+
+    CoreEnv bad;
+    ASSERT_TRUE(QDir(bad.dir.path()).mkdir("InfoLog.txt"));
+    bad.app.st.bytInfoOpen = 1;
+    prcInfoLogOpen(bad.app);
+    EXPECT_EQ(bad.fakes.msg.texts(), QStringList{QStringLiteral("InfoLogファイルオープンエラー")});
+    EXPECT_EQ(bad.app.st.bytErr, 1);
+    EXPECT_EQ(bad.infoHides, 1);
+}
+
+TEST(DataFolder, CreatedThenOpened)
+{
+    CoreEnv env;
+    prcDataFolderOpen(env.app);
+    EXPECT_TRUE(QFileInfo(env.path("DataFolder")).isDir());
+    EXPECT_EQ(env.fakes.desktop.openedFolders(), QStringList{env.path("DataFolder")});
+
+    // A file of that name stands in for the folder: nothing is created, the path is opened.
+    CoreEnv file;
+    ASSERT_TRUE(file.writeBytes("DataFolder", "x"));
+    prcDataFolderOpen(file.app);
+    EXPECT_TRUE(QFileInfo(file.path("DataFolder")).isFile());
+    EXPECT_EQ(file.fakes.desktop.openedFolders(), QStringList{file.path("DataFolder")});
+
+    // The folder cannot be made: the message, no opening.
+    CoreEnv bad;
+    ASSERT_TRUE(bad.writeBytes("blocker", "x"));
+    bad.app.st.strAppPath = bad.path("blocker/");
+    prcDataFolderOpen(bad.app);
+    EXPECT_EQ(bad.fakes.msg.texts(), QStringList{QStringLiteral("フォルダオープンもしくはフォルダ作成のエラーです")});
+    EXPECT_TRUE(bad.fakes.desktop.openedFolders().isEmpty());
+}
+
+TEST(ResultCsv, SameSecondBatchesKeepBothFiles)
+{
+    CoreEnv env;
+    env.fakes.clock.set(QDateTime(QDate(2025, 10, 2), QTime(21, 5, 9)));
+    env.app.st.strCsvBuf = QStringLiteral("01,02,03,04,05,06\r\n");
+    env.app.st.bytErr = 1;
+    prcCsvSave(env.app);
+    EXPECT_EQ(env.app.st.bytErr, 0);
+    EXPECT_EQ(env.readBytes(QStringLiteral("DataFolder/結果データ25_10_02_21_05_09.csv")),
+              QByteArray("01,02,03,04,05,06\r\n"));
+
+    env.app.st.strCsvBuf = QStringLiteral("second");
+    env.fakes.clock.set(QDateTime(QDate(2025, 10, 2), QTime(21, 5, 9, 500)));
+    prcCsvSave(env.app);
+    EXPECT_EQ(env.app.st.bytErr, 0);
+    EXPECT_EQ(env.readBytes(QStringLiteral("DataFolder/結果データ25_10_02_21_05_09.csv")),
+              QByteArray("01,02,03,04,05,06\r\n"));
+    EXPECT_EQ(env.readBytes(QStringLiteral("DataFolder/結果データ25_10_02_21_05_10.csv")), QByteArray("second"));
+    EXPECT_LE(env.fakes.sleeper.totalMs(), 1000);
+}
+
+TEST(ResultCsv, UnwritableFolderSetsTheErrorFlag)
+{
+    CoreEnv env;
+    ASSERT_TRUE(env.writeBytes("blocker", "x"));
+    env.app.st.strAppPath = env.path("blocker/");
+    prcCsvSave(env.app);
+    EXPECT_EQ(env.app.st.bytErr, 1);
+    EXPECT_EQ(env.fakes.msg.count(), 0);
+}

@@ -310,13 +310,17 @@ void ComboBox::setEditable(bool on)
         return;
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (t == lastText_)
-            return;
-        lastText_ = t;
-        lastIndex_ = listIndex();
-        fire(Change);
-    }, Qt::UniqueConnection);
+    // The line edit is made anew each time the box becomes editable.
+    if (!lineEdit()->property("hkWired").toBool()) {
+        lineEdit()->setProperty("hkWired", true);
+        connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) {
+            if (t == lastText_)
+                return;
+            lastText_ = t;
+            lastIndex_ = listIndex();
+            fire(Change);
+        });
+    }
     lineEdit()->setReadOnly(locked_);
 }
 

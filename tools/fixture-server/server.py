@@ -22,6 +22,13 @@ Run-time control (never affected by a fault):
   GET /__control?clear-requests=1       forget them
 Several settings can go in one control request.
 
+Faults: hang (never answers), late (answers after --late-ms), bad-date (Date 30 minutes
+ahead), no-date, 404 (every page), and for the draw-history page: short (list under
+1700 characters, line breaks kept), few-lines / many-lines (one draw fewer / more than
+published), damaged-line, no-fixed-line, br-slash ("<BR />"), br-slash-lower ("<br />"),
+no-leading-zero, no-p (lower-case paragraph tags), p-reversed (a "</P>" before the "<P>");
+for the notice page: no-notice.
+
 Pages are sent in Shift-JIS (CP932), the code page the program reads them in.
 """
 
@@ -401,7 +408,8 @@ def main(argv=None):
     here = os.path.dirname(os.path.abspath(__file__))
     default_history = os.path.join(here, "..", "..", "tests", "fixtures",
                                    "loto6-history-2037.txt")
-    p = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    p = argparse.ArgumentParser(description=__doc__,
+                                formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--port", type=int, default=0, help="0 picks a free port")
     p.add_argument("--port-file", help="write the port here once listening")
     p.add_argument("--fault", default="", help="fault name(s), comma-separated")

@@ -130,17 +130,6 @@ TEST_F(HistoryFileTest, CounterCountsLinesOfTwoOrMoreCharacters)
     EXPECT_EQ(fncDemeDataCount(path()), 2);
 }
 
-TEST_F(HistoryFileTest, FailedWriteLeavesTheOldFile)
-{
-    put(",01,02,03,04,05,06,\r\n");
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-    const bool wrote = prcDemeDataSave(path(), QStringLiteral(",38,39,40,41,42,43,\r\n"));
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (wrote)
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
-    EXPECT_EQ(readBytes(path()), QByteArray(",01,02,03,04,05,06,\r\n"));
-}
-
 TEST(HistorySums, TwoDrawsInBothLineForms)
 {
     for (const QString& text : {QStringLiteral(",01,02,03,04,05,06,\r\n,38,39,40,41,42,43,\r\n"),

@@ -242,7 +242,8 @@ TEST(PastDrawTable, RowTexts)
     EXPECT_EQ(out.rows.kigu, QStringList({"奇数5偶数1", "奇数3偶数3"}));
     // Row 0's sum 149 occurs in an older draw of the whole history (outside the set).
     EXPECT_EQ(out.rows.shinki, QStringList({"常", "N"}));
-    EXPECT_EQ(out.rows.hiduke, QStringList({"25/09/25", "25/09/22"}));
+    // Draw numbers up to 542 are weekly.
+    EXPECT_EQ(out.rows.hiduke, QStringList({"25/09/25", "25/09/18"}));
 }
 
 TEST(PastDrawTable, FaultsAndEmptySets)
@@ -336,9 +337,14 @@ TEST(PastDrawTable, NewestRowDate)
         {at(2024, 12, 31, 9, 0), 0, QDate(2024, 12, 30), 1}, // break: flag set, Monday 12/30 counts
         {at(2024, 12, 30, 19, 30), 0, QDate(2024, 12, 30), 1},
         {at(2024, 12, 30, 19, 29), 0, QDate(2024, 12, 26), 0},
-        {at(2025, 1, 7, 13, 5), 0, QDate(2024, 12, 30), 0},  // the first Tuesday after the break
-        {at(2025, 1, 7, 13, 6), 0, QDate(2025, 1, 6), 0},
-        {at(2020, 1, 7, 13, 6), 0, QDate(2019, 12, 30), 0},  // the 2020 break
+        // The first Tuesday after the break: the update day before it (Friday 01/03)
+        // was a break date, which sets the flag, so Monday's draw counts already.
+        {at(2025, 1, 7, 13, 5), 0, QDate(2025, 1, 6), 1},
+        {at(2025, 1, 7, 13, 6), 0, QDate(2025, 1, 6), 1},
+        {at(2025, 1, 10, 13, 5), 0, QDate(2025, 1, 6), 0},
+        {at(2025, 1, 10, 13, 6), 0, QDate(2025, 1, 9), 0},
+        {at(2020, 1, 7, 13, 6), 0, QDate(2019, 12, 30), 1},  // the 2020 break
+        {at(2020, 1, 10, 13, 6), 0, QDate(2020, 1, 9), 0},
     };
     for (const Case& c : cases) {
         uint8_t night = c.night;

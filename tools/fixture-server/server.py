@@ -14,7 +14,8 @@ Run-time control (never affected by a fault):
   GET /__control?fault=NAME[,NAME...]   switch faults ("none" clears)
   GET /__control?path=/sogo.html        limit the page faults to one path ("" = every path)
   GET /__control?draws=N                publish N draws ("auto" = the draw calendar)
-  GET /__control?notice=TEXT            notice text (UTF-8, percent-encoded; "\n" breaks lines)
+  GET /__control?notice=TEXT            notice text (UTF-8, percent-encoded; a newline
+                                        (%0A) breaks its lines)
   GET /__control?now=YYYY-MM-DDTHH:MM   freeze the clock (local Japan time) for the
                                         calendar and the Date header ("real" releases it)
   GET /__control?late-ms=N              delay of the "late" fault

@@ -279,7 +279,7 @@ constexpr char16_t kHalfKana[] = {
 };
 static_assert(sizeof(kHalfKana) / sizeof(kHalfKana[0]) == 0xFF9F - 0xFF61 + 1);
 
-QString foldForTextCompare(const QString& s)
+QString foldForTextCompareImpl(const QString& s)
 {
     QString out;
     out.reserve(s.size());
@@ -304,9 +304,19 @@ QString foldForTextCompare(const QString& s)
 
 } // namespace
 
+QString vbTextFold(const QString& text)
+{
+    return foldForTextCompareImpl(text);
+}
+
 bool vbTextEqual(const QString& a, const QString& b)
 {
-    return foldForTextCompare(a) == foldForTextCompare(b);
+    return vbTextFold(a) == vbTextFold(b);
+}
+
+bool vbTextContains(const QString& text, const QString& part)
+{
+    return vbTextFold(text).contains(vbTextFold(part));
 }
 
 } // namespace hk

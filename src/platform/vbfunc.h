@@ -34,5 +34,11 @@ int vbWeekday(const QDate& d);
 // Text comparison as the original's StrComp with vbTextCompare / Like: case- and
 // width-insensitive (full-width and half-width forms, hiragana and katakana kept apart).
 bool vbTextEqual(const QString& a, const QString& b);
+// InStr(…, vbTextCompare) > 0: the text holds the part anywhere, compared as above.
+// An empty part is always held.
+bool vbTextContains(const QString& text, const QString& part);
+// The form both comparisons compare: for a loop that tests many texts against
+// one, fold the one once and compare folded texts exactly.
+QString vbTextFold(const QString& text);
 
 } // namespace hk

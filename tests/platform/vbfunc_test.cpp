@@ -198,3 +198,29 @@ TEST(VbTextEqual, IgnoresCaseAndWidthButNotKanaKind)
         EXPECT_EQ(vbTextEqual(QString::fromUtf16(c.a), QString::fromUtf16(c.b)), c.equal)
             << QString::fromUtf16(c.a).toStdString() << " / " << QString::fromUtf16(c.b).toStdString();
 }
+
+TEST(VbTextContains, FindsThePartUnderTextComparison)
+{
+    struct Case {
+        const char16_t* text;
+        const char16_t* part;
+        bool found;
+    };
+    const Case cases[] = {
+        {u"新規N", u"n", true},
+        {u"新規N", u"ｎ", true},
+        {u"新規N", u"Ｎ", true},
+        {u"0123", u"１２", true},
+        {u"ﾃﾞｰﾀ", u"データ", true},
+        {u"データ", u"ﾃﾞ", true},
+        {u"データ", u"ﾃ", false},   // テ is not デ
+        {u"abc", u"", true},
+        {u"", u"a", false},
+        {u"スペース　あり", u" ", true},
+        {u"かな", u"カ", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(vbTextContains(QString::fromUtf16(c.text), QString::fromUtf16(c.part)), c.found)
+            << QString::fromUtf16(c.text).toStdString() << " / " << QString::fromUtf16(c.part).toStdString();
+    EXPECT_EQ(vbTextFold(u"ＡｂＣ"_qs), vbTextFold(u"abc"_qs));
+}

@@ -226,29 +226,53 @@ void Form::setCloseBoxEnabled(bool on)
 
 void Form::enableBodyDrag(QWidget* handle)
 {
-    if (handle && handle != this)
+    if (handle == this)
+        setProperty("hkBodyDrag", true);
+    else if (handle)
         handle->installEventFilter(this);
 }
 
 int Form::width() const
 {
+    if (!isVisible() && outerWanted_.isValid())
+        return pxToTwips(outerWanted_.width());
     return pxToTwips(isVisible() ? frameGeometry().width() : QWidget::width());
 }
 
 int Form::height() const
 {
+    if (!isVisible() && outerWanted_.isValid())
+        return pxToTwips(outerWanted_.height());
     return pxToTwips(isVisible() ? frameGeometry().height() : QWidget::height());
 }
 
 void Form::move(int l, int t, int w, int h)
 {
-    const int frameW = isVisible() ? frameGeometry().width() - QWidget::width() : 0;
-    const int frameH = isVisible() ? frameGeometry().height() - QWidget::height() : 0;
     QWidget::move(twipsToPx(l == kKeep ? left() : l), twipsToPx(t == kKeep ? top() : t));
-    if (w != kKeep || h != kKeep) {
-        const int pw = w == kKeep ? QWidget::width() : std::max(1, twipsToPx(w) - frameW);
-        const int ph = h == kKeep ? QWidget::height() : std::max(1, twipsToPx(h) - frameH);
-        resize(pw, ph);
+    if (w == kKeep && h == kKeep)
+        return;
+    const int ow = w == kKeep ? twipsToPx(width()) : std::max(1, twipsToPx(w));
+    const int oh = h == kKeep ? twipsToPx(height()) : std::max(1, twipsToPx(h));
+    if (!isVisible()) {
+        // The frame is not known before the window is shown; showEvent corrects.
+        outerWanted_ = QSize(ow, oh);
+        resize(ow, oh);
+        return;
+    }
+    const int frameW = frameGeometry().width() - QWidget::width();
+    const int frameH = frameGeometry().height() - QWidget::height();
+    resize(std::max(1, ow - frameW), std::max(1, oh - frameH));
+}
+
+void Form::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (outerWanted_.isValid()) {
+        const QSize outer = outerWanted_;
+        outerWanted_ = QSize();
+        const int frameW = frameGeometry().width() - QWidget::width();
+        const int frameH = frameGeometry().height() - QWidget::height();
+        resize(std::max(1, outer.width() - frameW), std::max(1, outer.height() - frameH));
     }
 }
 
@@ -259,11 +283,8 @@ bool Form::eventFilter(QObject* watched, QEvent* e)
         case QEvent::MouseButtonPress:
         case QEvent::MouseMove:
         case QEvent::MouseButtonRelease: {
+            // The handle's own handlers still run (the event is not eaten).
             auto* me = static_cast<QMouseEvent*>(e);
-            QWidget* w = static_cast<QWidget*>(watched);
-            // Let the handle's own handlers run, then drag.
-            const QPointF local = w->mapTo(this, me->position().toPoint());
-            QMouseEvent mapped(me->type(), local, me->globalPosition(), me->button(), me->buttons(), me->modifiers());
             if (e->type() == QEvent::MouseButtonPress && me->button() == Qt::LeftButton) {
                 if (windowHandle() && windowHandle()->startSystemMove())
                     return false;
@@ -274,7 +295,6 @@ bool Form::eventFilter(QObject* watched, QEvent* e)
             } else if (e->type() == QEvent::MouseButtonRelease) {
                 dragging_ = false;
             }
-            (void)mapped;
             break;
         }
         default:

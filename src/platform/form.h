@@ -112,6 +112,7 @@ protected:
     virtual void Form_MouseMove(int button, int shift, double x, double y) { (void)button; (void)shift; (void)x; (void)y; }
 
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -130,6 +131,8 @@ private:
     bool unloading_ = false;
     Color back_ = kSysButtonFace;
     QPoint dragOffset_;
+    // Outer size asked for while hidden, made exact once the frame is known.
+    QSize outerWanted_;
     bool dragging_ = false;
     bool pressedInside_ = false;
 };

@@ -1,0 +1,253 @@
+// The form life cycle: load applies the design state, unload keeps the object and
+// its members, QueryUnload can refuse, and the registry knows what is loaded.
+#include "platform/controls.h"
+#include "platform/form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMouseEvent>
+
+using namespace hk;
+
+namespace {
+
+class frmSample : public Form {
+public:
+    ListBox* List1;
+    CheckBox* Check1;
+    TextBox* Text1;
+    CommandButton* Command1;
+    Label* Label1;
+
+    // Members live as long as the object, across unloads.
+    int loads = 0;
+    int activations = 0;
+    int checkClicks = 0;
+    bool refuse = false;
+    std::vector<UnloadMode> queried;
+    int unloads = 0;
+    std::function<void()> onLoad;
+
+    frmSample() : Form(QStringLiteral("frmSample"))
+    {
+        List1 = new ListBox(this);
+        List1->setObjectName(QStringLiteral("List1"));
+        Check1 = new CheckBox(this);
+        Check1->setObjectName(QStringLiteral("Check1"));
+        Text1 = new TextBox(this);
+        Text1->setObjectName(QStringLiteral("Text1"));
+        Command1 = new CommandButton(this);
+        Command1->setObjectName(QStringLiteral("Command1"));
+        Label1 = new Label(this);
+        Label1->setObjectName(QStringLiteral("Label1"));
+        Check1->Click = [this] { ++checkClicks; };
+        Command1->Click = [this] { unload(); Label1->setCaption(QStringLiteral("after")); };
+    }
+
+protected:
+    void designControls() override
+    {
+        setCaption(QStringLiteral("サンプル"));
+        move(1500, 1500, 6000, 4500);
+        for (const char* s : {"01", "02", "03"})
+            List1->addItem(QString::fromLatin1(s));
+        Check1->setValue(1);
+        Check1->move(120, 120, 1500, 255);
+        Text1->setMaxLength(17);
+        Label1->setBackColor(0xC0FFC0);
+        Command1->setCaption(QStringLiteral("閉じる(&C)"));
+    }
+    void Form_Load() override
+    {
+        ++loads;
+        if (onLoad)
+            onLoad();
+    }
+    void Form_Activate() override { ++activations; }
+    void Form_QueryUnload(bool& cancel, UnloadMode mode) override
+    {
+        queried.push_back(mode);
+        cancel = refuse;
+    }
+    void Form_Unload(bool&) override { ++unloads; }
+};
+
+struct FormTest : ::testing::Test {
+    frmSample f;
+    void TearDown() override { f.unload(); }
+};
+
+TEST_F(FormTest, LoadAppliesTheDesignWithoutRunningHandlers)
+{
+    EXPECT_FALSE(FormRegistry::isLoaded(QStringLiteral("frmSample")));
+    f.load();
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_TRUE(FormRegistry::isLoaded(QStringLiteral("frmSample")));
+    EXPECT_EQ(FormRegistry::find(QStringLiteral("frmSample")), &f);
+    EXPECT_EQ(f.loads, 1);
+    EXPECT_EQ(f.checkClicks, 0) << "design values raise no Click";
+    EXPECT_EQ(f.Check1->value(), 1);
+    EXPECT_EQ(f.List1->listCount(), 3);
+    EXPECT_EQ(f.caption(), QStringLiteral("サンプル"));
+    EXPECT_FALSE(f.isVisible()) << "loading does not show";
+    f.load(); // already loaded: nothing again
+    EXPECT_EQ(f.loads, 1);
+    // After the design, setting values runs handlers as usual.
+    f.Check1->setValue(0);
+    EXPECT_EQ(f.checkClicks, 1);
+}
+
+TEST_F(FormTest, ReloadRestoresTheDesignStateAndKeepsMembers)
+{
+    f.showForm();
+    f.List1->addItem(QStringLiteral("04"));
+    f.List1->setListIndex(1);
+    f.Check1->setValue(0);
+    f.Text1->setText(QStringLiteral("typed"));
+    f.Label1->setBackColor(0x0000FF);
+    f.Label1->setVisible(false);
+    f.Command1->setEnabled(false);
+    f.Check1->move(3000, 3000);
+    ListBox* const listBefore = f.List1;
+
+    ASSERT_TRUE(f.unload());
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(FormRegistry::isLoaded(QStringLiteral("frmSample")));
+    EXPECT_EQ(f.checkClicks, 1) << "members survive the unload";
+
+    f.showForm();
+    EXPECT_EQ(f.loads, 2);
+    EXPECT_EQ(f.List1, listBefore) << "controls are the same objects";
+    EXPECT_EQ(f.List1->items(), (QStringList{"01", "02", "03"}));
+    EXPECT_EQ(f.List1->listIndex(), -1);
+    EXPECT_EQ(f.Check1->value(), 1);
+    EXPECT_EQ(f.Check1->left(), 120);
+    EXPECT_EQ(f.Text1->text(), QString());
+    EXPECT_EQ(f.Text1->maxLength(), 17);
+    EXPECT_EQ(f.Label1->backColor(), 0xC0FFC0u);
+    EXPECT_TRUE(f.Label1->visible());
+    EXPECT_TRUE(f.Command1->enabled());
+    EXPECT_EQ(f.checkClicks, 1);
+}
+
+TEST_F(FormTest, QueryUnloadReceivesTheReasonAndCanRefuse)
+{
+    f.showForm();
+    f.refuse = true;
+    EXPECT_FALSE(f.unload());
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(f.close()) << "the close box is refused the same way";
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(f.unload(UnloadMode::AppWindows));
+    ASSERT_EQ(f.queried.size(), 3u);
+    EXPECT_EQ(f.queried[0], UnloadMode::Code);
+    EXPECT_EQ(f.queried[1], UnloadMode::ControlMenu);
+    EXPECT_EQ(f.queried[2], UnloadMode::AppWindows);
+    EXPECT_EQ(f.unloads, 0) << "a refused QueryUnload skips Unload";
+
+    f.refuse = false;
+    EXPECT_TRUE(f.close());
+    EXPECT_FALSE(f.isLoaded());
+    EXPECT_EQ(f.unloads, 1);
+    EXPECT_TRUE(f.unload()) << "unloading an unloaded form is harmless";
+    EXPECT_EQ(f.unloads, 1);
+}
+
+TEST_F(FormTest, DisabledWindowOrGreyedCloseBoxIgnoresTheUser)
+{
+    f.showForm();
+    f.setEnabled(false);
+    EXPECT_FALSE(f.enabled());
+    EXPECT_FALSE(f.Command1->isEnabled()) << "the whole window is blocked";
+    EXPECT_TRUE(f.Command1->enabled()) << "the control's own setting stays";
+    EXPECT_FALSE(f.close());
+    EXPECT_TRUE(f.isLoaded());
+    f.setEnabled(true);
+    f.setCloseBoxEnabled(false);
+    EXPECT_FALSE(f.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(f.isVisible()) << "greying the close box keeps the window shown";
+    EXPECT_FALSE(f.close());
+    EXPECT_TRUE(f.queried.empty());
+    EXPECT_TRUE(f.unload()) << "code can still unload it";
+}
+
+TEST_F(FormTest, AHandlerMayUnloadItsOwnForm)
+{
+    f.showForm();
+    f.Command1->click(); // unloads, then goes on touching its controls
+    EXPECT_FALSE(f.isLoaded());
+    EXPECT_EQ(f.Label1->caption(), QStringLiteral("after"));
+    f.showForm();
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_EQ(f.Label1->caption(), QString());
+}
+
+TEST_F(FormTest, FormLoadMayUnloadAgain)
+{
+    f.onLoad = [this] { f.unload(); };
+    f.showForm();
+    EXPECT_FALSE(f.isLoaded());
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(FormTest, GeometryInTwipsAndWindowState)
+{
+    f.showForm();
+    EXPECT_EQ(f.left(), 1500);
+    EXPECT_EQ(f.top(), 1500);
+    EXPECT_EQ(f.width(), 6000);
+    EXPECT_EQ(f.height(), 4500);
+    f.move(3000, 1500, 4500, 3000);
+    EXPECT_EQ(f.pos(), QPoint(200, 100));
+    EXPECT_EQ(f.frameGeometry().size(), QSize(300, 200));
+
+    frmSample other;
+    other.setObjectName(QStringLiteral("frmOther"));
+    other.showForm();
+    // One form minimises another and reads its state back.
+    f.setFormWindowState(FormWindowState::Minimized);
+    EXPECT_EQ(f.formWindowState(), FormWindowState::Minimized);
+    f.setFormWindowState(FormWindowState::Normal);
+    EXPECT_EQ(f.formWindowState(), FormWindowState::Normal);
+    EXPECT_EQ(FormRegistry::loadedNames(), (QStringList{"frmSample", "frmOther"}));
+    other.unload();
+}
+
+TEST_F(FormTest, ActivateRunsWhenTheFormBecomesActive)
+{
+    frmSample other;
+    other.setObjectName(QStringLiteral("frmOther"));
+    f.showForm();
+    EXPECT_EQ(f.activations, 1);
+    f.showForm();
+    EXPECT_EQ(f.activations, 1) << "already the active form";
+    other.showForm();
+    f.showForm();
+    EXPECT_EQ(f.activations, 2);
+    EXPECT_EQ(FormRegistry::activeForm(), &f);
+    other.unload();
+}
+
+TEST_F(FormTest, BodyDragMovesABorderlessWindow)
+{
+    f.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    f.enableBodyDrag(f.Label1);
+    f.showForm();
+    f.Label1->move(0, 0, 1500, 1500);
+    const QPoint start = f.pos();
+    auto send = [&](QEvent::Type t, QPoint local, Qt::MouseButtons held) {
+        const QPoint global = f.Label1->mapToGlobal(QPoint(0, 0)) + local;
+        QMouseEvent e(t, QPointF(local), QPointF(global), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(f.Label1, &e);
+    };
+    send(QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton);
+    // Where the platform cannot move the window itself, the form follows the pointer.
+    send(QEvent::MouseMove, QPoint(45, 25), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, QPoint(45, 25), Qt::NoButton);
+    EXPECT_EQ(f.pos(), start + QPoint(40, 20));
+}
+
+} // namespace

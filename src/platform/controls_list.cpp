@@ -31,7 +31,6 @@ ListBox::ListBox(QWidget* parent) : ControlBase<QListWidget>(parent)
     setUniformItemSizes(true);
     connect(this, &QListWidget::itemSelectionChanged, this, [this] { userSelectionChanged(); });
     connect(this, &QListWidget::currentRowChanged, this, [this](int) { userSelectionChanged(); });
-    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { fire(DblClick); });
     ListBox::resetState();
 }
 

@@ -94,6 +94,7 @@ void Form::load()
         applyBackColor();
         setEnabled(true);
         setCloseBoxEnabled(true);
+        setFormWindowState(FormWindowState::Normal);
         resetControls();
         designControls();
         designing_ = false;

@@ -143,6 +143,10 @@ TEST(ListBoxTest, UserClickRaisesMouseDownClickMouseUpWithTwips)
     order.clear();
     clickAt(l.viewport(), p);
     EXPECT_EQ(order, (QStringList{"down", "up"}));
+    int dbl = 0;
+    l.DblClick = [&] { ++dbl; };
+    mouse(l.viewport(), QEvent::MouseButtonDblClick, p, Qt::LeftButton);
+    EXPECT_EQ(dbl, 1);
 }
 
 TEST(ListBoxTest, ExtendedSelectionAndClearing)

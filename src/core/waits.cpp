@@ -1,11 +1,52 @@
 #include "core/waits.h"
 
 #include "core/app.h"
+#include "core/frmwait.h"
+#include "platform/form.h"
 
 namespace hk {
 
-// Temporary until the form registry lands.
-bool fncFormLoaded(App&, const QString&) { return false; }
-void unloadWait(App&) {}
+bool fncFormLoaded(App&, const QString& strFormName)
+{
+    return FormRegistry::isLoaded(strFormName);
+}
+
+void prcWaitForm(App& app, const QString& strFormName)
+{
+    do {
+        doEvents(app);
+    } while (!fncFormLoaded(app, strFormName) && app.st.bytEnd != 1);
+}
+
+void prcWaitAddData(App& app) { prcWaitForm(app, QStringLiteral("frmAddData")); }
+void prcWaitData(App& app) { prcWaitForm(app, QStringLiteral("frmData")); }
+void prcWaitDmh(App& app) { prcWaitForm(app, QStringLiteral("frmDmh")); }
+void prcWaitEst(App& app) { prcWaitForm(app, QStringLiteral("frmEst")); }
+void prcWaitFav(App& app) { prcWaitForm(app, QStringLiteral("frmFav")); }
+void prcWaitInfo(App& app) { prcWaitForm(app, QStringLiteral("frmInfo")); }
+void prcWaitJkn(App& app) { prcWaitForm(app, QStringLiteral("frmJkn")); }
+void prcWaitKosu(App& app) { prcWaitForm(app, QStringLiteral("frmKosu")); }
+void prcWaitMemo(App& app) { prcWaitForm(app, QStringLiteral("frmMemo")); }
+void prcWaitMenu(App& app) { prcWaitForm(app, QStringLiteral("frmMenu")); }
+void prcWaitSdata(App& app) { prcWaitForm(app, QStringLiteral("frmSdata")); }
+void prcWaitSearch(App& app) { prcWaitForm(app, QStringLiteral("frmSearch")); }
+void prcWaitSosu(App& app) { prcWaitForm(app, QStringLiteral("frmSosu")); }
+void prcWaitTk(App& app) { prcWaitForm(app, QStringLiteral("frmTk")); }
+void prcWaitStream(App& app) { prcWaitForm(app, QStringLiteral("frmStream")); }
+void prcWaitWait(App& app) { prcWaitForm(app, QStringLiteral("frmWait")); }
+
+frmWait& showWait(App& app)
+{
+    if (!app.fWait)
+        app.fWait = new frmWait(app);
+    app.fWait->showForm();
+    return *app.fWait;
+}
+
+void unloadWait(App& app)
+{
+    if (app.fWait && app.fWait->isLoaded())
+        app.fWait->unload();
+}
 
 } // namespace hk

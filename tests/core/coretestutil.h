@@ -2,6 +2,8 @@
 // An App on the test doubles, in a fresh temporary application folder.
 
 #include "core/app.h"
+#include "core/frmwait.h"
+#include "core/waits.h"
 #include "platform/textfile.h"
 #include "support/fakes.h"
 
@@ -31,6 +33,15 @@ struct CoreEnv {
     {
         fakes.useRealHttp();
         app.svc = fakes.services();
+    }
+
+    ~CoreEnv()
+    {
+        // The form registry is shared by the whole test program: leave nothing loaded.
+        if (app.fWait) {
+            unloadWait(app);
+            delete app.fWait;
+        }
     }
 
     QString path(const QString& name) const { return app.st.strAppPath + name; }

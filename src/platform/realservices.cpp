@@ -1,6 +1,7 @@
 #include "platform/realservices.h"
 
 #include <QClipboard>
+#include <QCryptographicHash>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -17,6 +18,8 @@
 #include <QWidget>
 
 #include <chrono>
+#include <cstring>
+#include <unistd.h>
 
 namespace hk {
 
@@ -226,20 +229,45 @@ bool QtDesktop::isAlwaysOnTop(QWidget* window)
 
 // ---- single instance ---------------------------------------------------------
 
-LockFileInstance::LockFileInstance(const QString& lockPath) : path_(lockPath)
+namespace {
+
+QString lockFolder()
 {
-    if (path_.isEmpty()) {
-        QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        if (dir.isEmpty() || !QFileInfo(dir).isDir())
-            dir = QDir::tempPath();
-        path_ = QDir(dir).filePath(QStringLiteral("hoshikazu.lock"));
-    }
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!dir.isEmpty() && QFileInfo(dir).isDir())
+        return dir;
+    // The temporary folder is shared by every user: keep the users apart.
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("hoshikazu-%1").arg(getuid()));
+}
+
+} // namespace
+
+LockFileInstance::LockFileInstance(const QString& lockPath)
+{
+    setLockPath(lockPath);
+}
+
+void LockFileInstance::setLockPath(const QString& lockPath)
+{
+    if (lock_ && lock_->isLocked())
+        lock_.reset();
+    path_ = lockPath.isEmpty() ? QDir(lockFolder()).filePath(QStringLiteral("hoshikazu.lock"))
+                               : lockPath;
+}
+
+QString LockFileInstance::pathFor(const QString& appDir)
+{
+    const QByteArray key = QDir::cleanPath(QFileInfo(appDir).absoluteFilePath()).toUtf8();
+    const QString hash = QString::fromLatin1(
+        QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16));
+    return QDir(lockFolder()).filePath(QStringLiteral("hoshikazu-%1.lock").arg(hash));
 }
 
 bool LockFileInstance::anotherInstanceRuns()
 {
     if (lock_ && lock_->isLocked())
         return false;
+    QDir().mkpath(QFileInfo(path_).absolutePath());
     lock_ = std::make_unique<QLockFile>(path_);
     // A lock left by a crashed run names a dead process and is taken over.
     lock_->setStaleLockTime(0);

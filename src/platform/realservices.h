@@ -90,6 +90,12 @@ public:
     explicit LockFileInstance(const QString& lockPath = QString());
     bool anotherInstanceRuns() override;
     QString lockPath() const { return path_; }
+    // Before the first anotherInstanceRuns(): use another lock file (for example
+    // pathFor(appDir), so that copies of the program in different folders, as a
+    // test run starts them, do not see each other).
+    void setLockPath(const QString& lockPath);
+    // A lock file in the user's runtime (or temporary) folder named after appDir.
+    static QString pathFor(const QString& appDir);
 
 private:
     QString path_;

@@ -1,6 +1,7 @@
 #include "platform/realservices.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -18,18 +19,24 @@ using namespace hk;
 
 namespace {
 
-// Acts on the next modal dialog as soon as the event loop shows it.
+// Acts on the next modal dialog as soon as the event loop shows it; a dialog the
+// action left open (a failed assertion) is closed so the test cannot hang.
 void whenModalShows(std::function<void(QWidget*)> act)
 {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, poll] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            act(w);
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w)
             return;
-        }
-        QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+        timer->stop();
+        timer->deleteLater();
+        act(w);
+        if (QApplication::activeModalWidget() == w)
+            if (auto* dlg = qobject_cast<QDialog*>(w))
+                dlg->reject();
+    });
+    timer->start();
 }
 
 QPushButton* buttonWithText(QWidget* box, const QString& text)
@@ -186,9 +193,29 @@ TEST(RealInstanceLock, LockOfADeadProcessIsTakenOver)
     EXPECT_FALSE(inst.anotherInstanceRuns());
 }
 
+TEST(RealInstanceLock, CopiesInDifferentFoldersDoNotSeeEachOther)
+{
+    QTemporaryDir a, b;
+    EXPECT_EQ(LockFileInstance::pathFor(a.path()), LockFileInstance::pathFor(a.path() + "/"));
+    EXPECT_NE(LockFileInstance::pathFor(a.path()), LockFileInstance::pathFor(b.path()));
+    LockFileInstance first, second, other;
+    first.setLockPath(LockFileInstance::pathFor(a.path()));
+    second.setLockPath(LockFileInstance::pathFor(a.path()));
+    other.setLockPath(LockFileInstance::pathFor(b.path()));
+    EXPECT_FALSE(first.anotherInstanceRuns());
+    EXPECT_FALSE(other.anotherInstanceRuns());
+    EXPECT_TRUE(second.anotherInstanceRuns());
+}
+
 TEST(RealInstanceLock, UnwritableLockPlaceDoesNotBlockTheStart)
 {
-    LockFileInstance inst("/nonexistent-folder/for/sure/app.lock");
+    QTemporaryDir dir;
+    const QString file = dir.filePath("plain-file");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    // The lock would need a folder where a file stands.
+    LockFileInstance inst(file + "/sub/app.lock");
     EXPECT_FALSE(inst.anotherInstanceRuns());
 }
 

@@ -1651,8 +1651,13 @@ void wireDataScreen(App& app)
         app.fData = new frmData(app);
     if (!app.fAddData)
         app.fAddData = new frmAddData(app);
+    // The screen's opening shows it itself once the history stands; a screen that
+    // is already loaded is only made visible again.
     app.showDataCount = [&app] {
-        app.fData->showForm();
+        if (app.fData->isLoaded())
+            app.fData->showForm();
+        else
+            app.fData->load();
         prcWaitData(app);
     };
 }

@@ -1,0 +1,460 @@
+// The data-count screen as a window: its opening (clock, update window, history
+// decision, restore), its settings controls, its closing and its next command.
+#include "wizard/data/frmdata.h"
+
+#include "dataenv.h"
+#include "qtprint.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace hk;
+using namespace hk::test;
+
+namespace {
+
+// Wednesday 24 September 2025, 10:00: draws up to Monday the 22nd (2036) are published.
+const QDateTime kWed = at(2025, 9, 24, 10, 0);
+constexpr int kWedPublished = 2036;
+
+void copyDigits(const DataEnv& env)
+{
+    for (const char* f : {"Pi.dat", "fibo.dat"})
+        QFile::copy(QStringLiteral(HK_ASSETS_DIR "/") + QString::fromLatin1(f),
+                    env.app.st.strAppPath + QString::fromLatin1(f));
+}
+
+bool requestedPage()
+{
+    for (const QString& r : dataServer().requests())
+        if (r.endsWith(QStringLiteral("sogo.html")))
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(DataScreenOpening, CompleteHistoryFileIsReadLocally)
+{
+    DataEnv env(kWed);
+    ASSERT_EQ(env.published(), kWedPublished);
+    env.writeHistory(historyText(kWedPublished));
+    dataServer().clearRequests();
+    env.open();
+
+    EXPECT_TRUE(env.data().isLoaded());
+    EXPECT_TRUE(env.data().isVisible());
+    EXPECT_FALSE(requestedPage());
+    EXPECT_EQ(env.data().lblNewKaisu->caption(), QStringLiteral("第2036回"));
+    EXPECT_EQ(env.data().UpDown11->max(), 1950);
+    EXPECT_EQ(env.app.st.bytDrawNight, 0);
+    EXPECT_EQ(env.app.st.bytWizStep, 1);
+    EXPECT_EQ(env.app.st.lngRendaWait, 10);
+    EXPECT_EQ(env.app.st.strDataTime, QStringLiteral("2025/09/24 10:00"));
+    EXPECT_EQ(env.app.st.strDemeData, historyText(kWedPublished));
+    int newestSum = 0;
+    for (int i = 0; i < 6; ++i)
+        newestSum += historyText(kWedPublished).mid(1 + 3 * i, 2).toInt();
+    EXPECT_TRUE(env.app.st.strSosuData.startsWith(QString::number(newestSum) + QStringLiteral("\r\n")));
+    EXPECT_EQ(env.app.st.strSosuData.count(QStringLiteral("\r\n")), kWedPublished);
+    EXPECT_EQ(env.mainUnloads, 0);
+    EXPECT_TRUE(env.texts().isEmpty());
+}
+
+TEST(DataScreenOpening, ShortOrMissingHistoryIsFetchedOncePerRun)
+{
+    DataEnv env(kWed);
+    env.writeHistory(historyText(2000));
+    dataServer().clearRequests();
+    env.open();
+    EXPECT_TRUE(requestedPage());
+    EXPECT_EQ(env.app.st.bytDataUpdated, 1);
+    EXPECT_EQ(env.readHistory(), historyText(kWedPublished));
+    EXPECT_EQ(env.data().lblNewKaisu->caption(), QStringLiteral("第2036回"));
+
+    // Next opening of the run with the file short again: the history in memory stands.
+    env.app.st.bytDataUnload = 1;
+    env.data().unload();
+    env.writeHistory(historyText(2000));
+    dataServer().clearRequests();
+    env.open();
+    EXPECT_FALSE(requestedPage());
+    EXPECT_EQ(env.app.st.strDemeData, historyText(kWedPublished));
+
+    DataEnv missing(kWed);
+    missing.open();
+    EXPECT_EQ(missing.readHistory(), historyText(kWedPublished));
+}
+
+TEST(DataScreenOpening, HistoryAheadOfTheServerShowsItsLineCount)
+{
+    DataEnv env(kWed);
+    env.writeHistory(QStringLiteral(",01,02,03,04,05,06,\r\n") + historyText(kWedPublished));
+    env.open();
+    EXPECT_EQ(env.app.st.bytDrawNight, 1);
+    EXPECT_EQ(env.data().lblNewKaisu->caption(), QStringLiteral("第2037回"));
+    EXPECT_FALSE(env.data().Command6->enabled() && env.data().Command6->backColor() != 0xFFFFFF);
+}
+
+TEST(DataScreenOpening, UnreadableHistoryIsAlwaysFetched)
+{
+    DataEnv env(kWed);
+    QString bad = historyText(kWedPublished);
+    bad.replace(0, 19, QStringLiteral(",01,02,03,04,05,05,"));
+    env.writeHistory(bad);
+    env.app.st.bytDataUpdated = 1;  // an earlier fetch of the run does not matter here
+    env.open();
+    EXPECT_EQ(env.readHistory(), historyText(kWedPublished));
+    EXPECT_EQ(env.mainUnloads, 0);
+}
+
+TEST(DataScreenOpening, FailedFetchEndsTheProgramWithItsMessage)
+{
+    struct Case { const char* fault; const char* message; };
+    const Case cases[] = {
+        {"few-lines", "サーバーからデータを取得出来ませんでした、終了します。"},
+        {"p-reversed", "データを取得時に中止またはエラーしました、終了します。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        DataEnv env(kWed);
+        dataServer().setFault(QString::fromLatin1(c.fault));
+        env.open();
+        EXPECT_EQ(env.mainUnloads, 1);
+        EXPECT_EQ(env.app.st.bytEndErr, 1);
+        ASSERT_FALSE(env.texts().isEmpty());
+        EXPECT_EQ(env.texts().last(), QString::fromUtf8(c.message));
+        EXPECT_FALSE(env.data().isVisible());
+    }
+}
+
+TEST(DataScreenOpening, UpdateWindowOfTuesdayEndsTheProgram)
+{
+    struct Case { int h, m; bool ends; };
+    const Case cases[] = {{12, 57, false}, {12, 58, true}, {13, 5, true}, {13, 6, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.h * 100 + c.m);
+        DataEnv env(at(2025, 9, 23, c.h, c.m, 30));
+        env.writeHistory(historyText(env.published()));
+        env.app.st.bytKmr[3] = 1;
+        env.open();
+        EXPECT_EQ(env.mainUnloads, c.ends ? 1 : 0);
+        if (c.ends) {
+            EXPECT_EQ(env.texts(), QStringList{QStringLiteral(
+                "ただ今の時間帯前後(火、金の12：58～13：05)はサーバーでデータを更新していますので「Hoshikazu」を終了します。")});
+            EXPECT_EQ(env.app.st.bytKmr[3], 0);  // the shared arrays are emptied
+        }
+    }
+}
+
+TEST(DataScreenOpening, ClockThatNoServerConfirmsEndsTheProgram)
+{
+    DataEnv env(kWed);
+    env.writeHistory(historyText(kWedPublished));
+    dataServer().setFault(QStringLiteral("bad-date"));
+    env.open();
+    EXPECT_EQ(env.mainUnloads, 1);
+    ASSERT_EQ(env.fx.msg.count(), 1);
+    EXPECT_EQ(env.fx.msg.last().icon, MsgIcon::Information);
+    EXPECT_TRUE(env.fx.msg.last().text.startsWith(QStringLiteral("PCの時間が15分以上ずれている")));
+}
+
+TEST(DataScreenOpening, SettingsAreRestoredAndRepaired)
+{
+    DataEnv env(kWed);
+    env.writeHistory(historyText(kWedPublished));
+    AppState& st = env.app.st;
+    st.intDatasu = 1150;
+    st.bytDataMode = 0;
+    st.intRndDegree = 0;
+    st.intLogMax = 60;
+    st.intFromKaisu = 1987;  // above newest - 50
+    st.bytYoubi = 2;
+    st.bytNewRate1 = 0;
+    st.bytNewSosu = 0;
+    st.strWord = QStringLiteral("abc");
+    st.bytWaitNum1 = 7;
+    st.bytWaitNum3 = 12;
+    env.open();
+    frmData& d = env.data();
+    EXPECT_EQ(st.intDatasu, 500);
+    EXPECT_EQ(d.lblDatasu->caption(), QStringLiteral("500"));
+    EXPECT_EQ(st.bytDataMode, 0);  // the spinner's change did not win
+    EXPECT_TRUE(d.Option1[0]->value());
+    EXPECT_EQ(st.intRndDegree, 5);
+    EXPECT_EQ(d.lblRs->caption(), QStringLiteral("5"));
+    EXPECT_EQ(st.intLogMax, 0);
+    EXPECT_EQ(d.Combo1->text(), QStringLiteral("ログを残さない"));
+    EXPECT_EQ(st.intFromKaisu, 500);
+    EXPECT_EQ(d.Text3->text(), QStringLiteral("500"));
+    EXPECT_TRUE(d.Option3[2]->value());
+    EXPECT_EQ(st.bytNewRate1, 30);
+    EXPECT_EQ(d.lbl003->caption(), QStringLiteral("30"));
+    EXPECT_FALSE(d.UpDown4->enabled());
+    EXPECT_EQ(d.Text1->text(), QStringLiteral("abc"));
+    EXPECT_EQ(d.List1->items(), (QStringList{"7", "12"}));
+    EXPECT_EQ(d.Label6->caption(), QStringLiteral("2/10"));
+    EXPECT_EQ(d.Label6->foreColor(), 0x00FF00u);
+}
+
+TEST(DataScreenClosing, DeletedWaitValueDoesNotComeBack)
+{
+    DataEnv env(kWed);
+    env.writeHistory(historyText(kWedPublished));
+    env.app.st.bytWaitNum1 = 7;
+    env.app.st.bytWaitNum2 = 9;
+    env.app.st.bytWaitNum3 = 11;
+    env.open();
+    frmData& d = env.data();
+    d.List1->setListIndex(1);
+    d.Command9_Click();
+
+    // A close the screen refuses still stores the list.
+    EXPECT_FALSE(d.unload());
+    EXPECT_EQ(env.app.st.bytWaitNum1, 7);
+    EXPECT_EQ(env.app.st.bytWaitNum2, 11);
+    EXPECT_EQ(env.app.st.bytWaitNum3, 0);
+
+    env.app.st.bytDataUnload = 1;
+    EXPECT_TRUE(d.unload());
+    env.open();
+    EXPECT_EQ(env.data().List1->items(), (QStringList{"7", "11"}));
+}
+
+TEST(DataScreenControls, WaitListRefusesWhatItCannotHold)
+{
+    DataEnv env(kWed);
+    env.writeHistory(historyText(kWedPublished));
+    env.open();
+    frmData& d = env.data();
+    auto add = [&d](const QString& t) {
+        d.Text2->setText(t);
+        d.Command5_Click();
+    };
+    add(QStringLiteral("4"));
+    add(QStringLiteral("100"));
+    add(QString());
+    add(QStringLiteral("5"));
+    add(QStringLiteral("5"));
+    add(QStringLiteral("99"));
+    EXPECT_EQ(d.List1->items(), (QStringList{"5", "99"}));
+    EXPECT_EQ(env.texts(), (QStringList{"5～99までの数値のみ有効です。", "5～99までの数値のみ有効です。",
+                                        "数値を入力して下さい。", "同じ数値がリストにあります。"}));
+    for (int v = 10; v < 18; ++v)
+        add(QString::number(v));
+    add(QStringLiteral("50"));
+    EXPECT_EQ(d.List1->listCount(), 10);
+    EXPECT_EQ(env.texts().last(), QStringLiteral("追加出来る数は10個までです。"));
+    EXPECT_EQ(d.Label6->foreColor(), 0x0000FFu);
+
+    d.Text2->setText(QStringLiteral("1a"));
+    EXPECT_EQ(d.Text2->text(), QString());
+    EXPECT_EQ(env.texts().last(), QStringLiteral("半角数字以外は使用できません。"));
+
+    d.Command4_Click();
+    EXPECT_EQ(d.List1->listCount(), 0);
+    EXPECT_EQ(env.app.st.bytWaitNum1, 0);
+}
+
+TEST(DataScreenControls, IgnoringTheSumFoldsTheScreen)
+{
+    DataEnv env(kWed);
+    env.writeHistory(historyText(kWedPublished));
+    env.app.st.bytNewSosu = 1;
+    env.open();
+    frmData& d = env.data();
+    const int cmdTop = d.lngCmdTop;
+    d.Check1->setValue(1);
+    EXPECT_EQ(env.app.st.bytNoSosu, 1);
+    EXPECT_EQ(env.app.st.intSosu, 150);
+    EXPECT_EQ(env.app.st.bytNewSosu, 0);
+    EXPECT_EQ(d.Check3->value(), 0);
+    EXPECT_EQ(d.Command1->toolTipText(), QStringLiteral("「個数決定画面」へ移動します"));
+    EXPECT_EQ(d.Command1->top(), d.Frame8->top());
+    EXPECT_EQ(d.Option2[0]->top(), d.Frame8->top() + 360);
+    EXPECT_EQ(d.height(), 6000);
+    EXPECT_EQ(env.texts(), QStringList{QStringLiteral("「過去にない総数を加える」のチェックを外しました。")});
+
+    d.Check3->setValue(1);  // refused while the sum is ignored
+    EXPECT_EQ(d.Check3->value(), 0);
+
+    d.Check1->setValue(0);
+    EXPECT_EQ(d.Command1->top(), cmdTop);
+    EXPECT_EQ(d.height(), 8595);
+}
+
+TEST(DataScreenControls, TextBoxesAndComboKeepOnlyUsableValues)
+{
+    DataEnv env(kWed);
+    env.writeHistory(historyText(kWedPublished));
+    env.open();
+    frmData& d = env.data();
+    int key = 'a';
+    d.Text3_KeyPress(key);
+    EXPECT_EQ(key, 0);
+    key = '7';
+    d.Text3_KeyPress(key);
+    EXPECT_EQ(key, '7');
+    d.Text3->setText(QStringLiteral("12x"));
+    EXPECT_EQ(d.Text3->text(), QString());
+    EXPECT_TRUE(env.texts().isEmpty());
+
+    d.Combo1->setText(QStringLiteral("800"));
+    EXPECT_EQ(env.app.st.intLogMax, 800);
+    d.Combo1->setText(QStringLiteral("30"));
+    EXPECT_EQ(env.app.st.intLogMax, 0);
+    EXPECT_EQ(d.Combo1->text(), QStringLiteral("ログを残さない"));
+
+    d.UpDown11->setValue(300);
+    EXPECT_TRUE(d.Option1[1]->value());
+    EXPECT_EQ(env.app.st.bytDataMode, 1);
+    EXPECT_EQ(env.app.st.intDatasu, 300);
+
+    d.Text1->setText(QStringLiteral("0123456789"));
+    EXPECT_EQ(d.Label7->caption(), QStringLiteral("10/10"));
+    EXPECT_EQ(d.Label7->foreColor(), 0x00FF00u);
+}
+
+// ---- the next command --------------------------------------------------------
+
+TEST(DataScreenNext, CutsTheChosenSetAndOpensTheSumScreen)
+{
+    struct Case { int mode; int datasu; const char* from; int k; };
+    const Case cases[] = {{0, 300, "", kWedPublished}, {1, 300, "", 300}, {2, 300, "1000", kWedPublished - 999}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        DataEnv env(kWed);
+        env.writeHistory(historyText(kWedPublished));
+        copyDigits(env);
+        env.app.st.bytDataMode = uint8_t(c.mode);
+        env.app.st.intDatasu = int16_t(c.datasu);
+        env.open();
+        if (c.mode == 2)
+            env.data().Text3->setText(QString::fromLatin1(c.from));
+        env.data().Command1_Click();
+        EXPECT_EQ(env.sumScreenOpens, 1);
+        EXPECT_EQ(env.app.st.bytSosuGamen, 1);
+        EXPECT_EQ(env.app.st.intListCount, c.k);
+        EXPECT_EQ(env.app.st.intDemeDataCnt, kWedPublished);
+        EXPECT_EQ(env.app.st.strSelData, historyText(kWedPublished).left(21 * c.k));
+        EXPECT_EQ(env.app.st.strSelSosu.count(QStringLiteral("\r\n")), c.k);
+        EXPECT_FALSE(env.app.st.strPi.isEmpty());
+        EXPECT_EQ(env.app.st.bytBusy, 0);
+        EXPECT_FALSE(env.data().isVisible());
+        EXPECT_TRUE(env.texts().isEmpty());
+    }
+}
+
+TEST(DataScreenNext, RefusalsKeepTheScreen)
+{
+    struct Case { int mode; int datasu; const char* from; const char* message; };
+    const Case cases[] = {
+        {1, 2100, "", "データが正しくありません。"},
+        {2, 300, "", "「第何回以降」の数字が入力されていません。"},
+        {2, 300, "0", "「第何回以降」に設定できる範囲は1～(現在の回数-50)です。"},
+        {2, 300, "1988", "「第何回以降」に設定できる範囲は1～(現在の回数-50)です。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        DataEnv env(kWed);
+        env.writeHistory(historyText(kWedPublished));
+        copyDigits(env);
+        env.open();
+        env.app.st.bytDataMode = uint8_t(c.mode);
+        env.app.st.intDatasu = int16_t(c.datasu);
+        env.data().Option1[c.mode]->setValue(true);
+        env.data().Text3->setText(QString::fromLatin1(c.from));
+        env.data().Command1_Click();
+        EXPECT_EQ(env.texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(env.sumScreenOpens, 0);
+        EXPECT_TRUE(env.data().isVisible());
+        EXPECT_EQ(env.app.st.bytBusy, 0);
+    }
+}
+
+TEST(DataScreenNext, TimeRulesRefuseOrEndTheProgram)
+{
+    // Opened Tuesday 12:40; the command at 12:56 is refused, at 13:10 it ends the program.
+    DataEnv env(at(2025, 9, 23, 12, 40));
+    env.writeHistory(historyText(env.published()));
+    copyDigits(env);
+    env.open();
+    env.setNow(at(2025, 9, 23, 12, 56));
+    env.data().Command1_Click();
+    EXPECT_EQ(env.texts().last(), QStringLiteral(
+        "ただ今の時間帯前後(火、金の12：55～13：05)はサーバーでデータを更新していますのでこのコマンドは使用出来ません。"));
+    EXPECT_EQ(env.mainUnloads, 0);
+    env.setNow(at(2025, 9, 23, 13, 10));
+    env.data().Command1_Click();
+    EXPECT_EQ(env.mainUnloads, 1);
+    EXPECT_EQ(env.texts().last(), QStringLiteral(
+        "「データ数決定画面」を起動してからかなりの時間を経過している、または更新時間をまたいでいるので一旦「Hoshikazu」を終了します。"));
+
+    DataEnv late(at(2025, 9, 24, 10, 59));
+    late.writeHistory(historyText(kWedPublished));
+    late.open();
+    late.setNow(at(2025, 9, 24, 22, 0));
+    late.data().Command1_Click();
+    EXPECT_EQ(late.mainUnloads, 1);
+    EXPECT_EQ(late.texts().last(), QStringLiteral(
+        "「データ数決定画面」を起動してから12時間以上経過しています、「Hoshikazu」を終了します。"));
+}
+
+TEST(DataScreenNext, WordDigitWaitSlotsAndTheCountScreen)
+{
+    DataEnv env(kWed);
+    env.writeHistory(historyText(kWedPublished));
+    copyDigits(env);
+    env.app.st.bytRandKotoba = 1;
+    env.app.st.strWord = QStringLiteral("abc");
+    env.app.st.bytWaitNum1 = 20;
+    env.app.st.bytWaitNum2 = 30;
+    env.app.st.bytWaitNum3 = 40;
+    env.app.st.bytNoSosu = 1;
+    env.open();
+    frmData& d = env.data();
+    d.List1->setListIndex(0);
+    d.Command9_Click();
+    d.Command1_Click();
+    EXPECT_EQ(env.app.st.bytWordNum, 6);
+    EXPECT_EQ(env.app.st.bytWaitNum1, 30);
+    EXPECT_EQ(env.app.st.bytWaitNum2, 40);
+    EXPECT_EQ(env.app.st.bytWaitNum3, 0);
+    EXPECT_EQ(env.countScreenOpens, 1);
+    EXPECT_EQ(env.sumScreenOpens, 0);
+    EXPECT_EQ(env.app.st.bytKosuGamen, 1);
+}
+
+TEST(DataScreenNext, EmptyWaitListWithItsBoxTickedAsksFirst)
+{
+    DataEnv env(kWed);
+    env.writeHistory(historyText(kWedPublished));
+    copyDigits(env);
+    env.app.st.bytWaitNumShow = 1;
+    env.open();
+    env.fx.msg.pushAnswer(MsgAnswer::No);
+    env.data().Command1_Click();
+    EXPECT_EQ(env.fx.msg.count(), 1);
+    EXPECT_EQ(env.fx.msg.last().icon, MsgIcon::Question);
+    EXPECT_EQ(env.data().Check4->value(), 1);
+    EXPECT_EQ(env.sumScreenOpens, 0);
+
+    env.fx.msg.pushAnswer(MsgAnswer::Yes);
+    env.data().Command1_Click();
+    EXPECT_EQ(env.data().Check4->value(), 0);
+    EXPECT_EQ(env.app.st.bytWaitNumShow, 0);
+    EXPECT_EQ(env.sumScreenOpens, 1);
+}
+
+TEST(DataScreenNext, WithoutTheNextScreenTheCommandReturnsToTheScreen)
+{
+    DataEnv env(kWed);
+    env.writeHistory(historyText(kWedPublished));
+    copyDigits(env);
+    env.open();
+    env.app.showSumScreen = nullptr;
+    env.data().Command1_Click();
+    EXPECT_TRUE(env.data().isVisible());
+    EXPECT_EQ(env.app.st.bytBusy, 0);
+    EXPECT_EQ(env.app.st.intListCount, 300);
+}

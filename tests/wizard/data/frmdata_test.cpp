@@ -93,7 +93,7 @@ TEST(DataScreenOpening, HistoryAheadOfTheServerShowsItsLineCount)
     env.open();
     EXPECT_EQ(env.app.st.bytDrawNight, 1);
     EXPECT_EQ(env.data().lblNewKaisu->caption(), QStringLiteral("第2037回"));
-    EXPECT_FALSE(env.data().Command6->enabled() && env.data().Command6->backColor() != 0xFFFFFF);
+    EXPECT_EQ(env.data().Command6->backColor(), 0xFFFFFFu);
 }
 
 TEST(DataScreenOpening, UnreadableHistoryIsAlwaysFetched)

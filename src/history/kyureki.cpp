@@ -2,6 +2,7 @@
 
 #include "history/drawcalendar.h"
 
+#include <algorithm>
 #include <array>
 
 namespace hk {
@@ -114,18 +115,20 @@ bool lookupBlock(int block, int32_t lngYmd, int16_t& intKyuYear, int16_t& intKyu
     intUru = 0;
     const int firstYear = 2000 + 5 * block;
     const auto& t = kyurekiTable();
-    for (qsizetype i = t.size() - 1; i >= 0; --i) {
-        const KyurekiMonth& m = t[i];
-        if (m.year < firstYear || m.year > firstYear + 4)
-            continue;
-        if (m.start <= lngYmd) {
-            intKyuYear = m.year;
-            intKyuMonth = m.month;
-            lngMonthStart = m.start;
-            intUru = m.uru;
-            return true;
-        }
-    }
+    // The block's months are one contiguous run of the table, in date order.
+    const auto first = std::lower_bound(t.begin(), t.end(), firstYear,
+                                        [](const KyurekiMonth& m, int y) { return m.year < y; });
+    const auto last = std::lower_bound(first, t.end(), firstYear + 5,
+                                       [](const KyurekiMonth& m, int y) { return m.year < y; });
+    const auto after = std::upper_bound(first, last, lngYmd,
+                                        [](int32_t ymd, const KyurekiMonth& m) { return ymd < m.start; });
+    if (after == first)
+        return true;
+    const KyurekiMonth& m = *(after - 1);
+    intKyuYear = m.year;
+    intKyuMonth = m.month;
+    lngMonthStart = m.start;
+    intUru = m.uru;
     return true;
 }
 

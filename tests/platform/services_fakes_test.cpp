@@ -108,7 +108,10 @@ TEST(FakeRandom, ScriptFirstThenDeterministic)
     b.randomize(3);
     EXPECT_EQ(a.rnd(), b.rnd());
     EXPECT_EQ(a.randomizeCalls(), 2);
-    EXPECT_EQ(a.rndCalls(), 103);
+    a.randomize(1e300); // any seed the runtime accepts
+    b.randomize(1e300);
+    EXPECT_EQ(a.rnd(), b.rnd());
+    EXPECT_EQ(a.rndCalls(), 104);
 }
 
 TEST(FakePumpAndInstance, CountAndHook)

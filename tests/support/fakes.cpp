@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 namespace hk::test {
@@ -114,7 +116,9 @@ double FakeRandom::rnd()
 void FakeRandom::randomize(double seed)
 {
     ++randomizeCalls_;
-    gen_.seed(static_cast<uint64_t>(static_cast<int64_t>(seed)));
+    uint64_t bits = 0;
+    memcpy(&bits, &seed, sizeof bits);
+    gen_.seed(bits);
 }
 
 // ---- pump ------------------------------------------------------------------------

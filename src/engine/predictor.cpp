@@ -1,5 +1,6 @@
 #include "engine/predictor.h"
 
+#include "core/files.h"
 #include "core/msg.h"
 #include "engine/fromstate.h"
 #include "platform/textfile.h"
@@ -78,20 +79,6 @@ KakoTokei kakoTokei(const QString& strSelData, const QStringList& list2)
     }
     k.average = int((2 * total + 43) / 86);  // total / 43, rounded half up
     return k;
-}
-
-bool saveResultCsv(App& app)
-{
-    const QString folder = app.st.strAppPath + QStringLiteral("DataFolder");
-    if (!QFileInfo::exists(folder)) {
-        if (app.svc.pump)
-            app.svc.pump->doEvents();
-        QDir().mkpath(folder);
-    }
-    const QDateTime now = app.svc.clock->now();
-    const QString path = folder + QStringLiteral("/結果データ") + vbFormatDate(now, QStringLiteral("yy_mm_dd"))
-        + QLatin1Char('_') + vbFormatDate(now, QStringLiteral("hh_nn_ss")) + QStringLiteral(".csv");
-    return writeTextFile(path, app.st.strCsvBuf);
 }
 
 // ---- the predictor --------------------------------------------------------------
@@ -648,7 +635,13 @@ void Predictor::batchSave()
     if (st_.strCsvBuf.isEmpty())
         return;
     auto save = [this] {
-        const bool ok = hooks_.csvSave ? hooks_.csvSave() : saveResultCsv(app_);
+        bool ok;
+        if (hooks_.csvSave) {
+            ok = hooks_.csvSave();
+        } else {
+            prcCsvSave(app_);
+            ok = st_.bytErr == 0;
+        }
         st_.bytErr = ok ? 0 : 1;
     };
     for (;;) {

@@ -27,7 +27,8 @@ struct EngineHooks {
     std::function<void()> rndWait;                 // one digit-driven wait
     std::function<void(QStringList&)> shuffle2;    // pick without replacement
     std::function<void(QStringList&)> shuffle3;    // ten-pass riffle
-    // Writes strCsvBuf as a new result CSV file; true when written.
+    // Writes strCsvBuf as a new result CSV file; true when written (default:
+    // the application core's prcCsvSave).
     std::function<bool()> csvSave;
 };
 
@@ -93,10 +94,6 @@ struct KakoTokei {
     int average = 0;
 };
 KakoTokei kakoTokei(const QString& strSelData, const QStringList& list2);
-
-// Writes strCsvBuf whole to a new "結果データ" file in DataFolder; the name
-// carries the date and time, so a batch in the same second replaces the file.
-bool saveResultCsv(App& app);
 
 class Predictor {
 public:

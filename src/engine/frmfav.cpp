@@ -64,8 +64,11 @@ void frmFav::cmdFav_MouseMove(int index)
 
 void frmFav::Form_QueryUnload(bool&, UnloadMode)
 {
+    // The main window is loaded for the whole run; it is only shown again here.
     main_.setEnabled(true);
-    main_.showForm();
+    main_.show();
+    main_.raise();
+    main_.activateWindow();
     app_.st.bytWaitNumPicked = 1;
 }
 

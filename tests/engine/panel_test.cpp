@@ -1,0 +1,414 @@
+// The engine's handlers on the main window, offscreen, with scripted dialogs.
+// The prediction starts from the committed state set directly in AppState.
+#include "engine/analysis.h"
+#include "engine/enginepanel.h"
+#include "engine/frmfav.h"
+
+#include "core/app.h"
+#include "mainwindow/frmmain.h"
+#include "platform/textfile.h"
+#include "support/fakes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace hk;
+using namespace hk::engine;
+
+namespace {
+
+class PanelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        app.svc = fx.services();
+        app.st.strAppPath = dir.path() + QLatin1Char('/');
+        QDir(dir.path()).mkpath(QStringLiteral("image"));
+        for (int i = 1; i <= 11; ++i) {
+            QFile f(dir.path() + QStringLiteral("/image/%1.JPG").arg(i, 4, 10, QLatin1Char('0')));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        fx.clock.set(QDateTime(QDate(2024, 5, 1), QTime(21, 5, 9)));
+        main = std::make_unique<frmMain>(app);
+        main->endApplication = [] {};
+        panel = &attachEngine(app, *main);
+        // The committed state of a plain run.
+        AppState& s = app.st;
+        s.bytYosoKaisu = 1;
+        s.bytNoSosu = 1;
+        s.bytSound = 1;
+        s.bytWordNum = 5;
+        s.bytRenda = 0;
+        s.strPi = QString(2048, QLatin1Char('1'));
+        s.strFibo = QString(1071, QLatin1Char('1'));
+        s.intRndDegree = 1;
+        s.lngRendaWait = 0;
+        for (int n = 1; n <= 43; ++n)
+            main->List1 << twoDigits(n);
+        main->lblDatasu->setCaption(QStringLiteral("300"));
+        main->lblYoubi->setCaption(QStringLiteral("月木データ"));
+        main->lblRansu->setCaption(QStringLiteral("πを使用"));
+        main->lblKigu->setCaption(QStringLiteral("奇と偶を決めない"));
+        main->lblKankakugoukei->setCaption(QStringLiteral("数値は決めておかない"));
+    }
+    template <class T>
+    T* find(const char* name) const { return main->findChild<T*>(QString::fromLatin1(name)); }
+    QList<Label*> numberLabels() const
+    {
+        return {find<Label>("Label1"), find<Label>("Label2"), find<Label>("Label3"),
+                find<Label>("Label4"), find<Label>("Label5"), find<Label>("Label6")};
+    }
+
+    QTemporaryDir dir;
+    test::FakeServices fx;
+    App app;
+    std::unique_ptr<frmMain> main;
+    EnginePanel* panel = nullptr;
+};
+
+} // namespace
+
+TEST_F(PanelTest, PredictShowsLogsAndUnlocks)
+{
+    app.st.intLogMax = 25;
+    find<CommandButton>("Command2")->Click();
+    QStringList shown;
+    for (Label* l : numberLabels())
+        shown << l->caption();
+    ASSERT_EQ(shown.size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(shown[i].size(), 2) << shown[i].toStdString();
+        if (i) {
+            EXPECT_LT(shown[i - 1], shown[i]);
+        }
+    }
+    EXPECT_TRUE(numberLabels()[0]->toolTipText().startsWith(QStringLiteral("総データから過去統計：")));
+    EXPECT_TRUE(find<Label>("Label11")->caption().startsWith(QStringLiteral("この出目までの抽選回数：")));
+    ASSERT_EQ(main->List5.size(), 1);
+    EXPECT_TRUE(main->List5.first().startsWith(shown.join(QLatin1Char(',')) + QStringLiteral(",300,月木データ,πを使用,総数：")));
+    EXPECT_TRUE(main->List2.isEmpty());
+    EXPECT_EQ(app.st.bytBusy, 0);
+    EXPECT_TRUE(find<CommandButton>("Command2")->enabled());
+    EXPECT_EQ(find<CommandButton>("Command2")->backColor(), kYellow);
+    EXPECT_FALSE(find<CommandButton>("Command10")->enabled());
+    EXPECT_EQ(find<CommandButton>("Command10")->backColor(), kWhite);
+    EXPECT_EQ(find<Shape>("Shape7")->borderWidth(), 3);
+    EXPECT_TRUE(find<CommandButton>("Command18")->enabled());
+    EXPECT_TRUE(find<CommandButton>("Command1")->enabled());
+}
+
+TEST_F(PanelTest, BatchRunWritesTheResultCsv)
+{
+    app.st.bytCsvOut = 1;
+    app.st.bytYosoKaisu = 3;
+    find<CommandButton>("Command2")->Click();
+    const QStringList csv = QDir(dir.path() + QStringLiteral("/DataFolder")).entryList(QDir::Files);
+    ASSERT_EQ(csv, QStringList{QStringLiteral("結果データ24_05_01_21_05_09.csv")});
+    QFile f(dir.path() + QStringLiteral("/DataFolder/") + csv.first());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    EXPECT_EQ(lines.size(), 4);
+    EXPECT_TRUE(find<Label>("lblCnt")->caption().isEmpty());
+    EXPECT_TRUE(find<Label>("Label11")->caption().isEmpty());
+    EXPECT_NE(numberLabels()[0]->caption(), QStringLiteral("?"));
+}
+
+TEST_F(PanelTest, AClickAfterAMousePressOnlyClearsTheFlag)
+{
+    app.st.intLogMax = 100;
+    panel->Command2_MouseDown();
+    EXPECT_EQ(app.st.bytMouseDown, 1);
+    EXPECT_EQ(main->List5.size(), 1);
+    panel->Command2_Click();
+    EXPECT_EQ(app.st.bytMouseDown, 0);
+    EXPECT_EQ(main->List5.size(), 1);
+    panel->Command2_Click();
+    EXPECT_EQ(main->List5.size(), 2);
+}
+
+TEST_F(PanelTest, StopButtonEndsTheRun)
+{
+    main->List1 = QStringList{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")};
+    int pumps = 0;
+    fx.pump.onPump = [&] {
+        if (++pumps == 500)
+            find<CommandButton>("Command10")->Click();
+    };
+    app.st.intLogMax = 100;
+    find<CommandButton>("Command2")->Click();
+    EXPECT_GE(pumps, 500);
+    EXPECT_TRUE(main->List5.isEmpty());
+    EXPECT_EQ(app.st.bytErr, 0);
+    EXPECT_FALSE(find<Frame>("Frame3")->visible());
+    EXPECT_TRUE(find<CommandButton>("Command18")->enabled());
+    EXPECT_EQ(numberLabels()[0]->caption(), QStringLiteral("?"));
+    EXPECT_EQ(find<CommandButton>("Command2")->toolTipText(), QStringLiteral("予想を開始します"));
+}
+
+TEST_F(PanelTest, FavouriteWindowSetsTheWordDigit)
+{
+    app.st.bytWaitNumShow = 1;
+    app.st.bytWaitNum1 = 5;
+    app.st.bytWaitNum3 = 12;
+    frmFav& fav = panel->favWindow();
+    int pumpsWhileOpen = 0;
+    // The user acts once the predict command waits for the choice (after the
+    // wait for the window to load has seen it).
+    fx.pump.onPump = [&] {
+        if (fav.isLoaded() && app.st.bytWaitNumPicked == 0 && ++pumpsWhileOpen == 2) {
+            EXPECT_EQ(fav.cmdFav[0]->caption(), QStringLiteral("5(&Q)"));
+            EXPECT_TRUE(fav.cmdFav[1]->caption().isEmpty());
+            EXPECT_EQ(fav.cmdFav[2]->caption(), QStringLiteral("12(&S)"));
+            EXPECT_FALSE(main->isEnabled());
+            fav.cmdFav_Click(1);  // empty: nothing happens
+            EXPECT_TRUE(fav.isLoaded());
+            fav.cmdFav[2]->Click();
+        }
+    };
+    find<CommandButton>("Command2")->Click();
+    EXPECT_EQ(app.st.bytWordNum, 3);
+    EXPECT_FALSE(fav.isLoaded());
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_NE(numberLabels()[0]->caption(), QStringLiteral("?"));
+}
+
+TEST_F(PanelTest, FavouriteWindowIsNotShownWithoutWaitValues)
+{
+    app.st.bytWaitNumShow = 1;
+    find<CommandButton>("Command2")->Click();
+    EXPECT_FALSE(panel->favWindow().isLoaded());
+    EXPECT_NE(numberLabels()[0]->caption(), QStringLiteral("?"));
+}
+
+TEST(FavouritePick, WordDigitFromTheValue)
+{
+    const std::vector<std::pair<QString, int>> table = {
+        {QStringLiteral("5(&Q)"), 5}, {QStringLiteral("10(&R)"), 1}, {QStringLiteral("12(&S)"), 3},
+        {QStringLiteral("15(&T)"), 6}, {QStringLiteral("55(&U)"), 10}, {QStringLiteral("99(&Z)"), 18}};
+    for (const auto& [caption, digit] : table)
+        EXPECT_EQ(favWordNum(caption), digit) << caption.toStdString();
+    EXPECT_FALSE(favWordNum(QString()).has_value());
+    EXPECT_EQ(favCaption(0, 15), QStringLiteral("15(&Q)"));
+    EXPECT_EQ(favCaption(9, 7), QStringLiteral("7(&Z)"));
+    EXPECT_TRUE(favCaption(3, 0).isEmpty());
+}
+
+TEST_F(PanelTest, TimingModeLeavesTheWindowLockedUntilClose)
+{
+    app.st.bytRenda = 1;
+    find<CommandButton>("Command2")->Click();
+    EXPECT_FALSE(find<CommandButton>("Command1")->enabled());
+    EXPECT_TRUE(find<CommandButton>("Command15")->enabled());
+    EXPECT_TRUE(find<CommandButton>("Command16")->enabled());
+    EXPECT_FALSE(find<CommandButton>("Command14")->enabled());
+    EXPECT_EQ(find<Frame>("Frame1")->left(), 7080);
+    EXPECT_EQ(find<Frame>("Frame2")->left(), find<Shape>("Shape8")->left());
+    find<CommandButton>("Command15")->Click();
+    EXPECT_TRUE(find<CommandButton>("Command1")->enabled());
+    EXPECT_FALSE(find<CommandButton>("Command15")->enabled());
+    EXPECT_EQ(find<Frame>("Frame2")->left(), 7080);
+    EXPECT_TRUE(find<UpDown>("UpDown3")->enabled());
+}
+
+TEST(TimingClick, CounterWaitAndAnimation)
+{
+    AppState st;
+    st.intRendaBai = 3;
+    st.bytRendaCnt = 30;
+    prcRenda(st);
+    EXPECT_EQ(st.bytRendaCnt, 31);
+    EXPECT_EQ(st.lngRendaWait, 96);
+    prcRenda(st);
+    EXPECT_EQ(st.bytRendaCnt, 0);
+    EXPECT_EQ(st.lngRendaWait, 3);
+
+    st.bytRendaImage = 0;
+    QList<int> frames;
+    for (int i = 0; i < 12; ++i)
+        frames << prcRenda(st);
+    EXPECT_EQ(frames, (QList<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 1, 2}));
+    st.intRendaBai = 5;
+    st.bytRendaCnt = 30;
+    prcRenda(st);
+    EXPECT_EQ(st.lngRendaWait, 160);
+    st.bytRendaBusy = 1;
+    EXPECT_EQ(prcRenda(st), 0);
+    EXPECT_EQ(st.bytRendaCnt, 31);
+}
+
+TEST_F(PanelTest, MultiplierButtonCyclesThroughFive)
+{
+    CommandButton* b = find<CommandButton>("Command16");
+    UpDown* spin = find<UpDown>("UpDown3");
+    spin->setRange(1, 5);
+    b->setCaption(QStringLiteral("×1(&R)"));
+    QStringList seen;
+    for (int i = 0; i < 5; ++i) {
+        b->Click();
+        seen << b->caption();
+        EXPECT_EQ(app.st.intRendaBai, spin->value());
+        EXPECT_EQ(find<Label>("lblRenda")->caption(), QString::number(spin->value()));
+    }
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("×2(&R)"), QStringLiteral("×3(&R)"), QStringLiteral("×4(&R)"),
+                                 QStringLiteral("×5(&R)"), QStringLiteral("×1(&R)")}));
+    EXPECT_EQ(app.st.intRendaBai, 1);
+}
+
+TEST_F(PanelTest, LogSizeBoxTakesOnlyItsEntries)
+{
+    ComboBox* box = find<ComboBox>("Combo1");
+    box->setText(QStringLiteral("200"));
+    EXPECT_EQ(app.st.intLogMax, 200);
+    EXPECT_EQ(find<Shape>("Shape32")->fillColor(), Color(0xC0FFFF));
+    box->setText(QStringLiteral("2"));
+    EXPECT_EQ(box->text(), QStringLiteral("ログを残さない"));
+    EXPECT_EQ(app.st.intLogMax, 0);
+    EXPECT_EQ(find<Shape>("Shape32")->fillColor(), kWhite);
+}
+
+TEST_F(PanelTest, RunSettingsWriteTheSharedState)
+{
+    find<CheckBox>("Check2")->setValue(1);
+    EXPECT_EQ(app.st.bytCsvOut, 1);
+    EXPECT_EQ(find<Shape>("Shape30")->fillColor(), Color(0xC0FFFF));
+    app.st.bytYosoKaisu = 5;
+    find<CheckBox>("Check2")->setValue(0);
+    EXPECT_EQ(app.st.bytCsvOut, 0);
+    EXPECT_EQ(app.st.bytYosoKaisu, 5);
+    UpDown* n = find<UpDown>("UpDown1");
+    n->setRange(1, 255);
+    n->setValue(7);
+    EXPECT_EQ(app.st.bytYosoKaisu, 7);
+    EXPECT_EQ(find<Label>("lblYks")->caption(), QStringLiteral("7"));
+    UpDown* deg = find<UpDown>("UpDown2");
+    deg->setRange(1, 250);
+    deg->setValue(40);
+    EXPECT_EQ(app.st.intRndDegree, 40);
+    app.st.intRndDegree = 600;  // from the data-count screen, above the spinner's end
+    deg->setValue(250);
+    EXPECT_EQ(app.st.intRndDegree, 600);
+    main->optRansu[1]->setValue(true);
+    EXPECT_EQ(app.st.bytRndMode, 1);
+    EXPECT_EQ(find<Label>("lblRansu")->caption(), QStringLiteral("フィボナッチ数列を使用"));
+}
+
+TEST_F(PanelTest, ShuffleShowsFixedNumbersAndUnlocks)
+{
+    app.st.bytSound = 0;
+    app.st.bytKobetuOn = 1;
+    app.st.bytKobetuCnt = 2;
+    app.st.bytKobetu = {1, 2, 3, 7, 21, 30, 7, 8, 9, 10};
+    app.st.bytDemeJoukenAri = 0;
+    panel->Command5_Click();
+    QStringList shown;
+    for (Label* l : numberLabels())
+        shown << l->caption();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("07"), QStringLiteral("21"), QStringLiteral("30"),
+                                  QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")}));
+    EXPECT_EQ(main->Shape10[0]->fillColor(), kRed);
+    EXPECT_EQ(main->Shape10[5]->fillColor(), kWhite);
+    EXPECT_EQ(fx.msg.texts(), QStringList{QStringLiteral("シャッフルが完了しました。")});
+    EXPECT_FALSE(find<CheckBox>("Check4")->enabled());
+    EXPECT_TRUE(find<CommandButton>("Command2")->enabled());
+    EXPECT_FALSE(find<CommandButton>("Command10")->enabled());
+    EXPECT_EQ(main->List1.size(), 43);
+    EXPECT_EQ(app.st.bytBusy, 0);
+}
+
+TEST_F(PanelTest, AnalysisPanelOpensOnAResultAndCopies)
+{
+    app.st.strSelData = QStringLiteral(",07,33,40,41,42,43,\r\n");
+    const QStringList result{QStringLiteral("07"), QStringLiteral("13"), QStringLiteral("14"),
+                             QStringLiteral("33"), QStringLiteral("39"), QStringLiteral("43")};
+    QList<Label*> ls = numberLabels();
+    for (int i = 0; i < 6; ++i)
+        ls[i]->setCaption(result[i]);
+    panel->Label_MouseMove();
+    EXPECT_EQ(app.st.bytDemeDataDone, 1);
+    EXPECT_TRUE(find<Frame>("Frame3")->visible());
+    EXPECT_FALSE(find<CommandButton>("Command18")->enabled());
+    const QStringList lines = find<Label>("lblJoken")->caption().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 35);
+    EXPECT_EQ(lines[8], QStringLiteral("伝承出目：07 33 43"));
+    find<CommandButton>("Command7")->Click();
+    EXPECT_EQ(fx.desktop.clipboardText(), find<Label>("lblJoken")->caption());
+    find<CommandButton>("Command21")->Click();
+    EXPECT_FALSE(find<Frame>("Frame3")->visible());
+    EXPECT_EQ(app.st.bytDemeDataDone, 0);
+    ls[2]->setCaption(QStringLiteral("?"));
+    panel->Label_MouseMove();
+    EXPECT_EQ(app.st.bytDemeDataDone, 0);
+}
+
+TEST_F(PanelTest, BoundsBoxMarksThePastStatisticsTotal)
+{
+    for (Label* l : numberLabels())
+        l->setCaption(QStringLiteral("01"));
+    const QStringList result{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"),
+                             QStringLiteral("04"), QStringLiteral("05"), QStringLiteral("06")};
+    for (int i = 0; i < 6; ++i)
+        numberLabels()[i]->setCaption(result[i]);
+    app.st.lngKakoTokei1 = 20; app.st.lngKakoTokei2 = 20; app.st.lngKakoTokei3 = 20;
+    app.st.lngKakoTokei4 = 20; app.st.lngKakoTokei5 = 20; app.st.lngKakoTokei6 = 20;  // total 120
+    find<CheckBox>("chkUp")->setValue(1);
+    find<CheckBox>("chkDown")->setValue(1);
+    EXPECT_EQ(find<TextBox>("Text2")->backColor(), Color(0xC0FFC0));
+    struct Case { QString up, down; Color upColor, downColor; };
+    const Case cases[] = {
+        {QStringLiteral("120"), QStringLiteral("120"), kRed, kBlack},
+        {QStringLiteral("121"), QStringLiteral("121"), kBlack, kRed},
+    };
+    for (const Case& c : cases) {
+        app.st.bytDemeDataDone = 0;
+        find<TextBox>("Text2")->setText(c.up);
+        find<TextBox>("Text3")->setText(c.down);
+        panel->prcJokenDisp();
+        EXPECT_EQ(find<TextBox>("Text2")->foreColor(), c.upColor) << c.up.toStdString();
+        EXPECT_EQ(find<TextBox>("Text3")->foreColor(), c.downColor) << c.down.toStdString();
+    }
+    // An upper bound of 1 leaves the colour as it was.
+    app.st.bytDemeDataDone = 0;
+    find<TextBox>("Text3")->setText(QStringLiteral("1"));
+    panel->prcJokenDisp();
+    EXPECT_EQ(find<TextBox>("Text3")->foreColor(), kRed);
+    // Only digits stay in the bound boxes.
+    find<TextBox>("Text2")->setText(QStringLiteral("12a"));
+    EXPECT_TRUE(find<TextBox>("Text2")->text().isEmpty());
+}
+
+TEST(AnalysisText, LinesOfTheExampleResult)
+{
+    JokenInput in;
+    in.d = {7, 13, 14, 33, 39, 43};
+    in.strSelData = QStringLiteral(",01,02,03,04,05,06,\r\n");
+    in.lngKosuDatasu = 300;
+    in.youbiCaption = QStringLiteral("月木データ");
+    in.strZenkaiYoubi = QStringLiteral("木");
+    in.strZenkaiDeme = QStringLiteral("01,02,03,04,05,06");
+    in.strZenzenkaiYoubi = QStringLiteral("月");
+    in.strZenzenkaiDeme = QStringLiteral("10,11,12,13,14,15");
+    in.strDemeAveUd = QStringLiteral("U3D3");
+    in.kakoTokei = {40, 41, 42, 43, 44, 45};
+    in.kakoTokeiAve = 42;
+    const QString text = jokenText(in);
+    EXPECT_FALSE(text.endsWith(QStringLiteral("\r\n")));
+    const QStringList l = text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(l.size(), 35);
+    const QStringList head{
+        QStringLiteral("出目：07,13,14,33,39,43"), QStringLiteral("データ数：300"), QStringLiteral("絞り込みデータ数：300"),
+        QStringLiteral("奇数偶数割合：奇数5偶数1"), QStringLiteral("曜日データ：月木データ"),
+        QStringLiteral("前回出目：木 01,02,03,04,05,06"), QStringLiteral("前々回出目：月 10,11,12,13,14,15"),
+        QStringLiteral("最大,最小間隔：19,1"), QStringLiteral("伝承出目：なし"), QStringLiteral("3分割合計：20 47 82"),
+        QStringLiteral("2分割合計：34 115"), QStringLiteral("平均上下：U3D3"), QStringLiteral("総数：149"),
+        QStringLiteral("総数2：41"), QStringLiteral("間隔合計：36"), QStringLiteral("隣接：1")};
+    EXPECT_EQ(l.mid(0, 16), head);
+    for (int i = 16; i < 27; ++i)
+        EXPECT_TRUE(l[i].isEmpty()) << i;
+    EXPECT_EQ(l[27], QStringLiteral("07過去統計：40回"));
+    EXPECT_EQ(l[32], QStringLiteral("43過去統計：45回"));
+    EXPECT_EQ(l[33], QStringLiteral("過去統計合計：255"));
+    EXPECT_EQ(l[34], QStringLiteral("平均値：42"));
+}

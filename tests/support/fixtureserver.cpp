@@ -7,6 +7,9 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace hk::test {
 
 namespace {
@@ -77,6 +80,10 @@ FixtureServer::FixtureServer(const QStringList& extraArgs)
                      QStringLiteral("--port-file"), portFile};
     args += extraArgs;
     proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A test program that dies (a crash, a time-out kill, an exit from inside the code
+    // under test) must not leave its server behind: an orphan keeps CTest's output pipe
+    // open and the whole run waits for it.
+    proc_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     proc_.start(python, args);
     if (!proc_.waitForStarted(kStartTimeoutMs)) {
         ADD_FAILURE() << "fixture server: python3 did not start: "

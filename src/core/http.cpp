@@ -92,8 +92,9 @@ bool timeHeaderAgrees(const QString& h, const QDateTime& pcNow)
     const QTime t = QTime::fromString(time, QStringLiteral("HH:mm:ss"));
     if (!okY || !date.isValid() || !t.isValid())
         return false;
-    // Greenwich time to Japan time.
-    const QDateTime server = QDateTime(date, t).addSecs(9 * 3600);
+    // Greenwich time to Japan time, as plain calendar arithmetic: in the PC's own
+    // zone a summer-time change would move the result by an hour.
+    const QDateTime server = QDateTime(date, t, Qt::UTC).addSecs(9 * 3600);
     if (server.date() != pcNow.date())
         return false;
     const int pcMin = pcNow.time().hour() * 60 + pcNow.time().minute();

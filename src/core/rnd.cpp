@@ -17,8 +17,7 @@ namespace {
 constexpr int kCycle = 1070;
 
 void reseed(App& app) { app.svc.random->randomize(); }
-// The generator's values are single precision.
-float draw(App& app) { return static_cast<float>(app.svc.random->rnd()); }
+float draw(App& app) { return rndSingle(app); }
 
 void stepPos(int16_t& pos) { pos = pos > kCycle - 1 ? 1 : int16_t(pos + 1); }
 
@@ -90,6 +89,14 @@ void digitFileOpen(App& app, const QString& name, int needed, QString& target)
 }
 
 } // namespace
+
+float rndSingle(App& app)
+{
+    const float r = static_cast<float>(app.svc.random->rnd());
+    if (!(r >= 0.0f))
+        return 0.0f;
+    return r < 1.0f ? r : std::nextafter(1.0f, 0.0f);
+}
 
 void prcPiOpen(App& app) { digitFileOpen(app, QStringLiteral("Pi.dat"), kPiDigits, app.st.strPi); }
 

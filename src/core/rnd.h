@@ -26,4 +26,8 @@ void prcRndTiming(App& app);
 // One digit-driven wait: a count of message-pump passes.
 void prcRndWait(App& app);
 
+// One value of the generator as the draws use it: single precision, 0 <= r < 1. A
+// double just below 1 would round up to 1.0f and push every "Int(r * n) + 1" past n.
+float rndSingle(App& app);
+
 } // namespace hk

@@ -397,9 +397,6 @@ bool parseAppDataLine(AppState& s, const QString& line, IPump* pump)
 {
     if (!line.contains(QLatin1Char('#')))
         return false;
-    // Bytes that are not CP932 were decoded to U+FFFD: the file is damaged.
-    if (line.contains(QChar::ReplacementCharacter))
-        return false;
     QString rest = line;
     QString text;
     for (const AppDataField& f : kFields) {
@@ -407,6 +404,10 @@ bool parseAppDataLine(AppState& s, const QString& line, IPump* pump)
             pump->doEvents();
         const QChar sep = f.no == 259 ? QLatin1Char('@') : QLatin1Char('#');
         if (!nextField(rest, sep, &text))
+            return false;
+        // Bytes that are not CP932 were decoded to U+FFFD: the field is damaged. What
+        // follows the "@" is never looked at.
+        if (text.contains(QChar::ReplacementCharacter))
             return false;
         if (!storeField(f, s, text))
             return false;

@@ -39,9 +39,10 @@ bool pickPass(App& app, QStringList& list, bool checkEnd, bool* stopped)
         doEvents(app);
         prcRndTiming(app);
         app.svc.random->randomize();
-        const float r = static_cast<float>(app.svc.random->rnd());
+        const float r = rndSingle(app);
         const qsizetype m = list.size();
-        qsizetype p = static_cast<qsizetype>(std::floor(float(m) * r)) + 1;
+        // A count times a single-precision value is worked out in double precision.
+        qsizetype p = static_cast<qsizetype>(std::floor(double(m) * double(r))) + 1;
         if (p > m)
             p = m;
         const auto v = itemValue(list.at(p - 1));

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 using namespace hk;
 using hk::test::CoreEnv;
 using hk::test::FakeHttp;
@@ -58,6 +60,31 @@ TEST(ClockCheck, HeaderRules)
     };
     for (const Case& c : cases)
         EXPECT_EQ(timeHeaderAgrees(QString::fromLatin1(c.header), c.pc), c.ok) << c.header;
+}
+
+TEST(ClockCheck, SummerTimeOfThePcZoneDoesNotMoveTheServerTime)
+{
+    // The nine hours are added on the calendar, not in the PC's zone: on the nights a
+    // European clock changes, the server's time must come out the same.
+    const QByteArray oldTz = qgetenv("TZ");
+    const bool hadTz = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    struct Case { const char* header; QDateTime pc; bool ok; };
+    const Case cases[] = {
+        // 02:30 does not exist in Berlin on 29 March 2026.
+        {"Sun, 29 Mar 2026 02:30:00 GMT", local(2026, 3, 29, 11, 30), true},
+        // Nine hours from 00:30 on 25 October 2026 cross the hour Berlin repeats.
+        {"Sun, 25 Oct 2026 00:30:00 GMT", local(2026, 10, 25, 9, 30), true},
+        {"Sun, 25 Oct 2026 00:30:00 GMT", local(2026, 10, 25, 8, 30), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(timeHeaderAgrees(QString::fromLatin1(c.header), c.pc), c.ok) << c.header;
+    if (hadTz)
+        qputenv("TZ", oldTz);
+    else
+        qunsetenv("TZ");
+    tzset();
 }
 
 TEST(ClockCheck, FirstThenSecondSourceAgainstTheServer)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace hk;
 using hk::test::CoreEnv;
 
@@ -109,7 +111,8 @@ TEST(RndWait, ModeTwoChoosesTheSourceByTheFirstDraw)
     struct Case { double choice; int expectedPumps; };
     // Pi: all 9 but a 1 at position 1; Fibonacci: all 0 but a 1 at position 1.
     // Piece "1" (n = 11, odd). Pi gives c = 10: m = 1 + 50 + 5; Fibonacci c = 1: m = 1 + 5 + 5.
-    const Case cases[] = {{0.75, 1 + 57}, {0.25, 1 + 12}};
+    // A value just below 1 is still below 1 in single precision: choice 2, pi.
+    const Case cases[] = {{0.75, 1 + 57}, {0.25, 1 + 12}, {1.0 - 1e-12, 1 + 57}};
     for (const Case& c : cases) {
         CoreEnv env;
         AppState& s = env.app.st;
@@ -170,4 +173,17 @@ TEST(DigitFiles, ReadFirstLineOrFailCleanly)
     ASSERT_TRUE(env.writeBytes("fibo.dat", QByteArray(kFiboDigits - 1, '1')));
     prcFiboOpen(env.app);
     EXPECT_EQ(env.app.st.bytErr, 1);
+}
+
+TEST(RndSingle, StaysBelowOne)
+{
+    CoreEnv env;
+    for (double v : {0.0, 0.5, 0.99999994, 1.0 - 1e-9, 1.0 - 0x1.0p-53}) {
+        env.fakes.random.push(v);
+        const float r = rndSingle(env.app);
+        EXPECT_GE(r, 0.0f) << v;
+        EXPECT_LT(r, 1.0f) << v;
+        // Every "Int(r * n) + 1" stays within 1..n.
+        EXPECT_LE(static_cast<int>(std::floor(r * float(kFiboDigits))) + 1, kFiboDigits) << v;
+    }
 }

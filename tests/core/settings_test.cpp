@@ -1,6 +1,7 @@
 #include "core/settings.h"
 
 #include "coretestutil.h"
+#include "settingsfields.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,53 @@ QString valueOf(const AppDataField& f, AppState& s)
     return {};
 }
 
+// A field's text as the file holds it, by the variable's type.
+QString textOf(int v) { return QString::number(v); }
+QString textOf(uint8_t v) { return QString::number(v); }
+QString textOf(int16_t v) { return QString::number(v); }
+QString textOf(const char* v) { return QString::fromLatin1(v); }
+QString textOf(const QString& v) { return v.trimmed(); }
+QString textOf(const FixedString<10>& v) { return v.rtrimmed(); }
+QString textOf(const FixedString<56>& v) { return v.trimmed(); }
+
 } // namespace
+
+// The layout is checked against the variables by name, so a field that reads into or
+// writes from the wrong variable shows even though such a file still round-trips.
+TEST(SettingsFile, EveryFieldWritesItsOwnVariable)
+{
+    AppState s;
+    prcAppDataDefault(s);
+#define HK_SET(no, var, v) s.var = v;
+    SETTINGS_FILE_FIELDS(HK_SET)
+#undef HK_SET
+    const QString line = buildAppDataLine(s);
+    ASSERT_TRUE(line.endsWith(QLatin1Char('@')));
+    const QStringList parts = line.chopped(1).split(QLatin1Char('#'));
+    ASSERT_EQ(parts.size(), 259);
+    int expectedNo = 1;
+#define HK_EXPECT(no, var, v)                                                            \
+    EXPECT_EQ(no, expectedNo++);                                                         \
+    EXPECT_EQ(parts.at(no - 1), textOf(v)) << "field " << no << " " #var;
+    SETTINGS_FILE_FIELDS(HK_EXPECT)
+#undef HK_EXPECT
+}
+
+TEST(SettingsFile, EveryFieldReadsIntoItsOwnVariable)
+{
+    QStringList fields;
+#define HK_TEXT(no, var, v) fields << textOf(v);
+    SETTINGS_FILE_FIELDS(HK_TEXT)
+#undef HK_TEXT
+    ASSERT_EQ(fields.size(), 259);
+    const QString line = fields.mid(0, 258).join(QLatin1Char('#')) + QLatin1Char('#') + fields.at(258)
+                         + QLatin1Char('@');
+    AppState s;
+    ASSERT_TRUE(parseAppDataLine(s, line));
+#define HK_CHECK(no, var, v) EXPECT_EQ(textOf(s.var), textOf(v)) << "field " << no << " " #var;
+    SETTINGS_FILE_FIELDS(HK_CHECK)
+#undef HK_CHECK
+}
 
 TEST(SettingsFile, EveryFieldRoundTripsByteForByte)
 {
@@ -211,6 +258,21 @@ TEST(SettingsFile, TextsAreCutOrPaddedAndTheRestIgnored)
     EXPECT_EQ(env.fakes.msg.count(), 0);
 }
 
+TEST(SettingsFile, WhatFollowsTheAtSignIsNeverLookedAt)
+{
+    // Neither bytes that are not CP932 nor separators after the "@" spoil the line.
+    AppState src = defaults();
+    src.intSosu = 111;
+    CoreEnv env;
+    ASSERT_TRUE(env.writeBytes(kHistory, kHistoryBytes));
+    ASSERT_TRUE(env.writeBytes("AppData.dat", toCp932(buildAppDataLine(src)) + "\x85\x40#@\xff"));
+    prcAppDataOpen(env.app);
+    EXPECT_EQ(env.fakes.msg.count(), 0);
+    EXPECT_EQ(env.app.st.bytAppDataErr, 0);
+    EXPECT_EQ(env.app.st.intSosu, 111);
+    EXPECT_EQ(env.readBytes(kHistory), kHistoryBytes);
+}
+
 TEST(SettingsFile, DamagedFileTakesTheFailurePath)
 {
     const QString base = buildAppDataLine(defaults());
@@ -231,6 +293,7 @@ TEST(SettingsFile, DamagedFileTakesTheFailurePath)
         {"255 characters", toCp932(withField(base, 178, QString(255, QLatin1Char('1'))))},
         {"too long before @", toCp932(withField(base, 259, QString(255, QLatin1Char('1'))))},
         {"not cp932", QByteArray("1#\x85\x40#") + toCp932(base.mid(4))},
+        {"not cp932 before @", toCp932(cut) + "05,\x85\x40@"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -129,6 +129,38 @@ TEST(Pick, EmptyBoxDoesNothing)
     EXPECT_EQ(env.app.st.bytEndErr, 0);
 }
 
+TEST(Pick, EmptyAndSingleItemPoolsDoNothingWrong)
+{
+    // A pool can be empty (no odd sums in the chosen data): the other pools are still
+    // shuffled and the program goes on.
+    CoreEnv env;
+    quietTiming(env.app.st);
+    QStringList empty, one{"07"}, many = numbers(30, 40);
+    prcShuffleLst(env.app, empty, one, many);
+    EXPECT_TRUE(empty.isEmpty());
+    EXPECT_EQ(one, QStringList{"7"});
+    EXPECT_EQ(sorted(many), numbers(30, 40));
+    QStringList e1, e2, six = numbers(1, 6);
+    prcShuffle4(env.app, e1, e2, six);
+    EXPECT_EQ(six, (QStringList{"1", "5", "4", "3", "2", "6"}));
+    EXPECT_EQ(env.fakes.msg.count(), 0);
+    EXPECT_EQ(env.app.st.bytEndErr, 0);
+    EXPECT_EQ(env.mainUnloads, 0);
+}
+
+TEST(Pick, DrawJustBelowOnePicksTheLastItem)
+{
+    CoreEnv env;
+    quietTiming(env.app.st);
+    QList<double> script;
+    for (double r : {1.0 - 1e-12, 0.0, 0.0})
+        script << 0.0 << 0.0 << 0.0 << r;
+    env.fakes.random.setValues(script);
+    QStringList list{"1", "2", "3"};
+    prcShuffle2(env.app, list);
+    EXPECT_EQ(list, (QStringList{"3", "1", "2"}));
+}
+
 TEST(Pick, StopsAfterThePickInProgressWhenEnding)
 {
     CoreEnv env;

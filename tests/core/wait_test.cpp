@@ -54,12 +54,14 @@ TEST(WaitDialog, OpensInItsDesignStateAndCloses)
     w.Label2->setCaption(QStringLiteral("データ取得中"));
     w.Command1->setCaption(QStringLiteral("終了(&A)"));
     w.cmdSkip->setVisible(true);
+    w.Command1->click();  // cancel disables the button for this showing only
     unloadWait(env.app);
     EXPECT_FALSE(fncFormLoaded(env.app, QStringLiteral("frmWait")));
     EXPECT_FALSE(w.isVisible());
     showWait(env.app);
     EXPECT_EQ(w.Label2->caption(), QString());
     EXPECT_EQ(w.Command1->caption(), QStringLiteral("キャンセル(&A)"));
+    EXPECT_TRUE(w.Command1->enabled());
     EXPECT_FALSE(w.cmdSkip->visible());
 }
 

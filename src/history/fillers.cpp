@@ -318,6 +318,8 @@ bool prcKosuTkSet(App& app, const HistoryScreens& screens)
             panel->setForeColor(P::Value, i, kStatBlack);
         if (stop()) return true;
         const auto counts = kosuTkCounts(2, readColumn(*t, QStringLiteral("List2"), n), {}, n);
+        if (!counts)
+            return false;
         for (int i = 0; i < 7; ++i) {
             panel->setCaption(P::Header, i, statHeader(2, i));
             panel->setCaption(P::Value, i, QString::number((*counts)[i]));
@@ -346,9 +348,14 @@ bool prcBunpuSet(App& app, const HistoryScreens& screens)
     const int pairs = statPairsInUse(mode);
     if (pairs == 0)
         return true;
+    // The total of the counts is 16-bit too (statistic 0 adds six per row): past it
+    // the values written so far stay and the caller reports the error.
+    int total = 0;
     for (int i = 0; i < pairs; ++i) {
         panel->setCaption(P::Value, i, QString::number((*counts)[i]));
         panel->setForeColor(P::Value, i, kStatBlack);
+        if ((*counts)[i] > 0 && (total += (*counts)[i]) > kStatCountMax)
+            return false;
     }
     const BunpuSummary sum = bunpuSummary(mode, *counts);
     panel->setAverageCaption(sum.meanText);

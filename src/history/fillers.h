@@ -88,7 +88,7 @@ void prcKyurekiSet(App& app, const HistoryScreens& screens);
 void prcNextYotei(App& app, const HistoryScreens& screens);
 // The count screen's statistics panel for bytTokeiMode: layout and counts, then the
 // distribution's values, mean and marking. False on an interval-sum row that is not
-// a number: the caller reports it.
+// a number, or a count or a total of counts past 32767: the caller reports it.
 bool prcKosuTkSet(App& app, const HistoryScreens& screens);
 bool prcBunpuSet(App& app, const HistoryScreens& screens);
 

@@ -19,17 +19,19 @@ QString field(const QString& line, int pos)
     return line.mid(pos - 1, 2);
 }
 
-// Lines of a decoded file as the platform's line reader splits them.
+// Lines of a decoded file as a line-by-line read of the history sees them: a line
+// ends at CR LF or at a lone CR. A lone LF is not a line end but a character of the
+// line, so a file with LF line ends never passes for a history that would be written
+// back with different bytes.
 QStringList splitLines(const QString& text)
 {
     QStringList result;
     qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\r' || c == u'\n') {
+        if (text.at(i) == u'\r') {
             result.append(text.mid(start, i - start));
-            if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+            if (i + 1 < n && text.at(i + 1) == u'\n')
                 ++i;
             start = i + 1;
         }

@@ -34,11 +34,12 @@ QString historyFilePath(const QString& strAppPath);
 // unreadable file, a directory, or any line failing a test gives false and an empty
 // strDemeData; lines accepted before the bad one are dropped too.
 bool prcDemeDataOpen(const QString& path, QString& strDemeData, const LoopCtl& ctl = {});
-// The reader's work on the file's decoded text (lines ended by CR LF, CR or LF; a
-// final line end adds no line): the same result as prcDemeDataOpen.
+// The reader's work on the file's decoded text (lines ended by CR LF or CR; a lone
+// LF belongs to its line; a final line end adds no line): the same result as
+// prcDemeDataOpen.
 bool parseHistoryText(const QString& fileText, QString& strDemeData, const LoopCtl& ctl = {});
-// Lines of at least two characters; 0 when the file is missing or cannot be read,
-// or when there are more than 32767 of them.
+// Lines (ended as the reader ends them) of at least two characters; 0 when the file
+// is missing or cannot be read, or when there are more than 32767 of them.
 int16_t fncDemeDataCount(const QString& path, const LoopCtl& ctl = {});
 // Writes the text unchanged (no line end added), whole, replacing the file.
 bool prcDemeDataSave(const QString& path, const QString& strDemeData, const LoopCtl& ctl = {});

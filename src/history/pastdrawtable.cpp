@@ -297,6 +297,14 @@ DemeListOutput prcDemeListSet(const DemeListInput& in, const LoopCtl& ctl)
         if (!skipped) {
             rows.kaisu.append(QString::number(d));
             rows.hiduke.append(dateYYMMDD(cursor));
+            // No draw lies before the first one (2000-10-05): a history longer than
+            // the draws ever held dates its oldest rows there, and the table fails
+            // instead of showing invented signs.
+            const qint64 sinceFirst = QDate(2000, 10, 5).daysTo(cursor);
+            if (sinceFirst < 0 && sinceFirst % 12 != 0) {
+                out.outcome = FillOutcome::Fault;
+                return out;
+            }
             rows.eto.append(daySign(cursor));
             const int w = cursor.dayOfWeek();
             rows.youbi.append(w == Qt::Monday ? QStringLiteral("月")

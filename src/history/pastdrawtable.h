@@ -33,7 +33,8 @@ struct PastDrawRows {
 enum class FillOutcome {
     Done,     // every row read and dated
     Stopped,  // bytEnd or bytErr turned 1 on the way
-    Fault,    // a line that gives no row, or a row count past 32767: bytErr = 1
+    Fault,    // a line that gives no row, a row count past 32767, or a row dated
+              // before the first draw (2000-10-05): bytErr = 1
 };
 
 struct DemeListInput {

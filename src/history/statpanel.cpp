@@ -65,6 +65,16 @@ QString incrementDigits(const QString& digits)
     return QLatin1Char('1') + s;
 }
 
+// The panel keeps its counts in 16 bits: a count past that is the caller's error,
+// not a number shown wrong.
+std::optional<StatCounts> checked(const StatCounts& c)
+{
+    for (int v : c)
+        if (v > kStatCountMax)
+            return std::nullopt;
+    return c;
+}
+
 } // namespace
 
 int statPairsInUse(uint8_t mode)
@@ -118,7 +128,7 @@ std::optional<StatCounts> kosuTkCounts(uint8_t mode, const QStringList& list2, c
             countClass(c, list2.value(i));
         }
     }
-    return c;
+    return checked(c);
 }
 
 std::optional<StatCounts> bunpuCounts(uint8_t mode, const QStringList& list1, const QStringList& list2,
@@ -144,7 +154,7 @@ std::optional<StatCounts> bunpuCounts(uint8_t mode, const QStringList& list1, co
     default:
         break;
     }
-    return c;
+    return checked(c);
 }
 
 BunpuSummary bunpuSummary(uint8_t mode, const StatCounts& counts)

@@ -20,6 +20,9 @@ inline constexpr uint32_t kStatBlack = 0x000000;
 inline constexpr uint32_t kStatRed = 0x0000FF;   // red in the low byte
 inline constexpr uint32_t kStatGrey = 0x808080;
 
+// Counts and their total are 16-bit: beyond this the panel reports an error.
+inline constexpr int kStatCountMax = 32767;
+
 // Pairs in use: 43, 38 or 7 (any other mode counts as none).
 int statPairsInUse(uint8_t mode);
 // "01：" … "43："; "5：" … "42："; "奇6偶0：" …; "" for a pair not in use.
@@ -31,11 +34,13 @@ const QStringList& kiguClasses();
 
 // Counts of the first `rows` rows as the layout step counts them: statistic 1 over
 // the interval sums (list3), statistic 2 over the odd/even texts (list2); statistic 0
-// counts nothing here. nullopt when an interval-sum row is not a number.
+// counts nothing here. nullopt when an interval-sum row is not a number or a count
+// passes kStatCountMax.
 std::optional<StatCounts> kosuTkCounts(uint8_t mode, const QStringList& list2, const QStringList& list3,
                                        int rows);
 // Counts as the distribution step counts them, over every row of the statistic's
 // list: the numbers (list1), the interval sums (list3) or the classes (list2).
+// nullopt as for kosuTkCounts.
 std::optional<StatCounts> bunpuCounts(uint8_t mode, const QStringList& list1, const QStringList& list2,
                                       const QStringList& list3);
 

@@ -321,3 +321,46 @@ TEST_F(FillersTest, SharedStateRoutinesReportFailures)
     EXPECT_EQ(fncKyurekiDay(app, QStringLiteral("2050/01/01")), 0);
     EXPECT_EQ(app.st.bytErr, 1);
 }
+
+TEST_F(FillersTest, DatingFaultKeepsTheNewRowCountAndFails)
+{
+    app.st.intListCount = 55;
+    app.st.strSelData += QStringLiteral(",01,02,03,04,05,06,\r\n"); // more lines than draws
+    app.st.strSosuList += QStringLiteral("21,");
+    prcDemeListSet(app, screens);
+    EXPECT_EQ(app.st.bytErr, 1);
+    EXPECT_EQ(app.st.intListCount, 2038);
+    const PastDrawListNames& n = sosuListNames();
+    EXPECT_EQ(sosu.listCount(n.hiduke), 2038);
+    EXPECT_EQ(sosu.listCount(n.eto), 2037);
+}
+
+TEST_F(FillersTest, PanelCountsPastSixteenBitsAreTheCallersError)
+{
+    // Statistic 0 adds six per row: 5462 rows of the same six numbers bring the
+    // running total past 32767 at the sixth pair. The values before it stay written.
+    sosu.isLoaded = false;
+    app.st.bytTokeiMode = 0;
+    kosu.lists[QStringLiteral("List1")] = QStringList(5462, QStringLiteral("01,02,03,04,05,06"));
+    for (auto& v : panel.v)
+        v.caption = QStringLiteral("old");
+    EXPECT_FALSE(prcBunpuSet(app, screens));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(panel.v[i].caption, QStringLiteral("5462")) << i;
+    EXPECT_EQ(panel.v[6].caption, QStringLiteral("old"));
+    EXPECT_TRUE(panel.average.isEmpty());
+
+    // 5461 rows still fit.
+    kosu.lists[QStringLiteral("List1")].removeLast();
+    EXPECT_TRUE(prcBunpuSet(app, screens));
+    EXPECT_EQ(panel.average, QStringLiteral("5461.00"));
+
+    // A single count past 32767 fails before anything is written.
+    app.st.bytTokeiMode = 2;
+    kosu.lists[QStringLiteral("List2")] = QStringList(32768, QStringLiteral("奇数3偶数3"));
+    kosu.lists[QStringLiteral("List4")] = QStringList(32768, QStringLiteral("1"));
+    panel.v[3].caption = QStringLiteral("old");
+    EXPECT_FALSE(prcKosuTkSet(app, screens));
+    EXPECT_FALSE(prcBunpuSet(app, screens));
+    EXPECT_EQ(panel.v[3].caption, QStringLiteral("old"));
+}

@@ -95,6 +95,10 @@ TEST_F(HistoryFileTest, AnyBadLineRejectsTheWholeFile)
         good + "\x82\xa0\x82\xa2\r\n",           // CP932 text
         good + "\x81\r\n",                       // a broken CP932 byte
         QByteArray("\r\n"),
+        // A lone LF is no line end: the line holds it and fails.
+        QByteArray(",01,02,03,04,05,06,\n,38,39,40,41,42,43,\n"),
+        good + ",38,39,40,41,42,43,\n",
+        good + "\n",
     };
     for (const QByteArray& bytes : bad) {
         put(bytes);
@@ -127,6 +131,11 @@ TEST_F(HistoryFileTest, CounterCountsLinesOfTwoOrMoreCharacters)
     put(",01,02,03,04,05,06,\r\n,01,02,03,04,05,07,\r\n,01,02,03,04,05,08,");
     EXPECT_EQ(fncDemeDataCount(path()), 3);
     put("ab\r\n\r\nx\r\nabc\r\n");
+    EXPECT_EQ(fncDemeDataCount(path()), 2);
+    // The counter ends lines where the reader does: CR LF or CR, never a lone LF.
+    put(",01,02,03,04,05,06,\n,01,02,03,04,05,07,\n,01,02,03,04,05,08,\n");
+    EXPECT_EQ(fncDemeDataCount(path()), 1);
+    put(",01,02,03,04,05,06,\r,01,02,03,04,05,07,\r");
     EXPECT_EQ(fncDemeDataCount(path()), 2);
 }
 

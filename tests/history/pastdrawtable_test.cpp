@@ -388,3 +388,32 @@ TEST(PastDrawTable, WeeklyDrawsUpTo542AndBreakDatesTakeNoRow)
     EXPECT_EQ(out.rows.hiduke[i + 1], QStringLiteral("19/12/30"));
     EXPECT_EQ(out.rows.kaisu[i].toInt(), out.rows.kaisu[i + 1].toInt() + 1);
 }
+
+TEST(PastDrawTable, RowDatedBeforeTheFirstDrawIsAFault)
+{
+    // One line more than there were draws: the oldest row would be dated a week
+    // before draw 1 (2000-10-05), where no day sign belongs to a draw.
+    DemeListInput in;
+    in.strSelData = real().deme + QStringLiteral(",01,02,03,04,05,06,\r\n");
+    in.strSosuList = real().sosuList + QStringLiteral("21,");
+    in.intDemeDataCnt = 2037;
+    in.now = at(2025, 9, 27, 10, 0);
+    const DemeListOutput out = prcDemeListSet(in);
+    EXPECT_EQ(out.outcome, FillOutcome::Fault);
+    // The row pass was complete, so the row count stands; the dating stops at the bad row.
+    EXPECT_TRUE(out.listCountSet);
+    EXPECT_EQ(out.intListCount, 2038);
+    ASSERT_EQ(out.rows.hiduke.size(), 2038);
+    EXPECT_EQ(out.rows.hiduke[2036], QStringLiteral("00/10/05"));
+    EXPECT_EQ(out.rows.hiduke[2037], QStringLiteral("00/09/28"));
+    EXPECT_EQ(out.rows.kaisu[2037], QStringLiteral("0"));
+    EXPECT_EQ(out.rows.eto.size(), 2037);
+    EXPECT_EQ(out.rows.youbi.size(), 2037);
+
+    // The same set with the right draw count dates every row.
+    in.intDemeDataCnt = 2038;
+    in.now = at(2025, 9, 30, 14, 0); // Tuesday after draw 2038's publication
+    const DemeListOutput ok = prcDemeListSet(in);
+    EXPECT_EQ(ok.outcome, FillOutcome::Done);
+    EXPECT_EQ(ok.rows.hiduke.last(), QStringLiteral("00/10/05"));
+}

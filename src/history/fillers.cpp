@@ -194,7 +194,7 @@ void prcNextYotei(App& app, const HistoryScreens& screens)
 {
     AppState& st = app.st;
     IFillTarget* t = screens.sosu;
-    bool ok = false;
+    bool ok = false, stopped = false;
     if (t) {
         const NextDrawLabels l = prcNextYotei(t->caption(QStringLiteral("Label115")),
                                               t->caption(QStringLiteral("Label116")),
@@ -210,13 +210,17 @@ void prcNextYotei(App& app, const HistoryScreens& screens)
         if (l.sign)
             t->setCaption(QStringLiteral("Label139"), *l.sign);
         ok = l.ok;
+        stopped = l.stopped;
     }
     if (!ok) {
         st.bytRokuyoTarget = 0;
-        if (st.bytEnd == 1 || st.bytErr == 1) // stopped on the way: nothing to report
+        // A walk stopped by the wait dialog or the program's end leaves the row
+        // unfinished; whoever set the flag reports it.
+        if (stopped)
             return;
         fail(app);
-        msgBox(app, QStringLiteral("次回の予定を表示中にエラーしました。"), MsgIcon::Exclamation);
+        if (st.bytEnd != 1)
+            msgBox(app, QStringLiteral("次回の予定を表示中にエラーしました。"), MsgIcon::Exclamation);
         return;
     }
     st.bytRokuyoTarget = 1;

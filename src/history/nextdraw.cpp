@@ -75,8 +75,10 @@ NextDrawLabels prcNextYotei(const QString& latestNumber, const QString& latestDa
     out.number = QLatin1Char(' ') + QString::number(number + 1);
 
     const QDate next = nextDrawDate(now, out.bytDrawNight, ctl);
-    if (!next.isValid())
+    if (!next.isValid()) {
+        out.stopped = true;
         return out;
+    }
     out.date = QLatin1Char(' ') + dateYYMMDD(next);
     if (next.dayOfWeek() == Qt::Monday)
         out.weekday = QStringLiteral(" 月");

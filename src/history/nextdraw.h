@@ -29,7 +29,8 @@ struct NextDrawLabels {
     std::optional<QString> date;    // Label137: " 25/01/06"
     std::optional<QString> weekday; // Label138: " 月" / " 木" (none on another weekday)
     std::optional<QString> sign;    // Label139: " 卯"
-    bool ok = false;                // false: an error ended the routine
+    bool ok = false;                // false: an error ended the routine, or the stop below
+    bool stopped = false;           // the backward walk stopped on bytEnd / bytErr
     uint8_t bytDrawNight = 0;
 };
 

@@ -211,6 +211,31 @@ TEST_F(FillersTest, NextDrawRow)
     ASSERT_EQ(fakes.msg.count(), 1);
     EXPECT_EQ(fakes.msg.last().text, QStringLiteral("次回の予定を表示中にエラーしました。"));
     EXPECT_EQ(fakes.msg.last().icon, MsgIcon::Exclamation);
+
+    // The error is reported also when bytErr was already set on entry.
+    app.st.bytRokuyoTarget = 1;
+    prcNextYotei(app, screens);
+    EXPECT_EQ(app.st.bytErr, 1);
+    EXPECT_EQ(app.st.bytRokuyoTarget, 0);
+    EXPECT_EQ(fakes.msg.count(), 2);
+
+    // While the program ends: no message, the error still recorded.
+    app.st.bytErr = 0;
+    app.st.bytEnd = 1;
+    prcNextYotei(app, screens);
+    EXPECT_EQ(app.st.bytErr, 1);
+    EXPECT_EQ(fakes.msg.count(), 2);
+
+    // A Tuesday before publication walks back to the draw; a stop flag ends the
+    // walk, and the routine leaves without a report of its own.
+    app.st.bytEnd = 0;
+    app.st.bytErr = 1;
+    fakes.clock.set(QDateTime(QDate(2025, 9, 30), QTime(10, 0)));
+    sosu.labels[QStringLiteral("Label137")] = QStringLiteral("unchanged");
+    prcNextYotei(app, screens);
+    EXPECT_EQ(fakes.msg.count(), 2);
+    EXPECT_EQ(app.st.bytRokuyoTarget, 0);
+    EXPECT_EQ(sosu.caption(QStringLiteral("Label137")), QStringLiteral("unchanged"));
 }
 
 TEST_F(FillersTest, StatisticsPanelOnTheRealHistory)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace hk;
 using hk::test::CoreEnv;
 
@@ -271,6 +273,39 @@ TEST(SettingsFile, WhatFollowsTheAtSignIsNeverLookedAt)
     EXPECT_EQ(env.app.st.bytAppDataErr, 0);
     EXPECT_EQ(env.app.st.intSosu, 111);
     EXPECT_EQ(env.readBytes(kHistory), kHistoryBytes);
+}
+
+TEST(SettingsFile, FieldTextsUpTo254CharactersLoad)
+{
+    // The separator may stand at most at position 255 of the remaining text.
+    QString line = buildAppDataLine(defaults());
+    line = withField(line, 178, QString(254, QLatin1Char('1')));
+    line = withField(line, 259, QString(254, QLatin1Char('2')));
+    AppState s;
+    ASSERT_TRUE(parseAppDataLine(s, line));
+    EXPECT_EQ(s.strSdataSosuIgai, QString(254, QLatin1Char('1')));
+    EXPECT_EQ(s.strJgi.str(), QString(56, QLatin1Char('2')));
+}
+
+TEST(SettingsFile, ReadOnlyFileIsLeftAsItWas)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not bind the super-user";
+    CoreEnv env;
+    prcAppDataDefault(env.app.st);
+    prcAppDataSave(env.app);
+    const QByteArray before = env.readBytes("AppData.dat");
+    ASSERT_TRUE(QFile::setPermissions(env.path("AppData.dat"), QFileDevice::ReadOwner | QFileDevice::ReadUser));
+    env.app.st.intSosu = 200;
+    prcAppDataSave(env.app);
+    EXPECT_EQ(env.fakes.msg.count(), 0);
+    EXPECT_EQ(env.readBytes("AppData.dat"), before);
+
+    CoreEnv next;
+    ASSERT_TRUE(next.writeBytes("AppData.dat", before));
+    prcAppDataOpen(next.app);
+    EXPECT_EQ(next.app.st.intSosu, 156);
+    EXPECT_EQ(next.fakes.msg.count(), 0);
 }
 
 TEST(SettingsFile, DamagedFileTakesTheFailurePath)

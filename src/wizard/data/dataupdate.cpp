@@ -31,6 +31,8 @@ bool stopped(const App& app)
     return app.st.bytErr == 1 || app.st.bytEnd == 1;
 }
 
+void fetchHistoryPage(App& app);
+
 } // namespace
 
 bool userUrlUsable(const QString& strUserUrl)
@@ -54,6 +56,22 @@ void prcDataUpdate(App& app)
     showWait(app);
     prcWaitWait(app);
     hideDataScreen(app);
+    try {
+        fetchHistoryPage(app);
+    } catch (...) {
+        // Reported by the caller as a failed fetch; the history file was only ever
+        // replaced whole, so it holds the old history or a checked new one.
+        st.bytErr = 1;
+        unloadWait(app);
+        showDataScreen(app);
+    }
+}
+
+namespace {
+
+void fetchHistoryPage(App& app)
+{
+    AppState& st = app.st;
 
     auto notAvailable = [&app] {
         unloadWait(app);
@@ -136,10 +154,18 @@ void prcDataUpdate(App& app)
     showDataScreen(app);
 }
 
+} // namespace
+
 void prcDataUpdateSave(App& app, const QString& history)
 {
     doEvents(app);
-    if (!writeTextFile(historyFilePath(app.st.strAppPath), history)) {
+    bool written = false;
+    try {
+        written = writeTextFile(historyFilePath(app.st.strAppPath), history);
+    } catch (...) {
+        written = false;
+    }
+    if (!written) {
         app.st.bytErr = 1;
         unloadWait(app);
         msgBox(app, QStringLiteral("更新するデータを保存出来ませんでした。"), MsgIcon::Exclamation);

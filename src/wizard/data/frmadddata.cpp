@@ -322,12 +322,8 @@ void frmAddData::Command2_Click()
 
 void frmAddData::Command4_Click()
 {
-    AppState& st = app_.st;
-    if (st.bytBusy != 0)
-        return;
-    st.bytBusy = 1;
+    // The help routine holds bytBusy itself (and refuses while another command has it).
     helpCommand(app_);
-    st.bytBusy = 0;
 }
 
 void frmAddData::Command4_MouseMove()

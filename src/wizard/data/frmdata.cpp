@@ -398,7 +398,7 @@ void frmData::designControls()
 
     // ---- the row under the frames
     lngCmdTop = 6960;
-    Check1->move(120, 6990, 2040, 300);
+    Check1->move(120, 6960, 2040, 420);
     Check1->setCaption(QStringLiteral("総数に拘らない(&Q)"));
     Command6->move(2280, 6960, 1440, 420);
     Command6->setCaption(QStringLiteral("手動更新(&V)"));
@@ -551,6 +551,19 @@ void frmData::endProgram(const QString& message, MsgIcon icon, bool eraseArrays)
 // opening
 
 void frmData::Form_Load()
+{
+    try {
+        loadScreen();
+    } catch (...) {
+        // Whatever broke half-way, the load cannot leave a usable screen behind.
+        app_.st.bytErr = 0;
+        unloadWait(app_);
+        endProgram(QStringLiteral("データを更新中に何らかのエラーをしました、終了します。"),
+                   MsgIcon::Exclamation, false);
+    }
+}
+
+void frmData::loadScreen()
 {
     AppState& st = app_.st;
     doEvents(app_);
@@ -1063,9 +1076,9 @@ void frmData::UpDownBand_Change(UpDown* u)
 
 void frmData::moveButtonRow(int top)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{Command1, Command2, Command3, Command6, Command8})
-        static_cast<CommandButton*>(w)->setTop(top);
-    Check1->setTop(top + 30);
+    for (CommandButton* b : {Command1, Command2, Command3, Command6, Command8})
+        b->setTop(top);
+    Check1->setTop(top);
     Option2[0]->setTop(top + 360);
     Option2[1]->setTop(top + 360);
 }
@@ -1259,13 +1272,9 @@ void frmData::Command3_Click()
 void frmData::Command8_Click()
 {
     prcSelClear();
-    AppState& st = app_.st;
-    if (st.bytBusy == 1)
-        return;
-    st.bytBusy = 1;
-    doEvents(app_);
+    // The help routine takes bytBusy itself and returns at once while it is held,
+    // so it must not be taken here first.
     helpCommand(app_);
-    st.bytBusy = 0;
 }
 
 void frmData::Command8_MouseMove()
@@ -1407,6 +1416,29 @@ void frmData::prcNext()
     if (st.bytBusy == 1)
         return;
     st.bytBusy = 1;
+    try {
+        nextSteps();
+    } catch (...) {
+        nextFailure();
+    }
+}
+
+// Any failure once the command has started its work: nothing of the step is
+// trusted, and the user is back on the screen.
+void frmData::nextFailure()
+{
+    AppState& st = app_.st;
+    st.bytErr = 0;
+    unloadWait(app_);
+    if (st.bytEndErr != 1 && st.bytDataGetErr == 0 && st.bytEnd != 1)
+        msgBox(app_, QStringLiteral("データを取得時に何らかのエラーです。"), MsgIcon::Exclamation);
+    st.bytDataGetErr = 0;
+    backToScreen();
+}
+
+void frmData::nextSteps()
+{
+    AppState& st = app_.st;
 
     if (!clockConfirmed(app_)) {
         unloadWait(app_);
@@ -1438,18 +1470,9 @@ void frmData::prcNext()
 
     st.intKaisu = prcKaisuCalc(now, loopCtl(app_));
 
-    auto failureBlock = [this, &st] {
-        st.bytErr = 0;
-        unloadWait(app_);
-        if (st.bytEndErr != 1 && st.bytDataGetErr == 0 && st.bytEnd != 1)
-            msgBox(app_, QStringLiteral("データを取得時に何らかのエラーです。"), MsgIcon::Exclamation);
-        st.bytDataGetErr = 0;
-        backToScreen();
-    };
-
     const int newest = datarules::drawNumberFromCaption(lblNewKaisu->caption());
     if (newest < 0) {
-        failureBlock();
+        nextFailure();
         return;
     }
 

@@ -157,6 +157,9 @@ protected:
 private:
     void build();
     void wire();
+    void loadScreen();
+    void nextSteps();
+    void nextFailure();
     void endProgram(const QString& message, MsgIcon icon, bool eraseArrays);
     bool historyDecision(int* lineCount);
     void manualUpdateButtonState();
@@ -169,7 +172,7 @@ private:
     bool nextWordDigit();
     bool nextCut(int* k);
     void backToScreen();
-    void stopNext() ;
+    void stopNext();
     void openHelp();
 
     App& app_;

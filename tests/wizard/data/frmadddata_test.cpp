@@ -2,9 +2,11 @@
 // replace does to the history text, the history file and the newest draw number.
 #include "wizard/data/frmadddata.h"
 
+#include "core/hosts.h"
 #include "dataenv.h"
 #include "qtprint.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace hk;
@@ -172,4 +174,67 @@ TEST(ManualUpdate, FailedRereadKeepsTheHistoryInMemory)
 TEST(ManualUpdate, HistoryLineIsSortedTwoDigitText)
 {
     EXPECT_EQ(manualHistoryLine({"43", "01", "22", "10", "05", "30"}), QStringLiteral(",01,05,10,22,30,43,"));
+}
+
+TEST(ManualUpdate, FailedSaveKeepsMemoryAndNumbersAsTheyWere)
+{
+    struct Case { bool add; const char* message; };
+    const Case cases[] = {
+        {true, "更新データを保存出来ませんでした。"},
+        {false, "データを保存の際に中止またはエラーしました。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        AddEnv env;
+        const QString before = env.app.st.strDemeData;
+        const QString sums = env.app.st.strSosuData;
+        const QString sumList = env.app.st.strSosuList;
+        const int kaisu = env.app.st.intKaisu;
+        const QString caption = env.data().lblNewKaisu->caption();
+        env.setNumbers({7, 3, 43, 12, 25, 1});
+        // Once the new draw stands in memory, the history file's place is taken by
+        // a folder: the re-read has passed, the save cannot succeed.
+        bool blocked = false;
+        env.fx.pump.onPump = [&] {
+            if (!blocked && env.app.st.strDemeData.startsWith(QStringLiteral(",01,03,07,12,25,43,"))) {
+                blocked = true;
+                QFile::remove(env.historyPath());
+                QDir().mkpath(env.historyPath());
+            }
+        };
+        if (c.add)
+            env.addData().Command1_Click();
+        else
+            env.addData().Command3_Click();
+        env.fx.pump.onPump = nullptr;
+        ASSERT_TRUE(blocked);
+        EXPECT_EQ(env.texts().last(), QString::fromUtf8(c.message));
+        EXPECT_EQ(env.fx.msg.last().icon, MsgIcon::Exclamation);
+        EXPECT_EQ(env.app.st.strDemeData, before);
+        EXPECT_EQ(env.app.st.strSosuData, sums);
+        EXPECT_EQ(env.app.st.strSosuList, sumList);
+        EXPECT_EQ(env.app.st.intKaisu, kaisu);
+        EXPECT_EQ(env.data().lblNewKaisu->caption(), caption);
+        EXPECT_EQ(env.app.st.bytDrawNight, 0);
+        EXPECT_EQ(env.app.st.bytErr, 0);
+        EXPECT_EQ(env.app.st.bytBusy, 0);
+        EXPECT_TRUE(env.addData().isLoaded());
+        QDir(env.historyPath()).removeRecursively();
+    }
+}
+
+TEST(ManualUpdate, HelpButtonFollowsTheHelpMode)
+{
+    AddEnv env;
+    env.app.st.bytHelpIE = 0;
+    env.addData().Command4_Click();
+    EXPECT_EQ(env.fx.desktop.clipboardText(), hosts::helpPageUrl());
+    EXPECT_EQ(env.app.st.bytBusy, 0);
+    env.addData().Command4_MouseMove();
+    EXPECT_EQ(env.addData().Command4->toolTipText(), QStringLiteral("ヘルプのURLをクリップボードにコピーします"));
+
+    env.app.st.bytHelpIE = 1;
+    env.addData().Command4_Click();
+    EXPECT_EQ(env.fx.desktop.openedUrls(), QStringList{hosts::helpPageUrl()});
+    EXPECT_TRUE(env.texts().isEmpty());
 }

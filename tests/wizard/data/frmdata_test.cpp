@@ -2,11 +2,13 @@
 // decision, restore), its settings controls, its closing and its next command.
 #include "wizard/data/frmdata.h"
 
+#include "core/hosts.h"
 #include "dataenv.h"
 #include "qtprint.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace hk;
 using namespace hk::test;
@@ -271,7 +273,12 @@ TEST(DataScreenControls, IgnoringTheSumFoldsTheScreen)
     EXPECT_EQ(d.Check3->value(), 0);
     EXPECT_EQ(d.Command1->toolTipText(), QStringLiteral("「個数決定画面」へ移動します"));
     EXPECT_EQ(d.Command1->top(), d.Frame8->top());
+    for (QWidget* w : std::initializer_list<QWidget*>{d.Command2, d.Command3, d.Command6, d.Command8})
+        EXPECT_EQ(static_cast<CommandButton*>(w)->top(), d.Frame8->top()) << w->objectName().toStdString();
+    EXPECT_EQ(d.Check1->top(), d.Frame8->top());
     EXPECT_EQ(d.Option2[0]->top(), d.Frame8->top() + 360);
+    EXPECT_EQ(d.Option2[1]->top(), d.Frame8->top() + 360);
+    EXPECT_NEAR(d.Shape1->height(), 6000 - 695, 15);  // held in whole pixels
     EXPECT_EQ(d.height(), 6000);
     EXPECT_EQ(env.texts(), QStringList{QStringLiteral("「過去にない総数を加える」のチェックを外しました。")});
 
@@ -280,7 +287,68 @@ TEST(DataScreenControls, IgnoringTheSumFoldsTheScreen)
 
     d.Check1->setValue(0);
     EXPECT_EQ(d.Command1->top(), cmdTop);
+    EXPECT_EQ(d.Command8->top(), cmdTop);
+    EXPECT_EQ(d.Check1->top(), cmdTop);
+    EXPECT_EQ(d.Option2[1]->top(), cmdTop + 360);
     EXPECT_EQ(d.height(), 8595);
+    EXPECT_NEAR(d.Shape1->height(), 8595 - 720, 15);
+    EXPECT_TRUE(d.Frame8->isVisible());
+}
+
+TEST(DataScreenControls, HelpButtonFollowsTheHelpMode)
+{
+    DataEnv env(kWed);
+    env.writeHistory(historyText(kWedPublished));
+    env.app.st.bytHelpIE = 1;
+    env.open();
+    frmData& d = env.data();
+    EXPECT_TRUE(d.Option2[0]->value());
+
+    d.Command8_Click();
+    EXPECT_EQ(env.fx.desktop.openedUrls(), QStringList{hosts::helpPageUrl()});
+    EXPECT_EQ(env.app.st.bytBusy, 0);
+
+    d.Option2[1]->setValue(true);
+    EXPECT_EQ(env.app.st.bytHelpIE, 0);
+    d.Command8_Click();
+    EXPECT_EQ(env.fx.desktop.clipboardText(), hosts::helpPageUrl());
+    EXPECT_EQ(env.fx.desktop.openedUrls().size(), 1);
+
+    // A browser that does not start is reported; busy is released either way.
+    d.Option2[0]->setValue(true);
+    env.fx.desktop.urlResult = false;
+    d.Command8_Click();
+    EXPECT_EQ(env.texts(), QStringList{QStringLiteral("ＩＥを起動の際にエラーしました。")});
+    EXPECT_EQ(env.fx.msg.last().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(env.app.st.bytBusy, 0);
+
+    // While another command holds the screen the button does nothing.
+    env.app.st.bytBusy = 1;
+    env.fx.desktop.urlResult = true;
+    d.Command8_Click();
+    EXPECT_EQ(env.fx.desktop.openedUrls().size(), 2);  // the failed attempt above, nothing new
+    env.app.st.bytBusy = 0;
+}
+
+TEST(DataScreenOpening, FailureInsideTheLoadEndsTheProgram)
+{
+    DataEnv env(kWed);
+    env.writeHistory(historyText(kWedPublished));
+    // The first pass of messages once the sums stand breaks.
+    bool thrown = false;
+    env.fx.pump.onPump = [&env, &thrown] {
+        if (!thrown && !env.app.st.strSosuData.isEmpty()) {
+            thrown = true;
+            throw std::runtime_error("broken");
+        }
+    };
+    env.open();
+    env.fx.pump.onPump = nullptr;
+    EXPECT_EQ(env.mainUnloads, 1);
+    EXPECT_EQ(env.app.st.bytEndErr, 1);
+    EXPECT_EQ(env.texts(), QStringList{QStringLiteral("データを更新中に何らかのエラーをしました、終了します。")});
+    EXPECT_EQ(env.fx.msg.last().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(env.readHistory(), historyText(kWedPublished));
 }
 
 TEST(DataScreenControls, TextBoxesAndComboKeepOnlyUsableValues)
@@ -457,4 +525,53 @@ TEST(DataScreenNext, WithoutTheNextScreenTheCommandReturnsToTheScreen)
     EXPECT_TRUE(env.data().isVisible());
     EXPECT_EQ(env.app.st.bytBusy, 0);
     EXPECT_EQ(env.app.st.intListCount, 300);
+}
+
+TEST(DataScreenNext, FailureAfterTheStartReturnsToTheScreen)
+{
+    DataEnv env(kWed);
+    env.writeHistory(historyText(kWedPublished));
+    copyDigits(env);
+    env.open();
+    // Breaks while the line ends of the chosen set are being counted.
+    bool thrown = false;
+    env.fx.pump.onPump = [&env, &thrown] {
+        if (!thrown && !env.app.st.strSelData.isEmpty()) {
+            thrown = true;
+            throw std::runtime_error("broken");
+        }
+    };
+    env.data().Command1_Click();
+    env.fx.pump.onPump = nullptr;
+    EXPECT_EQ(env.texts(), QStringList{QStringLiteral("データを取得時に何らかのエラーです。")});
+    EXPECT_TRUE(env.data().isVisible());
+    EXPECT_EQ(env.app.st.bytBusy, 0);
+    EXPECT_EQ(env.app.st.bytErr, 0);
+    EXPECT_EQ(env.sumScreenOpens, 0);
+    EXPECT_EQ(env.mainUnloads, 0);
+    EXPECT_FALSE(fncFormLoaded(env.app, QStringLiteral("frmWait")));
+
+    // The screen works again afterwards.
+    env.data().Command1_Click();
+    EXPECT_EQ(env.sumScreenOpens, 1);
+}
+
+TEST(DataScreenNext, EmptyNewestDrawCaptionGoesToTheFailureBlock)
+{
+    DataEnv env(kWed);
+    env.writeHistory(historyText(kWedPublished));
+    copyDigits(env);
+    env.open();
+    env.data().lblNewKaisu->setCaption(QString());
+    env.data().Command1_Click();
+    EXPECT_EQ(env.texts(), QStringList{QStringLiteral("データを取得時に何らかのエラーです。")});
+    EXPECT_EQ(env.sumScreenOpens, 0);
+    EXPECT_TRUE(env.data().isVisible());
+
+    // After a failed weekday switch of a later screen the block stays silent once.
+    env.fx.msg.clear();
+    env.app.st.bytDataGetErr = 1;
+    env.data().Command1_Click();
+    EXPECT_TRUE(env.texts().isEmpty());
+    EXPECT_EQ(env.app.st.bytDataGetErr, 0);
 }

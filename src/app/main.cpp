@@ -1,7 +1,65 @@
+// Hoshikazu: builds the real services and the App context of one run, builds the
+// windows once, and starts the main window, whose load handler is the start-up.
+//
+//   hoshikazu [--app-dir DIR]
+//
+// The application folder is the executable's folder unless --app-dir (or the
+// environment variable HOSHIKAZU_APP_DIR) names another. HOSHIKAZU_SERVER
+// (http://127.0.0.1:PORT) sends every request of the run to one server.
+
+#include "core/app.h"
+#include "core/files.h"
+#include "engine/enginepanel.h"
+#include "mainwindow/frminfo.h"
+#include "mainwindow/frmmain.h"
+#include "platform/realservices.h"
+#include "wizard/data/frmdata.h"
+
 #include <QApplication>
+#include <QFont>
+#include <QSessionManager>
+
+#include <memory>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    return 0;
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Hoshikazu"));
+    QFont font(QStringLiteral("IPAPGothic"));
+    font.setPointSizeF(9);
+    QApplication::setFont(font);
+    // The main window ends the run through its own unload, not when the last
+    // window happens to be hidden.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    hk::RealServices real;
+    auto app = std::make_unique<hk::App>();
+    app->svc = real.services();
+    app->appDir = hk::appFolderFromArgs(QApplication::arguments());
+
+    auto mainWindow = std::make_unique<hk::frmMain>(*app);
+    auto info = std::make_unique<hk::frmInfo>(*app);
+    hk::wireDataScreen(*app);
+    hk::attachEngine(*app, *mainWindow);
+
+    bool ended = false;
+    mainWindow->endApplication = [&ended] {
+        ended = true;
+        QCoreApplication::exit(0);
+    };
+    // The desktop session ending closes the main window without a question.
+    QObject::connect(&qapp, &QGuiApplication::commitDataRequest, mainWindow.get(),
+                     [w = mainWindow.get()](QSessionManager&) {
+                         if (w->isLoaded())
+                             w->unload(hk::UnloadMode::AppWindows);
+                     });
+
+    mainWindow->load();
+    if (ended || !mainWindow->isLoaded())
+        return 0;
+    const int rc = QApplication::exec();
+    // Windows hold the App by reference: they go before it.
+    info.reset();
+    mainWindow.reset();
+    return rc;
 }

@@ -1,0 +1,414 @@
+// The main window's shell and shutdown: window options kept across runs, the exit
+// question, what the shutdown saves, the mini memo, help, and the wizard command.
+
+#include "harness.h"
+
+#include "core/hosts.h"
+#include "platform/textfile.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace hk;
+using namespace hk::test;
+
+namespace {
+
+const QString kExitQuestion = QStringLiteral("Hoshikazuを終了します、よろしいですか？");
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sharedServer().isRunning());
+        sharedServer().setNotice(QString());
+    }
+};
+
+// ---- shutdown --------------------------------------------------------------------------
+
+TEST_F(ShellTest, ClosingAsksAndCancelKeepsEverything)
+{
+    AppFolder dir;
+    ProgramRun run(dir.path());
+    ASSERT_EQ(run.start(), QStringLiteral("ready"));
+    run.fx.sound.clear();
+    for (MsgAnswer a : {MsgAnswer::Cancel, MsgAnswer::No}) {
+        run.fx.msg.pushAnswer(a);
+        EXPECT_FALSE(run.main->userClose());
+        EXPECT_TRUE(run.main->isLoaded());
+    }
+    EXPECT_EQ(run.fx.msg.count(), 2);
+    EXPECT_EQ(run.fx.msg.last().text, kExitQuestion);
+    EXPECT_EQ(run.fx.msg.last().buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(run.app.st.bytEnd, 0);
+    EXPECT_TRUE(run.fx.sound.commands().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("AppData.dat"))));
+    EXPECT_FALSE(run.main->applicationEnded());
+}
+
+TEST_F(ShellTest, ShutdownStopsSoundsAndSavesSettingsAndKeptLog)
+{
+    AppFolder dir;
+    ProgramRun run(dir.path());
+    ASSERT_EQ(run.start(), QStringLiteral("ready"));
+    run.app.st.intLogMax = 50;
+    run.app.st.bytRndMode = 2;
+    run.main->List5 = {QStringLiteral("line one"), QStringLiteral("line two")};
+    run.fx.sound.clear();
+    run.fx.msg.pushAnswer(MsgAnswer::Yes);
+    EXPECT_TRUE(run.main->userClose());
+
+    EXPECT_TRUE(run.main->applicationEnded());
+    EXPECT_EQ(run.app.st.bytEnd, 1);
+    EXPECT_EQ(run.app.st.bytEndErr, 1);
+    EXPECT_EQ(run.fx.sound.commands(),
+              (QStringList{QStringLiteral("stop mp3data"), QStringLiteral("close mp3data"),
+                           QStringLiteral("stop g_data"), QStringLiteral("stop k_data"),
+                           QStringLiteral("close g_data"), QStringLiteral("close k_data")}));
+    auto saved = std::make_unique<AppState>();
+    ASSERT_TRUE(dir.readSettings(saved.get()));
+    EXPECT_EQ(saved->bytRndMode, 2);
+    EXPECT_EQ(saved->intLogMax, 50);
+    QString log;
+    ASSERT_TRUE(readTextFile(dir.file(QStringLiteral("LogFolder/tempLog.dat")), &log));
+    EXPECT_EQ(log, QStringLiteral("line one\r\nline two"));
+}
+
+TEST_F(ShellTest, NoQuestionWhenEndingFromCodeAfterAFailureOrAtSessionEnd)
+{
+    struct Case {
+        const char* name;
+        std::function<void(AppState&)> prepare;
+        UnloadMode mode;
+    };
+    const Case cases[] = {
+        {"bytErr 1", [](AppState& s) { s.bytErr = 1; }, UnloadMode::ControlMenu},
+        {"bytErr 2", [](AppState& s) { s.bytErr = 2; }, UnloadMode::ControlMenu},
+        {"bytEndErr", [](AppState& s) { s.bytEndErr = 1; }, UnloadMode::Code},
+        {"session end", [](AppState&) {}, UnloadMode::AppWindows},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppFolder dir;
+        ProgramRun run(dir.path());
+        ASSERT_EQ(run.start(), QStringLiteral("ready"));
+        c.prepare(run.app.st);
+        EXPECT_TRUE(run.main->unload(c.mode));
+        EXPECT_EQ(run.fx.msg.count(), 0);
+        EXPECT_TRUE(run.main->applicationEnded());
+        EXPECT_TRUE(QFileInfo::exists(dir.file(QStringLiteral("AppData.dat"))));
+    }
+}
+
+TEST_F(ShellTest, ExitCommandAsksOnceAndEnds)
+{
+    AppFolder dir;
+    ProgramRun run(dir.path());
+    ASSERT_EQ(run.start(), QStringLiteral("ready"));
+    run.fx.msg.pushAnswer(MsgAnswer::No);
+    run.main->Command3->click();
+    EXPECT_TRUE(run.main->isLoaded());
+    EXPECT_EQ(run.app.st.bytEnd, 0);
+
+    run.fx.msg.pushAnswer(MsgAnswer::Yes);
+    run.main->Command3->click();
+    EXPECT_EQ(run.fx.msg.count(), 2);
+    EXPECT_TRUE(run.main->applicationEnded());
+    EXPECT_FALSE(run.main->isLoaded());
+}
+
+TEST_F(ShellTest, ShutdownClosesTheNoticeWindowWhichRecordsAConfirmedNotice)
+{
+    AppFolder dir;
+    ASSERT_TRUE(sharedServer().setNotice(QStringLiteral("終了時のお知らせ")));
+    ProgramRun run(dir.path());
+    ASSERT_EQ(run.start(), QStringLiteral("ready"));
+    ASSERT_TRUE(run.info->isLoaded());
+    run.info->Check1->setValue(1);
+    run.fx.msg.pushAnswer(MsgAnswer::Yes);
+    EXPECT_TRUE(run.main->userClose());
+    EXPECT_FALSE(run.info->isLoaded());
+    QString log;
+    ASSERT_TRUE(readTextFile(dir.file(QStringLiteral("InfoLog.txt")), &log));
+    EXPECT_TRUE(log.startsWith(QStringLiteral("終了時のお知らせ")));
+    sharedServer().setNotice(QString());
+}
+
+// ---- window options kept across runs -----------------------------------------------------
+
+TEST_F(ShellTest, WindowOptionsAreKeptAcrossRuns)
+{
+    AppFolder dir;
+    dir.writeSettings([](AppState& s) {
+        s.bytTemae = 0;
+        s.bytSound = 0;
+        s.bytBgBlack = 0;
+    });
+    {
+        ProgramRun run(dir.path());
+        ASSERT_EQ(run.start(), QStringLiteral("ready"));
+        frmMain& m = *run.main;
+        EXPECT_EQ(m.Check3->value(), 0);
+        EXPECT_FALSE(run.fx.desktop.isAlwaysOnTop(&m));
+        EXPECT_EQ(m.Check5->caption(), QStringLiteral("♪OFF"));
+        m.Check3->setValue(1);
+        m.Check5->setValue(1);
+        m.Combo2->setText(QStringLiteral("黒"));
+        EXPECT_TRUE(run.fx.desktop.isAlwaysOnTop(&m));
+        run.fx.msg.pushAnswer(MsgAnswer::Yes);
+        ASSERT_TRUE(m.userClose());
+    }
+    ProgramRun run(dir.path());
+    ASSERT_EQ(run.start(), QStringLiteral("ready"));
+    frmMain& m = *run.main;
+    EXPECT_EQ(run.app.st.bytTemae, 1);
+    EXPECT_EQ(m.Check3->value(), 1);
+    EXPECT_EQ(m.Command17->caption(), QStringLiteral("手前解除(&S)"));
+    EXPECT_EQ(m.Label31->caption(), QStringLiteral("有効"));
+    EXPECT_TRUE(run.fx.desktop.isAlwaysOnTop(&m));
+    EXPECT_EQ(m.Check5->value(), 1);
+    EXPECT_EQ(m.Check5->caption(), QStringLiteral("♪ON"));
+    EXPECT_EQ(m.Check5->toolTipText(), QStringLiteral("サウンドがONの状態"));
+    EXPECT_EQ(m.Shape36->fillColor(), 0xC0FFFFu);
+    EXPECT_EQ(m.Combo2->text(), QStringLiteral("黒"));
+    EXPECT_EQ(m.Frame3->backColor(), 0x000000u);
+    EXPECT_EQ(m.lblJoken->foreColor(), 0xFFFFFFu);
+    // The mini memo stays closed.
+    EXPECT_EQ(m.Command12->caption(), QStringLiteral("M(&O)"));
+    EXPECT_FALSE(m.Text1->isEnabled());
+}
+
+// ---- shell controls ------------------------------------------------------------------------
+
+class ReadyShell : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        run = std::make_unique<ProgramRun>(dir.path());
+        ASSERT_EQ(run->start(), QStringLiteral("ready"));
+        m = run->main.get();
+    }
+    AppFolder dir;
+    std::unique_ptr<ProgramRun> run;
+    frmMain* m = nullptr;
+};
+
+TEST_F(ReadyShell, TypedBackgroundOtherThanWhiteBecomesBlack)
+{
+    m->Combo2->setText(QStringLiteral("x"));
+    EXPECT_EQ(m->Combo2->text(), QStringLiteral("黒"));
+    EXPECT_EQ(run->app.st.bytBgBlack, 1);
+    EXPECT_EQ(m->Frame4->backColor(), 0u);
+    EXPECT_EQ(m->chkUp->backColor(), 0u);
+    m->Combo2->setText(QStringLiteral("白"));
+    EXPECT_EQ(run->app.st.bytBgBlack, 0);
+    EXPECT_EQ(m->Frame3->backColor(), 0xFFFFFFu);
+    EXPECT_EQ(m->Label39->foreColor(), 0u);
+}
+
+TEST_F(ReadyShell, AlwaysOnTopButtonToggleLeavesTheBoxAlone)
+{
+    m->Check3->setValue(1);
+    ASSERT_TRUE(run->fx.desktop.isAlwaysOnTop(m));
+    m->Command17->setEnabled(true);
+    m->Command17->click();
+    EXPECT_EQ(m->Check3->value(), 1);
+    EXPECT_FALSE(run->fx.desktop.isAlwaysOnTop(m));
+    EXPECT_EQ(run->app.st.bytTemae, 0);
+    EXPECT_EQ(m->Shape31->fillColor(), 0xFFFFFFu);
+    EXPECT_EQ(m->Command17->caption(), QStringLiteral("常に手前(&S)"));
+    m->Command17_MouseMove();
+    EXPECT_EQ(m->Command17->toolTipText(), QStringLiteral("メインフォームを常に手前に表示します"));
+    m->Command17->click();
+    EXPECT_TRUE(run->fx.desktop.isAlwaysOnTop(m));
+    EXPECT_EQ(m->Label31->caption(), QStringLiteral("有効"));
+}
+
+TEST_F(ReadyShell, TopmostIsReassertedOnlyWithTheMemoWindowLoaded)
+{
+    run->app.st.bytTemae = 1;
+    run->fx.desktop.setAlwaysOnTop(m, false);
+    m->prcTemae();
+    EXPECT_FALSE(run->fx.desktop.isAlwaysOnTop(m));
+
+    Form memo(QStringLiteral("frmMemo"));
+    memo.load();
+    m->prcTemae();
+    EXPECT_TRUE(run->fx.desktop.isAlwaysOnTop(m));
+    run->app.st.bytTemae = 0;
+    run->fx.desktop.setAlwaysOnTop(m, false);
+    m->prcTemae();
+    EXPECT_FALSE(run->fx.desktop.isAlwaysOnTop(m));
+    memo.unload();
+}
+
+TEST_F(ReadyShell, MiniMemoOpensOverThePanelAndClosesAgain)
+{
+    m->Command12->click();
+    EXPECT_EQ(m->Command12->caption(), QStringLiteral("S(&O)"));
+    EXPECT_EQ(m->Text1->left(), 240);
+    EXPECT_EQ(m->Command11->left(), 240 + 6495 - m->Command11->width() - 15);
+    EXPECT_EQ(m->Command13->left(), m->Command11->left() - m->Command13->width());
+    EXPECT_TRUE(m->Text1->isEnabled());
+    EXPECT_TRUE(m->Command11->isEnabled());
+    for (QWidget* w : std::initializer_list<QWidget*>{m->Check1, m->chkKigu, m->Check3, m->Check2,
+                                                      m->Command8, m->UpDown1, m->optRansu[2]})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+
+    m->Text1->setText(QStringLiteral("memo text"));
+    m->Command12->click();
+    EXPECT_EQ(m->Command12->caption(), QStringLiteral("M(&O)"));
+    EXPECT_EQ(m->Text1->left(), 7080);
+    EXPECT_EQ(m->Command11->left(), 7080);
+    EXPECT_EQ(m->Command13->left(), 8640);
+    EXPECT_FALSE(m->Text1->isEnabled());
+    EXPECT_TRUE(m->Check3->isEnabled());
+    // Before the wizard ran, the batch box, folder and spinner stay off.
+    EXPECT_FALSE(m->Check2->isEnabled());
+    EXPECT_FALSE(m->Command8->isEnabled());
+    EXPECT_EQ(m->Text1->text(), QStringLiteral("memo text"));
+}
+
+TEST_F(ReadyShell, LineBreakGoesInAtTheCaret)
+{
+    struct Case {
+        QString text;
+        int caret;
+        QString want;
+        int wantCaret;
+    };
+    const Case cases[] = {
+        {QStringLiteral("abcd"), 2, QStringLiteral("ab\r\ncd"), 4},
+        {QStringLiteral("abcd"), 4, QStringLiteral("abcd\r\n"), 6},
+        {QString(), 0, QStringLiteral("\r\n"), 2},
+    };
+    m->Command12->click();
+    for (const Case& c : cases) {
+        m->Text1->setText(c.text);
+        m->Text1->setSelStart(c.caret);
+        m->Command13->click();
+        EXPECT_EQ(m->Text1->text(), c.want);
+        EXPECT_EQ(m->Text1->selStart(), c.wantCaret);
+    }
+    m->Text1->setText(QString(65534, QLatin1Char('x')));
+    m->Command13->click();
+    EXPECT_EQ(m->Text1->text().size(), 65534);
+    m->Command11->click();
+    EXPECT_TRUE(m->Text1->text().isEmpty());
+}
+
+TEST_F(ReadyShell, HelpCopiesTheAddressOrOpensTheBrowser)
+{
+    run->app.st.bytHelpIE = 0;
+    m->Command9->click();
+    EXPECT_EQ(run->fx.desktop.clipboardText(), hosts::helpPageUrl());
+    EXPECT_TRUE(run->fx.desktop.openedUrls().isEmpty());
+    EXPECT_TRUE(hosts::helpPageUrl().endsWith(QStringLiteral("/Hoshikazu/shiyouhou.html")));
+    m->Command9_MouseMove();
+    EXPECT_EQ(m->Command9->toolTipText(), QStringLiteral("ヘルプのURLをクリップボードにコピーします"));
+
+    run->app.st.bytHelpIE = 1;
+    m->Command9->click();
+    EXPECT_EQ(run->fx.desktop.openedUrls(), QStringList{hosts::helpPageUrl()});
+    EXPECT_EQ(run->fx.msg.count(), 0);
+    m->Command9_MouseMove();
+    EXPECT_EQ(m->Command9->toolTipText(), QStringLiteral("ヘルプをIEで起動します"));
+
+    run->fx.desktop.urlResult = false;
+    m->Command9->click();
+    ASSERT_EQ(run->fx.msg.count(), 1);
+    EXPECT_EQ(run->fx.msg.last().text, QStringLiteral("ＩＥを起動の際にエラーしました。"));
+    EXPECT_EQ(run->app.st.bytBusy, 0);
+
+    // A busy program ignores the button.
+    run->app.st.bytBusy = 1;
+    run->app.st.bytHelpIE = 0;
+    run->fx.desktop.setClipboardText(QString());
+    m->Command9->click();
+    EXPECT_TRUE(run->fx.desktop.clipboardText().isEmpty());
+}
+
+TEST_F(ReadyShell, FolderButtonOpensTheDataFolder)
+{
+    m->Command8->setEnabled(true);
+    m->Command8->click();
+    ASSERT_EQ(run->fx.desktop.openedFolders().size(), 1);
+    EXPECT_TRUE(run->fx.desktop.openedFolders().first().endsWith(QStringLiteral("DataFolder")));
+    EXPECT_EQ(run->app.st.bytBusy, 0);
+}
+
+// ---- the condition-setting command -----------------------------------------------------------
+
+TEST_F(ReadyShell, FirstConditionCommandOpensTheDataScreenWithoutAsking)
+{
+    m->Command12->click(); // memo open
+    m->Command1->click();
+    EXPECT_EQ(run->dataScreenOpened, 1);
+    EXPECT_EQ(run->fx.msg.count(), 0);
+    EXPECT_EQ(run->app.st.bytWizStep, 1);
+    EXPECT_EQ(m->Command12->caption(), QStringLiteral("M(&O)"));
+    EXPECT_EQ(m->Command11->caption(), QStringLiteral("テキストリセット"));
+    EXPECT_EQ(m->Command13->caption(), QStringLiteral("改行"));
+    EXPECT_EQ(m->Text1->left(), 7080);
+    EXPECT_FALSE(m->Frame3->isEnabled());
+    EXPECT_FALSE(m->Command18->isEnabled());
+    EXPECT_FALSE(m->Check2->isEnabled());
+    EXPECT_FALSE(m->Command8->isEnabled());
+    EXPECT_FALSE(m->UpDown1->isEnabled());
+    EXPECT_TRUE(m->chkKigu->isEnabled());
+    EXPECT_EQ(run->app.st.bytBusy, 0);
+}
+
+TEST_F(ReadyShell, ConditionCommandAfterACommitAsks)
+{
+    AppState& st = run->app.st;
+    auto commit = [&] {
+        st.bytWizStep = 5;
+        st.intSosuHozon = 120;
+        st.strInfo = QStringLiteral("info");
+        m->List1 = {QStringLiteral("01"), QStringLiteral("02")};
+        m->lstTempTemp = m->List1;
+        m->Check2->setEnabled(true);
+        m->Command18->setEnabled(true);
+        m->Frame3->setEnabled(true);
+    };
+
+    // No: nothing is reset, only the idle layout returns.
+    commit();
+    run->fx.msg.pushAnswer(MsgAnswer::No);
+    m->Command1->click();
+    EXPECT_EQ(run->fx.msg.last().text, QStringLiteral("新規に条件を変えて設定しますか？"));
+    EXPECT_EQ(st.bytWizStep, 5);
+    EXPECT_EQ(st.intSosuHozon, 120);
+    EXPECT_EQ(m->List1.size(), 2);
+    EXPECT_EQ(run->dataScreenOpened, 0);
+    EXPECT_TRUE(m->Check2->isEnabled());
+    EXPECT_FALSE(m->Frame3->isEnabled());
+    EXPECT_FALSE(m->Command18->isEnabled());
+
+    // Yes: the committed state goes and the data screen opens.
+    commit();
+    st.intRendaBai = 9;
+    run->fx.msg.pushAnswer(MsgAnswer::Yes);
+    m->Command1->click();
+    EXPECT_EQ(st.bytWizStep, 1);
+    EXPECT_EQ(st.intSosuHozon, 0);
+    EXPECT_TRUE(st.strInfo.isEmpty());
+    EXPECT_TRUE(m->List1.isEmpty());
+    EXPECT_TRUE(m->lstTempTemp.isEmpty());
+    EXPECT_EQ(st.intRendaBai, 2);
+    EXPECT_EQ(m->Command16->caption(), QStringLiteral("×2(&R)"));
+    EXPECT_EQ(run->dataScreenOpened, 1);
+    EXPECT_FALSE(m->isVisible());
+    EXPECT_FALSE(m->Check2->isEnabled());
+
+    // Busy: nothing at all.
+    st.bytBusy = 1;
+    m->Command1->click();
+    EXPECT_EQ(run->dataScreenOpened, 1);
+    st.bytBusy = 0;
+}
+
+} // namespace

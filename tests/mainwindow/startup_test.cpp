@@ -1,0 +1,420 @@
+// The start-up: every refusal with its message, the idle main window it leaves,
+// the stored settings it brings into range, and the notice it shows once.
+
+#include "harness.h"
+
+#include "core/hosts.h"
+#include "platform/textfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace hk;
+using namespace hk::test;
+
+namespace {
+
+const QString kStartError = QStringLiteral("メインフォームを起動中にエラーしました、終了します。");
+const QString kClockText = QStringLiteral(
+    "PCの時間が15分以上ずれているまたはインターネットの未接続、タイムアウト、セキュリティソフトによるブロックなどの可能性があります。");
+const QString kUpdateWindowText = QStringLiteral(
+    "ただ今の時間帯前後(火、金の12：58～13：05)はサーバーでデータを更新していますのでHoshikazuを起動出来ません。");
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sharedServer().isRunning());
+        sharedServer().setNotice(QString());
+    }
+};
+
+// ---- a normal start leaves the idle main window ---------------------------------------
+
+TEST_F(StartupTest, NormalStartLeavesTheIdleMainWindow)
+{
+    AppFolder dir;
+    ProgramRun run(dir.path());
+    ASSERT_EQ(run.start(), QStringLiteral("ready"));
+    frmMain& m = *run.main;
+    const AppState& st = run.app.st;
+
+    EXPECT_EQ(st.bytMainReady, 1);
+    EXPECT_FALSE(m.applicationEnded());
+    EXPECT_TRUE(m.isLoaded());
+    EXPECT_TRUE(m.isVisible());
+    EXPECT_EQ(run.fx.msg.count(), 0) << run.fx.msg.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(FormRegistry::isLoaded(QStringLiteral("frmWait")));
+
+    // Row A: six "?".
+    for (Label* l : {m.Label1, m.Label2, m.Label3, m.Label4, m.Label5, m.Label6})
+        EXPECT_EQ(l->caption(), QStringLiteral("?"));
+    // Rows B, C, H (before S), J, M, R: disabled.
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             m.Command2, m.Command4, m.Command10, m.Command5, m.UpDown1, m.Check2, m.Command8,
+             m.lblYks, m.Label24, m.Command14, m.Command18, m.Frame3, m.Frame1, m.Combo1, m.Label34,
+             m.Command13, m.Command11, m.Text1, m.Command15, m.Command16, m.Command17, m.chkRenda,
+             m.lblRenda, m.UpDown3, m.Check4})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    // Row D and F: the condition panel and the randomness source are hidden.
+    for (CheckBox* b : m.panelBoxes()) {
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+        EXPECT_FALSE(b->visible()) << b->objectName().toStdString();
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(m.optRansu[i]->visible());
+    // Row E: Check4 keeps its visibility.
+    EXPECT_TRUE(m.Check4->visible());
+    // Row S: the randomness degree can be changed; the wizard can be entered.
+    for (QWidget* w : std::initializer_list<QWidget*>{m.UpDown2, m.lblRandom, m.Label33, m.Command1})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_EQ(m.lblJoken->left(), 120);
+    EXPECT_EQ(m.lblJoken->top(), 120);
+    EXPECT_EQ(m.Image1->width(), m.Picture1->width());
+    EXPECT_EQ(m.Combo1->text(), QStringLiteral("ログを残さない"));
+    EXPECT_EQ(m.Combo1->listCount(), 10);
+    EXPECT_EQ(m.Combo2->text(), QStringLiteral("白"));
+    EXPECT_EQ(m.Frame3->backColor(), 0xFFFFFFu);
+    EXPECT_EQ(m.Command9->toolTipText(), QStringLiteral("ヘルプＨＰのＵＲＬをクリップボードにコピーします"));
+
+    // Folders and sounds.
+    EXPECT_TRUE(QFileInfo(dir.file(QStringLiteral("DataFolder"))).isDir());
+    EXPECT_TRUE(QFileInfo(dir.file(QStringLiteral("LogFolder"))).isDir());
+    const QStringList opens = run.fx.sound.commands().filter(QStringLiteral("open "));
+    ASSERT_EQ(opens.size(), 3);
+    EXPECT_TRUE(opens[0].endsWith(QStringLiteral("crrect_answer3.mp3 alias mp3data")) ||
+                opens[0].contains(QStringLiteral("mp3data")));
+    EXPECT_TRUE(opens[1].contains(QStringLiteral("g_data")));
+    EXPECT_TRUE(opens[2].contains(QStringLiteral("k_data")));
+}
+
+TEST_F(StartupTest, KeptLogIsLoadedIntoTheHiddenList)
+{
+    AppFolder dir;
+    QDir().mkpath(dir.file(QStringLiteral("LogFolder")));
+    ASSERT_TRUE(writeTextFile(dir.file(QStringLiteral("LogFolder/tempLog.dat")),
+                              QStringLiteral("a,1\r\nb,2\r\nc,3")));
+    ProgramRun run(dir.path());
+    ASSERT_EQ(run.start(), QStringLiteral("ready"));
+    EXPECT_EQ(run.main->List5, (QStringList{QStringLiteral("a,1"), QStringLiteral("b,2"), QStringLiteral("c,3")}));
+}
+
+// ---- refusals ---------------------------------------------------------------------------
+
+TEST_F(StartupTest, SecondInstanceIsRefusedWithItsMessage)
+{
+    AppFolder dir;
+    ProgramRun run(dir.path());
+    run.fx.instance.anotherRuns = true;
+    EXPECT_EQ(run.start(), QStringLiteral("exit"));
+    ASSERT_EQ(run.fx.msg.count(), 1);
+    EXPECT_EQ(run.fx.msg.last().text, QStringLiteral("Hoshikazuはすでに起動しています。"));
+    EXPECT_EQ(run.fx.msg.last().icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(run.main->applicationEnded());
+    EXPECT_FALSE(run.main->isLoaded());
+    EXPECT_EQ(run.app.st.bytEndErr, 1);
+    EXPECT_EQ(run.app.st.bytMainReady, 0);
+}
+
+TEST_F(StartupTest, ApplicationPathOf231CharactersIsRefused)
+{
+    for (int length : {230, 231}) {
+        SCOPED_TRACE(length);
+        AppFolder dir(length);
+        ProgramRun run(dir.path());
+        ASSERT_EQ(run.app.st.strAppPath.size(), 0);
+        const QString outcome = run.start();
+        ASSERT_EQ(run.app.st.strAppPath.size(), length);
+        if (length == 230) {
+            EXPECT_EQ(outcome, QStringLiteral("ready"));
+            EXPECT_EQ(run.fx.msg.count(), 0);
+        } else {
+            EXPECT_EQ(outcome, QStringLiteral("exit"));
+            ASSERT_EQ(run.fx.msg.count(), 1);
+            EXPECT_EQ(run.fx.msg.last().text, QStringLiteral("パスが長すぎます。"));
+        }
+    }
+}
+
+TEST_F(StartupTest, LongTimeOutAsksAndOnlyYesGoesOn)
+{
+    struct Case {
+        const char* value;
+        bool asks;
+        MsgAnswer answer;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"150000", false, MsgAnswer::Yes, "ready"},
+        {"150001", true, MsgAnswer::Yes, "ready"},
+        {"150001", true, MsgAnswer::No, "exit"},
+        {"300000", true, MsgAnswer::Cancel, "exit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.value) + " " + c.outcome);
+        AppFolder dir;
+        ASSERT_TRUE(writeTextFile(dir.file(QStringLiteral("TimeOut.txt")), QString::fromLatin1(c.value)));
+        ProgramRun run(dir.path());
+        if (c.asks)
+            run.fx.msg.pushAnswer(c.answer);
+        EXPECT_EQ(run.start(), QString::fromLatin1(c.outcome));
+        const QStringList texts = run.fx.msg.texts();
+        EXPECT_EQ(texts.contains(QStringLiteral("タイムアウトの設定が長すぎますがよろしいですか？")), c.asks);
+        if (c.asks) {
+            EXPECT_EQ(run.fx.msg.boxes().first().buttons, MsgButtons::YesNoCancel);
+            EXPECT_EQ(run.fx.msg.boxes().first().icon, MsgIcon::Question);
+        }
+    }
+}
+
+TEST_F(StartupTest, ClockThatNoServerConfirmsEndsTheProgram)
+{
+    AppFolder dir;
+    ProgramRun run(dir.path());
+    // The server's clock is 20 minutes ahead of the PC's.
+    sharedServer().setNow(run.fx.clock.now().addSecs(20 * 60));
+    EXPECT_EQ(run.start(), QStringLiteral("exit"));
+    ASSERT_EQ(run.fx.msg.count(), 1);
+    EXPECT_EQ(run.fx.msg.last().text, kClockText);
+    EXPECT_EQ(run.fx.msg.last().icon, MsgIcon::Information);
+    EXPECT_TRUE(run.main->applicationEnded());
+}
+
+TEST_F(StartupTest, SecondTimeSourceConfirmsWhenTheFirstFails)
+{
+    AppFolder dir;
+    ProgramRun run(dir.path());
+    const QString firstPath = QUrl(hosts::timeSourceUrl1()).path();
+    ASSERT_TRUE(sharedServer().setFault(QStringLiteral("no-date"), firstPath));
+    EXPECT_EQ(run.start(), QStringLiteral("ready"));
+    EXPECT_EQ(run.fx.msg.count(), 0);
+    sharedServer().setFault(QStringLiteral("none"));
+}
+
+TEST_F(StartupTest, ServerUpdateWindowOnTuesdayAndFriday)
+{
+    struct Case {
+        QDateTime when;
+        bool refused;
+    };
+    const Case cases[] = {
+        {tuesdayAt(12, 57, 59), false},
+        {tuesdayAt(12, 58, 0), true},
+        {tuesdayAt(13, 5, 59), true},
+        {tuesdayAt(13, 6, 0), false},
+        {QDateTime(QDate(2025, 10, 3), QTime(13, 0)), true},   // Friday
+        {QDateTime(QDate(2025, 10, 1), QTime(13, 0)), false},  // Wednesday
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when.toString(Qt::ISODate).toStdString());
+        AppFolder dir;
+        ProgramRun run(dir.path(), c.when);
+        const QString outcome = run.start();
+        if (c.refused) {
+            EXPECT_EQ(outcome, QStringLiteral("exit"));
+            ASSERT_EQ(run.fx.msg.count(), 1);
+            EXPECT_EQ(run.fx.msg.last().text, kUpdateWindowText);
+        } else {
+            EXPECT_EQ(outcome, QStringLiteral("ready"));
+            EXPECT_EQ(run.fx.msg.count(), 0);
+        }
+    }
+}
+
+TEST_F(StartupTest, UnreadableKeptLogAsksWhetherToStartAnyway)
+{
+    for (MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No}) {
+        AppFolder dir;
+        // A folder where the log file should be cannot be read as a file.
+        QDir().mkpath(dir.file(QStringLiteral("LogFolder/tempLog.dat")));
+        ProgramRun run(dir.path());
+        run.fx.msg.pushAnswer(answer);
+        const QString outcome = run.start();
+        ASSERT_GE(run.fx.msg.count(), 1);
+        EXPECT_EQ(run.fx.msg.boxes().first().text,
+                  QStringLiteral("予想済ログデータを開く際にエラーしました、このまま起動しますか？"));
+        if (answer == MsgAnswer::Yes) {
+            EXPECT_EQ(outcome, QStringLiteral("ready"));
+            EXPECT_EQ(run.app.st.bytErr, 0);
+            EXPECT_TRUE(run.main->isVisible());
+        } else {
+            EXPECT_EQ(outcome, QStringLiteral("exit"));
+        }
+    }
+}
+
+TEST_F(StartupTest, AnyMissingPictureEndsWithTheStartUpError)
+{
+    for (int k : {1, 6, 11}) {
+        SCOPED_TRACE(k);
+        AppFolder dir;
+        ASSERT_TRUE(QFile::remove(dir.file(QStringLiteral("image/%1.JPG").arg(k, 4, 10, QLatin1Char('0')))));
+        ProgramRun run(dir.path());
+        EXPECT_EQ(run.start(), QStringLiteral("error"));
+        ASSERT_EQ(run.fx.msg.count(), 1);
+        EXPECT_EQ(run.fx.msg.last().text, kStartError);
+        EXPECT_EQ(run.fx.msg.last().icon, MsgIcon::Exclamation);
+        const QStringList cmds = run.fx.sound.commands();
+        EXPECT_TRUE(cmds.contains(QStringLiteral("close mp3data")));
+        EXPECT_TRUE(cmds.contains(QStringLiteral("close k_data")));
+        EXPECT_TRUE(run.main->applicationEnded());
+        EXPECT_EQ(run.app.st.bytMainReady, 0);
+    }
+}
+
+// ---- stored settings brought into range ------------------------------------------------
+
+TEST_F(StartupTest, StoredSettingsAreBroughtIntoRangeAndShown)
+{
+    struct Case {
+        int yoso, degree, logMax, renda;
+        int wantYoso, wantDegree, wantLogMax, wantRenda;
+        const char* logText;
+    };
+    const Case cases[] = {
+        {0, 0, 30, 0, 1, 5, 0, 2, "ログを残さない"},
+        {7, 1001, -1, 6, 7, 5, 0, 2, "ログを残さない"},
+        // A degree above 250 is kept and shown as it is.
+        {255, 1000, 200, 3, 255, 1000, 200, 3, "200"},
+        {1, 500, 1000, 5, 1, 500, 1000, 5, "1000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degree);
+        AppFolder dir;
+        dir.writeSettings([&c](AppState& s) {
+            s.bytYosoKaisu = uint8_t(c.yoso);
+            s.intRndDegree = int16_t(c.degree);
+            s.intLogMax = int16_t(c.logMax);
+            s.intRendaBai = int16_t(c.renda);
+        });
+        ProgramRun run(dir.path());
+        ASSERT_EQ(run.start(), QStringLiteral("ready"));
+        const AppState& st = run.app.st;
+        frmMain& m = *run.main;
+        EXPECT_EQ(st.bytYosoKaisu, c.wantYoso);
+        EXPECT_EQ(m.lblYks->caption(), QString::number(c.wantYoso));
+        EXPECT_EQ(m.UpDown1->value(), c.wantYoso);
+        EXPECT_EQ(st.intRndDegree, c.wantDegree);
+        EXPECT_EQ(m.lblRandom->caption(), QString::number(c.wantDegree));
+        EXPECT_EQ(m.UpDown2->value(), c.wantDegree);
+        EXPECT_EQ(st.intLogMax, c.wantLogMax);
+        EXPECT_EQ(m.Combo1->text(), QString::fromUtf8(c.logText));
+        EXPECT_EQ(st.intRendaBai, c.wantRenda);
+        EXPECT_EQ(m.UpDown3->value(), c.wantRenda);
+        EXPECT_EQ(m.lblRenda->caption(), QString::number(c.wantRenda));
+        EXPECT_EQ(m.Command16->caption(), QStringLiteral("×%1(&R)").arg(c.wantRenda));
+    }
+}
+
+TEST_F(StartupTest, BatchOptionTicksItsBox)
+{
+    AppFolder dir;
+    dir.writeSettings([](AppState& s) { s.bytCsvOut = 1; s.bytHelpIE = 1; });
+    ProgramRun run(dir.path());
+    ASSERT_EQ(run.start(), QStringLiteral("ready"));
+    EXPECT_EQ(run.main->Check2->value(), 1);
+    EXPECT_EQ(run.app.st.bytCsvOut, 1);
+    // Row G paints the batch indicator white again.
+    EXPECT_EQ(run.main->Shape30->fillColor(), 0xFFFFFFu);
+    EXPECT_EQ(run.main->Command9->toolTipText(), QStringLiteral("ヘルプＨＰをＩＥで開きます"));
+}
+
+// ---- the notice ------------------------------------------------------------------------------
+
+TEST(NoticeCut, PageTextToNotice)
+{
+    const QString m = QStringLiteral("Hoshikazuお知らせ：");
+    struct Case {
+        QString page;
+        QString notice;
+    };
+    const Case cases[] = {
+        {QStringLiteral("<P>no notice here</P>"), QString()},
+        {QString(), QString()},
+        {QStringLiteral("x") + m + QStringLiteral("  one<br>two<BR />three\r\n\r\nmore text"),
+         QStringLiteral("one\r\ntwo\r\nthree\r\n")},
+        {m + QStringLiteral("a<Br>b<br><br>c"), QStringLiteral("a\r\nb\r\n")},
+        {m + QStringLiteral("first") + m + QStringLiteral("second"),
+         QStringLiteral("first") + m + QStringLiteral("second")},
+        {m + QStringLiteral("line\nnext\n"), QStringLiteral("line\r\nnext\r\n")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cutNotice(c.page), c.notice) << c.page.toStdString();
+}
+
+TEST_F(StartupTest, NewNoticeIsShownOnceConfirmed)
+{
+    AppFolder dir;
+    ASSERT_TRUE(sharedServer().setNotice(QStringLiteral("新しいお知らせ\n二行目")));
+    const QString notice = QStringLiteral("新しいお知らせ\r\n二行目\r\n");
+    {
+        ProgramRun run(dir.path());
+        ASSERT_EQ(run.start(), QStringLiteral("ready"));
+        EXPECT_EQ(run.app.st.strInfo, notice);
+        EXPECT_TRUE(run.info->isLoaded());
+        EXPECT_EQ(run.info->Text1->text(), notice);
+        EXPECT_EQ(run.app.st.bytInfoOpen, 1);
+        EXPECT_FALSE(run.main->isVisible());
+
+        // Typing into the notice is undone at once.
+        run.info->Text1->setText(QStringLiteral("changed"));
+        EXPECT_EQ(run.info->Text1->text(), notice);
+
+        // Closing without the tick writes nothing but shows the main window.
+        run.info->Command1->click();
+        EXPECT_FALSE(run.info->isLoaded());
+        EXPECT_EQ(run.app.st.bytInfoOpen, 0);
+        EXPECT_TRUE(run.main->isVisible());
+        EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("InfoLog.txt"))));
+    }
+    {
+        // Shown again; this time ticked, unticked and ticked again before closing.
+        ProgramRun run(dir.path());
+        ASSERT_EQ(run.start(), QStringLiteral("ready"));
+        ASSERT_TRUE(run.info->isLoaded());
+        run.info->Check1->setValue(1);
+        run.info->Check1->setValue(0);
+        run.info->Check1->setValue(1);
+        run.info->Command1->click();
+        QString log;
+        ASSERT_TRUE(readTextFile(dir.file(QStringLiteral("InfoLog.txt")), &log));
+        EXPECT_EQ(log, notice + QStringLiteral("\r\n"));
+    }
+    {
+        ProgramRun run(dir.path());
+        ASSERT_EQ(run.start(), QStringLiteral("ready"));
+        EXPECT_FALSE(run.info->isLoaded());
+        EXPECT_EQ(run.app.st.bytInfoOpen, 0);
+        EXPECT_TRUE(run.main->isVisible());
+    }
+    sharedServer().setNotice(QString());
+}
+
+TEST_F(StartupTest, NoticeTickedThenUntickedIsNotRecorded)
+{
+    AppFolder dir;
+    ASSERT_TRUE(sharedServer().setNotice(QStringLiteral("もう一つのお知らせ")));
+    ProgramRun run(dir.path());
+    ASSERT_EQ(run.start(), QStringLiteral("ready"));
+    ASSERT_TRUE(run.info->isLoaded());
+    run.info->Check1->setValue(1);
+    run.info->Check1->setValue(0);
+    run.info->userClose();
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("InfoLog.txt"))));
+    sharedServer().setNotice(QString());
+}
+
+TEST_F(StartupTest, NoticeInAnotherLetterCaseInTheLogIsShown)
+{
+    AppFolder dir;
+    ASSERT_TRUE(sharedServer().setNotice(QStringLiteral("Notice ABC")));
+    ASSERT_TRUE(writeTextFile(dir.file(QStringLiteral("InfoLog.txt")), QStringLiteral("notice abc\r\n\r\n")));
+    ProgramRun run(dir.path());
+    ASSERT_EQ(run.start(), QStringLiteral("ready"));
+    EXPECT_TRUE(run.info->isLoaded());
+    sharedServer().setNotice(QString());
+}
+
+} // namespace

@@ -1,5 +1,7 @@
 #include "history/drawcalendar.h"
 
+#include "core/app.h"
+
 #include <QRegularExpression>
 
 namespace hk {
@@ -94,6 +96,11 @@ int16_t prcKaisuCalc(const QDateTime& now, const LoopCtl& ctl)
         }
     }
     return static_cast<int16_t>(1151 + count);
+}
+
+void prcKaisuCalc(App& app)
+{
+    app.st.intKaisu = prcKaisuCalc(app.svc.clock->now(), LoopCtl{app.svc.pump, &app.st.bytEnd, &app.st.bytErr});
 }
 
 } // namespace hk

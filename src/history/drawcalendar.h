@@ -40,4 +40,9 @@ QString fncNenmatsuSkip(const QString& strDate, const LoopCtl& ctl = {});
 // reference, pumping events, and stops early (counting what it has) on the flags.
 int16_t prcKaisuCalc(const QDateTime& now, const LoopCtl& ctl = {});
 
+struct App;
+// The same on the shared state: intKaisu from the injected clock, stopping on bytEnd
+// and bytErr (which it never sets).
+void prcKaisuCalc(App& app);
+
 } // namespace hk

@@ -1,9 +1,13 @@
 #include "core/app.h"
+#include "core/frmwait.h"
+#include "core/waits.h"
+#include "history/drawcalendar.h"
 #include "history/fillers.h"
 #include "history/historyfile.h"
 #include "support/fakes.h"
 
 #include <QHash>
+#include <functional>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -78,6 +82,16 @@ protected:
         ASSERT_EQ(app.st.bytErr, 0);
         app.st.strSelData = app.st.strDemeData;
         app.st.intDemeDataCnt = 2037;
+    }
+
+    void TearDown() override
+    {
+        // The form registry is shared by the whole test program: leave nothing loaded.
+        if (app.fWait) {
+            unloadWait(app);
+            delete app.fWait;
+            app.fWait = nullptr;
+        }
     }
 
     void fillTable()
@@ -388,4 +402,82 @@ TEST_F(FillersTest, PanelCountsPastSixteenBitsAreTheCallersError)
     EXPECT_FALSE(prcKosuTkSet(app, screens));
     EXPECT_FALSE(prcBunpuSet(app, screens));
     EXPECT_EQ(panel.v[3].caption, QStringLiteral("old"));
+}
+
+TEST_F(FillersTest, FailuresCloseTheWaitDialog)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"table without a line end", [&] {
+             app.st.strSelData = QStringLiteral(",01,02,03,04,05,06,");
+             prcDemeListSet(app, screens);
+         }},
+        {"rokuyo of a date past the table", [&] {
+             sosu.lists[QStringLiteral("List8")] = {"50/01/06"};
+             app.st.intListCount = 1;
+             app.st.bytSosuGamen = 1;
+             prcRokuyoSet(app, screens);
+         }},
+        {"moon age past the table", [&] { fncKyurekiDay(app, QStringLiteral("2050/01/01")); }},
+        {"next draw at an impossible distance", [&] {
+             sosu.labels[QStringLiteral("Label115")] = QStringLiteral(" 10");
+             sosu.labels[QStringLiteral("Label116")] = QStringLiteral(" 25/09/15");
+             sosu.labels[QStringLiteral("Label121")] = QStringLiteral(" 子");
+             prcNextYotei(app, screens);
+         }},
+        {"sums of a malformed line", [&] {
+             app.st.strDemeData = QStringLiteral(",99,99,99,01,02,03,\r\n");
+             prcSosuCalc(app);
+         }},
+        {"history written into a folder", [&] {
+             app.st.strAppPath = dir.path() + u'/';
+             QDir(dir.path()).mkdir(QStringLiteral("出目データ.txt"));
+             prcDemeDataSave(app);
+         }},
+    };
+    for (const Case& c : cases) {
+        app.st.bytErr = 0;
+        showWait(app);
+        ASSERT_TRUE(app.fWait->isLoaded());
+        c.run();
+        EXPECT_EQ(app.st.bytErr, 1) << c.what;
+        EXPECT_FALSE(app.fWait->isLoaded()) << c.what;
+    }
+}
+
+TEST_F(FillersTest, HotFlagsAreTheSameThroughEitherText)
+{
+    app.st.strSelData = app.st.strDemeData.left(100 * 21);
+    app.st.strSelDataWork = app.st.strSelData;
+    app.st.bytUpNum.fill(9);
+    prcUpNumSet(app);
+    const auto viaSet = app.st.bytUpNum;
+    app.st.bytUpNum.fill(9);
+    prcUpNumSetList(app);
+    EXPECT_EQ(app.st.bytUpNum, viaSet);
+    EXPECT_EQ(viaSet, hotFlags(countNumberKeys(app.st.strSelData)));
+    EXPECT_EQ(std::count(viaSet.begin(), viaSet.end(), uint8_t(9)), 0);
+
+    // A flag already set changes nothing.
+    app.st.bytErr = 1;
+    app.st.bytUpNum.fill(9);
+    prcUpNumSet(app);
+    prcUpNumSetList(app);
+    EXPECT_EQ(app.st.bytUpNum[0], 9);
+}
+
+TEST_F(FillersTest, PublishedDrawCountOnTheSharedState)
+{
+    // Friday after draw 2037 (Thursday 2025-09-25): published from 13:06.
+    fakes.clock.set(QDateTime(QDate(2025, 9, 26), QTime(13, 5)));
+    prcKaisuCalc(app);
+    EXPECT_EQ(app.st.intKaisu, 2036);
+    fakes.clock.set(QDateTime(QDate(2025, 9, 26), QTime(13, 6)));
+    prcKaisuCalc(app);
+    EXPECT_EQ(app.st.intKaisu, 2037);
+    EXPECT_EQ(app.st.bytErr, 0);
 }

@@ -38,7 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         in.now = QDateTime(QDate(2025, 9, 27), QTime(10, 0));
         in.countScreen = false;
         const hk::DemeListOutput out = hk::prcDemeListSet(in);
-        if (out.outcome != hk::FillOutcome::Done || out.intListCount != lines || out.rows.hiduke.size() != lines)
+        // Up to draw 2037 on 2025-09-25 every row has a draw date; a longer history
+        // would date rows before the first draw, which the filler refuses.
+        if (lines <= 2037
+            && (out.outcome != hk::FillOutcome::Done || out.intListCount != lines || out.rows.hiduke.size() != lines))
             abort();
     } else if (!history.isEmpty()) {
         abort();

@@ -74,23 +74,51 @@ QString listToText(const QString& list)
     return text;
 }
 
+namespace {
+
+// The history file's own form of a line: ",nn,nn,nn,nn,nn,nn," with six different
+// numbers 01..43. Every such line passes the history reader; the reader itself
+// judges anything else.
+bool wellFormedLine(QStringView line)
+{
+    if (line.size() != 19)
+        return false;
+    uint64_t seen = 0;
+    for (int f = 0; f < 6; ++f) {
+        const int p = 3 * f;
+        if (line[p] != u',')
+            return false;
+        const char16_t hi = line[p + 1].unicode();
+        const char16_t lo = line[p + 2].unicode();
+        if (hi < u'0' || hi > u'9' || lo < u'0' || lo > u'9')
+            return false;
+        const int v = (hi - u'0') * 10 + (lo - u'0');
+        if (v < 1 || v > 43 || (seen & (uint64_t(1) << v)))
+            return false;
+        seen |= uint64_t(1) << v;
+    }
+    return line[18] == u',';
+}
+
+} // namespace
+
 bool toHistoryText(const QString& text, QString* history)
 {
-    QString body = text;
-    if (body.endsWith(QStringLiteral("\r\n")))
-        body.chop(2);
-    if (body.isEmpty())
+    static const QString crlf = QStringLiteral("\r\n");
+    const qsizetype end = text.endsWith(crlf) ? text.size() - 2 : text.size();
+    if (end <= 0)
         return false;
-    const QStringList lines = body.split(QStringLiteral("\r\n"));
-    QString out;
-    out.reserve(lines.size() * 21);
-    for (const QString& line : lines) {
-        if (!hk::isHistoryLine(line))
+    const QStringView body = QStringView(text).left(end);
+    for (qsizetype start = 0;;) {
+        const qsizetype eol = body.indexOf(crlf, start);
+        const QStringView line = body.mid(start, (eol < 0 ? end : eol) - start);
+        if (!wellFormedLine(line) && !hk::isHistoryLine(line.toString()))
             return false;
-        out += line;
-        out += QStringLiteral("\r\n");
+        if (eol < 0)
+            break;
+        start = eol + 2;
     }
-    *history = out;
+    *history = body.toString() + crlf;
     return true;
 }
 

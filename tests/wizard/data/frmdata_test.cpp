@@ -575,3 +575,86 @@ TEST(DataScreenNext, EmptyNewestDrawCaptionGoesToTheFailureBlock)
     EXPECT_TRUE(env.texts().isEmpty());
     EXPECT_EQ(env.app.st.bytDataGetErr, 0);
 }
+
+TEST(DataScreenNext, UnreadableDigitFileKeepsTheScreen)
+{
+    struct Case { const char* file; const char* message; };
+    const Case cases[] = {
+        {"Pi.dat", "πを読み込む際にエラーました。"},
+        {"fibo.dat", "フィボナッチ数列を読み込む際にエラーました。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        DataEnv env(kWed);
+        env.writeHistory(historyText(kWedPublished));
+        copyDigits(env);
+        const QString path = env.app.st.strAppPath + QString::fromLatin1(c.file);
+        QFile::remove(path);
+        ASSERT_TRUE(QDir().mkpath(path));  // there, but not a file that can be read
+        env.open();
+        env.data().Command1_Click();
+        EXPECT_EQ(env.texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(env.fx.msg.last().icon, MsgIcon::Exclamation);
+        EXPECT_EQ(env.sumScreenOpens, 0);
+        EXPECT_TRUE(env.data().isVisible());
+        EXPECT_EQ(env.app.st.bytErr, 0);
+        EXPECT_EQ(env.app.st.bytBusy, 0);
+        EXPECT_FALSE(fncFormLoaded(env.app, QStringLiteral("frmWait")));
+    }
+}
+
+TEST(DataScreenOpening, EverySettingIsRestoredThroughItsControl)
+{
+    struct Case {
+        uint8_t shuffle, rnd, youbi, sound, noSosu, helpIE, randKotoba, waitShow;
+        int logMax;
+        int shuffleIdx, rndIdx, youbiIdx;  // -1: none selected
+        const char* combo;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 1, 0, 1, 1, 1, 800, 0, 0, 0, "800"},
+        {1, 1, 1, 0, 1, 0, 0, 0, 25, 1, 1, 1, "25"},
+        {7, 9, 5, 3, 2, 2, 2, 2, 1000, 1, 2, -1, "1000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.shuffle));
+        DataEnv env(kWed);
+        env.writeHistory(historyText(kWedPublished));
+        AppState& st = env.app.st;
+        st.bytShuffleType = c.shuffle;
+        st.bytRndMode = c.rnd;
+        st.bytYoubi = c.youbi;
+        st.bytSound = c.sound;
+        st.bytNoSosu = c.noSosu;
+        st.bytHelpIE = c.helpIE;
+        st.bytRandKotoba = c.randKotoba;
+        st.bytWaitNumShow = c.waitShow;
+        st.intLogMax = int16_t(c.logMax);
+        env.open();
+        frmData& d = env.data();
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(d.Option6[i]->value(), i == c.shuffleIdx) << "Option6 " << i;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(d.Option5[i]->value(), i == c.rndIdx) << "Option5 " << i;
+            EXPECT_EQ(d.Option3[i]->value(), i == c.youbiIdx) << "Option3 " << i;
+        }
+        EXPECT_EQ(st.bytRndMode, c.rndIdx);
+        EXPECT_EQ(d.Combo1->text(), QString::fromLatin1(c.combo));
+        EXPECT_EQ(st.intLogMax, c.logMax);
+        EXPECT_EQ(d.Combo1->listCount(), 10);
+        EXPECT_EQ(d.Check5->value(), c.sound == 1 ? 1 : 0);
+        EXPECT_EQ(d.Check5->caption(), c.sound == 1 ? QStringLiteral("♪ON") : QStringLiteral("♪OFF"));
+        EXPECT_EQ(d.Check1->value(), c.noSosu == 1 ? 1 : 0);
+        EXPECT_EQ(d.Command1->toolTipText(), c.noSosu == 1 ? QStringLiteral("「個数決定画面」へ移動します")
+                                                           : QStringLiteral("「総数決定画面」へ移動します"));
+        EXPECT_EQ(d.height(), c.noSosu == 1 ? 6000 : 8595);
+        EXPECT_EQ(d.Option2[0]->value(), c.helpIE == 1);
+        EXPECT_EQ(d.Option2[1]->value(), c.helpIE != 1);
+        EXPECT_EQ(st.bytHelpIE, c.helpIE == 1 ? 1 : 0);
+        EXPECT_EQ(d.Command8->toolTipText(), c.helpIE == 1 ? QStringLiteral("ヘルプＨＰをＩＥで開きます")
+                                                           : QStringLiteral("ヘルプＨＰのＵＲＬをクリップボードにコピーします"));
+        EXPECT_EQ(d.Check2->value(), c.randKotoba == 1 ? 1 : 0);
+        EXPECT_EQ(d.Check4->value(), c.waitShow == 1 ? 1 : 0);
+        EXPECT_EQ(d.lngCmdTop, 6960);
+    }
+}

@@ -1,9 +1,11 @@
 // The draw-history page's acceptance rules and the cut-out of its list of draws.
 #include "wizard/data/historypage.h"
 
+#include "history/historyfile.h"
 #include "qtprint.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 using namespace hk::historypage;
@@ -121,4 +123,48 @@ TEST(HistoryPage, RealHistoryRoundTripsThroughAPage)
     QString h;
     ASSERT_TRUE(toHistoryText(listToText(addLeadingZeros(cut)), &h));
     EXPECT_EQ(h, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+// The line check takes a short cut for lines already in the file's form; every
+// line, well formed or not, must still get the history reader's verdict.
+TEST(HistoryPage, LineCheckAgreesWithTheHistoryReader)
+{
+    const QStringList seeds = realLines();
+    ASSERT_FALSE(seeds.isEmpty());
+    const QString alphabet = QStringLiteral(",0123456789 X4");
+    QRandomGenerator rng(4102);
+    int accepted = 0, rejected = 0;
+    for (int n = 0; n < 20000; ++n) {
+        QString line = seeds.at(int(rng.bounded(seeds.size())));
+        switch (rng.bounded(5)) {
+        case 0:
+            break;  // a real line as it stands
+        case 1:     // one character replaced
+            line[int(rng.bounded(line.size()))] = alphabet.at(int(rng.bounded(alphabet.size())));
+            break;
+        case 2:     // one field copied over another (a number twice)
+        {
+            const int a = int(rng.bounded(6)), b = int(rng.bounded(6));
+            line.replace(1 + 3 * b, 2, line.mid(1 + 3 * a, 2));
+            break;
+        }
+        case 3:     // a character dropped or added
+            if (rng.bounded(2))
+                line.remove(int(rng.bounded(line.size())), 1);
+            else
+                line.insert(int(rng.bounded(line.size() + 1)), alphabet.at(int(rng.bounded(alphabet.size()))));
+            break;
+        default:    // a field set to any two characters, values up to 99
+            line.replace(1 + 3 * int(rng.bounded(6)), 2,
+                         QStringLiteral("%1").arg(rng.bounded(100), 2, 10, QLatin1Char('0')));
+            break;
+        }
+        QString h;
+        const bool ours = toHistoryText(line + QStringLiteral("\r\n"), &h);
+        ASSERT_EQ(ours, hk::isHistoryLine(line)) << line.toStdString();
+        (ours ? accepted : rejected)++;
+    }
+    // Both verdicts were exercised many times.
+    EXPECT_GT(accepted, 2000);
+    EXPECT_GT(rejected, 2000);
 }

@@ -244,6 +244,20 @@ TEST_F(ReadyShell, TopmostIsReassertedOnlyWithTheMemoWindowLoaded)
     memo.unload();
 }
 
+TEST_F(ReadyShell, RestoringTheWindowReassertsTopmost)
+{
+    run->app.st.bytTemae = 1;
+    m->setFormWindowState(FormWindowState::Minimized);
+    run->fx.desktop.setAlwaysOnTop(m, false);
+    m->setFormWindowState(FormWindowState::Normal);
+    EXPECT_TRUE(run->fx.desktop.isAlwaysOnTop(m));
+    run->app.st.bytTemae = 0;
+    run->fx.desktop.setAlwaysOnTop(m, false);
+    m->setFormWindowState(FormWindowState::Minimized);
+    m->setFormWindowState(FormWindowState::Normal);
+    EXPECT_FALSE(run->fx.desktop.isAlwaysOnTop(m));
+}
+
 TEST_F(ReadyShell, MiniMemoOpensOverThePanelAndClosesAgain)
 {
     m->Command12->click();

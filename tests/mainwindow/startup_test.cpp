@@ -3,6 +3,8 @@
 
 #include "harness.h"
 
+#include "core/frmwait.h"
+
 #include "core/hosts.h"
 #include "platform/textfile.h"
 
@@ -37,7 +39,20 @@ TEST_F(StartupTest, NormalStartLeavesTheIdleMainWindow)
 {
     AppFolder dir;
     ProgramRun run(dir.path());
+    // Once the wait routine has seen the dialog loaded, its cancel button is
+    // neither usable nor shown for the rest of the start-up.
+    int waitSeen = 0, cancelOffered = 0;
+    run.fx.pump.onPump = [&run, &waitSeen, &cancelOffered] {
+        if (run.app.fWait && run.app.fWait->isLoaded() && run.app.fWait->Command1) {
+            ++waitSeen;
+            if (run.app.fWait->Command1->isEnabled() || run.app.fWait->Command1->visible())
+                ++cancelOffered;
+        }
+    };
     ASSERT_EQ(run.start(), QStringLiteral("ready"));
+    run.fx.pump.onPump = nullptr;
+    EXPECT_LE(cancelOffered, 1);
+    EXPECT_GT(waitSeen, cancelOffered);
     frmMain& m = *run.main;
     const AppState& st = run.app.st;
 
@@ -116,6 +131,30 @@ TEST_F(StartupTest, SecondInstanceIsRefusedWithItsMessage)
     EXPECT_FALSE(run.main->isLoaded());
     EXPECT_EQ(run.app.st.bytEndErr, 1);
     EXPECT_EQ(run.app.st.bytMainReady, 0);
+}
+
+TEST_F(StartupTest, DamagedSettingsStartWithDefaultsUnlessTheHistoryCannotBeReset)
+{
+    for (bool historyBlocked : {false, true}) {
+        SCOPED_TRACE(historyBlocked);
+        AppFolder dir;
+        ASSERT_TRUE(writeTextFile(dir.file(QStringLiteral("AppData.dat")), QStringLiteral("garbage")));
+        if (historyBlocked)
+            QDir().mkpath(dir.file(QStringLiteral("出目データ.txt")));
+        ProgramRun run(dir.path());
+        const QString outcome = run.start();
+        ASSERT_GE(run.fx.msg.count(), 1);
+        EXPECT_EQ(run.fx.msg.boxes().first().text,
+                  QStringLiteral("アプリケーションデータを開けませんでした、デフォルトの値を設定します。"));
+        if (historyBlocked) {
+            EXPECT_EQ(outcome, QStringLiteral("exit"));
+            EXPECT_TRUE(run.main->applicationEnded());
+            EXPECT_EQ(run.app.st.bytMainReady, 0);
+        } else {
+            EXPECT_EQ(outcome, QStringLiteral("ready"));
+            EXPECT_EQ(run.fx.msg.count(), 1);
+        }
+    }
 }
 
 TEST_F(StartupTest, ApplicationPathOf231CharactersIsRefused)

@@ -43,9 +43,10 @@ QString syntheticHistory(int draws)
     return text;
 }
 
-// One table: every column of every row. The almanac values are taken for every row
-// (a synthetic history reaches back before the lunar table, where the screens would
-// stop; here each row still costs its lookup).
+// One table: every column of every row. A history longer than the real one is read
+// on a later day, so that its oldest row is still dated on or after the first draw
+// (2000-10-05); its newest rows then lie past the lunar table, where the screens
+// would stop, but here each row still costs its almanac lookup.
 void buildTable(benchmark::State& state, const QString& history)
 {
     const int draws = int(history.size() / 21);
@@ -56,7 +57,8 @@ void buildTable(benchmark::State& state, const QString& history)
         in.strSelData = history;
         in.strSosuList = sosuList;
         in.intDemeDataCnt = int16_t(draws);
-        in.now = QDateTime(QDate(2025, 9, 27), QTime(10, 0));
+        // Two draws a week, plus room for the year-end breaks.
+        in.now = QDateTime(QDate(2025, 9, 27).addDays(4 * std::max(0, draws - 2037)), QTime(10, 0));
         in.countScreen = true;
         const hk::DemeListOutput out = hk::prcDemeListSet(in);
         QStringList rokuyo, getsurei;

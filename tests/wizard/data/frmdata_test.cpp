@@ -658,3 +658,41 @@ TEST(DataScreenOpening, EverySettingIsRestoredThroughItsControl)
         EXPECT_EQ(d.lngCmdTop, 6960);
     }
 }
+
+TEST(DataScreenOpening, UnreadableHistoryWithoutAUsablePageEndsAtTheSums)
+{
+    DataEnv env(kWed);
+    QString bad = historyText(kWedPublished);
+    bad.replace(0, 19, QStringLiteral(",01,02,03,04,05,05,"));
+    env.writeHistory(bad);
+    dataServer().setFault(QStringLiteral("few-lines"));
+    env.open();
+    EXPECT_EQ(env.mainUnloads, 1);
+    EXPECT_EQ(env.texts(), QStringList{QStringLiteral("総数を計算中にエラーしました、終了します。")});
+    EXPECT_EQ(env.fx.msg.last().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(env.readHistory(), bad);  // nothing better was found: the file is left alone
+}
+
+TEST(DataScreenControls, ManualUpdateOpensOnlyOutsideTheUpdateWindow)
+{
+    struct Case { int h, m; bool opens; };
+    const Case cases[] = {{12, 54, true}, {12, 55, false}, {13, 5, false}, {13, 6, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.h * 100 + c.m);
+        DataEnv env(at(2025, 9, 23, 9, 0));  // Tuesday
+        env.writeHistory(historyText(env.published()));
+        env.open();
+        env.setNow(at(2025, 9, 23, c.h, c.m, 59));
+        env.data().List1->addItem(QStringLiteral("7"));
+        env.data().List1->setListIndex(0);
+        env.data().Command6_Click();
+        EXPECT_EQ(env.data().List1->listIndex(), -1);  // the selection is cleared first
+        EXPECT_EQ(env.addData().isLoaded(), c.opens);
+        EXPECT_EQ(env.data().isEnabled(), !c.opens);
+        if (!c.opens) {
+            EXPECT_EQ(env.texts(), QStringList{QStringLiteral(
+                "ただ今の時間帯前後(火、金の12：55～13：05)はサーバーでデータを更新していますのでこのコマンドは使用出来ません。")});
+        }
+        EXPECT_EQ(env.app.st.bytBusy, 0);
+    }
+}

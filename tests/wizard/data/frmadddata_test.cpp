@@ -238,3 +238,26 @@ TEST(ManualUpdate, HelpButtonFollowsTheHelpMode)
     EXPECT_EQ(env.fx.desktop.openedUrls(), QStringList{hosts::helpPageUrl()});
     EXPECT_TRUE(env.texts().isEmpty());
 }
+
+TEST(ManualUpdate, ProgramClosingDuringTheSumsLeavesEverythingAsItWas)
+{
+    AddEnv env;
+    const QString before = env.app.st.strDemeData;
+    const QString sums = env.app.st.strSosuData;
+    const QString file = env.readHistory();
+    env.setNumbers({7, 3, 43, 12, 25, 1});
+    env.fx.pump.onPump = [&env] {
+        if (env.app.st.strDemeData.startsWith(QStringLiteral(",01,03,07,12,25,43,")))
+            env.app.st.bytEnd = 1;  // the main window is closing
+    };
+    env.addData().Command1_Click();
+    env.fx.pump.onPump = nullptr;
+    EXPECT_EQ(env.app.st.strDemeData, before);
+    EXPECT_EQ(env.app.st.strSosuData, sums);
+    EXPECT_EQ(env.readHistory(), file);
+    EXPECT_EQ(env.app.st.bytDrawNight, 0);
+    EXPECT_EQ(env.app.st.bytBusy, 0);
+    // Only the confirmation was shown; nothing while the program closes.
+    EXPECT_EQ(env.texts(), QStringList{QStringLiteral("01,03,07,12,25,43 のデータを最新のデータとして追加しますか？")});
+    env.app.st.bytEnd = 0;
+}

@@ -443,7 +443,10 @@ void frmMain::Form_QueryUnload(bool& cancel, UnloadMode mode)
         closeForm(QString::fromLatin1(name));
 
     prcAppDataSave(app_);
-    prcTempLogSave(app_, List5);
+    // A start-up refused before the kept log was read holds an empty List5; saving
+    // it would wipe the log of earlier runs.
+    if (keptLogLoaded_)
+        prcTempLogSave(app_, List5);
 
     st.bytEndErr = 1;
 }

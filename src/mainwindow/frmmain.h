@@ -244,6 +244,9 @@ private:
     App& app_;
     bool ended_ = false;
     QString outcome_;
+    // The kept log in List5 is the one read from disk (or the user chose to go on
+    // without it). Until then the shutdown must not write List5 over the file.
+    bool keptLogLoaded_ = false;
 };
 
 } // namespace hk

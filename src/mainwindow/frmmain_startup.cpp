@@ -74,6 +74,7 @@ void frmMain::Form_Load()
 {
     outcome_.clear();
     ended_ = false;
+    keptLogLoaded_ = false;
     try {
         if (runStartup())
             outcome_ = QStringLiteral("ready");
@@ -224,6 +225,7 @@ bool frmMain::runStartup()
             return false;
         }
     }
+    keptLogLoaded_ = true;
 
     doEvents(app_);
     if (st.bytYosoKaisu == 0)

@@ -457,3 +457,49 @@ TEST_F(StartupTest, NoticeInAnotherLetterCaseInTheLogIsShown)
 }
 
 } // namespace
+
+namespace {
+
+// A refused or failed start-up ends through the shutdown, which must not replace
+// the kept log with the empty one of a start-up that never loaded it.
+TEST_F(StartupTest, RefusedStartUpKeepsTheKeptLogOnDisk)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ProgramRun&, AppFolder&)> prepare;
+        QDateTime when;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"second instance", [](ProgramRun& r, AppFolder&) { r.fx.instance.anotherRuns = true; },
+         tuesdayAt(11, 0), "exit"},
+        {"update window", [](ProgramRun&, AppFolder&) {}, tuesdayAt(12, 59), "exit"},
+        {"clock", [](ProgramRun& r, AppFolder&) { sharedServer().setNow(r.fx.clock.now().addSecs(3600)); },
+         tuesdayAt(11, 0), "exit"},
+        {"time-out declined",
+         [](ProgramRun& r, AppFolder& d) {
+             ASSERT_TRUE(writeTextFile(d.file(QStringLiteral("TimeOut.txt")), QStringLiteral("200000")));
+             r.fx.msg.pushAnswer(MsgAnswer::No);
+         },
+         tuesdayAt(11, 0), "exit"},
+        {"missing picture",
+         [](ProgramRun&, AppFolder& d) { ASSERT_TRUE(QFile::remove(d.file(QStringLiteral("image/0004.JPG")))); },
+         tuesdayAt(11, 0), "error"},
+    };
+    const QString kept = QStringLiteral("25/09/25,01,02,03,04,05,06\r\n25/09/25,07,08,09,10,11,12");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppFolder dir;
+        QDir().mkpath(dir.file(QStringLiteral("LogFolder")));
+        ASSERT_TRUE(writeTextFile(dir.file(QStringLiteral("LogFolder/tempLog.dat")), kept));
+        ProgramRun run(dir.path(), c.when);
+        c.prepare(run, dir);
+        EXPECT_EQ(run.start(), QString::fromLatin1(c.outcome));
+        EXPECT_TRUE(run.main->applicationEnded());
+        QString log;
+        ASSERT_TRUE(readTextFile(dir.file(QStringLiteral("LogFolder/tempLog.dat")), &log));
+        EXPECT_EQ(log, kept);
+    }
+}
+
+} // namespace

@@ -204,7 +204,9 @@ bool frmMain::runStartup()
     const QString dataFolder = st.strAppPath + QStringLiteral("DataFolder");
     if (!QFileInfo(dataFolder).isDir()) {
         doEvents(app_);
-        if (!QDir().mkpath(dataFolder) && !QFileInfo::exists(dataFolder))
+        // A plain file of that name is no folder: the results could never be
+        // written there, so the start-up stops and says so.
+        if (!QDir().mkpath(dataFolder))
             throw StartupError{};
     }
     prcLogFolderMake(app_);

@@ -4,6 +4,7 @@
 #include "harness.h"
 
 #include "core/hosts.h"
+#include "core/waits.h"
 #include "platform/textfile.h"
 
 #include <QFileInfo>
@@ -23,6 +24,34 @@ protected:
         ASSERT_TRUE(sharedServer().isRunning());
         sharedServer().setNotice(QString());
     }
+};
+
+// A stand-in for another window of the program: records its closing in a shared
+// journal and, like the wizard screens, refuses a close from code unless its
+// "meant" flag is set.
+class RecordingForm : public Form {
+public:
+    RecordingForm(const QString& name, QStringList& journal, std::function<QString()> note,
+                  std::function<bool()> mayClose = {})
+        : Form(name), journal_(journal), note_(std::move(note)), mayClose_(std::move(mayClose))
+    {
+    }
+
+protected:
+    void Form_QueryUnload(bool& cancel, UnloadMode) override
+    {
+        if (mayClose_ && !mayClose_()) {
+            journal_ << objectName() + QStringLiteral(" refused");
+            cancel = true;
+            return;
+        }
+        journal_ << objectName() + (note_ ? QStringLiteral(" ") + note_() : QString());
+    }
+
+private:
+    QStringList& journal_;
+    std::function<QString()> note_;
+    std::function<bool()> mayClose_;
 };
 
 // ---- shutdown --------------------------------------------------------------------------
@@ -99,6 +128,39 @@ TEST_F(ShellTest, NoQuestionWhenEndingFromCodeAfterAFailureOrAtSessionEnd)
         EXPECT_TRUE(run.main->applicationEnded());
         EXPECT_TRUE(QFileInfo::exists(dir.file(QStringLiteral("AppData.dat"))));
     }
+}
+
+TEST_F(ShellTest, ShutdownClosesTheOtherWindowsBeforeSavingTheSettings)
+{
+    AppFolder dir;
+    ProgramRun run(dir.path());
+    ASSERT_EQ(run.start(), QStringLiteral("ready"));
+    AppState& st = run.app.st;
+    QStringList journal;
+    const QString settings = dir.file(QStringLiteral("AppData.dat"));
+    auto saved = [&settings] {
+        return QFileInfo::exists(settings) ? QStringLiteral("after-save") : QStringLiteral("before-save");
+    };
+    RecordingForm memo(QStringLiteral("frmMemo"), journal, saved);
+    RecordingForm sosu(QStringLiteral("frmSosu"), journal, saved, [&st] { return st.bytSosuUnload == 1; });
+    RecordingForm kosu(QStringLiteral("frmKosu"), journal, saved, [&st] { return st.bytKosuUnload == 1; });
+    RecordingForm data(QStringLiteral("frmData"), journal, saved, [&st] { return st.bytDataUnload == 1; });
+    RecordingForm search(QStringLiteral("frmSearch"), journal, saved);
+    for (Form* f : std::initializer_list<Form*>{&data, &search, &kosu, &sosu, &memo})
+        f->load();
+    // A wait dialog left up by an operation goes too.
+    showWait(run.app);
+
+    run.fx.msg.pushAnswer(MsgAnswer::Yes);
+    ASSERT_TRUE(run.main->userClose());
+    EXPECT_EQ(journal, (QStringList{QStringLiteral("frmMemo before-save"), QStringLiteral("frmSosu before-save"),
+                                    QStringLiteral("frmKosu before-save"), QStringLiteral("frmData before-save"),
+                                    QStringLiteral("frmSearch before-save")}));
+    for (Form* f : std::initializer_list<Form*>{&data, &search, &kosu, &sosu, &memo})
+        EXPECT_FALSE(f->isLoaded()) << f->objectName().toStdString();
+    EXPECT_FALSE(FormRegistry::isLoaded(QStringLiteral("frmWait")));
+    EXPECT_TRUE(QFileInfo::exists(settings));
+    EXPECT_TRUE(run.main->applicationEnded());
 }
 
 TEST_F(ShellTest, ExitCommandAsksOnceAndEnds)
@@ -423,6 +485,75 @@ TEST_F(ReadyShell, ConditionCommandAfterACommitAsks)
     m->Command1->click();
     EXPECT_EQ(run->dataScreenOpened, 1);
     st.bytBusy = 0;
+}
+
+TEST_F(ReadyShell, ConditionCommandClosesTheCurrentWizardScreen)
+{
+    AppState& st = run->app.st;
+    QStringList journal;
+    RecordingForm sosu(QStringLiteral("frmSosu"), journal, {}, [&st] { return st.bytSosuUnload == 1; });
+    RecordingForm kosu(QStringLiteral("frmKosu"), journal, {}, [&st] { return st.bytKosuUnload == 1; });
+
+    // Sum screen loaded but hidden behind the count screen: the count screen goes,
+    // the sum screen is left to the data-count screen.
+    sosu.load();
+    kosu.showForm();
+    st.bytWizStep = 5;
+    st.bytSosuGamen = 1;
+    run->fx.msg.pushAnswer(MsgAnswer::Yes);
+    m->Command1->click();
+    EXPECT_EQ(st.bytSosuGamen, 0);
+    EXPECT_EQ(journal, QStringList{QStringLiteral("frmKosu")});
+    EXPECT_FALSE(kosu.isLoaded());
+    EXPECT_TRUE(sosu.isLoaded());
+    EXPECT_EQ(run->dataScreenOpened, 1);
+    sosu.hideForm();
+
+    // The sum screen on show is the current one.
+    journal.clear();
+    run->dataScreen->unload();
+    st.bytWizStep = 5;
+    st.bytSosuUnload = 0;
+    sosu.showForm();
+    run->fx.msg.pushAnswer(MsgAnswer::Yes);
+    m->Command1->click();
+    EXPECT_EQ(st.bytSosuGamen, 1);
+    EXPECT_EQ(journal, QStringList{QStringLiteral("frmSosu")});
+    EXPECT_FALSE(sosu.isLoaded());
+}
+
+TEST_F(ReadyShell, ConditionCommandWhileEndingAsksNothingAndResetsNothing)
+{
+    AppState& st = run->app.st;
+    st.bytWizStep = 5;
+    st.bytEnd = 1;
+    st.intSosuHozon = 120;
+    m->List1 = {QStringLiteral("01")};
+    m->Command1->click();
+    EXPECT_EQ(run->fx.msg.count(), 0);
+    EXPECT_EQ(st.bytWizStep, 5);
+    EXPECT_EQ(st.intSosuHozon, 120);
+    EXPECT_EQ(m->List1.size(), 1);
+    EXPECT_EQ(run->dataScreenOpened, 0);
+    EXPECT_EQ(st.bytBusy, 0);
+}
+
+TEST_F(ReadyShell, DataScreenThatFailsToOpenBringsTheMainWindowBack)
+{
+    AppState& st = run->app.st;
+    QStringList journal;
+    RecordingForm data(QStringLiteral("frmData"), journal, {}, [&st] { return st.bytDataUnload == 1; });
+    run->app.showDataCount = [&] {
+        data.load();
+        st.bytErr = 1;
+    };
+    st.bytWizStep = 5;
+    run->fx.msg.pushAnswer(MsgAnswer::Yes);
+    m->Command1->click();
+    EXPECT_EQ(journal, QStringList{QStringLiteral("frmData")});
+    EXPECT_FALSE(data.isLoaded());
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_EQ(st.bytBusy, 0);
 }
 
 } // namespace

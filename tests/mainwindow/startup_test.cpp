@@ -303,6 +303,22 @@ TEST_F(StartupTest, AnyMissingPictureEndsWithTheStartUpError)
     }
 }
 
+TEST_F(StartupTest, DataFolderThatCannotBeCreatedEndsWithTheStartUpError)
+{
+    AppFolder dir;
+    // A plain file stands where the folder belongs.
+    ASSERT_TRUE(writeTextFile(dir.file(QStringLiteral("DataFolder")), QStringLiteral("x")));
+    ProgramRun run(dir.path());
+    EXPECT_EQ(run.start(), QStringLiteral("error"));
+    ASSERT_EQ(run.fx.msg.count(), 1);
+    EXPECT_EQ(run.fx.msg.last().text, kStartError);
+    EXPECT_TRUE(run.main->applicationEnded());
+    EXPECT_FALSE(FormRegistry::isLoaded(QStringLiteral("frmWait")));
+    QString content;
+    ASSERT_TRUE(readTextFile(dir.file(QStringLiteral("DataFolder")), &content));
+    EXPECT_EQ(content, QStringLiteral("x"));
+}
+
 // ---- stored settings brought into range ------------------------------------------------
 
 TEST_F(StartupTest, StoredSettingsAreBroughtIntoRangeAndShown)

@@ -793,7 +793,8 @@ public:
     Color gridColor() const { return gridColor_; }
     void setGridColor(Color c) { gridColor_ = c; viewport()->update(); }
 
-    // Empties every cell's text (sizes, colours and counts stay).
+    // Empties every cell: text, back and fore colour, alignment (a cleared cell's
+    // colour reads 0 again). Row and column counts, sizes and column alignments stay.
     void clear();
     // Row and column under a point of the control (pixels), -1 when none.
     int rowAt(int yPx) const;

@@ -243,9 +243,11 @@ void FlexGrid::setRedraw(bool on)
 
 void FlexGrid::clear()
 {
+    // Texts and every cell's own format go; the grid's shape (counts, sizes,
+    // column alignments) stays.
     for (auto& r : cells_)
         for (Cell& c : r)
-            c.text.clear();
+            c = Cell();
     changed();
 }
 
@@ -420,8 +422,12 @@ void FlexGrid::trackMouse(const QPoint& pos)
 
 void FlexGrid::mousePressEvent(QMouseEvent* e)
 {
-    trackMouse(e->position().toPoint());
-    if (e->button() == Qt::LeftButton && mouseRow_ >= fixedRows_ && mouseCol_ >= fixedCols_ &&
+    const QPoint pos = e->position().toPoint();
+    trackMouse(pos);
+    // Only a press on a cell makes it current; the empty area past the last row
+    // or column leaves the current cell where it was.
+    const bool onCell = rowAt(pos.y()) >= 0 && colAt(pos.x()) >= 0;
+    if (e->button() == Qt::LeftButton && onCell && mouseRow_ >= fixedRows_ && mouseCol_ >= fixedCols_ &&
         valid(mouseRow_, mouseCol_) && (mouseRow_ != row_ || mouseCol_ != col_)) {
         row_ = mouseRow_;
         col_ = mouseCol_;

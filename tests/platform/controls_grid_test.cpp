@@ -184,7 +184,7 @@ TEST(FlexGridTest, MouseCellAndEventsFollowThePointer)
     EXPECT_EQ(g.mouseRow(), 4);
 }
 
-TEST(FlexGridTest, RedrawOffHoldsPaintingAndClearKeepsColours)
+TEST(FlexGridTest, RedrawOffHoldsPainting)
 {
     DetailsGrid d(2);
     FlexGrid& g = d.g;
@@ -195,11 +195,66 @@ TEST(FlexGridTest, RedrawOffHoldsPaintingAndClearKeepsColours)
     g.setCellBackColorAt(1, 1, 0xC0FFC0);
     g.setRedraw(true);
     EXPECT_TRUE(g.viewport()->updatesEnabled());
+    EXPECT_EQ(g.textMatrix(1, 1), QStringLiteral("x"));
+    EXPECT_EQ(g.cellBackColorAt(1, 1), 0xC0FFC0u);
+}
+
+// The distribution screen's "back to the start state" clears the grid and builds it
+// again, relying on every rebuilt cell reading 0 until it is coloured anew.
+TEST(FlexGridTest, ClearEmptiesTextsAndCellFormatsButKeepsTheShape)
+{
+    DetailsGrid d(2);
+    FlexGrid& g = d.g;
+    g.setColAlignment(2, 1);
+    g.setTextMatrix(1, 1, QStringLiteral("x"));
+    g.setCellBackColorAt(1, 1, 0xC0FFC0);
+    g.setCellBackColorAt(0, 0, kSysButtonFace);
+    g.setCellForeColorAt(1, 2, 0x0000FF);
+    g.setCellAlignmentAt(2, 3, 3);
     g.clear();
     EXPECT_EQ(g.textMatrix(1, 1), QString());
     EXPECT_EQ(g.textMatrix(1, 0), QString());
-    EXPECT_EQ(g.cellBackColorAt(1, 1), 0xC0FFC0u);
+    EXPECT_EQ(g.cellBackColorAt(1, 1), 0u);
+    EXPECT_EQ(g.cellBackColorAt(0, 0), 0u);
+    EXPECT_EQ(g.cellBackColorAt(3, 5), 0u) << "the grey end row is uncoloured too";
+    EXPECT_EQ(g.cellForeColorAt(1, 2), 0u);
+    EXPECT_EQ(g.cellAlignmentAt(2, 3), -1);
     EXPECT_EQ(g.rows(), 4);
+    EXPECT_EQ(g.cols(), 12);
+    EXPECT_EQ(g.colWidth(11), 75);
+    EXPECT_EQ(g.colAlignment(2), 1);
+}
+
+TEST(FlexGridTest, PressPastTheLastCellLeavesTheCurrentCell)
+{
+    DetailsGrid d(2);
+    FlexGrid& g = d.g;
+    g.setFixedRows(0);
+    for (int c = 0; c < 12; ++c)
+        g.setColWidth(c, 300);
+    g.resize(600, 400);
+    g.show();
+    g.setRow(1);
+    g.setCol(2);
+    int changes = 0;
+    g.RowColChange = [&] { ++changes; };
+    const QRect last = g.cellRect(3, 11);
+    ASSERT_FALSE(last.isEmpty());
+    // Below the last row and right of the last column: empty grid area.
+    for (const QPoint p : {QPoint(5, last.bottom() + 20), QPoint(last.right() + 20, 5)}) {
+        mouseOn(g, QEvent::MouseButtonPress, p, Qt::LeftButton);
+        mouseOn(g, QEvent::MouseButtonRelease, p, Qt::LeftButton);
+        EXPECT_EQ(g.row(), 1);
+        EXPECT_EQ(g.col(), 2);
+    }
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(g.mouseRow(), 0) << "the cell under the pointer is still the nearest one";
+    EXPECT_EQ(g.mouseCol(), 11);
+    const QPoint onCell = g.cellRect(2, 4).center();
+    mouseOn(g, QEvent::MouseButtonPress, onCell, Qt::LeftButton);
+    EXPECT_EQ(g.row(), 2);
+    EXPECT_EQ(g.col(), 4);
+    EXPECT_EQ(changes, 1);
 }
 
 } // namespace

@@ -299,6 +299,13 @@ QString foldForTextCompareImpl(const QString& s)
     out = out.normalized(QString::NormalizationForm_C);
     out.replace(QChar(0x3099), QChar(0x309B));
     out.replace(QChar(0x309A), QChar(0x309C));
+    // Katakana compare equal to their hiragana (after the half-width forms became
+    // full-width katakana above); the few without a hiragana twin stay as they are.
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const char16_t u = out.at(i).unicode();
+        if ((u >= 0x30A1 && u <= 0x30F6) || u == 0x30FD || u == 0x30FE)
+            out[i] = QChar(char16_t(u - 0x60));
+    }
     return out.toCaseFolded();
 }
 

@@ -31,8 +31,9 @@ QString vbFormatNumber(long long n, const QString& zeros);
 // Weekday(): Sunday = 1 … Saturday = 7.
 int vbWeekday(const QDate& d);
 
-// Text comparison as the original's StrComp with vbTextCompare / Like: case- and
-// width-insensitive (full-width and half-width forms, hiragana and katakana kept apart).
+// Text comparison as the original's StrComp with vbTextCompare / Like in the Japanese
+// locale: letter case, full-width against half-width forms and hiragana against
+// katakana make no difference (ｶ, カ and か are equal; カ and ガ are not).
 bool vbTextEqual(const QString& a, const QString& b);
 // InStr(…, vbTextCompare) > 0: the text holds the part anywhere, compared as above.
 // An empty part is always held.

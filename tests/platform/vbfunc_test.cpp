@@ -171,7 +171,7 @@ TEST(VbWeekday, SundayIsOne)
     EXPECT_EQ(vbWeekday(QDate(2025, 9, 27)), 7); // Saturday
 }
 
-TEST(VbTextEqual, IgnoresCaseAndWidthButNotKanaKind)
+TEST(VbTextEqual, IgnoresCaseWidthAndKanaKind)
 {
     struct Case {
         const char16_t* a;
@@ -188,8 +188,12 @@ TEST(VbTextEqual, IgnoresCaseAndWidthButNotKanaKind)
         {u"ｳﾞ", u"ヴ", true},
         {u"ﾞ", u"゛", true},
         {u"a　b", u"a b", true},
-        {u"かな", u"カナ", false},
+        {u"かな", u"カナ", true},
+        {u"ｶﾞｷﾞ", u"がぎ", true},
+        {u"ゝゞ", u"ヽヾ", true},
+        {u"ヷ", u"わ゛", false},
         {u"ガ", u"カ", false},
+        {u"が", u"カ", false},
         {u"abc", u"abd", false},
         {u"", u"", true},
         {u"a", u"", false},
@@ -217,7 +221,9 @@ TEST(VbTextContains, FindsThePartUnderTextComparison)
         {u"abc", u"", true},
         {u"", u"a", false},
         {u"スペース　あり", u" ", true},
-        {u"かな", u"カ", false},
+        {u"かな", u"カ", true},
+        {u"ろくよう", u"ヨウ", true},
+        {u"ダ", u"た", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(vbTextContains(QString::fromUtf16(c.text), QString::fromUtf16(c.part)), c.found)

@@ -167,19 +167,24 @@ TEST(FixtureServer, EachPageFaultBreaksExactlyItsOwnRule)
         Rule broken;
         bool zerosMissing;
         const char* brForm;
+        int listChars;      // exact length of the list, -1: the whole history's
+        bool trailingBreak; // the list ends with two line breaks
     };
     const Case cases[] = {
-        {"none", None, false, "<BR>"},
-        {"br-slash", None, false, "<BR />"},
-        {"br-slash-lower", None, false, "<br />"},
-        {"no-leading-zero", None, true, "<BR>"},
-        {"no-fixed-line", FixedLine, false, "<BR>"},
-        {"few-lines", TooFewBreaks, false, "<BR>"},
-        {"many-lines", TooManyBreaks, false, "<BR>"},
-        {"no-p", NoParagraph, false, "<BR>"},
-        {"p-reversed", Reversed, false, "<BR>"},
-        {"short", Short, false, "<BR>"},
-        {"damaged-line", BadLine, false, "<BR>"},
+        {"none", None, false, "<BR>", -1, false},
+        {"br-slash", None, false, "<BR />", -1, false},
+        {"br-slash-lower", None, false, "<br />", -1, false},
+        {"br-lower", None, false, "<br>", -1, false},
+        {"no-leading-zero", None, true, "<BR>", -1, false},
+        {"trailing-br", None, false, "<BR>", -1, true},
+        {"list-1700", None, true, "<BR>", 1700, false},
+        {"no-fixed-line", FixedLine, false, "<BR>", -1, false},
+        {"few-lines", TooFewBreaks, false, "<BR>", -1, false},
+        {"many-lines", TooManyBreaks, false, "<BR>", -1, false},
+        {"no-p", NoParagraph, false, "<BR>", -1, false},
+        {"p-reversed", Reversed, false, "<BR>", -1, false},
+        {"short", Short, true, "<BR>", 1699, false},
+        {"damaged-line", BadLine, false, "<BR>", -1, false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.fault);
@@ -198,9 +203,17 @@ TEST(FixtureServer, EachPageFaultBreaksExactlyItsOwnRule)
         if (k.broken == NoParagraph || k.broken == Reversed)
             continue;
         EXPECT_EQ(c.listChars >= 1700, k.broken != Short) << c.listChars;
+        if (k.listChars >= 0) {
+            EXPECT_EQ(c.listChars, k.listChars);
+        }
         EXPECT_EQ(c.linesValid, k.broken != BadLine);
         EXPECT_EQ(!c.leadingZeros, k.zerosMissing);
         EXPECT_TRUE(page.contains(QString::fromLatin1(k.brForm)));
+        const QString br = QString::fromLatin1(k.brForm);
+        EXPECT_EQ(page.contains(br + br + QStringLiteral("</P>")), k.trailingBreak);
+        if (k.trailingBreak) {
+            EXPECT_EQ(c.lines.size(), published - 1) << "one draw fewer keeps the line-break count";
+        }
     }
     // The damaged line is one line, in the shape ",07,13,14,33,39,4X,".
     ASSERT_TRUE(srv.setFault(QStringLiteral("damaged-line")));

@@ -8,9 +8,10 @@
 //   qputenv("HOSHIKAZU_SERVER", srv.baseUrl().toUtf8());
 //   srv.setFault("few-lines", "/sogo.html");   // only the first mirror's page
 //
-// Faults (tools/fixture-server/server.py lists them): hang, late, bad-date, no-date,
-// 404, short, few-lines, many-lines, damaged-line, no-fixed-line, br-slash,
-// br-slash-lower, no-leading-zero, no-p, p-reversed, no-notice; "none" clears.
+// Faults (tools/fixture-server/server.py describes them): hang, late, bad-date, no-date,
+// 404, short, list-1700, few-lines, many-lines, damaged-line, no-fixed-line, br-slash,
+// br-slash-lower, br-lower, no-leading-zero, trailing-br, no-p, p-reversed, no-notice;
+// "none" clears.
 
 #include <QByteArray>
 #include <QDateTime>

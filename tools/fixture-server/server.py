@@ -24,11 +24,16 @@ Run-time control (never affected by a fault):
 Several settings can go in one control request.
 
 Faults: hang (never answers), late (answers after --late-ms), bad-date (Date 30 minutes
-ahead), no-date, 404 (every page), and for the draw-history page: short (list under
-1700 characters, line breaks kept), few-lines / many-lines (one draw fewer / more than
-published), damaged-line, no-fixed-line, br-slash ("<BR />"), br-slash-lower ("<br />"),
-no-leading-zero, no-p (lower-case paragraph tags), p-reversed (a "</P>" before the "<P>");
-for the notice page: no-notice.
+ahead), no-date, 404 (every page), and for the draw-history page: short (a list of
+exactly 1699 characters, one under the minimum; the page keeps all its line breaks),
+list-1700 (a list of exactly 1700 characters, the shortest that passes), few-lines /
+many-lines (one draw fewer / more than published), damaged-line, no-fixed-line,
+br-slash ("<BR />"), br-slash-lower ("<br />"), br-lower ("<br>"), no-leading-zero,
+trailing-br (the list ends with two line breaks; the oldest draw is left out so the
+page still holds as many line breaks as draws are published), no-p (lower-case
+paragraph tags), p-reversed (a "</P>" before the "<P>"); for the notice page: no-notice.
+short and list-1700 reach their exact length by writing some numbers below 10 with one
+digit, as the page format allows.
 
 Pages are sent in Shift-JIS (CP932), the code page the program reads them in.
 """
@@ -56,8 +61,9 @@ DEFAULT_NOTICE = ("ローカル試験サーバーからのお知らせです。\
                   "この文面は試験用のもので、実際のお知らせではありません。")
 
 PAGE_FAULTS = {
-    "short", "few-lines", "many-lines", "damaged-line", "no-fixed-line",
-    "br-slash", "br-slash-lower", "no-leading-zero", "no-p", "p-reversed",
+    "short", "list-1700", "few-lines", "many-lines", "damaged-line", "no-fixed-line",
+    "br-slash", "br-slash-lower", "br-lower", "no-leading-zero", "trailing-br",
+    "no-p", "p-reversed",
 }
 REQUEST_FAULTS = {"hang", "late", "bad-date", "no-date", "404"}
 NOTICE_FAULTS = {"no-notice"}
@@ -140,11 +146,33 @@ def strip_zeros(line):
     return "," + ",".join(str(int(n)) for n in line.strip(",").split(",")) + ","
 
 
+def cut_list(lines, br, length):
+    """Splits the lines so that the first part, each line followed by `br`, is exactly
+    `length` characters long; leading zeros are dropped from its lines to get there."""
+    unit = len(FIXED_LINE) + len(br)
+    n = -(-length // unit)
+    inside, outside = list(lines[:n]), lines[n:]
+    excess = n * unit - length
+    i = 0
+    while excess > 0 and i < len(inside):
+        line = inside[i]
+        if line != FIXED_LINE and ",0" in line:
+            inside[i] = line.replace(",0", ",", 1)
+            excess -= 1
+        else:
+            i += 1
+    if excess:
+        raise ValueError("cannot cut the list to %d characters" % length)
+    return inside, outside
+
+
 def history_page(state):
     published = state.draw_count()
     faults = state.faults
     count = published
     if "few-lines" in faults:
+        count -= 1
+    if "trailing-br" in faults:
         count -= 1
     lines = state.draws.lines(count)
     if "many-lines" in faults:
@@ -173,14 +201,20 @@ def history_page(state):
         br = "<BR />"
     if "br-slash-lower" in faults:
         br = "<br />"
+    if "br-lower" in faults:
+        br = "<br>"
 
     inside, outside = lines, []
+    # The list's length right at the minimum; the lines cut off stay on the page
+    # after the list, so the line-break count is untouched.
     if "short" in faults:
-        # Keep the list under the minimum length but leave every line break on the page.
-        keep = (MIN_LIST_CHARS - 1) // (len(FIXED_LINE) + len(br))
-        inside, outside = lines[:keep], lines[keep:]
+        inside, outside = cut_list(lines, br, MIN_LIST_CHARS - 1)
+    elif "list-1700" in faults:
+        inside, outside = cut_list(lines, br, MIN_LIST_CHARS)
 
     body = "".join(l + br for l in inside)
+    if "trailing-br" in faults:
+        body += br
     rest = "".join(l + br for l in outside)
     open_p, close_p = "<P>", "</P>"
     if "no-p" in faults:

@@ -56,6 +56,45 @@ void globalInit()
 
 } // namespace
 
+namespace {
+
+// The charset a Content-Type header names, in lower case without quotes; "" when none.
+QByteArray charsetOf(const QByteArray& contentType)
+{
+    for (const QByteArray& part : contentType.split(';')) {
+        const QByteArray p = part.trimmed();
+        if (p.size() > 8 && p.left(8).compare("charset=", Qt::CaseInsensitive) == 0) {
+            QByteArray cs = p.mid(8).trimmed();
+            if (cs.size() >= 2 && cs.startsWith('"') && cs.endsWith('"'))
+                cs = cs.mid(1, cs.size() - 2);
+            return cs.trimmed().toLower();
+        }
+    }
+    return QByteArray();
+}
+
+bool isShiftJisName(const QByteArray& cs)
+{
+    static const char* const names[] = {"shift_jis", "shift-jis", "sjis", "x-sjis", "ms_kanji",
+                                        "csshiftjis", "windows-31j", "cp932", "windows-932", "ms932"};
+    for (const char* n : names)
+        if (cs == n)
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString decodeHttpBody(const QByteArray& body, const QByteArray& contentType)
+{
+    const QByteArray cs = charsetOf(contentType);
+    // A page that says it is Shift-JIS is read so even when its bytes would also
+    // pass as UTF-8; the callers' own reading of the page depends on it.
+    if (!body.isEmpty() && isShiftJisName(cs))
+        return fromCp932(body);
+    return decodeHttpBody(body);
+}
+
 QString decodeHttpBody(const QByteArray& body)
 {
     if (body.isEmpty())
@@ -108,6 +147,9 @@ HttpResult CurlHttp::get(const QString& url, int timeoutMs)
     const CURLcode rc = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    char* ctype = nullptr;
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &ctype);
+    const QByteArray contentType(ctype ? ctype : "");
     curl_easy_cleanup(curl);
 
     if (rc != CURLE_OK || status == 0) {
@@ -117,7 +159,7 @@ HttpResult CurlHttp::get(const QString& url, int timeoutMs)
     result.ok = true;
     result.status = static_cast<int>(status);
     result.body = t.body;
-    result.text = decodeHttpBody(t.body);
+    result.text = decodeHttpBody(t.body, contentType);
     result.dateHeader = QString::fromLatin1(t.date);
     return result;
 }

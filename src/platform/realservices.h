@@ -138,6 +138,9 @@ public:
 
 // Decodes a body as the transport does: UTF-8 when it is valid UTF-8, CP932 otherwise.
 QString decodeHttpBody(const QByteArray& body);
+// The same, honouring a Shift-JIS charset named in the Content-Type header
+// ("text/html; charset=Shift_JIS" reads the body as CP932 whatever its bytes).
+QString decodeHttpBody(const QByteArray& body, const QByteArray& contentType);
 
 class RealServices {
 public:

@@ -117,7 +117,8 @@ struct HttpResult {
     bool ok = false;          // a response arrived (any status)
     int status = 0;           // HTTP status, 0 when none arrived
     QByteArray body;          // body bytes as sent
-    QString text;             // body decoded (UTF-8 when valid, else CP932)
+    QString text;             // body decoded: CP932 when the Content-Type names a
+                              // Shift-JIS charset, else UTF-8 when valid, else CP932
     QString dateHeader;       // the Date response header, empty when absent
 };
 

@@ -129,3 +129,34 @@ TEST(HttpDecode, Utf8WhenValidElseCp932)
     EXPECT_EQ(decodeHttpBody(toCp932(u"出目データ"_qs)), u"出目データ"_qs);
     EXPECT_EQ(decodeHttpBody("\xef\xbb\xbf" "abc"), QString("abc")); // a BOM is no text
 }
+
+// Bytes that read as text both ways ("ああ" in UTF-8 is also three CP932 characters):
+// the charset the server names decides, so a Shift-JIS page is never taken for UTF-8.
+TEST(HttpDecode, ShiftJisCharsetWinsOverAValidUtf8Reading)
+{
+    const QByteArray both = u"ああ"_qs.toUtf8();
+    const QString sjis = fromCp932(both);
+    ASSERT_NE(sjis, u"ああ"_qs);
+    ASSERT_FALSE(sjis.contains(QChar(0xFFFD)));
+    struct Case {
+        const char* contentType;
+        bool shiftJis;
+    };
+    const Case cases[] = {
+        {"text/html; charset=Shift_JIS", true},
+        {"text/html;charset=shift_jis", true},
+        {"text/html; charset=\"Windows-31J\"", true},
+        {"text/html; charset=x-sjis; foo=bar", true},
+        {"text/html; charset=UTF-8", false},
+        {"text/html", false},
+        {"", false},
+        {"text/html; charset=", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(decodeHttpBody(both, c.contentType), c.shiftJis ? sjis : u"ああ"_qs) << c.contentType;
+    // A Shift-JIS page that is not valid UTF-8 reads the same with or without the header.
+    const QByteArray page = toCp932(u"Hoshikazuお知らせ：テスト"_qs);
+    EXPECT_EQ(decodeHttpBody(page, "text/html"), u"Hoshikazuお知らせ：テスト"_qs);
+    EXPECT_EQ(decodeHttpBody(page, "text/html; charset=Shift_JIS"), u"Hoshikazuお知らせ：テスト"_qs);
+    EXPECT_EQ(decodeHttpBody(QByteArray(), "text/html; charset=Shift_JIS"), QString());
+}

@@ -423,6 +423,17 @@ public:
     // Left 0, right 1, centre 2.
     void setAlignment(int a);
 
+    // The input-method mode the box asks for while it has the focus, in the
+    // original's values. Off, Disable and Alpha ask for half-width Latin input
+    // (Disable also turns the input method off for the box); the others leave
+    // the input method free, hiragana being its usual Japanese mode.
+    enum ImeModeValue {
+        ImeNoControl = 0, ImeOn = 1, ImeOff = 2, ImeDisable = 3, ImeHiragana = 4,
+        ImeKatakana = 5, ImeKatakanaHalf = 6, ImeAlphaFull = 7, ImeAlpha = 8
+    };
+    int imeMode() const { return imeMode_; }
+    void setImeMode(int mode);         // values outside 0..8 are ignored
+
     ClickHandler Change;
 
     void resetState() override;
@@ -439,6 +450,7 @@ private:
     void userEdited();
     int lengthOf(const QString& plain) const; // as text() counts it
     int maxLength_ = 0;
+    int imeMode_ = ImeNoControl;
     bool multiLine_ = false;
     bool internal_ = false;
     QString last_;

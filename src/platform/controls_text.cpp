@@ -1,6 +1,8 @@
 // Text box, label, buttons and frame.
 #include "platform/controls.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QSignalBlocker>
@@ -240,9 +242,22 @@ void TextBox::setAlignment(int a)
     document()->setDefaultTextOption(o);
 }
 
+void TextBox::setImeMode(int mode)
+{
+    if (mode < ImeNoControl || mode > ImeAlpha)
+        return;
+    imeMode_ = mode;
+    const bool latin = mode == ImeOff || mode == ImeDisable || mode == ImeAlpha;
+    setInputMethodHints(latin ? (Qt::ImhLatinOnly | Qt::ImhPreferLatin) : Qt::ImhNone);
+    setAttribute(Qt::WA_InputMethodEnabled, mode != ImeDisable && !isReadOnly());
+    if (hasFocus())
+        QGuiApplication::inputMethod()->update(Qt::ImHints | Qt::ImEnabled);
+}
+
 void TextBox::resetState()
 {
     ControlBase<QPlainTextEdit>::resetState();
+    setImeMode(ImeNoControl);
     internal_ = true;
     clear();
     internal_ = false;

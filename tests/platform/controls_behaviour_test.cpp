@@ -263,6 +263,38 @@ TEST(TextBoxTest, MultiLineCountsCrLfAsTwo)
     EXPECT_EQ(t.text(), QStringLiteral("ab\r\n\r\ncd"));
 }
 
+// The details screen switches its search box between half-width input and hiragana
+// per column; what the box asks of the input method must follow each switch and a
+// reload must forget it.
+TEST(TextBoxTest, InputMethodModeReachesTheInputMethodHints)
+{
+    TextBox t;
+    struct Case {
+        int mode;
+        bool latin;
+        bool imeEnabled;
+    };
+    const Case cases[] = {
+        {TextBox::ImeAlpha, true, true},     {TextBox::ImeHiragana, false, true},
+        {TextBox::ImeOff, true, true},       {TextBox::ImeDisable, true, false},
+        {TextBox::ImeKatakana, false, true}, {TextBox::ImeNoControl, false, true},
+    };
+    for (const Case& c : cases) {
+        t.setImeMode(c.mode);
+        EXPECT_EQ(t.imeMode(), c.mode);
+        EXPECT_EQ(bool(t.inputMethodHints() & Qt::ImhLatinOnly), c.latin) << c.mode;
+        EXPECT_EQ(t.testAttribute(Qt::WA_InputMethodEnabled), c.imeEnabled) << c.mode;
+    }
+    t.setImeMode(TextBox::ImeAlpha);
+    t.setImeMode(9); // no such mode
+    EXPECT_EQ(t.imeMode(), TextBox::ImeAlpha);
+    t.setImeMode(TextBox::ImeDisable);
+    t.resetState();
+    EXPECT_EQ(t.imeMode(), TextBox::ImeNoControl);
+    EXPECT_TRUE(t.testAttribute(Qt::WA_InputMethodEnabled));
+    EXPECT_EQ(t.inputMethodHints(), Qt::ImhNone);
+}
+
 // ---- buttons ------------------------------------------------------------------------------
 
 TEST(CommandButtonTest, MouseDownThenMouseUpThenClick)

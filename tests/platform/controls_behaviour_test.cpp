@@ -171,6 +171,29 @@ TEST(ListBoxTest, ExtendedSelectionAndClearing)
     EXPECT_FALSE(l.selected(9));
 }
 
+// The search menu selects the found row from code; the user must then see it.
+TEST(ListBoxTest, IndexSetFromCodeBringsTheRowIntoView)
+{
+    QWidget w;
+    w.resize(300, 300);
+    ListBox l(&w);
+    l.move(0, 0, 1500, 1500); // 100 px: a few rows
+    for (int i = 0; i < 200; ++i)
+        l.addItem(QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')));
+    w.show();
+    ASSERT_EQ(l.topIndex(), 0);
+    for (const int target : {150, 3, 199}) {
+        l.setListIndex(target);
+        const QRect r = l.visualItemRect(l.item(target));
+        EXPECT_TRUE(l.viewport()->rect().contains(r)) << target;
+        EXPECT_LE(l.topIndex(), target);
+    }
+    l.setListIndex(-1);
+    EXPECT_EQ(l.listIndex(), -1);
+    l.setTopIndex(100);
+    EXPECT_EQ(l.topIndex(), 100);
+}
+
 // ---- combo box ---------------------------------------------------------------------
 
 TEST(ComboBoxTest, AddingItemsKeepsTheTypedTextAndIndexFollowsText)

@@ -1,5 +1,5 @@
 // The main window's controls and their design state (captions, tool tips,
-// positions in twips, colours). The window's client area is 6975 twips wide; the
+// positions in twips, colours). The window is at most 7065 twips wide; the
 // overlay panels (mini memo, analysis panel, timing panel and its button bar) are
 // parked at Left 7080, just outside it, and slide over the condition panel at the
 // marker Shape8 (240, 1320) when shown.
@@ -28,8 +28,10 @@ constexpr Color kHintBack = 0xC0E0FF;
 // Condition panel geometry: two columns of nine rows, then one full-width row.
 constexpr int kPanelTop = 1320;
 constexpr int kRowH = 540;
-constexpr int kLeftX = 240, kLeftW = 3120;
-constexpr int kRightX = 3360, kRightW = 3375;
+// The right column starts where its boxes stand when their titles are longest
+// (3240 twips), so a ticked box never sits on the left column.
+constexpr int kLeftX = 240, kLeftW = 3000;
+constexpr int kRightX = 3240, kRightW = 3495;
 constexpr int kFullW = 6495;
 constexpr int kParkLeft = 7080;
 
@@ -204,8 +206,10 @@ QList<CheckBox*> frmMain::panelBoxes() const
 void frmMain::designControls()
 {
     setCaption(QStringLiteral("Hoshikazu"));
-    // Outer size: a client area 6975 twips wide and 9900 high plus the frame.
-    move(left() < 0 ? 0 : left(), top() < 0 ? 0 : top(), 6975 + 120, 9900 + 480);
+    // Outer size: at most 7065 twips wide, so that the overlay panels parked at
+    // Left 7080 stay out of sight even where the window has no frame at all; the
+    // content ends at 6735.
+    move(left() < 0 ? 0 : left(), top() < 0 ? 0 : top(), 7065, 9900 + 480);
     setBackColor(kSysButtonFace);
 
     // ---- result display --------------------------------------------------------
@@ -287,19 +291,19 @@ void frmMain::designControls()
     // row shows only its title.
 
     // Per-position odd/even condition and randomness source.
-    Shape35->move(240, 6780, 3120, 330);
+    Shape35->move(kLeftX, 6780, kLeftW, 330);
     Shape35->setFillStyle(0);
     Shape35->setFillColor(kOff);
     Shape35->setBorderColor(0xC0C0C0);
-    Check4->move(300, 6810, 3000, 270);
+    Check4->move(300, 6810, kLeftW - 120, 270);
     Check4->setCaption(QStringLiteral("出目の条件の設定"));
     Check4->setBackColor(kOff);
 
-    Shape27->move(3360, 6780, 3375, 330);
+    Shape27->move(kRightX, 6780, kRightW, 330);
     Shape27->setFillStyle(0);
     Shape27->setFillColor(kOff);
     Shape27->setBorderColor(0xC0C0C0);
-    Label22->move(3420, 6825, 720, 240);
+    Label22->move(kRightX + 60, 6825, 720, 240);
     Label22->setBackStyle(0);
     Label22->setCaption(QStringLiteral("乱数："));
     const char* ransuCaptions[3] = {"π", "F", "＆"};
@@ -310,7 +314,7 @@ void frmMain::designControls()
         optRansu[i]->setCaption(QString::fromUtf8(ransuCaptions[i]));
         optRansu[i]->setToolTipText(QString::fromUtf8(ransuTips[i]));
     }
-    lblRansu->move(3420, 7170, 3255, 240);
+    lblRansu->move(kRightX + 60, 7170, kRightW - 120, 240);
     lblRansu->setAlignment(2);
 
     Shape30->move(240, 7170, 150, 240);

@@ -8,6 +8,7 @@
 #include "platform/textfile.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <gtest/gtest.h>
 
 using namespace hk;
@@ -413,6 +414,84 @@ TEST_F(ReadyShell, FolderButtonOpensTheDataFolder)
     ASSERT_EQ(run->fx.desktop.openedFolders().size(), 1);
     EXPECT_TRUE(run->fx.desktop.openedFolders().first().endsWith(QStringLiteral("DataFolder")));
     EXPECT_EQ(run->app.st.bytBusy, 0);
+}
+
+// ---- layout ------------------------------------------------------------------------------------
+
+// The panels parked beside the window must not show at its edge.
+TEST_F(ReadyShell, ParkedPanelsStayOutOfSight)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{m->Text1, m->Frame1, m->Frame2, m->Frame3, m->Command14})
+        EXPECT_GE(w->geometry().left(), m->QWidget::width()) << w->objectName().toStdString();
+    // What the window shows ends inside it.
+    for (QWidget* w : std::initializer_list<QWidget*>{m->Command3, m->Command5, m->Shape7, m->Shape19, m->Combo1})
+        EXPECT_LE(w->geometry().right(), m->QWidget::width()) << w->objectName().toStdString();
+}
+
+// A ticked box moves left as its centred title grows; it must stay inside its own
+// row and clear of the title's text, for every width of the probability.
+TEST_F(ReadyShell, PanelBoxesClearTheirTitles)
+{
+    AppState& st = run->app.st;
+    class Kosu : public Form {
+    public:
+        Kosu() : Form(QStringLiteral("frmKosu"))
+        {
+            lbl1Jgi = new Label(this);
+            lbl1Jgi->setObjectName(QStringLiteral("lbl1Jgi"));
+        }
+        Label* lbl1Jgi;
+    } kosu;
+    kosu.load();
+    st.bytKnkkSsOn1 = 1;
+    st.bytKnkkSsMini1 = 1;
+    st.bytKnkkSsMax1 = 10;
+
+    auto check = [this](CheckBox* box, Label* title, Shape* row) {
+        SCOPED_TRACE(box->objectName().toStdString() + " " + title->caption().toStdString());
+        const QRect b = box->geometry();
+        const QRect r = row->geometry();
+        EXPECT_GE(b.left(), r.left());
+        EXPECT_LE(b.right(), r.right());
+        const int textPx = QFontMetrics(title->font()).horizontalAdvance(title->caption());
+        const int textLeft = title->geometry().left() + (title->QWidget::width() - textPx) / 2;
+        EXPECT_GE(textPx, 1);
+        EXPECT_LT(b.right(), textLeft);
+        EXPECT_LE(textLeft + textPx, r.right());
+    };
+
+    for (CheckBox* b : m->panelBoxes())
+        b->setVisible(true);
+    for (int per : {0, 5, 50, 100}) {
+        SCOPED_TRACE(per);
+        st.bytAveUdPer = uint8_t(per);
+        st.bytKnkkGkPer = uint8_t(per);
+        st.bytKnkkSsPer = uint8_t(per);
+        kosu.lbl1Jgi->setCaption(QString::number(per));
+        const int value = per == 0 ? 0 : 1;
+        for (CheckBox* b : {m->chkAve, m->chkKankaku, m->chkJogai, m->chkKnkkSyosai}) {
+            b->setValue(1 - value);
+            b->setValue(value);
+        }
+        check(m->chkAve, m->Label23, m->Shape22);
+        check(m->chkKankaku, m->Label12, m->Shape19);
+        check(m->chkJogai, m->Label8, m->Shape23);
+        check(m->chkKnkkSyosai, m->Label25, m->Shape29);
+    }
+    // The rows whose title does not change.
+    check(m->Check1, m->Label7, m->Shape9);
+    check(m->chkKigu, m->Label14, m->Shape16);
+    check(m->chkSkobetu, m->Label15, m->Shape18);
+    check(m->chkKankakuSyo, m->Label16, m->Shape20);
+    check(m->chkKankakuDai, m->Label18, m->Shape28);
+    check(m->chkDensyo, m->Label17, m->Shape21);
+    check(m->chkKmr, m->Label13, m->Shape15);
+    check(m->chkRinsetu, m->Label20, m->Shape25);
+    check(m->chkKakodeme, m->Label19, m->Shape24);
+    check(m->chkRandKotoba, m->Label21, m->Shape26);
+    check(m->chkSaisyoDeme, m->Label27, m->Shape11);
+    check(m->chkSaidaiDeme, m->Label28, m->Shape12);
+    check(m->chkDemeBnsn, m->Label35, m->Shape34);
 }
 
 // ---- the condition-setting command -----------------------------------------------------------

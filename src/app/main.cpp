@@ -19,6 +19,9 @@
 #include <QFont>
 #include <QSessionManager>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <memory>
 
 int main(int argc, char** argv)
@@ -42,10 +45,13 @@ int main(int argc, char** argv)
     hk::wireDataScreen(*app);
     hk::attachEngine(*app, *mainWindow);
 
-    bool ended = false;
-    mainWindow->endApplication = [&ended] {
-        ended = true;
-        QCoreApplication::exit(0);
+    // The shutdown has saved the settings, the kept log and every window's own
+    // files by the time the main window unloads. The run ends there and then: an
+    // operation that was pumping messages when the window closed must not go on
+    // writing after the settings were saved.
+    mainWindow->endApplication = [] {
+        std::fflush(nullptr);
+        std::_Exit(0);
     };
     // The desktop session ending closes the main window without a question.
     QObject::connect(&qapp, &QGuiApplication::commitDataRequest, mainWindow.get(),
@@ -55,7 +61,7 @@ int main(int argc, char** argv)
                      });
 
     mainWindow->load();
-    if (ended || !mainWindow->isLoaded())
+    if (!mainWindow->isLoaded())
         return 0;
     const int rc = QApplication::exec();
     // Windows hold the App by reference: they go before it.

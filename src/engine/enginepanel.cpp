@@ -150,12 +150,21 @@ private:
 EnginePanel::EnginePanel(App& app, frmMain& main) : QObject(&main), app_(app), m_(main)
 {
     view_ = std::make_unique<View>(*this);
+    hooks_.pump = [this] {
+        if (app_.svc.pump)
+            app_.svc.pump->doEvents();
+    };
+    hooks_.rndTiming = [this] { prcRndTiming(app_); };
+    hooks_.rndWait = [this] { prcRndWait(app_); };
+    hooks_.shuffle2 = [this](QStringList& l) { prcShuffle2(app_, l); };
+    hooks_.shuffle3 = [this](QStringList& l) { prcShuffle3(app_, l); };
+    // The run calls through hooks_, so a hook replaced later still applies.
     engine::EngineHooks hooks;
     hooks.pump = [this] { pump(); };
-    hooks.rndTiming = [this] { prcRndTiming(app_); };
-    hooks.rndWait = [this] { prcRndWait(app_); };
-    hooks.shuffle2 = [this](QStringList& l) { prcShuffle2(app_, l); };
-    hooks.shuffle3 = [this](QStringList& l) { prcShuffle3(app_, l); };
+    hooks.rndTiming = [this] { hooks_.rndTiming(); };
+    hooks.rndWait = [this] { hooks_.rndWait(); };
+    hooks.shuffle2 = [this](QStringList& l) { hooks_.shuffle2(l); };
+    hooks.shuffle3 = [this](QStringList& l) { hooks_.shuffle3(l); };
     predictor_ = std::make_unique<engine::Predictor>(
         app_, engine::EngineLists{&m_.List1, &m_.List2, &m_.List5, &m_.lst1Sosu}, hooks, view_.get());
     wire();
@@ -172,8 +181,7 @@ frmFav& EnginePanel::favWindow()
 
 void EnginePanel::pump()
 {
-    if (app_.svc.pump)
-        app_.svc.pump->doEvents();
+    hooks_.pump();
 }
 
 void EnginePanel::wire()
@@ -233,7 +241,13 @@ void EnginePanel::predictCommand(bool mouse)
         anyWait = anyWait || w != 0;
     if (st.bytWaitNumShow == 1 && anyWait) {
         favWindow().showForm();
-        prcWaitFav(app_);
+        // Wait until the window is loaded, as prcWaitFav does, but also stop
+        // when the choice is already made: a press that reaches the window in
+        // the first pump unloads it again, and a wait for "loaded" alone would
+        // then never end.
+        do {
+            pump();
+        } while (!fncFormLoaded(app_, QStringLiteral("frmFav")) && st.bytEnd != 1 && st.bytWaitNumPicked != 1);
         while (st.bytEnd != 1 && st.bytWaitNumPicked != 1)
             pump();
     }
@@ -435,26 +449,32 @@ void EnginePanel::shuffleCommand(bool mouse)
     m_.Command2->setEnabled(false);
     m_.Command2->setBackColor(kSysButtonFace);
 
-    app_.svc.random->randomize();
-    const int n = std::max(1, int(float(app_.svc.random->rnd()) * float(st.bytWordNum) + 1.0f));
+    // Passes bounded by the word digit: 1..bytWordNum (1 when it is 0); the
+    // product is taken in single precision as the runtime did.
+    auto wordPasses = [this, &st] {
+        app_.svc.random->randomize();
+        return std::max(1, int(float(app_.svc.random->rnd()) * float(st.bytWordNum) + 1.0f));
+    };
     auto pickPass = [this] {
-        prcRndTiming(app_);
-        prcShuffle2(app_, m_.List1);
+        hooks_.rndTiming();
+        hooks_.shuffle2(m_.List1);
     };
     if (!mouse) {
         if (st.bytShuffleType != 0) {
-            prcShuffle3(app_, m_.List1);
+            hooks_.shuffle3(m_.List1);
         } else if (st.bytRandKotoba == 1) {
+            const int n = wordPasses();
             for (int i = 0; i < n; ++i)
                 pickPass();
         } else {
             pickPass();
         }
     } else {
+        const int n = wordPasses();
         const int passes = st.bytRandKotoba == 1 ? n : 1;
         for (int i = 0; i < passes; ++i) {
             if (st.bytShuffleType != 0)
-                prcShuffle3(app_, m_.List1);
+                hooks_.shuffle3(m_.List1);
             else
                 pickPass();
         }
@@ -554,15 +574,10 @@ void EnginePanel::UpDown1_Change()
 
 void EnginePanel::UpDown2_Change()
 {
-    const int v = m_.UpDown2->value();
-    // The spinner ends at 250 while the data-count screen allows up to 1000:
-    // a stored degree above the spinner's end stays as it is and is shown.
-    if (v == m_.UpDown2->max() && app_.st.intRndDegree > v) {
-        m_.lblRandom->setCaption(QString::number(app_.st.intRndDegree));
-    } else {
-        m_.lblRandom->setCaption(QString::number(v));
-        app_.st.intRndDegree = vbCInt(m_.lblRandom->caption()).value_or(app_.st.intRndDegree);
-    }
+    // The spinner spans the whole stored range 1..1000, the same as the
+    // data-count screen's, so the shown value is always the degree in force.
+    m_.lblRandom->setCaption(QString::number(m_.UpDown2->value()));
+    app_.st.intRndDegree = vbCInt(m_.lblRandom->caption()).value_or(app_.st.intRndDegree);
     m_.prcTemae();
 }
 

@@ -22,6 +22,9 @@ public:
 
     engine::Predictor& predictor() { return *predictor_; }
     frmFav& favWindow();
+    // The timing steps and shuffles that the run and the shuffle command call;
+    // the application core's by default, replaceable by a test.
+    engine::EngineHooks& hooks() { return hooks_; }
 
     // ---- predict command and run ------------------------------------------------
     void Command2_Click();
@@ -74,6 +77,7 @@ private:
 
     App& app_;
     frmMain& m_;
+    engine::EngineHooks hooks_;
     std::unique_ptr<View> view_;
     std::unique_ptr<engine::Predictor> predictor_;
     std::unique_ptr<frmFav> fav_;

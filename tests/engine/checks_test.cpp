@@ -397,3 +397,30 @@ TEST(SumMode, DigitsAreComparedByValue)
         EXPECT_EQ(sumModePasses(s, t.sum), t.pass) << "mode " << t.mode << " sum " << t.sum;
     }
 }
+
+TEST(Questions, EveryCheckInAllFourForms)
+{
+    // Names as the questions carry them, and the two endings of each group:
+    // [0] with the feasibility check asked for, [1] without it.
+    const char* names[] = {
+        "「出目の奇数と偶数の割合」", "「出目の間隔合計」", "「出目の間隔の詳細設定」", "「伝承率」",
+        "「出目の間隔の最小最大値」", "「除外する出目」", "「隣接率」", "「平均上下」",
+        "「決められた数値の中から選ぶ」", "「出目の分散」", "「最小出目の設定」", "「最大出目の設定」",
+        "「ストリーム」の「出目の条件を設定」", "「過去の出目と全く同じ場合はスルーする」"};
+    const char* ratio[] = {"の設定値が非常に出にくい数値になっています。この条件で続けますか？",
+                           "の設定値がありえないまたは非常に出にくい数値になっています。この条件で続けますか？"};
+    const char* first[] = {"の設定が非常に出にくい条件になっています。このまま続けますか？",
+                           "の設定がありえないまたは非常に出にくい条件になっています。このまま続けますか？"};
+    const char* second[] = {"の設定が非常に出にくい条件になっています。このまま続けますか？",
+                            "の設定が非常に出にくいまたはありえない条件になっています。このまま続けますか？"};
+    const char* stream = "の設定またはその他の設定がある場合は結果が非常に出にくいまたはありえない条件になっています。このまま続けますか？";
+    for (int k = 1; k <= kCheckCount; ++k)
+        for (int noSosu = 0; noSosu <= 1; ++noSosu)
+            for (int noCheck = 0; noCheck <= 1; ++noCheck) {
+                const char* tail = k == 1 ? ratio[noCheck] : k <= 6 ? first[noCheck] : k == 13 ? stream : second[noCheck];
+                const QString expected = (noSosu == 0 ? QStringLiteral("「総数」または") : QString())
+                    + QString::fromUtf8(names[k - 1]) + QString::fromUtf8(tail);
+                EXPECT_EQ(checkQuestion(k, noSosu, noCheck), expected) << k << " " << noSosu << " " << noCheck;
+            }
+    EXPECT_EQ(drawQuestion(), QStringLiteral("予想する結果が出にくくなっています、このまま続けますか？"));
+}

@@ -19,6 +19,18 @@ using namespace hk::engine;
 
 namespace {
 
+// The main window with its design state reachable, for the controls whose
+// ranges the design sets.
+class DesignedMain : public frmMain {
+public:
+    using frmMain::frmMain;
+    void applyDesign()
+    {
+        EventSuppressor quiet;
+        designControls();
+    }
+};
+
 class PanelTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -32,7 +44,7 @@ protected:
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         }
         fx.clock.set(QDateTime(QDate(2024, 5, 1), QTime(21, 5, 9)));
-        main = std::make_unique<frmMain>(app);
+        main = std::make_unique<DesignedMain>(app);
         main->endApplication = [] {};
         panel = &attachEngine(app, *main);
         // The committed state of a plain run.
@@ -284,12 +296,9 @@ TEST_F(PanelTest, RunSettingsWriteTheSharedState)
     EXPECT_EQ(app.st.bytYosoKaisu, 7);
     EXPECT_EQ(find<Label>("lblYks")->caption(), QStringLiteral("7"));
     UpDown* deg = find<UpDown>("UpDown2");
-    deg->setRange(1, 250);
+    deg->setRange(1, 1000);
     deg->setValue(40);
     EXPECT_EQ(app.st.intRndDegree, 40);
-    app.st.intRndDegree = 600;  // from the data-count screen, above the spinner's end
-    deg->setValue(250);
-    EXPECT_EQ(app.st.intRndDegree, 600);
     main->optRansu[1]->setValue(true);
     EXPECT_EQ(app.st.bytRndMode, 1);
     EXPECT_EQ(find<Label>("lblRansu")->caption(), QStringLiteral("フィボナッチ数列を使用"));
@@ -411,4 +420,260 @@ TEST(AnalysisText, LinesOfTheExampleResult)
     EXPECT_EQ(l[32], QStringLiteral("43過去統計：45回"));
     EXPECT_EQ(l[33], QStringLiteral("過去統計合計：255"));
     EXPECT_EQ(l[34], QStringLiteral("平均値：42"));
+}
+
+// ---- the lock routines ------------------------------------------------------------
+
+namespace {
+
+// A control's own enabled state (not its parent's).
+bool ownEnabled(QWidget* w) { return !w->testAttribute(Qt::WA_ForceDisabled); }
+
+} // namespace
+
+TEST_F(PanelTest, LockRoutinesFollowTheirTable)
+{
+    // on / off, or '-' for a control the routine leaves as it was; for the
+    // timing controls a second letter gives the state with the mode off.
+    const QStringList settingsAndShell{
+        "Command1", "Command4", "Command5", "Command6", "Command8", "Command9", "Check1", "Check2", "Check3",
+        "Check5", "UpDown1", "lblYks", "Label24", "UpDown2", "lblRandom", "Label33", "Label34", "Combo1",
+        "optRansu", "chkRenda", "chkKigu", "chkSkobetu", "chkKankaku", "chkAve", "chkDensyo", "chkKakodeme",
+        "chkRinsetu", "chkJogai", "chkRandKotoba", "chkKmr", "chkKankakuSyo", "chkKankakuDai", "chkSaisyoDeme",
+        "chkSaidaiDeme", "chkDemeBnsn", "chkKnkkSyosai"};
+    struct Row { QStringList names; const char* lock; const char* unlock; const char* shLock; const char* shUnlock; };
+    // Each column: state with the timing mode on, then with it off.
+    const std::vector<Row> rows = {
+        {settingsAndShell, "00", "11", "00", "11"},
+        {{"Check4"}, "00", "JJ", "00", "JJ"},
+        {{"Command12"}, "00", "11", "00", "11"},
+        {{"Command11", "Command13"}, "00", "11", "00", "--"},
+        {{"Text1"}, "00", "11", "00", "MM"},
+        {{"Command10"}, "--", "00", "--", "00"},
+        {{"Command14"}, "1-", "0-", "00", "--"},
+        {{"Frame1"}, "--", "--", "00", "--"},
+        {{"UpDown3", "lblRenda"}, "0-", "1-", "00", "10"},
+        {{"Command15", "Command16", "Command17"}, "--", "--", "00", "--"},
+        {{"Command18", "Frame3"}, "--", "--", "00", "--"},
+        {{"Command2"}, "--", "--", "--", "--"},
+        {{"Command3"}, "--", "--", "--", "--"},
+    };
+    EnginePanel* const pn = panel;
+    const std::function<void()> routines[] = {[pn] { pn->prcCtlLock(); }, [pn] { pn->prcCtlUnlock(); },
+                                              [pn] { pn->prcShuffleLock(); }, [pn] { pn->prcShuffleUnlock(); }};
+    for (int r = 0; r < 4; ++r)
+        for (int renda = 1; renda >= 0; --renda)
+            for (bool start : {true, false})
+                for (int ari = 0; ari <= 1; ++ari)
+                    for (bool memoOpen : {true, false}) {
+                        app.st.bytRenda = uint8_t(renda);
+                        app.st.bytDemeJoukenAri = uint8_t(ari);
+                        QList<QWidget*> all;
+                        for (const Row& row : rows)
+                            for (const QString& n : row.names)
+                                all << main->findChildren<QWidget*>(n);
+                        for (QWidget* w : all)
+                            w->setEnabled(start);
+                        main->Text1->setLeft(memoOpen ? 240 : 7080);
+                        routines[r]();
+                        for (const Row& row : rows) {
+                            const char* cols[] = {row.lock, row.unlock, row.shLock, row.shUnlock};
+                            const char want = cols[r][renda == 1 ? 0 : 1];
+                            for (const QString& n : row.names) {
+                                const QList<QWidget*> ws = main->findChildren<QWidget*>(n);
+                                ASSERT_FALSE(ws.isEmpty()) << n.toStdString();
+                                for (QWidget* w : ws) {
+                                    bool expected = start;
+                                    switch (want) {
+                                    case '1': expected = true; break;
+                                    case '0': expected = false; break;
+                                    case 'J': expected = ari == 1; break;
+                                    case 'M': expected = memoOpen; break;
+                                    default: break;
+                                    }
+                                    EXPECT_EQ(ownEnabled(w), expected)
+                                        << "routine " << r << " " << n.toStdString() << " renda " << renda
+                                        << " start " << start << " ari " << ari << " memo " << memoOpen;
+                                }
+                            }
+                        }
+                    }
+}
+
+TEST_F(PanelTest, RunLockColoursTipsAndTimingPanel)
+{
+    app.st.bytRenda = 1;
+    panel->prcCtlLock();
+    EXPECT_EQ(main->Command2->backColor(), kSysButtonFace);
+    EXPECT_EQ(main->Command10->backColor(), kYellow);
+    EXPECT_EQ(main->Command10->toolTipText(), QStringLiteral("抽選を中止します"));
+    EXPECT_EQ(main->Frame1->left(), main->Shape8->left());
+    EXPECT_EQ(main->Frame1->top(), main->Shape8->top());
+    panel->prcCtlUnlock();
+    EXPECT_EQ(main->Command2->backColor(), kYellow);
+    EXPECT_EQ(main->Command2->toolTipText(), QStringLiteral("予想を開始します"));
+    EXPECT_EQ(main->Command10->backColor(), kWhite);
+    EXPECT_TRUE(main->Command10->toolTipText().isEmpty());
+    EXPECT_EQ(main->Frame1->left(), 7080);
+    // With the timing mode off the panel stays where it is.
+    app.st.bytRenda = 0;
+    panel->prcCtlLock();
+    EXPECT_EQ(main->Frame1->left(), 7080);
+}
+
+// ---- the shuffle command -------------------------------------------------------------
+
+TEST_F(PanelTest, ShufflePassesByWordDigitTypeAndHowItWasStarted)
+{
+    struct Case { int kotoba; int type; int word; double r; bool mouse; int picks; int riffles; };
+    const Case cases[] = {
+        {1, 0, 3, 0.99, false, 3, 0},  // keyboard, pick: 1..word passes
+        {1, 0, 3, 0.0, false, 1, 0},
+        {1, 0, 0, 0.99, false, 1, 0},  // word 0: exactly one
+        {0, 0, 9, 0.99, false, 1, 0},  // without the word switch: one
+        {1, 1, 4, 0.99, false, 0, 1},  // keyboard riffle: once, whatever the word says
+        {1, 1, 4, 0.99, true, 0, 4},   // mouse riffle: 1..word times
+        {0, 1, 4, 0.99, true, 0, 1},
+        {1, 0, 3, 0.5, true, 2, 0},
+    };
+    for (const Case& c : cases) {
+        int picks = 0, riffles = 0, timings = 0;
+        panel->hooks().shuffle2 = [&](QStringList&) { ++picks; };
+        panel->hooks().shuffle3 = [&](QStringList&) { ++riffles; };
+        panel->hooks().rndTiming = [&] { ++timings; };
+        app.st.bytRandKotoba = uint8_t(c.kotoba);
+        app.st.bytShuffleType = uint8_t(c.type);
+        app.st.bytWordNum = uint8_t(c.word);
+        app.st.bytMouseDown = 0;
+        fx.random.setValues({c.r});
+        if (c.mouse)
+            panel->Command5_MouseDown();
+        else
+            panel->Command5_Click();
+        EXPECT_EQ(picks, c.picks) << c.kotoba << c.type << c.word << c.mouse;
+        EXPECT_EQ(riffles, c.riffles) << c.kotoba << c.type << c.word << c.mouse;
+        EXPECT_EQ(timings, picks) << "one timing step before each pick";
+        EXPECT_EQ(app.st.bytMouseDown, c.mouse ? 1 : 0);
+        // The keyboard's riffle and plain pick take no random value.
+        EXPECT_EQ(fx.random.pending(), (!c.mouse && (c.type != 0 || c.kotoba != 1)) ? 1 : 0);
+    }
+    // A click that follows a mouse press only clears the flag.
+    int picks = 0;
+    panel->hooks().shuffle2 = [&](QStringList&) { ++picks; };
+    app.st.bytShuffleType = 0;
+    panel->Command5_MouseDown();
+    EXPECT_GE(picks, 1);
+    const int afterPress = picks;
+    panel->Command5_Click();
+    EXPECT_EQ(picks, afterPress);
+    EXPECT_EQ(app.st.bytMouseDown, 0);
+}
+
+TEST_F(PanelTest, ShuffleWithTheSoundOnShowsNoBoxAndClearsTheResult)
+{
+    app.st.bytSound = 1;
+    app.st.bytKobetuOn = 0;
+    for (Label* l : numberLabels())
+        l->setCaption(QStringLiteral("07"));
+    main->Frame3->setVisible(true);
+    app.st.bytDemeDataDone = 1;
+    app.st.bytKakoTokeiDone = 1;
+    panel->hooks().shuffle2 = [](QStringList&) {};
+    panel->hooks().rndTiming = [] {};
+    panel->Command5_Click();
+    EXPECT_EQ(fx.msg.count(), 0);
+    EXPECT_EQ(fx.sound.commands(), (QStringList{QStringLiteral("stop mp3data"), QStringLiteral("play mp3data from 0")}));
+    for (Label* l : numberLabels())
+        EXPECT_EQ(l->caption(), QStringLiteral("?"));
+    EXPECT_FALSE(main->Frame3->isVisible());
+    EXPECT_EQ(app.st.bytDemeDataDone, 0);
+    EXPECT_EQ(app.st.bytKakoTokeiDone, 0);
+    EXPECT_TRUE(main->Label11->caption().isEmpty());
+    EXPECT_EQ(main->Shape7->borderWidth(), 1);
+    EXPECT_TRUE(ownEnabled(main->Command15));
+    EXPECT_EQ(main->Command2->backColor(), kYellow);
+}
+
+// ---- timing clicks -------------------------------------------------------------------------
+
+TEST_F(PanelTest, TimingClicksStepThroughElevenPictures)
+{
+    // Frame k's picture is k pixels wide, so the shown picture names its file.
+    for (int i = 1; i <= 11; ++i) {
+        QImage img(i, 1, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        ASSERT_TRUE(img.save(dir.path() + QStringLiteral("/image/%1.JPG").arg(i, 4, 10, QLatin1Char('0')), "PNG"));
+    }
+    app.st.bytRenda = 1;
+    app.st.intRendaBai = 2;
+    app.st.bytRendaCnt = 0;
+    QList<int> widths;
+    bool clicked = false;
+    fx.pump.onPump = [&] {
+        // The user clicks twelve times once the run has shown its first picture.
+        if (!clicked && main->Image1->hasPicture()) {
+            clicked = true;
+            widths << main->Image1->picture().width();
+            for (int i = 0; i < 12; ++i) {
+                main->Command14->Click();
+                widths << main->Image1->picture().width();
+            }
+        }
+    };
+    find<CommandButton>("Command2")->Click();
+    EXPECT_EQ(widths, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 1, 2}));
+    EXPECT_EQ(app.st.bytRendaCnt, 12);
+    EXPECT_EQ(app.st.lngRendaWait, 26);
+    // The picture can also be clicked.
+    main->Image1->Click();
+    EXPECT_EQ(app.st.bytRendaCnt, 13);
+}
+
+// ---- run settings ---------------------------------------------------------------------------
+
+TEST_F(PanelTest, RandomnessDegreeSpinnerCoversTheStoredRange)
+{
+    static_cast<DesignedMain*>(main.get())->applyDesign();
+    UpDown* deg = find<UpDown>("UpDown2");
+    EXPECT_EQ(deg->min(), 1);
+    EXPECT_EQ(deg->max(), 1000);
+    for (int v : {250, 1, 251, 600, 1000}) {
+        deg->setValue(v);
+        EXPECT_EQ(app.st.intRndDegree, v);
+        EXPECT_EQ(find<Label>("lblRandom")->caption(), QString::number(v));
+    }
+    deg->setValue(1001);
+    EXPECT_EQ(app.st.intRndDegree, 1000);
+}
+
+// ---- favourite-number window ------------------------------------------------------------------
+
+TEST_F(PanelTest, ClosingTheFavouriteWindowKeepsTheWordDigit)
+{
+    app.st.bytWaitNumShow = 1;
+    app.st.bytWaitNum2 = 99;
+    app.st.bytWordNum = 4;
+    app.st.intLogMax = 100;
+    frmFav& fav = panel->favWindow();
+    // The user closes the window at the very first pump after it appeared.
+    bool acted = false;
+    int pumps = 0;
+    fx.pump.onPump = [&] {
+        if (++pumps > 100000)
+            app.st.bytEnd = 1;  // a command that waits for ever: end it and fail below
+        if (!acted && fav.isLoaded() && app.st.bytWaitNumPicked == 0) {
+            acted = true;
+            EXPECT_FALSE(main->isEnabled());
+            fav.unload(UnloadMode::ControlMenu);
+        }
+    };
+    find<CommandButton>("Command2")->Click();
+    EXPECT_TRUE(acted);
+    EXPECT_EQ(app.st.bytEnd, 0);
+    EXPECT_EQ(app.st.bytWordNum, 4);
+    EXPECT_EQ(app.st.bytWaitNumPicked, 1);
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_EQ(main->List5.size(), 1);  // the prediction ran
+    // Picking 99 sets the digit 18.
+    EXPECT_EQ(favWordNum(favCaption(1, 99)), 18);
 }

@@ -527,3 +527,154 @@ TEST_F(PredictorTest, ZeroPredictionsGoStraightToTheEnd)
     EXPECT_TRUE(List5.isEmpty());
     EXPECT_TRUE(view.events.contains(QStringLiteral("showNumbers")));
 }
+
+// ---- the order of a draw: rolls, pumps and what a failure sends back ----------
+
+namespace {
+
+// The candidate 01..06 drawn from the full box, one scripted value per place,
+// after one reshuffle pass (first value) and before the fit's place (last).
+QList<double> scriptOneToSix()
+{
+    QList<double> s{0.0};
+    for (int v = 1; v <= 6; ++v)
+        s << (v - 0.5) / 43.0;
+    s << 0.0;
+    return s;
+}
+
+} // namespace
+
+TEST_F(PredictorTest, AFailedCheckReturnsToTheDrawAfterItsOwnNumberOfPumps)
+{
+    // Only check k is on and nothing passes it. Between its roll and the
+    // first number of the next draw the run pumps k + 1 times, then once
+    // for the draw and once for its first place. Check 10 makes its roll
+    // without a pump of its own, so only the sort's pump stands before it.
+    struct Case { int check; std::function<void(AppState&)> set; int pumpsBeforeRoll; };
+    const std::vector<Case> cases = {
+        {ChkKigu, [](AppState& s) { s.bytKiguMode = 31; s.bytKiguPer = 100; }, 2},
+        {ChkKnkkSs, [](AppState& s) { s.bytKnkkSsOn1 = 1; s.bytKnkkSsMini1 = 40; s.bytKnkkSsMax1 = 40; s.bytKnkkSsPer = 100; }, 2},
+        {ChkBnsn, [](AppState& s) { s.bytBnsnMode = 3; s.bytBnsnPer = 100; }, 1},
+        {ChkMiniDeme, [](AppState& s) { s.bytMiniDemeMode = 2; s.strMiniDemeFks = "99"; s.bytMiniDemePer = 100; }, 2},
+        {ChkDemeJouken, [](AppState& s) { s.bytDemeJoukenOn = 1; s.bytDemeJoukenPos1 = 1; s.bytDemeJoukenCnt = 2; s.bytDemeJoukenPer = 100; }, 2},
+    };
+    for (const Case& c : cases) {
+        AppState fresh;
+        fresh.strAppPath = st().strAppPath;
+        fresh.bytYosoKaisu = 1;
+        fresh.bytNoSosu = 1;
+        fresh.bytWordNum = 5;
+        c.set(fresh);
+        app.st = fresh;
+        p.reset();
+        fakes.msg.clear();
+        QString trace;
+        onPump = [&] { trace += QLatin1Char('P'); };
+        hooks.rndTiming = [&] { trace += QLatin1Char('T'); };
+        // Stop at the second roll: the first failure and its way back are traced.
+        int rolls = 0;
+        hooks.rndWait = [&] {
+            trace += QLatin1Char('W');
+            if (++rolls == 2)
+                app.st.bytErr = 1;
+        };
+        predictor().prcYoso();
+        onPump = nullptr;
+        const int roll = int(trace.indexOf(QLatin1Char('W')));
+        ASSERT_GE(roll, 0) << c.check;
+        const int next = int(trace.indexOf(QLatin1Char('T'), roll));
+        ASSERT_GT(next, roll) << c.check;
+        EXPECT_EQ(trace.mid(roll + 1, next - roll - 1), QString(c.check + 3, QLatin1Char('P'))) << c.check;
+        int before = 0;
+        for (int i = roll - 1; i >= 0 && trace[i] == QLatin1Char('P'); --i)
+            ++before;
+        EXPECT_EQ(before, c.pumpsBeforeRoll) << c.check;
+        // The stop lands in the second roll; that candidate is still tested
+        // (the flags are looked at when the check is over).
+        EXPECT_EQ(predictor().failureCount(c.check), 2) << c.check;
+    }
+    hooks.rndWait = nullptr;
+    hooks.rndTiming = nullptr;
+}
+
+TEST_F(PredictorTest, ARollAboveThePercentageSkipsTheCheck)
+{
+    // The candidate 01..06 against conditions it fails; the roll decides
+    // whether each is applied (roll = Int(r * 100 + 1), applied when <= %).
+    struct Case {
+        const char* name;
+        std::function<void(AppState&)> set;
+        QList<double> rolls;
+        int check;
+        bool applied;
+    };
+    const std::vector<Case> cases = {
+        {"excluded, 51 > 50", [](AppState& s) { s.bytJgiOn = 1; s.strJgi = "01,02,03,04,05,06"; s.bytJgiPer = 50; }, {0.505}, ChkJgi, false},
+        {"excluded, 50 <= 50", [](AppState& s) { s.bytJgiOn = 1; s.strJgi = "01,02,03,04,05,06"; s.bytJgiPer = 50; }, {0.495}, ChkJgi, true},
+        {"excluded, 100 <= 100", [](AppState& s) { s.bytJgiOn = 1; s.strJgi = "01,02,03,04,05,06"; s.bytJgiPer = 100; }, {0.999}, ChkJgi, true},
+        {"adjacency, 2 > 1", [](AppState& s) { s.bytRinsetuMode = 1; s.bytRinsetuPer = 1; }, {0.015}, ChkRinsetu, false},
+        {"adjacency, 1 <= 1", [](AppState& s) { s.bytRinsetuMode = 1; s.bytRinsetuPer = 1; }, {0.0}, ChkRinsetu, true},
+        // Check 5 rolls twice even with only the minimum switched on, and
+        // applies its test only when both rolls hit.
+        {"min gap, second roll misses", [](AppState& s) { s.bytKnkkMiniOn = 1; s.bytKnkkMini = 2; s.bytKnkkMiniPer = 100; s.bytKnkkMaxPer = 50; },
+         {0.999, 0.505}, ChkKnkkMinMax, false},
+        {"min gap, both hit", [](AppState& s) { s.bytKnkkMiniOn = 1; s.bytKnkkMini = 2; s.bytKnkkMiniPer = 100; s.bytKnkkMaxPer = 50; },
+         {0.999, 0.495}, ChkKnkkMinMax, true},
+        {"min gap, first roll misses", [](AppState& s) { s.bytKnkkMiniOn = 1; s.bytKnkkMini = 2; s.bytKnkkMiniPer = 30; s.bytKnkkMaxPer = 100; },
+         {0.305, 0.0}, ChkKnkkMinMax, false},
+    };
+    for (const Case& c : cases) {
+        AppState fresh;
+        fresh.strAppPath = st().strAppPath;
+        fresh.bytYosoKaisu = 1;
+        fresh.bytNoSosu = 1;
+        fresh.bytWordNum = 5;
+        fresh.bytRandKotoba = 1;
+        fresh.bytSound = 1;
+        c.set(fresh);
+        app.st = fresh;
+        p.reset();
+        List1 = fullBox();
+        int waits = 0;
+        hooks.rndWait = [&] { ++waits; };
+        fakes.random.setValues(scriptOneToSix() + c.rolls);
+        // Once the first candidate's rolls are made, stop at the next pump:
+        // a redrawn candidate would roll again from the seeded generator.
+        const int rollsOfFirstCandidate = int(c.rolls.size());
+        onPump = [&] {
+            if (waits >= rollsOfFirstCandidate)
+                app.st.bytErr = 1;
+        };
+        predictor().prcYoso();
+        onPump = nullptr;
+        EXPECT_EQ(fakes.random.pending(), 0) << c.name;
+        if (c.applied) {
+            EXPECT_EQ(predictor().failureCount(c.check), 1) << c.name;
+            EXPECT_TRUE(view.events.contains(QStringLiteral("yosoEnd"))) << c.name;
+        } else {
+            EXPECT_EQ(predictor().failureCount(c.check), 0) << c.name;
+            EXPECT_EQ(result(), (Combo{1, 2, 3, 4, 5, 6})) << c.name;
+        }
+        view.events.clear();
+    }
+    hooks.rndWait = nullptr;
+}
+
+TEST_F(PredictorTest, ChecksRunInTheirOrderAndTheFirstFailureSendsTheCandidateBack)
+{
+    // Both the odd/even ratio (1) and the largest number (12) reject every
+    // candidate: only the earlier one ever counts.
+    st().bytKiguMode = 31;
+    st().bytKiguPer = 100;
+    st().bytMaxDemeMode = 1;
+    st().bytMaxDemeHniMin = 50;
+    st().bytMaxDemeHniMax = 60;
+    st().bytMaxDemePer = 100;
+    fakes.msg.pushAnswer(MsgAnswer::No);
+    predictor().prcYoso();
+    ASSERT_EQ(fakes.msg.count(), 1);
+    EXPECT_EQ(fakes.msg.last().text, checkQuestion(ChkKigu, 1, 0));
+    EXPECT_EQ(predictor().failureCount(ChkKigu), 501);
+    EXPECT_EQ(predictor().failureCount(ChkMaxDeme), 0);
+}

@@ -677,3 +677,79 @@ TEST_F(PanelTest, ClosingTheFavouriteWindowKeepsTheWordDigit)
     // Picking 99 sets the digit 18.
     EXPECT_EQ(favWordNum(favCaption(1, 99)), 18);
 }
+
+TEST_F(PanelTest, SpreadChartLinesEndAtTheMarkersOfTheShownNumbers)
+{
+    static_cast<DesignedMain*>(main.get())->applyDesign();
+    const int shown[6] = {1, 13, 22, 23, 30, 43};
+    for (int i = 0; i < 6; ++i)
+        numberLabels()[i]->setCaption(twoDigits(shown[i]));
+    panel->Label_MouseMove();
+    ASSERT_EQ(app.st.bytDemeDataDone, 1);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(main->ldm[i]->x1(), 3120);
+        EXPECT_EQ(main->ldm[i]->x2(), markerLeft(shown[i])) << shown[i];
+        EXPECT_EQ(main->ldm[i]->y2(), markerTop(shown[i])) << shown[i];
+    }
+    EXPECT_EQ(markerLeft(22), 240 * 21);
+    EXPECT_EQ(markerTop(22), 0);
+    EXPECT_EQ(markerLeft(23), 0);
+    EXPECT_EQ(markerTop(23), 120);
+    for (int n = 0; n < 43; ++n)
+        EXPECT_FALSE(main->s[n]->isVisible()) << n;
+    // A second pass over a label changes nothing while the panel is open.
+    numberLabels()[0]->setCaption(QStringLiteral("02"));
+    panel->Label_MouseMove();
+    EXPECT_EQ(main->ldm[0]->x2(), markerLeft(1));
+}
+
+TEST_F(PanelTest, FixedNumbersShowBeforeTheRun)
+{
+    struct Case { int cnt; QStringList labels; int red; };
+    const Case cases[] = {
+        {0, {"05", "?", "?", "?", "?", "?"}, 1},
+        {1, {"07", "21", "?", "?", "?", "?"}, 2},
+        {2, {"30", "31", "32", "?", "?", "?"}, 3},
+        {3, {"40", "41", "42", "43", "?", "?"}, 4},
+    };
+    app.st.bytKobetuOn = 1;
+    app.st.bytKobetu = {5, 7, 21, 30, 31, 32, 40, 41, 42, 43};
+    for (const Case& c : cases) {
+        app.st.bytKobetuCnt = uint8_t(c.cnt);
+        for (int i = 0; i < 6; ++i)
+            main->Shape10[i]->setFillColor(kRed);
+        panel->prcKobetuDisp();
+        QStringList got;
+        for (Label* l : numberLabels())
+            got << l->caption();
+        EXPECT_EQ(got, c.labels) << c.cnt;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(main->Shape10[i]->fillColor(), i < c.red ? kRed : kWhite) << c.cnt << " " << i;
+    }
+    // Any other count paints the balls white and leaves the labels alone.
+    app.st.bytKobetuCnt = 4;
+    panel->prcKobetuDisp();
+    EXPECT_EQ(numberLabels()[0]->caption(), QStringLiteral("40"));
+    EXPECT_EQ(main->Shape10[0]->fillColor(), kWhite);
+    app.st.bytKobetuOn = 0;
+    panel->prcKobetuDisp();
+    for (Label* l : numberLabels())
+        EXPECT_EQ(l->caption(), QStringLiteral("?"));
+}
+
+TEST_F(PanelTest, ResultBallsMarkTheFixedNumbersInForce)
+{
+    app.st.bytKobetuOn = 1;
+    app.st.bytKobetuCnt = 1;
+    app.st.bytKobetuPer = 100;
+    app.st.bytKobetu = {1, 7, 21, 4, 5, 6, 7, 8, 9, 10};
+    find<CommandButton>("Command2")->Click();
+    QStringList shown;
+    for (Label* l : numberLabels())
+        shown << l->caption();
+    ASSERT_TRUE(shown.contains(QStringLiteral("07")) && shown.contains(QStringLiteral("21"))) << shown.join(',').toStdString();
+    for (int i = 0; i < 6; ++i) {
+        const bool fixed = shown[i] == QStringLiteral("07") || shown[i] == QStringLiteral("21");
+        EXPECT_EQ(main->Shape10[i]->fillColor(), fixed ? kRed : kWhite) << shown[i].toStdString();
+    }
+}

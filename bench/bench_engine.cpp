@@ -30,9 +30,18 @@ class NoPump : public IPump {
 public:
     void doEvents() override {}
 };
-class FixedClock : public IClock {
+// Each reading is one second later, so every batch's result file gets a
+// name of its own and nothing waits for the clock.
+class TickingClock : public IClock {
 public:
-    QDateTime now() const override { return QDateTime(QDate(2025, 10, 2), QTime(20, 0)); }
+    QDateTime now() const override { return QDateTime(QDate(2025, 10, 2), QTime(20, 0)).addSecs(ticks_++); }
+
+private:
+    mutable qint64 ticks_ = 0;
+};
+class NoSleep : public ISleeper {
+public:
+    void sleepMs(int) override {}
 };
 class YesBox : public IMessageBox {
 public:
@@ -133,13 +142,15 @@ static void BM_Batch100DefaultSettings(benchmark::State& state)
     }
     FastRandom random;
     NoPump pump;
-    FixedClock clock;
+    TickingClock clock;
+    NoSleep sleeper;
     YesBox box;
     Silent sound;
     App app;
     app.svc.random = &random;
     app.svc.pump = &pump;
     app.svc.clock = &clock;
+    app.svc.sleeper = &sleeper;
     app.svc.msg = &box;
     app.svc.sound = &sound;
     prcAppDataDefault(app.st);

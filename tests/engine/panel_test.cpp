@@ -536,8 +536,9 @@ TEST_F(PanelTest, ShufflePassesByWordDigitTypeAndHowItWasStarted)
         {0, 1, 4, 0.99, true, 0, 1},
         {1, 0, 3, 0.5, true, 2, 0},
     };
+    int picks = 0, riffles = 0, timings = 0;
     for (const Case& c : cases) {
-        int picks = 0, riffles = 0, timings = 0;
+        picks = riffles = timings = 0;
         panel->hooks().shuffle2 = [&](QStringList&) { ++picks; };
         panel->hooks().shuffle3 = [&](QStringList&) { ++riffles; };
         panel->hooks().rndTiming = [&] { ++timings; };
@@ -558,8 +559,7 @@ TEST_F(PanelTest, ShufflePassesByWordDigitTypeAndHowItWasStarted)
         EXPECT_EQ(fx.random.pending(), (!c.mouse && (c.type != 0 || c.kotoba != 1)) ? 1 : 0);
     }
     // A click that follows a mouse press only clears the flag.
-    int picks = 0;
-    panel->hooks().shuffle2 = [&](QStringList&) { ++picks; };
+    picks = 0;
     app.st.bytShuffleType = 0;
     panel->Command5_MouseDown();
     EXPECT_GE(picks, 1);

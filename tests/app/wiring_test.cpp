@@ -1,0 +1,313 @@
+// The windows wired together as the program wires them at start: the main window,
+// the notice window, the data-count screen with its manual-update window and the
+// engine panel, over real HTTP to the loopback server. Each test walks one path a
+// user takes through more than one window, so a seam that only works in isolation
+// shows up here.
+
+#include "core/app.h"
+#include "core/appstate.h"
+#include "core/frmwait.h"
+#include "core/settings.h"
+#include "core/waits.h"
+#include "engine/enginepanel.h"
+#include "history/historyfile.h"
+#include "mainwindow/frminfo.h"
+#include "mainwindow/frmmain.h"
+#include "platform/form.h"
+#include "platform/textfile.h"
+#include "support/fakes.h"
+#include "support/fixtureserver.h"
+#include "wizard/data/frmadddata.h"
+#include "wizard/data/frmdata.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace hk;
+using namespace hk::test;
+
+namespace {
+
+// Stops the loopback server while the application object still exists.
+class ServerEnvironment : public ::testing::Environment {
+public:
+    FixtureServer& server()
+    {
+        if (!srv_) {
+            srv_ = std::make_unique<FixtureServer>();
+            qputenv("HOSHIKAZU_SERVER", srv_->baseUrl().toUtf8());
+        }
+        return *srv_;
+    }
+    void TearDown() override { srv_.reset(); }
+
+private:
+    std::unique_ptr<FixtureServer> srv_;
+};
+
+ServerEnvironment* const serverEnv =
+    static_cast<ServerEnvironment*>(::testing::AddGlobalTestEnvironment(new ServerEnvironment));
+
+FixtureServer& server()
+{
+    return serverEnv->server();
+}
+
+// Friday 26 September 2025, 15:00: draw 2037 (Thursday the 25th) has been counted
+// since 13:06, the next draw is on Monday, and no update window is near.
+const QDateTime kFridayAfternoon(QDate(2025, 9, 26), QTime(15, 0));
+constexpr int kPublished = 2037;
+
+const QString kExitQuestion = QStringLiteral("Hoshikazuを終了します、よろしいですか？");
+
+// The real history as the history file holds it: newest first, CRLF after each line.
+QString realHistory()
+{
+    QFile f(QStringLiteral(HK_FIXTURES_DIR "/loto6-history-2037.txt"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromLatin1(f.readAll());
+}
+
+void copyTree(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString src = it.next();
+        const QString rel = QDir(from).relativeFilePath(src);
+        if (it.fileInfo().isDir())
+            QDir().mkpath(to + QLatin1Char('/') + rel);
+        else
+            QFile::copy(src, to + QLatin1Char('/') + rel);
+    }
+}
+
+bool pageRequested(const QString& page)
+{
+    for (const QString& r : server().requests())
+        if (r.endsWith(page))
+            return true;
+    return false;
+}
+
+// One run of the program, built in the order the program's entry point builds it;
+// only the end of the process is replaced by a counter.
+struct WiredProgram {
+    QTemporaryDir tmp;
+    FakeServices fx;
+    App app;
+    std::unique_ptr<frmMain> main;
+    std::unique_ptr<frmInfo> info;
+    int processEnds = 0;
+
+    WiredProgram()
+    {
+        copyTree(QStringLiteral(HK_ASSETS_DIR), tmp.path());
+        FixtureServer& srv = server();
+        srv.setFault(QStringLiteral("none"));
+        srv.setDrawsByCalendar();
+        srv.setNotice(QString());
+        srv.setNow(kFridayAfternoon);
+        fx.clock.set(kFridayAfternoon);
+        fx.useRealHttp(true);
+        app.svc = fx.services();
+        app.appDir = tmp.path();
+
+        main = std::make_unique<frmMain>(app);
+        info = std::make_unique<frmInfo>(app);
+        wireDataScreen(app);
+        attachEngine(app, *main);
+        main->endApplication = [this] { ++processEnds; };
+    }
+
+    ~WiredProgram()
+    {
+        // The form registry outlives this run: leave nothing loaded behind.
+        app.st.bytDataUnload = 1;
+        if (app.fAddData)
+            app.fAddData->unload();
+        if (app.fData)
+            app.fData->unload();
+        unloadWait(app);
+        info.reset();
+        main.reset();
+        delete app.fAddData;
+        delete app.fData;
+        delete app.fWait;
+    }
+
+    QString file(const QString& rel) const { return tmp.path() + QLatin1Char('/') + rel; }
+    QString historyPath() const { return file(QStringLiteral("出目データ.txt")); }
+    frmData& data() { return *app.fData; }
+
+    // Start-up to the idle main window, then the condition-setting command.
+    void openWizard()
+    {
+        main->load();
+        ASSERT_EQ(main->startupOutcome(), QStringLiteral("ready"));
+        ASSERT_TRUE(main->isVisible());
+        ASSERT_TRUE(fx.msg.texts().isEmpty()) << fx.msg.texts().join(QLatin1Char('\n')).toStdString();
+        server().clearRequests();
+        main->Command1->click();
+        ASSERT_TRUE(data().isLoaded());
+    }
+};
+
+class WiringTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server().isRunning()); }
+};
+
+// ---- the condition-setting command ----------------------------------------------------
+
+TEST_F(WiringTest, ConditionCommandOpensTheDataScreenOnAHistoryFetchedFromTheServer)
+{
+    WiredProgram run;
+    ASSERT_FALSE(QFileInfo::exists(run.historyPath()));
+    ASSERT_NO_FATAL_FAILURE(run.openWizard());
+    AppState& st = run.app.st;
+    frmData& d = run.data();
+
+    // No conditions were applied yet: no question, straight to the first step.
+    EXPECT_TRUE(run.fx.msg.texts().isEmpty()) << run.fx.msg.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(st.bytWizStep, 1);
+    EXPECT_EQ(st.bytBusy, 0);
+    EXPECT_FALSE(fncFormLoaded(run.app, QStringLiteral("frmWait")));
+
+    // The missing history came from the server, went to disk and reads back whole.
+    EXPECT_TRUE(pageRequested(QStringLiteral("sogo.html")));
+    EXPECT_EQ(st.bytDataUpdated, 1);
+    EXPECT_EQ(st.bytDrawNight, 0);
+    const QString expected = realHistory();
+    ASSERT_FALSE(expected.isEmpty());
+    QString onDisk;
+    ASSERT_TRUE(prcDemeDataOpen(run.historyPath(), onDisk));
+    EXPECT_EQ(onDisk, expected);
+    EXPECT_EQ(fncDemeDataCount(run.historyPath()), kPublished);
+    EXPECT_EQ(st.strDemeData, expected);
+    EXPECT_EQ(st.strSosuData.count(QStringLiteral("\r\n")), kPublished);
+    EXPECT_EQ(d.lblNewKaisu->caption(), QStringLiteral("第2037回"));
+
+    // The main window waits hidden in its idle state while the wizard runs.
+    frmMain& m = *run.main;
+    EXPECT_TRUE(m.isLoaded());
+    EXPECT_FALSE(m.isVisible());
+    for (Label* l : {m.Label1, m.Label2, m.Label3, m.Label4, m.Label5, m.Label6})
+        EXPECT_EQ(l->caption(), QStringLiteral("?"));
+    EXPECT_FALSE(m.Command2->isEnabled());
+    for (QWidget* w : std::initializer_list<QWidget*>{m.Check2, m.Command8, m.UpDown1, m.Command18, m.Frame3})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_TRUE(m.Check1->isEnabled());
+    EXPECT_EQ(run.processEnds, 0);
+}
+
+// ---- the data-count screen's next command, with no later screen in this build ----
+
+TEST_F(WiringTest, NextCommandMakesTheChosenSetAndComesBackToTheDataScreen)
+{
+    WiredProgram run;
+    ASSERT_NO_FATAL_FAILURE(run.openWizard());
+    AppState& st = run.app.st;
+    frmData& d = run.data();
+    const QString history = realHistory();
+
+    struct Case {
+        const char* name;
+        int noSosu;     // 1: the count screen would come next
+        int mode;       // the data range option
+        int k;          // draws in the chosen set
+    };
+    const Case cases[] = {
+        {"latest 300, to the sum screen", 0, 1, 300},
+        {"all draws, to the count screen", 1, 0, kPublished},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        d.Check1->setValue(c.noSosu);
+        if (c.mode == 1)
+            d.UpDown11->setValue(300);
+        else
+            d.Option1[0]->setValue(true);
+        ASSERT_EQ(st.bytNoSosu, c.noSosu);
+        ASSERT_EQ(st.bytDataMode, c.mode);
+        st.strSelData.clear();
+        st.strPi.clear();
+
+        d.Command1->click();
+
+        EXPECT_TRUE(run.fx.msg.texts().isEmpty()) << run.fx.msg.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(st.intDemeDataCnt, kPublished);
+        EXPECT_EQ(st.intListCount, c.k);
+        EXPECT_EQ(st.strSelData, history.left(21 * c.k));
+        EXPECT_EQ(st.strSelSosu, st.strSosuData.section(QStringLiteral("\r\n"), 0, c.k - 1) +
+                                     QStringLiteral("\r\n"));
+        EXPECT_FALSE(st.strPi.isEmpty());
+        EXPECT_FALSE(st.strFibo.isEmpty());
+        // Back where the command started, ready for the next press.
+        EXPECT_TRUE(d.isLoaded());
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(st.bytBusy, 0);
+        EXPECT_FALSE(fncFormLoaded(run.app, QStringLiteral("frmWait")));
+        EXPECT_FALSE(run.main->isVisible());
+        EXPECT_EQ(run.processEnds, 0);
+    }
+}
+
+// ---- closing the program while the wizard is open -------------------------------------
+
+TEST_F(WiringTest, ClosingFromTheDataScreenKeepsItsSettingsAndTheLogThenEndsTheProcess)
+{
+    WiredProgram run;
+    ASSERT_NO_FATAL_FAILURE(run.openWizard());
+    frmData& d = run.data();
+
+    // The user changes step-1 settings; the screen hands some of them to the shared
+    // state only when it closes, which must happen before the settings are written.
+    const int16_t fromBefore = run.app.st.intFromKaisu;
+    ASSERT_NE(fromBefore, 1200);
+    d.Combo1->setText(QStringLiteral("50"));
+    d.Option1[2]->setValue(true);
+    d.Text3->setText(QStringLiteral("1200"));
+    run.main->List5 = {QStringLiteral("line one"), QStringLiteral("line two")};
+
+    // The screen's own close stays refused: only the shutdown may close it.
+    EXPECT_FALSE(d.userClose());
+    EXPECT_TRUE(d.isLoaded());
+    EXPECT_EQ(run.app.st.intFromKaisu, fromBefore);
+
+    run.fx.msg.pushAnswer(MsgAnswer::Yes);
+    EXPECT_TRUE(run.main->userClose());
+
+    EXPECT_EQ(run.fx.msg.texts(), QStringList{kExitQuestion});
+    EXPECT_EQ(run.processEnds, 1);
+    EXPECT_TRUE(run.main->applicationEnded());
+    EXPECT_FALSE(run.main->isLoaded());
+    EXPECT_FALSE(d.isLoaded());
+    EXPECT_FALSE(run.app.fAddData->isLoaded());
+    EXPECT_EQ(run.app.st.bytDataUnload, 0);
+
+    auto saved = std::make_unique<AppState>();
+    prcAppDataDefault(*saved);
+    QString line;
+    ASSERT_TRUE(readTextFile(run.file(QStringLiteral("AppData.dat")), &line));
+    ASSERT_TRUE(parseAppDataLine(*saved, line.section(QLatin1String("\r\n"), 0, 0)));
+    EXPECT_EQ(saved->intFromKaisu, 1200);
+    EXPECT_EQ(saved->bytDataMode, 2);
+    EXPECT_EQ(saved->intLogMax, 50);
+
+    QString log;
+    ASSERT_TRUE(readTextFile(run.file(QStringLiteral("LogFolder/tempLog.dat")), &log));
+    EXPECT_EQ(log, QStringLiteral("line one\r\nline two"));
+    // The history fetched in this run stays on disk for the next one.
+    EXPECT_EQ(fncDemeDataCount(run.historyPath()), kPublished);
+}
+
+} // namespace

@@ -265,49 +265,87 @@ TEST_F(WiringTest, NextCommandMakesTheChosenSetAndComesBackToTheDataScreen)
 
 TEST_F(WiringTest, ClosingFromTheDataScreenKeepsItsSettingsAndTheLogThenEndsTheProcess)
 {
-    WiredProgram run;
-    ASSERT_NO_FATAL_FAILURE(run.openWizard());
-    frmData& d = run.data();
+    enum Way { MainWindowCloseBox, DataScreenExitCommand, SessionEnd };
+    struct Case {
+        const char* name;
+        Way way;
+    };
+    const Case cases[] = {
+        {"main window's close box", MainWindowCloseBox},
+        {"data screen's exit command", DataScreenExitCommand},
+        {"desktop session ends", SessionEnd},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WiredProgram run;
+        ASSERT_NO_FATAL_FAILURE(run.openWizard());
+        frmData& d = run.data();
 
-    // The user changes step-1 settings; the screen hands some of them to the shared
-    // state only when it closes, which must happen before the settings are written.
-    const int16_t fromBefore = run.app.st.intFromKaisu;
-    ASSERT_NE(fromBefore, 1200);
-    d.Combo1->setText(QStringLiteral("50"));
-    d.Option1[2]->setValue(true);
-    d.Text3->setText(QStringLiteral("1200"));
-    run.main->List5 = {QStringLiteral("line one"), QStringLiteral("line two")};
+        // The user changes step-1 settings; the screen hands some of them to the
+        // shared state only when it closes, which must come before the settings
+        // are written.
+        const int16_t fromBefore = run.app.st.intFromKaisu;
+        ASSERT_NE(fromBefore, 1200);
+        d.Combo1->setText(QStringLiteral("50"));
+        d.Option1[2]->setValue(true);
+        d.Text3->setText(QStringLiteral("1200"));
+        run.main->List5 = {QStringLiteral("line one"), QStringLiteral("line two")};
 
-    // The screen's own close stays refused: only the shutdown may close it.
-    EXPECT_FALSE(d.userClose());
-    EXPECT_TRUE(d.isLoaded());
-    EXPECT_EQ(run.app.st.intFromKaisu, fromBefore);
+        // The screen's own close box stays refused: only the shutdown closes it.
+        EXPECT_FALSE(d.userClose());
+        EXPECT_TRUE(d.isLoaded());
+        EXPECT_EQ(run.app.st.intFromKaisu, fromBefore);
 
-    run.fx.msg.pushAnswer(MsgAnswer::Yes);
-    EXPECT_TRUE(run.main->userClose());
+        QStringList questions;
+        switch (c.way) {
+        case MainWindowCloseBox:
+            run.fx.msg.pushAnswer(MsgAnswer::Yes);
+            EXPECT_TRUE(run.main->userClose());
+            questions << kExitQuestion;
+            break;
+        case DataScreenExitCommand:
+            // A No keeps the run exactly as it was, the wizard included.
+            run.fx.msg.pushAnswer(MsgAnswer::No);
+            d.Command3->click();
+            EXPECT_TRUE(run.main->isLoaded());
+            EXPECT_TRUE(d.isLoaded());
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_FALSE(run.main->isVisible());
+            EXPECT_EQ(run.app.st.bytEnd, 0);
+            EXPECT_EQ(run.processEnds, 0);
+            EXPECT_FALSE(QFileInfo::exists(run.file(QStringLiteral("AppData.dat"))));
+            run.fx.msg.pushAnswer(MsgAnswer::Yes);
+            d.Command3->click();
+            questions << kExitQuestion << kExitQuestion;
+            break;
+        case SessionEnd:
+            EXPECT_TRUE(run.main->unload(UnloadMode::AppWindows));
+            break;
+        }
 
-    EXPECT_EQ(run.fx.msg.texts(), QStringList{kExitQuestion});
-    EXPECT_EQ(run.processEnds, 1);
-    EXPECT_TRUE(run.main->applicationEnded());
-    EXPECT_FALSE(run.main->isLoaded());
-    EXPECT_FALSE(d.isLoaded());
-    EXPECT_FALSE(run.app.fAddData->isLoaded());
-    EXPECT_EQ(run.app.st.bytDataUnload, 0);
+        EXPECT_EQ(run.fx.msg.texts(), questions);
+        EXPECT_EQ(run.processEnds, 1);
+        EXPECT_TRUE(run.main->applicationEnded());
+        EXPECT_FALSE(run.main->isLoaded());
+        EXPECT_FALSE(d.isLoaded());
+        EXPECT_FALSE(run.app.fAddData->isLoaded());
+        EXPECT_EQ(run.app.st.bytDataUnload, 0);
 
-    auto saved = std::make_unique<AppState>();
-    prcAppDataDefault(*saved);
-    QString line;
-    ASSERT_TRUE(readTextFile(run.file(QStringLiteral("AppData.dat")), &line));
-    ASSERT_TRUE(parseAppDataLine(*saved, line.section(QLatin1String("\r\n"), 0, 0)));
-    EXPECT_EQ(saved->intFromKaisu, 1200);
-    EXPECT_EQ(saved->bytDataMode, 2);
-    EXPECT_EQ(saved->intLogMax, 50);
+        auto saved = std::make_unique<AppState>();
+        prcAppDataDefault(*saved);
+        QString line;
+        ASSERT_TRUE(readTextFile(run.file(QStringLiteral("AppData.dat")), &line));
+        ASSERT_TRUE(parseAppDataLine(*saved, line.section(QLatin1String("\r\n"), 0, 0)));
+        EXPECT_EQ(saved->intFromKaisu, 1200);
+        EXPECT_EQ(saved->bytDataMode, 2);
+        EXPECT_EQ(saved->intLogMax, 50);
 
-    QString log;
-    ASSERT_TRUE(readTextFile(run.file(QStringLiteral("LogFolder/tempLog.dat")), &log));
-    EXPECT_EQ(log, QStringLiteral("line one\r\nline two"));
-    // The history fetched in this run stays on disk for the next one.
-    EXPECT_EQ(fncDemeDataCount(run.historyPath()), kPublished);
+        QString log;
+        ASSERT_TRUE(readTextFile(run.file(QStringLiteral("LogFolder/tempLog.dat")), &log));
+        EXPECT_EQ(log, QStringLiteral("line one\r\nline two"));
+        // The history fetched in this run stays on disk for the next one.
+        EXPECT_EQ(fncDemeDataCount(run.historyPath()), kPublished);
+    }
 }
 
 } // namespace

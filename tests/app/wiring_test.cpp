@@ -101,15 +101,19 @@ bool pageRequested(const QString& page)
 // only the end of the process is replaced by a counter.
 struct WiredProgram {
     QTemporaryDir tmp;
+    QString dir;
     FakeServices fx;
     App app;
     std::unique_ptr<frmMain> main;
     std::unique_ptr<frmInfo> info;
     int processEnds = 0;
 
-    WiredProgram()
+    // A fresh application folder, or one an earlier run left behind.
+    explicit WiredProgram(const QString& folder = QString())
+        : dir(folder.isEmpty() ? tmp.path() : folder)
     {
-        copyTree(QStringLiteral(HK_ASSETS_DIR), tmp.path());
+        if (folder.isEmpty())
+            copyTree(QStringLiteral(HK_ASSETS_DIR), dir);
         FixtureServer& srv = server();
         srv.setFault(QStringLiteral("none"));
         srv.setDrawsByCalendar();
@@ -118,7 +122,7 @@ struct WiredProgram {
         fx.clock.set(kFridayAfternoon);
         fx.useRealHttp(true);
         app.svc = fx.services();
-        app.appDir = tmp.path();
+        app.appDir = dir;
 
         main = std::make_unique<frmMain>(app);
         info = std::make_unique<frmInfo>(app);
@@ -143,7 +147,7 @@ struct WiredProgram {
         delete app.fWait;
     }
 
-    QString file(const QString& rel) const { return tmp.path() + QLatin1Char('/') + rel; }
+    QString file(const QString& rel) const { return dir + QLatin1Char('/') + rel; }
     QString historyPath() const { return file(QStringLiteral("出目データ.txt")); }
     frmData& data() { return *app.fData; }
 
@@ -346,6 +350,42 @@ TEST_F(WiringTest, ClosingFromTheDataScreenKeepsItsSettingsAndTheLogThenEndsTheP
         // The history fetched in this run stays on disk for the next one.
         EXPECT_EQ(fncDemeDataCount(run.historyPath()), kPublished);
     }
+}
+
+TEST_F(WiringTest, NextRunStartsFromWhatTheLastRunSaved)
+{
+    QTemporaryDir folder;
+    copyTree(QStringLiteral(HK_ASSETS_DIR), folder.path());
+    {
+        WiredProgram first(folder.path());
+        ASSERT_NO_FATAL_FAILURE(first.openWizard());
+        frmData& d = first.data();
+        d.Combo1->setText(QStringLiteral("75"));
+        d.Option1[2]->setValue(true);
+        d.Text3->setText(QStringLiteral("1500"));
+        first.main->List5 = {QStringLiteral("kept a"), QStringLiteral("kept b"), QStringLiteral("kept c")};
+        first.fx.msg.pushAnswer(MsgAnswer::Yes);
+        ASSERT_TRUE(first.main->userClose());
+        ASSERT_EQ(first.processEnds, 1);
+    }
+
+    WiredProgram second(folder.path());
+    ASSERT_NO_FATAL_FAILURE(second.openWizard());
+    EXPECT_TRUE(second.fx.msg.texts().isEmpty()) << second.fx.msg.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(second.main->List5,
+              (QStringList{QStringLiteral("kept a"), QStringLiteral("kept b"), QStringLiteral("kept c")}));
+
+    // The complete history on disk is used as it is: no fetch this time.
+    EXPECT_FALSE(pageRequested(QStringLiteral("sogo.html")));
+    EXPECT_EQ(second.app.st.bytDataUpdated, 0);
+    EXPECT_EQ(second.app.st.strDemeData, realHistory());
+    frmData& d = second.data();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.lblNewKaisu->caption(), QStringLiteral("第2037回"));
+    EXPECT_EQ(d.Combo1->text(), QStringLiteral("75"));
+    EXPECT_TRUE(d.Option1[2]->value());
+    EXPECT_EQ(d.Text3->text(), QStringLiteral("1500"));
+    EXPECT_FALSE(second.main->isVisible());
 }
 
 } // namespace

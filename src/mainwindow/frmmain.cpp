@@ -230,6 +230,16 @@ void frmMain::Combo2_Click()
 
 // ---- mini memo -----------------------------------------------------------------------------
 
+// The panel controls the open mini memo lies over: locked while it is open and
+// given back when it closes.
+QList<QWidget*> frmMain::miniMemoCoveredControls() const
+{
+    return {Check1, chkKigu, chkAve, chkKankaku, chkSkobetu, chkDensyo, chkKakodeme,
+            chkRandKotoba, chkJogai, chkRinsetu, chkKmr, chkKankakuSyo, chkKankakuDai,
+            optRansu[0], optRansu[1], optRansu[2], chkKnkkSyosai, Check3,
+            chkSaisyoDeme, chkSaidaiDeme, chkDemeBnsn};
+}
+
 void frmMain::Command12_Click()
 {
     if (Command12->caption() == QStringLiteral("M(&O)")) {
@@ -240,11 +250,9 @@ void frmMain::Command12_Click()
         Command13->setCaption(QStringLiteral("改行(&U)"));
         Command12->setCaption(QStringLiteral("S(&O)"));
         Command12->setToolTipText(QStringLiteral("ちょっとメモを閉じる"));
-        for (QWidget* c : std::initializer_list<QWidget*>{
-                 Check1, chkKigu, chkAve, chkKankaku, chkSkobetu, chkDensyo, chkKakodeme,
-                 chkRandKotoba, chkJogai, chkRinsetu, chkKmr, chkKankakuSyo, chkKankakuDai,
-                 optRansu[0], optRansu[1], optRansu[2], chkKnkkSyosai, Check3,
-                 chkSaisyoDeme, chkSaidaiDeme, Check2, chkDemeBnsn, Command8, UpDown1})
+        for (QWidget* c : miniMemoCoveredControls())
+            c->setEnabled(false);
+        for (QWidget* c : std::initializer_list<QWidget*>{Check2, Command8, UpDown1})
             c->setEnabled(false);
         Command13->setEnabled(true);
         Command11->setEnabled(true);
@@ -260,11 +268,7 @@ void frmMain::Command12_Click()
         Text1->setLeft(kParkLeft);
         Command12->setCaption(QStringLiteral("M(&O)"));
         Command12->setToolTipText(QStringLiteral("ちょっとメモを開く"));
-        for (QWidget* c : std::initializer_list<QWidget*>{
-                 Check1, chkKigu, chkAve, chkKankaku, chkSkobetu, chkDensyo, chkKakodeme,
-                 chkRandKotoba, chkJogai, chkRinsetu, chkKmr, chkKankakuSyo, chkKankakuDai,
-                 optRansu[0], optRansu[1], optRansu[2], chkKnkkSyosai, Check3,
-                 chkSaisyoDeme, chkSaidaiDeme, chkDemeBnsn})
+        for (QWidget* c : miniMemoCoveredControls())
             c->setEnabled(true);
         const bool wiz = app_.st.bytWizStep > 1;
         Check2->setEnabled(wiz);
@@ -545,11 +549,7 @@ void frmMain::Command1_Click()
     Text1->setLeft(kParkLeft);
     Command12->setCaption(QStringLiteral("M(&O)"));
     Command12->setToolTipText(QStringLiteral("ちょっとメモを開く"));
-    for (QWidget* c : std::initializer_list<QWidget*>{
-             Check1, chkKigu, chkAve, chkKankaku, chkSkobetu, chkDensyo, chkKakodeme,
-             chkRandKotoba, chkJogai, chkRinsetu, chkKmr, chkKankakuSyo, chkKankakuDai,
-             optRansu[0], optRansu[1], optRansu[2], chkKnkkSyosai, Check3, chkSaisyoDeme,
-             chkSaidaiDeme, chkDemeBnsn})
+    for (QWidget* c : miniMemoCoveredControls())
         c->setEnabled(true);
     const bool wiz = st.bytWizStep > 1;
     Check2->setEnabled(wiz);

@@ -209,6 +209,7 @@ public:
 
     // The condition panel's check boxes, in the order the idle state lists them.
     QList<CheckBox*> panelBoxes() const;
+    QList<QWidget*> miniMemoCoveredControls() const;
 
     // Set while the window loads: the steps of the start-up that ran (for tests
     // and diagnostics): "exit" when it ended through the start-up exit,

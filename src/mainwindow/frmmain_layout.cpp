@@ -12,14 +12,6 @@ namespace hk {
 
 namespace {
 
-template <class T>
-T* make(QWidget* parent, const char* name)
-{
-    auto* c = new T(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
-
 constexpr Color kOn = 0xC0FFFF;    // light yellow: active
 constexpr Color kOff = 0xFFFFFF;   // white: inactive
 constexpr Color kMemoBack = 0xC0FFC0;
@@ -61,24 +53,24 @@ void frmMain::createControls()
     QWidget* w = this;
 
     // Result display: the frame line and balls first so the number labels lie on top.
-    Shape7 = make<Shape>(w, "Shape7");
+    Shape7 = newControl<Shape>(w, "Shape7");
     for (int i = 0; i < 6; ++i)
-        Shape10.add(i, make<Shape>(w, "Shape10"));
-    Label1 = make<Label>(w, "Label1");
-    Label2 = make<Label>(w, "Label2");
-    Label3 = make<Label>(w, "Label3");
-    Label4 = make<Label>(w, "Label4");
-    Label5 = make<Label>(w, "Label5");
-    Label6 = make<Label>(w, "Label6");
-    Label11 = make<Label>(w, "Label11");
-    lblCnt = make<Label>(w, "lblCnt");
+        Shape10.add(i, newControl<Shape>(w, "Shape10"));
+    Label1 = newControl<Label>(w, "Label1");
+    Label2 = newControl<Label>(w, "Label2");
+    Label3 = newControl<Label>(w, "Label3");
+    Label4 = newControl<Label>(w, "Label4");
+    Label5 = newControl<Label>(w, "Label5");
+    Label6 = newControl<Label>(w, "Label6");
+    Label11 = newControl<Label>(w, "Label11");
+    lblCnt = newControl<Label>(w, "lblCnt");
 
     // Condition panel: indicator shape (row background), title, value, box.
     auto row = [&](Shape*& sh, const char* shn, Label*& title, const char* tn,
                    Label*& value, const char* vn) {
-        sh = make<Shape>(w, shn);
-        title = make<Label>(w, tn);
-        value = make<Label>(w, vn);
+        sh = newControl<Shape>(w, shn);
+        title = newControl<Label>(w, tn);
+        value = newControl<Label>(w, vn);
     };
     row(Shape8, "Shape8", Label9, "Label9", lblDatasu, "lblDatasu");
     row(Shape9, "Shape9", Label7, "Label7", lblSosu, "lblSosu");
@@ -99,101 +91,101 @@ void frmMain::createControls()
     row(Shape12, "Shape12", Label28, "Label28", Label30, "Label30");
     row(Shape34, "Shape34", Label35, "Label35", Label36, "Label36");
     row(Shape29, "Shape29", Label25, "Label25", Label26, "Label26");
-    Check1 = make<CheckBox>(w, "Check1");
-    chkKigu = make<CheckBox>(w, "chkKigu");
-    chkSkobetu = make<CheckBox>(w, "chkSkobetu");
-    chkKankakuSyo = make<CheckBox>(w, "chkKankakuSyo");
-    chkKankakuDai = make<CheckBox>(w, "chkKankakuDai");
-    chkAve = make<CheckBox>(w, "chkAve");
-    chkDensyo = make<CheckBox>(w, "chkDensyo");
-    chkKankaku = make<CheckBox>(w, "chkKankaku");
-    chkJogai = make<CheckBox>(w, "chkJogai");
-    chkKmr = make<CheckBox>(w, "chkKmr");
-    chkRinsetu = make<CheckBox>(w, "chkRinsetu");
-    chkKakodeme = make<CheckBox>(w, "chkKakodeme");
-    chkRandKotoba = make<CheckBox>(w, "chkRandKotoba");
-    chkSaisyoDeme = make<CheckBox>(w, "chkSaisyoDeme");
-    chkSaidaiDeme = make<CheckBox>(w, "chkSaidaiDeme");
-    chkDemeBnsn = make<CheckBox>(w, "chkDemeBnsn");
-    chkKnkkSyosai = make<CheckBox>(w, "chkKnkkSyosai");
-    Shape35 = make<Shape>(w, "Shape35");
-    Check4 = make<CheckBox>(w, "Check4");
+    Check1 = newControl<CheckBox>(w, "Check1");
+    chkKigu = newControl<CheckBox>(w, "chkKigu");
+    chkSkobetu = newControl<CheckBox>(w, "chkSkobetu");
+    chkKankakuSyo = newControl<CheckBox>(w, "chkKankakuSyo");
+    chkKankakuDai = newControl<CheckBox>(w, "chkKankakuDai");
+    chkAve = newControl<CheckBox>(w, "chkAve");
+    chkDensyo = newControl<CheckBox>(w, "chkDensyo");
+    chkKankaku = newControl<CheckBox>(w, "chkKankaku");
+    chkJogai = newControl<CheckBox>(w, "chkJogai");
+    chkKmr = newControl<CheckBox>(w, "chkKmr");
+    chkRinsetu = newControl<CheckBox>(w, "chkRinsetu");
+    chkKakodeme = newControl<CheckBox>(w, "chkKakodeme");
+    chkRandKotoba = newControl<CheckBox>(w, "chkRandKotoba");
+    chkSaisyoDeme = newControl<CheckBox>(w, "chkSaisyoDeme");
+    chkSaidaiDeme = newControl<CheckBox>(w, "chkSaidaiDeme");
+    chkDemeBnsn = newControl<CheckBox>(w, "chkDemeBnsn");
+    chkKnkkSyosai = newControl<CheckBox>(w, "chkKnkkSyosai");
+    Shape35 = newControl<Shape>(w, "Shape35");
+    Check4 = newControl<CheckBox>(w, "Check4");
 
     // Run settings under the condition panel.
-    Shape27 = make<Shape>(w, "Shape27");
-    Label22 = make<Label>(w, "Label22");
+    Shape27 = newControl<Shape>(w, "Shape27");
+    Label22 = newControl<Label>(w, "Label22");
     for (int i = 0; i < 3; ++i)
-        optRansu.add(i, make<OptionButton>(w, "optRansu"));
-    lblRansu = make<Label>(w, "lblRansu");
-    Shape30 = make<Shape>(w, "Shape30");
-    Check2 = make<CheckBox>(w, "Check2");
-    UpDown1 = make<UpDown>(w, "UpDown1");
-    lblYks = make<Label>(w, "lblYks");
-    Label24 = make<Label>(w, "Label24");
-    Command8 = make<CommandButton>(w, "Command8");
-    Shape31 = make<Shape>(w, "Shape31");
-    Check3 = make<CheckBox>(w, "Check3");
-    Label31 = make<Label>(w, "Label31");
-    Shape13 = make<Shape>(w, "Shape13");
-    Label33 = make<Label>(w, "Label33");
-    lblRandom = make<Label>(w, "lblRandom");
-    UpDown2 = make<UpDown>(w, "UpDown2");
-    Shape32 = make<Shape>(w, "Shape32");
-    Label34 = make<Label>(w, "Label34");
-    Combo1 = make<ComboBox>(w, "Combo1");
-    Shape33 = make<Shape>(w, "Shape33");
-    chkRenda = make<CheckBox>(w, "chkRenda");
-    lblRenda = make<Label>(w, "lblRenda");
-    UpDown3 = make<UpDown>(w, "UpDown3");
-    Shape36 = make<Shape>(w, "Shape36");
-    Check5 = make<CheckBox>(w, "Check5");
+        optRansu.add(i, newControl<OptionButton>(w, "optRansu"));
+    lblRansu = newControl<Label>(w, "lblRansu");
+    Shape30 = newControl<Shape>(w, "Shape30");
+    Check2 = newControl<CheckBox>(w, "Check2");
+    UpDown1 = newControl<UpDown>(w, "UpDown1");
+    lblYks = newControl<Label>(w, "lblYks");
+    Label24 = newControl<Label>(w, "Label24");
+    Command8 = newControl<CommandButton>(w, "Command8");
+    Shape31 = newControl<Shape>(w, "Shape31");
+    Check3 = newControl<CheckBox>(w, "Check3");
+    Label31 = newControl<Label>(w, "Label31");
+    Shape13 = newControl<Shape>(w, "Shape13");
+    Label33 = newControl<Label>(w, "Label33");
+    lblRandom = newControl<Label>(w, "lblRandom");
+    UpDown2 = newControl<UpDown>(w, "UpDown2");
+    Shape32 = newControl<Shape>(w, "Shape32");
+    Label34 = newControl<Label>(w, "Label34");
+    Combo1 = newControl<ComboBox>(w, "Combo1");
+    Shape33 = newControl<Shape>(w, "Shape33");
+    chkRenda = newControl<CheckBox>(w, "chkRenda");
+    lblRenda = newControl<Label>(w, "lblRenda");
+    UpDown3 = newControl<UpDown>(w, "UpDown3");
+    Shape36 = newControl<Shape>(w, "Shape36");
+    Check5 = newControl<CheckBox>(w, "Check5");
 
     // Commands.
-    Command1 = make<CommandButton>(w, "Command1");
-    Command2 = make<CommandButton>(w, "Command2");
-    Command4 = make<CommandButton>(w, "Command4");
-    Command10 = make<CommandButton>(w, "Command10");
-    Command5 = make<CommandButton>(w, "Command5");
-    Command18 = make<CommandButton>(w, "Command18");
-    Command12 = make<CommandButton>(w, "Command12");
-    Command6 = make<CommandButton>(w, "Command6");
-    Command9 = make<CommandButton>(w, "Command9");
-    Command3 = make<CommandButton>(w, "Command3");
-    Command14 = make<CommandButton>(w, "Command14");
+    Command1 = newControl<CommandButton>(w, "Command1");
+    Command2 = newControl<CommandButton>(w, "Command2");
+    Command4 = newControl<CommandButton>(w, "Command4");
+    Command10 = newControl<CommandButton>(w, "Command10");
+    Command5 = newControl<CommandButton>(w, "Command5");
+    Command18 = newControl<CommandButton>(w, "Command18");
+    Command12 = newControl<CommandButton>(w, "Command12");
+    Command6 = newControl<CommandButton>(w, "Command6");
+    Command9 = newControl<CommandButton>(w, "Command9");
+    Command3 = newControl<CommandButton>(w, "Command3");
+    Command14 = newControl<CommandButton>(w, "Command14");
 
     // Overlay panels, back to front: button bar, timing panel, analysis panel, memo.
-    Frame2 = make<Frame>(w, "Frame2");
-    Command15 = make<CommandButton>(Frame2, "Command15");
-    Command16 = make<CommandButton>(Frame2, "Command16");
-    Command17 = make<CommandButton>(Frame2, "Command17");
+    Frame2 = newControl<Frame>(w, "Frame2");
+    Command15 = newControl<CommandButton>(Frame2, "Command15");
+    Command16 = newControl<CommandButton>(Frame2, "Command16");
+    Command17 = newControl<CommandButton>(Frame2, "Command17");
 
-    Frame1 = make<Frame>(w, "Frame1");
-    Picture1 = make<PictureBox>(Frame1, "Picture1");
-    Image1 = make<Image>(Picture1, "Image1");
-    Label32 = make<Label>(Frame1, "Label32");
+    Frame1 = newControl<Frame>(w, "Frame1");
+    Picture1 = newControl<PictureBox>(Frame1, "Picture1");
+    Image1 = newControl<Image>(Picture1, "Image1");
+    Label32 = newControl<Label>(Frame1, "Label32");
 
-    Frame3 = make<Frame>(w, "Frame3");
-    lblJoken = make<Label>(Frame3, "lblJoken");
-    Shape37 = make<Shape>(Frame3, "Shape37");
+    Frame3 = newControl<Frame>(w, "Frame3");
+    lblJoken = newControl<Label>(Frame3, "lblJoken");
+    Shape37 = newControl<Shape>(Frame3, "Shape37");
     for (int i = 0; i < 6; ++i)
-        ldm.add(i, make<Line>(Frame3, "ldm"));
+        ldm.add(i, newControl<Line>(Frame3, "ldm"));
     for (int i = 0; i < 43; ++i)
-        s.add(i, make<Shape>(Frame3, "s"));
-    Command7 = make<CommandButton>(Frame3, "Command7");
-    Command21 = make<CommandButton>(Frame3, "Command21");
-    Frame4 = make<Frame>(Frame3, "Frame4");
-    chkUp = make<CheckBox>(Frame4, "chkUp");
-    Text2 = make<TextBox>(Frame4, "Text2");
-    Label39 = make<Label>(Frame4, "Label39");
-    chkDown = make<CheckBox>(Frame4, "chkDown");
-    Text3 = make<TextBox>(Frame4, "Text3");
-    Label40 = make<Label>(Frame4, "Label40");
-    Label37 = make<Label>(Frame3, "Label37");
-    Combo2 = make<ComboBox>(Frame3, "Combo2");
+        s.add(i, newControl<Shape>(Frame3, "s"));
+    Command7 = newControl<CommandButton>(Frame3, "Command7");
+    Command21 = newControl<CommandButton>(Frame3, "Command21");
+    Frame4 = newControl<Frame>(Frame3, "Frame4");
+    chkUp = newControl<CheckBox>(Frame4, "chkUp");
+    Text2 = newControl<TextBox>(Frame4, "Text2");
+    Label39 = newControl<Label>(Frame4, "Label39");
+    chkDown = newControl<CheckBox>(Frame4, "chkDown");
+    Text3 = newControl<TextBox>(Frame4, "Text3");
+    Label40 = newControl<Label>(Frame4, "Label40");
+    Label37 = newControl<Label>(Frame3, "Label37");
+    Combo2 = newControl<ComboBox>(Frame3, "Combo2");
 
-    Text1 = make<TextBox>(w, "Text1");
-    Command11 = make<CommandButton>(w, "Command11");
-    Command13 = make<CommandButton>(w, "Command13");
+    Text1 = newControl<TextBox>(w, "Text1");
+    Command11 = newControl<CommandButton>(w, "Command11");
+    Command13 = newControl<CommandButton>(w, "Command13");
 }
 
 QList<CheckBox*> frmMain::panelBoxes() const

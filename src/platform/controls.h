@@ -243,6 +243,16 @@ int shiftStateOf(Qt::KeyboardModifiers m);
 
 // Controls of one kind sharing a name, addressed by their Index (not
 // necessarily contiguous). Holds pointers; the widgets belong to their parent.
+// Creates a control on its parent under the program's own name, which is also its Qt
+// object name, so the windows and their tests find controls the same way.
+template <class T>
+T* newControl(QWidget* parent, const char* name)
+{
+    auto* c = new T(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    return c;
+}
+
 template <class T>
 class ControlArray {
 public:

@@ -67,14 +67,6 @@ bool clockConfirmed(App& app)
     return app.st.bytTimeOk != 0;
 }
 
-template <class T>
-T* make(QWidget* parent, const char* name)
-{
-    auto* w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 OptionButton* makeOption(QWidget* parent, const char* name, int index)
 {
     auto* o = new OptionButton(parent);
@@ -103,95 +95,95 @@ frmData::frmData(App& app, QWidget* parent) : Form(QStringLiteral("frmData"), pa
 
 void frmData::build()
 {
-    Shape1 = make<Shape>(this, "Shape1");
+    Shape1 = newControl<Shape>(this, "Shape1");
 
-    Frame1 = make<Frame>(this, "Frame1");
+    Frame1 = newControl<Frame>(this, "Frame1");
     for (int i = 0; i < 3; ++i)
         Option1.add(i, makeOption(Frame1, "Option1", i));
-    lblDatasu = make<Label>(Frame1, "lblDatasu");
-    UpDown11 = make<UpDown>(Frame1, "UpDown11");
-    Label22 = make<Label>(Frame1, "Label22");
-    Label1 = make<Label>(Frame1, "Label1");
-    Text3 = make<TextBox>(Frame1, "Text3");
-    Label3 = make<Label>(Frame1, "Label3");
-    lblNewKaisu = make<Label>(Frame1, "lblNewKaisu");
+    lblDatasu = newControl<Label>(Frame1, "lblDatasu");
+    UpDown11 = newControl<UpDown>(Frame1, "UpDown11");
+    Label22 = newControl<Label>(Frame1, "Label22");
+    Label1 = newControl<Label>(Frame1, "Label1");
+    Text3 = newControl<TextBox>(Frame1, "Text3");
+    Label3 = newControl<Label>(Frame1, "Label3");
+    lblNewKaisu = newControl<Label>(Frame1, "lblNewKaisu");
 
-    Frame2 = make<Frame>(this, "Frame2");
+    Frame2 = newControl<Frame>(this, "Frame2");
     for (int i = 0; i < 3; ++i)
         Option3.add(i, makeOption(Frame2, "Option3", i));
 
-    Frame3 = make<Frame>(this, "Frame3");
+    Frame3 = newControl<Frame>(this, "Frame3");
     for (int i = 0; i < 2; ++i)
         Option6.add(i, makeOption(Frame3, "Option6", i));
 
-    Frame4 = make<Frame>(this, "Frame4");
-    lblRs = make<Label>(Frame4, "lblRs");
-    UpDown1 = make<UpDown>(Frame4, "UpDown1");
-    Label4 = make<Label>(Frame4, "Label4");
+    Frame4 = newControl<Frame>(this, "Frame4");
+    lblRs = newControl<Label>(Frame4, "lblRs");
+    UpDown1 = newControl<UpDown>(Frame4, "UpDown1");
+    Label4 = newControl<Label>(Frame4, "Label4");
 
-    Frame5 = make<Frame>(this, "Frame5");
-    Check2 = make<CheckBox>(Frame5, "Check2");
-    Text1 = make<TextBox>(Frame5, "Text1");
-    Label7 = make<Label>(Frame5, "Label7");
-    Label5 = make<Label>(Frame5, "Label5");
-    Command7 = make<CommandButton>(Frame5, "Command7");
+    Frame5 = newControl<Frame>(this, "Frame5");
+    Check2 = newControl<CheckBox>(Frame5, "Check2");
+    Text1 = newControl<TextBox>(Frame5, "Text1");
+    Label7 = newControl<Label>(Frame5, "Label7");
+    Label5 = newControl<Label>(Frame5, "Label5");
+    Command7 = newControl<CommandButton>(Frame5, "Command7");
 
-    Frame6 = make<Frame>(this, "Frame6");
-    Combo1 = make<ComboBox>(Frame6, "Combo1");
+    Frame6 = newControl<Frame>(this, "Frame6");
+    Combo1 = newControl<ComboBox>(Frame6, "Combo1");
 
-    Frame7 = make<Frame>(this, "Frame7");
+    Frame7 = newControl<Frame>(this, "Frame7");
     for (int i = 0; i < 3; ++i)
         Option5.add(i, makeOption(Frame7, "Option5", i));
 
-    Frame10 = make<Frame>(this, "Frame10");
-    Check5 = make<CheckBox>(Frame10, "Check5");
+    Frame10 = newControl<Frame>(this, "Frame10");
+    Check5 = newControl<CheckBox>(Frame10, "Check5");
 
-    Frame9 = make<Frame>(this, "Frame9");
-    List1 = make<ListBox>(Frame9, "List1");
-    Text2 = make<TextBox>(Frame9, "Text2");
-    Label25 = make<Label>(Frame9, "Label25");
-    Label23 = make<Label>(Frame9, "Label23");
-    Command5 = make<CommandButton>(Frame9, "Command5");
-    Command9 = make<CommandButton>(Frame9, "Command9");
-    Command4 = make<CommandButton>(Frame9, "Command4");
-    Label6 = make<Label>(Frame9, "Label6");
-    Label8 = make<Label>(Frame9, "Label8");
-    Check4 = make<CheckBox>(Frame9, "Check4");
+    Frame9 = newControl<Frame>(this, "Frame9");
+    List1 = newControl<ListBox>(Frame9, "List1");
+    Text2 = newControl<TextBox>(Frame9, "Text2");
+    Label25 = newControl<Label>(Frame9, "Label25");
+    Label23 = newControl<Label>(Frame9, "Label23");
+    Command5 = newControl<CommandButton>(Frame9, "Command5");
+    Command9 = newControl<CommandButton>(Frame9, "Command9");
+    Command4 = newControl<CommandButton>(Frame9, "Command4");
+    Label6 = newControl<Label>(Frame9, "Label6");
+    Label8 = newControl<Label>(Frame9, "Label8");
+    Check4 = newControl<CheckBox>(Frame9, "Check4");
 
-    Frame8 = make<Frame>(this, "Frame8");
-    Check3 = make<CheckBox>(Frame8, "Check3");
-    Label2 = make<Label>(Frame8, "Label2");
-    lbl001 = make<Label>(Frame8, "lbl001");
-    UpDown4 = make<UpDown>(Frame8, "UpDown4");
-    Label24 = make<Label>(Frame8, "Label24");
-    lbl002 = make<Label>(Frame8, "lbl002");
-    UpDown5 = make<UpDown>(Frame8, "UpDown5");
-    Label21 = make<Label>(Frame8, "Label21");
-    lbl003 = make<Label>(Frame8, "lbl003");
-    UpDown6 = make<UpDown>(Frame8, "UpDown6");
-    Label27 = make<Label>(Frame8, "Label27");
-    lbl_001 = make<Label>(Frame8, "lbl_001");
-    UpDown7 = make<UpDown>(Frame8, "UpDown7");
-    Label28 = make<Label>(Frame8, "Label28");
-    lbl_002 = make<Label>(Frame8, "lbl_002");
-    UpDown8 = make<UpDown>(Frame8, "UpDown8");
-    Label30 = make<Label>(Frame8, "Label30");
-    lbl_003 = make<Label>(Frame8, "lbl_003");
-    UpDown9 = make<UpDown>(Frame8, "UpDown9");
-    Label32 = make<Label>(Frame8, "Label32");
-    Label33 = make<Label>(Frame8, "Label33");
-    lbl004 = make<Label>(Frame8, "lbl004");
-    UpDown10 = make<UpDown>(Frame8, "UpDown10");
-    Label35 = make<Label>(Frame8, "Label35");
+    Frame8 = newControl<Frame>(this, "Frame8");
+    Check3 = newControl<CheckBox>(Frame8, "Check3");
+    Label2 = newControl<Label>(Frame8, "Label2");
+    lbl001 = newControl<Label>(Frame8, "lbl001");
+    UpDown4 = newControl<UpDown>(Frame8, "UpDown4");
+    Label24 = newControl<Label>(Frame8, "Label24");
+    lbl002 = newControl<Label>(Frame8, "lbl002");
+    UpDown5 = newControl<UpDown>(Frame8, "UpDown5");
+    Label21 = newControl<Label>(Frame8, "Label21");
+    lbl003 = newControl<Label>(Frame8, "lbl003");
+    UpDown6 = newControl<UpDown>(Frame8, "UpDown6");
+    Label27 = newControl<Label>(Frame8, "Label27");
+    lbl_001 = newControl<Label>(Frame8, "lbl_001");
+    UpDown7 = newControl<UpDown>(Frame8, "UpDown7");
+    Label28 = newControl<Label>(Frame8, "Label28");
+    lbl_002 = newControl<Label>(Frame8, "lbl_002");
+    UpDown8 = newControl<UpDown>(Frame8, "UpDown8");
+    Label30 = newControl<Label>(Frame8, "Label30");
+    lbl_003 = newControl<Label>(Frame8, "lbl_003");
+    UpDown9 = newControl<UpDown>(Frame8, "UpDown9");
+    Label32 = newControl<Label>(Frame8, "Label32");
+    Label33 = newControl<Label>(Frame8, "Label33");
+    lbl004 = newControl<Label>(Frame8, "lbl004");
+    UpDown10 = newControl<UpDown>(Frame8, "UpDown10");
+    Label35 = newControl<Label>(Frame8, "Label35");
 
     for (int i = 0; i < 2; ++i)
         Option2.add(i, makeOption(this, "Option2", i));
-    Check1 = make<CheckBox>(this, "Check1");
-    Command6 = make<CommandButton>(this, "Command6");
-    Command2 = make<CommandButton>(this, "Command2");
-    Command8 = make<CommandButton>(this, "Command8");
-    Command3 = make<CommandButton>(this, "Command3");
-    Command1 = make<CommandButton>(this, "Command1");
+    Check1 = newControl<CheckBox>(this, "Check1");
+    Command6 = newControl<CommandButton>(this, "Command6");
+    Command2 = newControl<CommandButton>(this, "Command2");
+    Command8 = newControl<CommandButton>(this, "Command8");
+    Command3 = newControl<CommandButton>(this, "Command3");
+    Command1 = newControl<CommandButton>(this, "Command1");
 }
 
 void frmData::designControls()

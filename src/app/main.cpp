@@ -42,6 +42,8 @@ int main(int argc, char** argv)
 
     auto mainWindow = std::make_unique<hk::frmMain>(*app);
     auto info = std::make_unique<hk::frmInfo>(*app);
+    app->windows.addExisting(QStringLiteral("frmMain"), mainWindow.get());
+    app->windows.addExisting(QStringLiteral("frmInfo"), info.get());
     hk::wireDataScreen(*app);
     hk::attachEngine(*app, *mainWindow);
 
@@ -65,6 +67,8 @@ int main(int argc, char** argv)
         return 0;
     const int rc = QApplication::exec();
     // Windows hold the App by reference: they go before it.
+    app->windows.remove(QStringLiteral("frmInfo"));
+    app->windows.remove(QStringLiteral("frmMain"));
     info.reset();
     mainWindow.reset();
     return rc;

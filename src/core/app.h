@@ -4,6 +4,8 @@
 // with the doubles. Nothing in the program reaches a hidden global instead.
 
 #include "core/appstate.h"
+#include "core/screens.h"
+#include "core/windows.h"
 #include "platform/services.h"
 
 #include <QString>
@@ -24,13 +26,6 @@ struct App {
     // HOSHIKAZU_APP_DIR; empty: the executable's folder. prcAppPath reads it.
     QString appDir;
 
-    // Seams to screens that a lower layer opens but must not link against;
-    // main.cpp (or a test) wires them.
-    std::function<void()> showDataCount;   // the wizard's first screen
-    std::function<void()> showSumScreen;   // the wizard's second screen
-    std::function<void()> showCountScreen; // the wizard's third screen
-    std::function<void()> showMemo;        // the memo window
-
     // Seams the core's failure paths use; main.cpp (or a test) wires them to the
     // main-window layer. Unset seams do nothing.
     std::function<void()> hideInfo;        // hides the notice window (frmInfo) while bytInfoOpen is 1
@@ -41,6 +36,14 @@ struct App {
     frmWait* fWait = nullptr;
     frmData* fData = nullptr;
     frmAddData* fAddData = nullptr;
+
+    // The past-draw tables the fillers write and the exploration screens read;
+    // each screen puts itself here when it is built.
+    HistoryScreens screens;
+
+    // Every other window, by name (core/windows.h). Last member: its windows go
+    // before the state they refer to.
+    WindowDirectory windows;
 };
 
 // Lets pending window messages run once (the original's DoEvents).

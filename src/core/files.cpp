@@ -150,39 +150,45 @@ void prcDataFolderOpen(App& app)
         app.svc.desktop->openFolder(path);
 }
 
-void prcCsvSave(App& app)
+QString fncStampedCsvName(App& app, const QString& prefix)
 {
     const QString folder = dataFolder(app);
-    auto fail = [&app] {
-        unloadWait(app);
-        app.st.bytErr = 1;
-    };
     if (!QFileInfo::exists(folder)) {
         doEvents(app);
-        if (!QDir().mkpath(folder)) {
-            fail();
-            return;
-        }
+        if (!QDir().mkpath(folder))
+            return QString();
     }
     auto stamp = [&] {
         const QDateTime now = app.svc.clock->now();
-        return folder + QStringLiteral("/結果データ") + vbFormatDate(now, QStringLiteral("yy_mm_dd"))
+        return folder + QLatin1Char('/') + prefix + vbFormatDate(now, QStringLiteral("yy_mm_dd"))
                + QLatin1Char('_') + vbFormatDate(now, QStringLiteral("hh_nn_ss")) + QStringLiteral(".csv");
     };
-    // Two batches in one second must not replace each other: wait for the next second.
+    // Two exports in one second must not replace each other: wait for the next second.
     QString name = stamp();
     for (int tries = 0; QFileInfo::exists(name); ++tries) {
-        if (tries >= 50) {
-            fail();
-            return;
-        }
+        if (tries >= 50)
+            return QString();
         doEvents(app);
         app.svc.sleeper->sleepMs(100);
         name = stamp();
     }
+    return name;
+}
+
+bool writeStampedCsv(App& app, const QString& prefix, const QString& text)
+{
+    const QString name = fncStampedCsvName(app, prefix);
+    if (name.isEmpty())
+        return false;
     doEvents(app);
-    if (!writeTextFile(name, app.st.strCsvBuf)) {
-        fail();
+    return writeTextFile(name, text);
+}
+
+void prcCsvSave(App& app)
+{
+    if (!writeStampedCsv(app, QStringLiteral("結果データ"), app.st.strCsvBuf)) {
+        unloadWait(app);
+        app.st.bytErr = 1;
         return;
     }
     app.st.bytErr = 0;

@@ -37,6 +37,16 @@ void prcTempLogSave(App& app, const QStringList& List5);
 // Creates DataFolder when missing and opens it in the file manager.
 void prcDataFolderOpen(App& app);
 
+// A new file in DataFolder named prefix + "yy_mm_dd_hh_nn_ss.csv" from the clock
+// (the result CSV and the table exports: "結果データ", "CSVデータ_A_", ...). The data
+// folder is made when missing. A name that is taken is stamped again, a tenth of a
+// second later, until it is free. Returns the path, "" when the folder cannot be
+// made or no free name came within 5 seconds.
+QString fncStampedCsvName(App& app, const QString& prefix);
+
+// Writes `text` (CP932) to a new stamped file as above. True on success.
+bool writeStampedCsv(App& app, const QString& prefix, const QString& text);
+
 // Writes strCsvBuf to a new DataFolder/結果データyy_mm_dd_hh_nn_ss.csv; a name that is
 // taken is stamped again until it is free. bytErr = 0 on success, 1 on failure.
 void prcCsvSave(App& app);

@@ -13,6 +13,13 @@ bool fncFormLoaded(App&, const QString& strFormName)
 
 void prcWaitForm(App& app, const QString& strFormName)
 {
+    // A window that is not part of this build never loads: nothing to wait for.
+    // The wait dialog is the core's own and always part of it.
+    const bool built = app.windows.has(strFormName) || strFormName == QLatin1String("frmWait");
+    if (!built && !fncFormLoaded(app, strFormName)) {
+        doEvents(app);
+        return;
+    }
     do {
         doEvents(app);
     } while (!fncFormLoaded(app, strFormName) && app.st.bytEnd != 1);

@@ -1,7 +1,9 @@
 #pragma once
 // Window waits and the wait dialog's life: fncFormLoaded answers whether a window of
 // a given class name is loaded; each prcWaitXxx pumps messages until frmXxx is loaded
-// or the application is ending (bytEnd = 1), at least once.
+// or the application is ending (bytEnd = 1), at least once. A window that is neither
+// loaded nor registered in app.windows is not part of this build: the wait ends at
+// once.
 
 #include <QString>
 

@@ -1,12 +1,17 @@
 #include "mainwindow/forms.h"
 
+#include "core/app.h"
+#include "core/windows.h"
+
 #include <QApplication>
 #include <QWidget>
 
 namespace hk {
 
-Form* findFormObject(const QString& name)
+Form* findFormObject(App& app, const QString& name)
 {
+    if (Form* f = findWindow(app, name))
+        return f;
     if (Form* f = FormRegistry::find(name))
         return f;
     const QList<QWidget*> tops = QApplication::topLevelWidgets();

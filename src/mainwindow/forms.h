@@ -9,8 +9,11 @@
 
 namespace hk {
 
-// The window object named `name`, loaded or not; null when there is none.
-Form* findFormObject(const QString& name);
+struct App;
+
+// The window object named `name`, loaded or not: the one registered in app.windows,
+// else a loaded or top-level window of that name; null when there is none.
+Form* findFormObject(App& app, const QString& name);
 // Unloads the window when it is loaded ("closing a window that is not open does
 // nothing"); its own close handler may still refuse.
 void closeForm(const QString& name);

@@ -7,6 +7,7 @@
 #include "core/msg.h"
 #include "core/settings.h"
 #include "core/waits.h"
+#include "core/windows.h"
 #include "mainwindow/coreio.h"
 #include "mainwindow/forms.h"
 
@@ -318,8 +319,7 @@ void frmMain::Command6_Click()
     if (fncFormLoaded(app_, QStringLiteral("frmMemo"))) {
         if (Form* memo = FormRegistry::find(QStringLiteral("frmMemo")))
             memo->setFormWindowState(FormWindowState::Normal);
-    } else if (app_.showMemo) {
-        app_.showMemo();
+    } else if (showWindow(app_, QStringLiteral("frmMemo"))) {
         prcWaitMemo(app_);
     }
     st.bytBusy = 0;
@@ -483,10 +483,8 @@ void frmMain::Command1_Click()
     }
 
     auto openDataScreen = [this] {
-        if (!app_.showDataCount)
-            return;
-        app_.showDataCount();
-        prcWaitData(app_);
+        if (showWindow(app_, QStringLiteral("frmData")))
+            prcWaitData(app_);
     };
 
     if (st.bytWizStep == 5) {

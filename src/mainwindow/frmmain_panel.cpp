@@ -39,7 +39,7 @@ void paint(Shape* indicator, bool fill, Color c)
 
 QString frmMain::kosuLabel(const QString& name) const
 {
-    Form* kosu = findFormObject(QStringLiteral("frmKosu"));
+    Form* kosu = findFormObject(app_, QStringLiteral("frmKosu"));
     if (!kosu)
         return QString();
     const QList<Label*> found = kosu->findChildren<Label*>(name);

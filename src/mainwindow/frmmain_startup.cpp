@@ -352,7 +352,7 @@ bool frmMain::runStartup()
     }
 
     // The popup-menu window stays loaded and hidden for the other screens.
-    if (Form* menu = findFormObject(QStringLiteral("frmMenu"))) {
+    if (Form* menu = findFormObject(app_, QStringLiteral("frmMenu"))) {
         menu->showForm();
         prcWaitMenu(app_);
         menu->hideForm();
@@ -421,7 +421,7 @@ void frmMain::showNotice()
         st.bytErr = 0;
     }
 
-    Form* info = findFormObject(QStringLiteral("frmInfo"));
+    Form* info = findFormObject(app_, QStringLiteral("frmInfo"));
     if (!info)
         return;
     info->showForm();

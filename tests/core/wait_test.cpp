@@ -125,6 +125,8 @@ TEST(WindowWaits, PumpUntilLoadedOrEnding)
         EXPECT_EQ(env.fakes.pump.calls(), 1);  // already loaded: exactly one pass
 
         // A window that never loads: the wait ends only when the program ends.
+        Form data(QStringLiteral("frmData"));
+        env.app.windows.addExisting(QStringLiteral("frmData"), &data);
         env.fakes.pump.onPump = [&] {
             if (env.fakes.pump.calls() == 25)
                 env.app.st.bytEnd = 1;

@@ -107,10 +107,11 @@ ProgramRun::ProgramRun(const QString& appDir, const QDateTime& now)
     app.svc = fx.services();
     app.appDir = appDir;
     dataScreen = std::make_unique<Form>(QStringLiteral("frmData"));
-    app.showDataCount = [this] {
+    app.windows.addExisting(QStringLiteral("frmData"), dataScreen.get());
+    app.windows.setOpener(QStringLiteral("frmData"), [this](Form& f) {
         ++dataScreenOpened;
-        dataScreen->showForm();
-    };
+        f.showForm();
+    });
     main = std::make_unique<frmMain>(app);
     main->endApplication = [] {};
     info = std::make_unique<frmInfo>(app);

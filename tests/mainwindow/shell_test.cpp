@@ -622,10 +622,11 @@ TEST_F(ReadyShell, DataScreenThatFailsToOpenBringsTheMainWindowBack)
     AppState& st = run->app.st;
     QStringList journal;
     RecordingForm data(QStringLiteral("frmData"), journal, {}, [&st] { return st.bytDataUnload == 1; });
-    run->app.showDataCount = [&] {
-        data.load();
+    run->app.windows.addExisting(QStringLiteral("frmData"), &data);
+    run->app.windows.setOpener(QStringLiteral("frmData"), [&](Form& f) {
+        f.load();
         st.bytErr = 1;
-    };
+    });
     st.bytWizStep = 5;
     run->fx.msg.pushAnswer(MsgAnswer::Yes);
     m->Command1->click();

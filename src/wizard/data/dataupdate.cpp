@@ -20,7 +20,7 @@ void hideDataScreen(App& app)
         app.fData->hideForm();
 }
 
-void showDataScreen(App& app)
+void showLoadedDataScreen(App& app)
 {
     if (app.fData && app.fData->isLoaded())
         app.fData->showForm();
@@ -63,7 +63,7 @@ void prcDataUpdate(App& app)
         // replaced whole, so it holds the old history or a checked new one.
         st.bytErr = 1;
         unloadWait(app);
-        showDataScreen(app);
+        showLoadedDataScreen(app);
     }
 }
 
@@ -80,7 +80,7 @@ void fetchHistoryPage(App& app)
     auto errorExit = [&app] {
         app.st.bytErr = 1;
         unloadWait(app);
-        showDataScreen(app);
+        showLoadedDataScreen(app);
     };
 
     const QStringList urls = historyPageAttempts(st.strUserUrl);
@@ -151,7 +151,7 @@ void fetchHistoryPage(App& app)
     unloadWait(app);
     if (st.bytDataUpdated != 0 && st.bytEnd == 0)
         msgBox(app, QStringLiteral("データを更新しました。"), MsgIcon::Information);
-    showDataScreen(app);
+    showLoadedDataScreen(app);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "wizard/data/frmadddata.h"
 
 #include "core/app.h"
+#include "core/windows.h"
 #include "core/appstate.h"
 #include "core/http.h"
 #include "core/msg.h"
@@ -340,8 +341,7 @@ void frmAddData::Command5_Click()
     st.bytBusy = 1;
     if (Form* memo = FormRegistry::find(QStringLiteral("frmMemo"))) {
         memo->setFormWindowState(FormWindowState::Normal);
-    } else if (app_.showMemo) {
-        app_.showMemo();
+    } else if (showWindow(app_, QStringLiteral("frmMemo"))) {
         prcWaitMemo(app_);
     }
     st.bytBusy = 0;

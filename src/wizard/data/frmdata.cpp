@@ -1,6 +1,7 @@
 #include "wizard/data/frmdata.h"
 
 #include "core/app.h"
+#include "core/windows.h"
 #include "core/appstate.h"
 #include "core/http.h"
 #include "core/msg.h"
@@ -1247,8 +1248,7 @@ void frmData::Command2_Click()
     st.bytBusy = 1;
     if (Form* memo = FormRegistry::find(QStringLiteral("frmMemo"))) {
         memo->setFormWindowState(FormWindowState::Normal);
-    } else if (app_.showMemo) {
-        app_.showMemo();
+    } else if (showWindow(app_, QStringLiteral("frmMemo"))) {
         prcWaitMemo(app_);
     }
     prcSelClear();
@@ -1609,7 +1609,7 @@ void frmData::nextSteps()
 
     // ---- the next screen
     const bool toSum = st.bytNoSosu == 0;
-    const std::function<void()>& open = toSum ? app_.showSumScreen : app_.showCountScreen;
+    const QString nextName = toSum ? QStringLiteral("frmSosu") : QStringLiteral("frmKosu");
     if (!toSum) {
         st.bytKosuUnload = 1;
         if (Form* f = FormRegistry::find(QStringLiteral("frmKosu")))
@@ -1618,14 +1618,13 @@ void frmData::nextSteps()
             doEvents(app_);
         prcRndWait(app_);
     }
-    if (!open) {
+    if (!showWindow(app_, nextName)) {
         // The screen this step leads to is not part of this build: the chosen data
         // set stands, and the user is back where the command started.
         unloadWait(app_);
         backToScreen();
         return;
     }
-    open();
     if (toSum) {
         prcWaitSosu(app_);
         st.bytSosuGamen = 1;
@@ -1640,15 +1639,13 @@ void frmData::nextSteps()
     if (st.bytErr == 1) {
         st.bytErr = 0;
         unloadWait(app_);
-        const QString name = toSum ? QStringLiteral("frmSosu") : QStringLiteral("frmKosu");
         (toSum ? st.bytSosuUnload : st.bytKosuUnload) = 1;
-        if (Form* f = FormRegistry::find(name))
+        if (Form* f = FormRegistry::find(nextName))
             f->unload();
-        if (isLoaded()) {
+        if (isLoaded())
             showForm();
-        } else if (app_.showDataCount) {
-            app_.showDataCount();
-        }
+        else
+            showDataScreen(app_);
         stopNext();
         return;
     }
@@ -1666,15 +1663,22 @@ void wireDataScreen(App& app)
         app.fData = new frmData(app);
     if (!app.fAddData)
         app.fAddData = new frmAddData(app);
+    app.windows.addExisting(QStringLiteral("frmData"), app.fData);
+    app.windows.addExisting(QStringLiteral("frmAddData"), app.fAddData);
     // The screen's opening shows it itself once the history stands; a screen that
     // is already loaded is only made visible again.
-    app.showDataCount = [&app] {
-        if (app.fData->isLoaded())
-            app.fData->showForm();
+    app.windows.setOpener(QStringLiteral("frmData"), [](Form& f) {
+        if (f.isLoaded())
+            f.showForm();
         else
-            app.fData->load();
+            f.load();
+    });
+}
+
+void showDataScreen(App& app)
+{
+    if (showWindow(app, QStringLiteral("frmData")))
         prcWaitData(app);
-    };
 }
 
 } // namespace hk

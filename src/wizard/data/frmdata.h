@@ -178,9 +178,12 @@ private:
     App& app_;
 };
 
-// Builds the data-count screen and the manual-update window once and sets
-// app.showDataCount to show the data-count screen (modeless) and wait until it is
-// loaded. main.cpp calls it after the main window exists.
+// Builds the data-count screen and the manual-update window once and registers them
+// as "frmData" and "frmAddData". main.cpp calls it after the main window exists.
 void wireDataScreen(App& app);
+
+// Opens the data-count screen as the wizard does: its opening shows it once the
+// history stands (a loaded screen is only shown again); waits until it is loaded.
+void showDataScreen(App& app);
 
 } // namespace hk

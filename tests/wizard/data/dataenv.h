@@ -124,15 +124,17 @@ struct DataEnv {
     // Opens the data-count screen as the main window's command does.
     void open()
     {
-        app.showSumScreen = [this] {
+        app.windows.addExisting(QStringLiteral("frmSosu"), &sumScreen);
+        app.windows.setOpener(QStringLiteral("frmSosu"), [this](Form& f) {
             ++sumScreenOpens;
-            sumScreen.load();
-        };
-        app.showCountScreen = [this] {
+            f.load();
+        });
+        app.windows.addExisting(QStringLiteral("frmKosu"), &countScreen);
+        app.windows.setOpener(QStringLiteral("frmKosu"), [this](Form& f) {
             ++countScreenOpens;
-            countScreen.load();
-        };
-        app.showDataCount();
+            f.load();
+        });
+        showDataScreen(app);
     }
 
     QStringList texts() const { return fx.msg.texts(); }

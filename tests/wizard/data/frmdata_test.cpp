@@ -520,7 +520,7 @@ TEST(DataScreenNext, WithoutTheNextScreenTheCommandReturnsToTheScreen)
     env.writeHistory(historyText(kWedPublished));
     copyDigits(env);
     env.open();
-    env.app.showSumScreen = nullptr;
+    env.app.windows.remove(QStringLiteral("frmSosu"));
     env.data().Command1_Click();
     EXPECT_TRUE(env.data().isVisible());
     EXPECT_EQ(env.app.st.bytBusy, 0);

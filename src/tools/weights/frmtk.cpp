@@ -535,7 +535,10 @@ void frmTk::setRaiseControls(bool on)
 void frmTk::prcTkKakurituUp()
 {
     AppState& st = app_.st;
+    // One round per unit lowered, pumping between rounds; the labels take the
+    // lowered counts once, as the last round leaves them.
     weights::Counts c = countsShown();
+    const weights::Counts before = c;
     for (;;) {
         doEvents(app_);
         bool one = false;
@@ -545,8 +548,9 @@ void frmTk::prcTkKakurituUp()
             break;
         for (int& v : c)
             --v;
-        writeCounts(c);
     }
+    if (c != before)
+        writeCounts(c);
     QStringList* extras = app_.fMain ? &app_.fMain->lst1Temp : nullptr;
     if (!extras)
         return;

@@ -122,7 +122,7 @@ frmEst::frmEst(App& app, QWidget* parent) : Form(QStringLiteral("frmEst"), paren
 void frmEst::designControls()
 {
     setCaption(QStringLiteral("Hoshikazu  確率"));
-    QWidget::resize(twipsToPx(11400), twipsToPx(5760));
+    QWidget::resize(twipsToPx(11400), twipsToPx(6300));
     setBackColor(0xE0F0F0);
 
     for (int i = 0; i < kNumbers; ++i) {
@@ -147,38 +147,38 @@ void frmEst::designControls()
     }
 
     const int tx = 7380;
-    Frame1->move(tx, 60, 3900, 660);
+    Frame1->move(tx, 60, 3900, 780);
     Frame1->setCaption(QStringLiteral("橙色に選択した数値の一括変更"));
-    Text1->move(120, 270, 720, 285);
+    Text1->move(120, 360, 720, 285);
     Text1->setMaxLength(5);
     Text1->setBackColor(0xC0FFC0);
-    Command13->move(900, 240, 1215, 330);
+    Command13->move(900, 330, 1215, 330);
     Command13->setCaption(QStringLiteral("一括変更(&S)"));
     Command13->setToolTipText(QStringLiteral("テキストボックスに入力した数値で一括変更します"));
-    Command15->move(2220, 240, 780, 330);
+    Command15->move(2220, 330, 780, 330);
     Command15->setCaption(QStringLiteral("↑(&Q)"));
     Command15->setToolTipText(QStringLiteral("橙色選択した数値に1ずつ足します"));
-    Command16->move(3060, 240, 780, 330);
+    Command16->move(3060, 330, 780, 330);
     Command16->setCaption(QStringLiteral("↓(&R)"));
     Command16->setToolTipText(QStringLiteral("橙色選択した数値から1ずつ引きます"));
 
     struct Tool { Frame* f; UpDown* u; Label* l; CommandButton* c; const char* caption; const char* button;
                   const char* tip; int top; };
     const Tool tools[] = {
-        {Frame2, UpDown1, Label1, Command10, "数値以上を選択", "選択(&U)", "数値以上の値のラベルを橙色選択します", 780},
-        {Frame3, UpDown2, Label2, Command14, "上位を選択", "選択(&V)", "設定した順位のラベルを橙色選択します", 1440},
+        {Frame2, UpDown1, Label1, Command10, "数値以上を選択", "選択(&U)", "数値以上の値のラベルを橙色選択します", 900},
+        {Frame3, UpDown2, Label2, Command14, "上位を選択", "選択(&V)", "設定した順位のラベルを橙色選択します", 1740},
         {Frame4, UpDown3, Label3, Command17, "数値の多い所を強調", "強調(&W)",
-         "左側数値の個数の上位をより強調した数値にします", 2100},
+         "左側数値の個数の上位をより強調した数値にします", 2580},
     };
     for (const Tool& t : tools) {
-        t.f->move(tx, t.top, 3900, 600);
+        t.f->move(tx, t.top, 3900, 780);
         t.f->setCaption(QString::fromUtf8(t.caption));
-        t.l->move(120, 270, 720, 255);
+        t.l->move(120, 375, 720, 255);
         t.l->setAlignment(1);
         t.l->setBorderStyle(1);
         t.l->setBackColor(kWhite);
-        t.u->move(870, 240, 255, 315);
-        t.c->move(1320, 225, 1335, 330);
+        t.u->move(870, 345, 255, 315);
+        t.c->move(1320, 330, 1335, 330);
         t.c->setCaption(QString::fromUtf8(t.button));
         t.c->setToolTipText(QString::fromUtf8(t.tip));
     }
@@ -188,25 +188,25 @@ void frmEst::designControls()
 
     struct Button { CommandButton* b; int left, top, width; const char* caption; const char* tip; };
     const Button buttons[] = {
-        {Command6, tx, 2820, 1920, "デフォルトの値を表示(&E)", "「確率」フォームを起動した時の値を表示します"},
-        {Command7, tx + 1980, 2820, 1920, "現在の設定状況(&F)", "内部的なデータを表示します"},
-        {Command9, tx, 3210, 1920, "すべて色選択(&L)", "すべてのラベルを橙色選択します"},
-        {Command11, tx + 1980, 3210, 1920, "すべて色解除(&M)", "すべてのラベルの橙色選択を解除します"},
-        {Command12, tx, 3600, 1920, "すべてを１にする(&G)", "すべての「01」～「43」のデータを「1」にします"},
-        {Command18, tx + 1980, 3600, 1920, "すべてに10プラス(&H)", "すべての「01」～「43」のデータに「10」をプラスします"},
-        {Command23, tx, 3990, 1920, "色選択をメモに入力(&I)",
+        {Command6, tx, 3480, 1920, "デフォルトの値を表示(&E)", "「確率」フォームを起動した時の値を表示します"},
+        {Command7, tx + 1980, 3480, 1920, "現在の設定状況(&F)", "内部的なデータを表示します"},
+        {Command9, tx, 3870, 1920, "すべて色選択(&L)", "すべてのラベルを橙色選択します"},
+        {Command11, tx + 1980, 3870, 1920, "すべて色解除(&M)", "すべてのラベルの橙色選択を解除します"},
+        {Command12, tx, 4260, 1920, "すべてを１にする(&G)", "すべての「01」～「43」のデータを「1」にします"},
+        {Command18, tx + 1980, 4260, 1920, "すべてに10プラス(&H)", "すべての「01」～「43」のデータに「10」をプラスします"},
+        {Command23, tx, 4650, 1920, "色選択をメモに入力(&I)",
          "色選択した「01」～「43」の数字を「メモ」フォームに反映します"},
-        {Command24, tx + 1980, 3990, 1920, "メモから入力(&J)",
+        {Command24, tx + 1980, 4650, 1920, "メモから入力(&J)",
          "「メモ」フォームにある「01」～「43」の数字の色選択を「確率」フォームの「01」～「43」の数字部分に反映します。"},
-        {Command3, tx, 4380, 1920, "簡単保存(&D)", "簡単に保存します"},
-        {Command5, tx + 1980, 4380, 1920, "簡単ファイルを開く(&C)", "簡単にファイルを開きます"},
-        {Command21, tx, 4770, 1920, "名前を付けて保存(&B)", "現在の設定を名前を付けて保存します"},
-        {Command20, tx + 1980, 4770, 1920, "ファイルを開く(&A)", "保存してあるデータがある場合はファイルを開きます"},
-        {Command8, 7500 - 120, 5220, 900, "メモ(&K)", "「メモ」フォームを起動していない場合は起動します"},
-        {Command22, tx + 960, 5220, 330, "？", ""},
-        {Command4, tx + 1350, 5220, 840, "適用(&N)", "設定を反映させます"},
-        {Command1, tx + 2250, 5220, 780, "ＯＫ(&O)", "適用が押されていない場合は反映されません"},
-        {Command2, tx + 3090, 5220, 810, "閉じる(&P)", "「確率」フォームを閉じます"},
+        {Command3, tx, 5040, 1920, "簡単保存(&D)", "簡単に保存します"},
+        {Command5, tx + 1980, 5040, 1920, "簡単ファイルを開く(&C)", "簡単にファイルを開きます"},
+        {Command21, tx, 5430, 1920, "名前を付けて保存(&B)", "現在の設定を名前を付けて保存します"},
+        {Command20, tx + 1980, 5430, 1920, "ファイルを開く(&A)", "保存してあるデータがある場合はファイルを開きます"},
+        {Command8, 7500 - 120, 5880, 900, "メモ(&K)", "「メモ」フォームを起動していない場合は起動します"},
+        {Command22, tx + 960, 5880, 330, "？", ""},
+        {Command4, tx + 1350, 5880, 840, "適用(&N)", "設定を反映させます"},
+        {Command1, tx + 2250, 5880, 780, "ＯＫ(&O)", "適用が押されていない場合は反映されません"},
+        {Command2, tx + 3090, 5880, 810, "閉じる(&P)", "「確率」フォームを閉じます"},
     };
     for (const Button& b : buttons) {
         b.b->move(b.left, b.top, b.width, 360);

@@ -90,7 +90,7 @@ frmTk::frmTk(App& app, QWidget* parent) : Form(QStringLiteral("frmTk"), parent),
 void frmTk::designControls()
 {
     setCaption(QStringLiteral("Hoshikazu  統計"));
-    QWidget::resize(twipsToPx(8160), twipsToPx(4080));
+    QWidget::resize(twipsToPx(8160), twipsToPx(4800));
     setBackColor(0xE0F0F0);
 
     for (int i = 0; i < kNumbers; ++i) {
@@ -99,14 +99,15 @@ void frmTk::designControls()
         lblA[i]->move(x, y, 420, 225);
         lblA[i]->setCaption(weights::numberText(i + 1) + QStringLiteral("："));
         lblA[i]->setBackStyle(0);
-        lblB[i]->move(x + 420, y, 660, 225);
+        lblB[i]->move(x + 420, y, 660, 240);
         lblB[i]->setAlignment(1);
         lblB[i]->setBorderStyle(1);
         lblB[i]->setBackColor(kWhite);
+        lblB[i]->setFontSize(8);
     }
 
     const int tx = 3840;
-    Frame1->move(tx, 60, 4200, 900);
+    Frame1->move(tx, 60, 4200, 1020);
     Frame1->setCaption(QStringLiteral("色選択した数値の変更"));
     struct Edit { Frame* f; TextBox* t; CommandButton* c; const char* caption; const char* button; const char* tip; int left; };
     const Edit edits[] = {
@@ -115,62 +116,62 @@ void frmTk::designControls()
         {Frame4, Text3, Command9, "変更", "変更(&C)", "色選択したラベルの値を指定した値に変更します", 2820},
     };
     for (const Edit& e : edits) {
-        e.f->move(e.left, 240, 1320, 600);
+        e.f->move(e.left, 300, 1320, 660);
         e.f->setCaption(QString::fromUtf8(e.caption));
-        e.t->move(60, 240, 420, 285);
+        e.t->move(60, 300, 420, 285);
         e.t->setBackColor(0xC0FFC0);
         e.t->setText(QStringLiteral("1"));
-        e.c->move(510, 225, 750, 315);
+        e.c->move(510, 285, 750, 315);
         e.c->setCaption(QString::fromUtf8(e.button));
         e.c->setToolTipText(QString::fromUtf8(e.tip));
     }
 
-    Frame5->move(tx, 1020, 4200, 600);
+    Frame5->move(tx, 1140, 4200, 720);
     Frame5->setCaption(QStringLiteral("数値以上を色選択"));
-    Label3->move(120, 255, 600, 255);
+    Label3->move(120, 345, 600, 255);
     Label3->setAlignment(1);
     Label3->setBorderStyle(1);
     Label3->setBackColor(kWhite);
-    UpDown2->move(750, 225, 255, 315);
+    UpDown2->move(750, 315, 255, 315);
     UpDown2->setRange(1, 500);
-    Label4->move(1080, 270, 900, 255);
+    Label4->move(1080, 360, 900, 255);
     Label4->setCaption(QStringLiteral("(1～500)"));
     Label4->setBackStyle(0);
-    Command12->move(2820, 225, 1260, 315);
+    Command12->move(2820, 315, 1260, 315);
     Command12->setCaption(QStringLiteral("選択(&D)"));
 
-    Frame6->move(tx, 1680, 4200, 1020);
+    Frame6->move(tx, 1920, 4200, 1140);
     Frame6->setCaption(QStringLiteral("確率変更"));
-    Label2->move(120, 270, 1000, 255);
+    Label2->move(120, 360, 1000, 255);
     Label2->setCaption(QStringLiteral("ループ回数："));
     Label2->setBackStyle(0);
-    Label1->move(1140, 255, 360, 255);
+    Label1->move(1140, 345, 360, 255);
     Label1->setAlignment(1);
     Label1->setBorderStyle(1);
     Label1->setBackColor(kWhite);
-    UpDown1->move(1530, 225, 255, 315);
+    UpDown1->move(1530, 315, 255, 315);
     UpDown1->setRange(1, 3);
-    Command3->move(1860, 210, 2220, 345);
+    Command3->move(1860, 300, 2220, 345);
     Command3->setCaption(QStringLiteral("この統計で確率アップ(&E)"));
     Command3->setToolTipText(QStringLiteral("この統計で強弱を強調してループ回数分の確率アップを行います"));
-    Shape1->move(120, 660, 3015, 240);
+    Shape1->move(120, 780, 3015, 240);
     Shape1->setBorderColor(kBlack);
-    Shape2->move(120, 660, 0, 240);
+    Shape2->move(120, 780, 0, 240);
     Shape2->setFillStyle(0);
     Shape2->setFillColor(0xFF8080);
     Shape2->setBorderStyle(0);
 
     struct Button { CommandButton* b; int left, top, width; const char* caption; const char* tip; };
     const Button buttons[] = {
-        {Command10, tx, 2760, 4200, "確率アップの取り消し(&K)",
+        {Command10, tx, 3120, 4200, "確率アップの取り消し(&K)",
          "「この統計で確率アップ」を行った場合、内部的な値を元に戻す事が出来ます"},
-        {Command6, tx, 3180, 1380, "すべて色選択(&G)", "すべてのラベルを色選択します"},
-        {Command7, tx + 1410, 3180, 1380, "色選択解除(&H)", "すべての色選択を解除します"},
-        {Command8, tx + 2820, 3180, 1380, "表示をデフォルトに戻す(&J)", "表示されているラベルの数値をデフォルトに戻します"},
-        {Command13, tx, 3600, 1740, "色選択をメモに入力(&I)", ""},
-        {Command2, tx + 1770, 3600, 840, "メモ(&F)", "「メモ」を起動していない場合は別ウィンドウで起動します"},
-        {Command11, tx + 2640, 3600, 330, "？", ""},
-        {Command1, tx + 3000, 3600, 1200, "閉じる(&L)", "「統計」を閉じます"},
+        {Command6, tx, 3540, 2085, "すべて色選択(&G)", "すべてのラベルを色選択します"},
+        {Command7, tx + 2115, 3540, 2085, "色選択解除(&H)", "すべての色選択を解除します"},
+        {Command8, tx, 3960, 4200, "表示をデフォルトに戻す(&J)", "表示されているラベルの数値をデフォルトに戻します"},
+        {Command13, tx, 4380, 1740, "色選択をメモに入力(&I)", ""},
+        {Command2, tx + 1770, 4380, 840, "メモ(&F)", "「メモ」を起動していない場合は別ウィンドウで起動します"},
+        {Command11, tx + 2640, 4380, 330, "？", ""},
+        {Command1, tx + 3000, 4380, 1200, "閉じる(&L)", "「統計」を閉じます"},
     };
     for (const Button& b : buttons) {
         b.b->move(b.left, b.top, b.width, 360);

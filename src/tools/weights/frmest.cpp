@@ -565,12 +565,12 @@ void frmEst::Command13_Click()
     }
     lock(true);
     doEvents(app_);
-    const QString t = Text1->text();
+    // The weight as a plain decimal ("007" is 7), as the weight files hold it.
+    const int v = int(vbVal(Text1->text()));
     for (int i = 0; i < kNumbers; ++i) {
         if (!marked(i))
             continue;
-        lblD[i]->setCaption(t);
-        Upd[i]->setValue(int(vbVal(t)));
+        setWeight(i, v);
         lblE[i]->setCaption(QString());
     }
     lock(false);

@@ -171,6 +171,9 @@ TEST(ProbabilityScreen, BulkCommandsKeepTheirLimits)
     e.lblD_Click(6);
     e.Command13->click();
     EXPECT_EQ(e.weight(6), 77);
+    e.Text1->setText(QStringLiteral("077"));
+    e.Command13->click();
+    EXPECT_EQ(e.lblD[6]->caption(), QStringLiteral("77"));
     EXPECT_EQ(e.lblE[6]->caption(), QString());
     EXPECT_TRUE(e.marked(6));
     e.Text1->setText(QString());

@@ -30,7 +30,8 @@ protected:
         wireCountScreen(app);
         kosu = app.windows.as<frmKosu>(QStringLiteral("frmKosu"));
         ASSERT_NE(kosu, nullptr);
-        kosu->load();
+        // The check reads and writes the screen's controls only; the screen's
+        // own opening (history, lists) plays no part here.
         kosu->Label31->setCaption(QStringLiteral("月木データ"));
         for (int i = 0; i < 300; ++i)
             kosu->List4->addItem(QString::number(2037 - i));

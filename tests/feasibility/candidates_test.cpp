@@ -100,8 +100,9 @@ TEST_F(CandidateTest, PicksFollowTheBandOfTheTarget)
                 highSeen = highSeen || n < 32;
             }
         }
-        if (b.target == 76 || b.target == 187)
+        if (b.target == 76 || b.target == 187) {
             EXPECT_TRUE(lowSeen && highSeen) << "the middle band draws from every number";
+        }
         // And every candidate made for the target has exactly that sum.
         for (int i = 0; i < 20; ++i) {
             const MadeCandidate m = make();

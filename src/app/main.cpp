@@ -14,6 +14,7 @@
 #include "mainwindow/frmmain.h"
 #include "platform/realservices.h"
 #include "wizard/data/frmdata.h"
+#include "wizard/sum/frmsosu.h"
 
 #include <QApplication>
 #include <QFont>
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     app->windows.addExisting(QStringLiteral("frmMain"), mainWindow.get());
     app->windows.addExisting(QStringLiteral("frmInfo"), info.get());
     hk::wireDataScreen(*app);
+    hk::wireSumScreen(*app);
     hk::attachEngine(*app, *mainWindow);
 
     // The shutdown has saved the settings, the kept log and every window's own

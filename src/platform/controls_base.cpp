@@ -144,6 +144,10 @@ void ControlBase<W>::applyColors()
     p.setColor(foreRole(), toQColor(fore_, app));
     if (backRole() != QPalette::Window)
         p.setColor(QPalette::Window, toQColor(back_, app));
+    // Buttons fill their background from the Button role (check boxes and option
+    // buttons too), so that role carries the back colour as well.
+    if (this->backgroundRole() != backRole() && this->backgroundRole() != QPalette::Window)
+        p.setColor(this->backgroundRole(), toQColor(back_, app));
     this->setPalette(p);
     this->setAutoFillBackground(true);
     this->update();

@@ -51,6 +51,7 @@ const ColumnSpec kColumns[11] = {
 };
 
 constexpr int kClientWidth = 14220;
+constexpr double kTableFontPt = 8;
 constexpr int kClientHeight = 10500;
 
 } // namespace
@@ -226,6 +227,12 @@ void frmSosu::designTable()
         ListBox* l = lists_.value(QString::fromLatin1(c.list));
         l->move(c.left, 1110, c.width, 7800);
         l->setForeColor(c.fore);
+        l->setFontSize(kTableFontPt);
+        // One scroll bar for the whole table (the rightmost list's); the lists
+        // scroll together, so the others keep their width for the values.
+        l->setVerticalScrollBarPolicy(l == List3 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        l->setTextElideMode(Qt::ElideNone);
         Label* h = labels_.value(QString::fromLatin1(c.header));
         h->move(c.left, 150, c.width, 225);
         h->setCaption(QString::fromUtf8(c.headerCaption));
@@ -239,6 +246,7 @@ void frmSosu::designTable()
             v->move(c.left, r.top, c.width, 195);
             v->setBackColor(r.back);
             v->setForeColor(c.fore);
+            v->setFontSize(kTableFontPt);
             v->setCaption(QString());
         }
     }
@@ -446,16 +454,15 @@ void frmSosu::designSettings()
     hint(Label92, 1920, 3060, 300, QStringLiteral("？"));
     hint(Label101, 2220, 3060, 900, QStringLiteral("(21～243)"));
     // mode 7
-    value(Label93, 2100, 3390, QStringLiteral("1"));
-    spin(UpDown11, 2520, 3390, 0, 2, 1);
-    value(Label94, 2820, 3390, QStringLiteral("7"));
-    spin(UpDown12, 3240, 3390, 0, 9, 7);
-    value(Label95, 3540, 3390, QStringLiteral("5"));
-    spin(UpDown13, 3960, 3390, 0, 9, 5);
-    hint(Label100, 4200, 3390, 600, QStringLiteral("(21～243)"));
-    Label100->setWordWrap(false);
-    Label100->move(4230, 3390, 560, 255);
-    Label100->setCaption(QStringLiteral("(21～243)"));
+    value(Label93, 2040, 3390, QStringLiteral("1"));
+    spin(UpDown11, 2370, 3390, 0, 2, 1);
+    value(Label94, 2640, 3390, QStringLiteral("7"));
+    spin(UpDown12, 2970, 3390, 0, 9, 7);
+    value(Label95, 3240, 3390, QStringLiteral("5"));
+    spin(UpDown13, 3570, 3390, 0, 9, 5);
+    hint(Label100, 3840, 3390, 900, QStringLiteral("(21～243)"));
+    for (Label* l : {Label82, Label84, Label113, Label86, Label87, Label90, Label91, Label93, Label94, Label95})
+        l->setWidth(330);
     // mode 8: the several-sums editor
     Text1->move(2520, 3720, 720, 300);
     Text1->setMaxLength(5);

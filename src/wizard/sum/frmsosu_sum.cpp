@@ -70,7 +70,7 @@ void frmSosu::wireSettings()
         const int k = mode;
         f->Click = [this, k] { selectMode(k); };
     }
-    const std::pair<std::initializer_list<Label*>, int> rowLabels[] = {
+    const std::pair<QList<Label*>, int> rowLabels[] = {
         {{Label76, Label77, Label78}, 1},           {{Label79, Label80, Label81}, 2},
         {{Label82, Label83, Label84}, 3},           {{Label112, Label113, Label114}, 4},
         {{Label86, Label87, Label88}, 5},           {{Label90, Label91, Label92, Label101}, 6},

@@ -16,6 +16,7 @@
 #include "wizard/sum/sumcolors.h"
 
 #include <QDir>
+#include <QScrollBar>
 
 #include <cmath>
 
@@ -57,6 +58,13 @@ void frmSosu::wireTable()
         l->MouseUp = [this, l](int button, int, double, double) { ListMouseUp(l, button); };
         l->MouseMove = hover;
         l->DblClick = [this, l] { ListDblClick(l); };
+    }
+    for (ListBox* l : tableLists()) {
+        connect(l->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, l](int v) {
+            for (ListBox* o : tableLists())
+                if (o != l)
+                    o->verticalScrollBar()->setValue(v);
+        });
     }
     for (ListBox* l : {List5, List7, List8, List9, List11})
         l->KeyUp = [this, l](int& key, int) { ListKeyUp(l, key); };

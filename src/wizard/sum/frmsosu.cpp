@@ -671,6 +671,14 @@ void wireSumScreen(App& app)
         app.screens.sosu = f;
         return f;
     });
+    // The opening shows the window itself once its table stands; a failed opening
+    // leaves it loaded and unseen. A loaded screen is only shown again.
+    app.windows.setOpener(QStringLiteral("frmSosu"), [](Form& f) {
+        if (f.isLoaded())
+            f.showForm();
+        else
+            f.load();
+    });
     // Built now, so the fillers and readers find its table before its first opening.
     app.windows.get(QStringLiteral("frmSosu"));
 }

@@ -169,11 +169,9 @@ void frmSosu::wireSettings()
 
 void frmSosu::selectMode(int k)
 {
-    if (!Option1.contains(k))
-        return;
-    if (Option1[k]->value())
-        Option1_Click(k);
-    else
+    // Its Click runs only when the selection really changes, so a list row the
+    // user just selected in mode 8 keeps its selection.
+    if (Option1.contains(k))
         Option1[k]->setValue(true);
 }
 

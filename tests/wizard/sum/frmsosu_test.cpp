@@ -978,6 +978,22 @@ TEST(SumScreenShell, ClosesOnlyFromCodeAndToolButtonsWithoutTheirWindowsDoNothin
         EXPECT_TRUE(s.isVisible());
     }
 
+    // The sound box follows the user's release over it, not a change from code.
+    st.bytSound = 0;
+    s.Check3->setValue(1);
+    EXPECT_EQ(st.bytSound, 0);
+    s.Check3->MouseDown(1, 0, 0, 0);
+    s.Check3->MouseUp(1, 0, 0, 0);
+    s.Check3->setValue(0);
+    EXPECT_EQ(st.bytSound, 0);
+    EXPECT_EQ(s.Check3->caption(), QStringLiteral("♪OFF(&Y)"));
+    s.Check3->MouseDown(1, 0, 0, 0);
+    s.Check3->MouseUp(1, 0, 0, 0);
+    s.Check3->setValue(1);
+    EXPECT_EQ(st.bytSound, 1);
+    EXPECT_EQ(s.Check3->caption(), QStringLiteral("♪ON(&Y)"));
+    EXPECT_EQ(s.Check3->toolTipText(), QStringLiteral("サウンドがONの状態"));
+
     // Back: the data-count screen opens; the screen keeps its percentage.
     s.UpDown16->setValue(40);
     s.Command2->click();

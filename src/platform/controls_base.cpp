@@ -142,6 +142,11 @@ void ControlBase<W>::applyColors()
     const QPalette app = QApplication::palette();
     p.setColor(backRole(), toQColor(back_, app));
     p.setColor(foreRole(), toQColor(fore_, app));
+    // A disabled control draws its text grey whatever its own colour, as the
+    // desktop always has; otherwise a disabled button reads as usable.
+    p.setColor(QPalette::Disabled, foreRole(), app.color(QPalette::Disabled, QPalette::WindowText));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, app.color(QPalette::Disabled, QPalette::ButtonText));
+    p.setColor(QPalette::Disabled, QPalette::Text, app.color(QPalette::Disabled, QPalette::Text));
     if (backRole() != QPalette::Window)
         p.setColor(QPalette::Window, toQColor(back_, app));
     // Buttons fill their background from the Button role (check boxes and option

@@ -52,7 +52,7 @@ const ColumnSpec kColumns[11] = {
 
 constexpr int kClientWidth = 14220;
 constexpr double kTableFontPt = 8;
-constexpr int kClientHeight = 10500;
+constexpr int kClientHeight = 10500; // the button row ends at 10335
 
 } // namespace
 
@@ -209,7 +209,7 @@ void frmSosu::designControls()
 {
     setCaption(QStringLiteral("Hoshikazu  総数決定画面"));
     setBackColor(kFormBack);
-    move(Form::kKeep, Form::kKeep, kClientWidth + 240, kClientHeight + 600);
+    move(Form::kKeep, Form::kKeep, kClientWidth + 240, kClientHeight + 450);
     if (QScreen* scr = QGuiApplication::primaryScreen()) {
         const int sw = pxToTwips(scr->availableGeometry().width());
         const int sh = pxToTwips(scr->availableGeometry().height());

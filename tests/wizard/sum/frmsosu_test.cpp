@@ -649,6 +649,16 @@ TEST(SumScreenNext, ProbabilityPathHandsTheSeveralSumsOverAndDrawsNothing)
     env.fx.msg.clear();
     s.Command1->click();
     EXPECT_EQ(env.texts(), QStringList{QStringLiteral("「総数を複数個決める」の総数が1つもありません。")});
+    // A mouse press runs the command; the click its release ends in does not run
+    // it again. A press whose release went elsewhere keeps no hold on the next click.
+    env.fx.msg.clear();
+    s.Command1->MouseDown(1, 0, 0, 0);
+    s.Command1->MouseUp(1, 0, 0, 0);
+    s.Command1->Click();
+    EXPECT_EQ(env.fx.msg.count(), 1);
+    s.Command1->MouseDown(1, 0, 0, 0);
+    s.Command1->Click(); // the keyboard, later
+    EXPECT_EQ(env.fx.msg.count(), 3);
 
     for (const char* t : {"21", "150"}) {
         s.Text1->setText(QString::fromLatin1(t));

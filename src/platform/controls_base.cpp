@@ -140,19 +140,21 @@ void ControlBase<W>::applyColors()
 {
     QPalette p = this->palette();
     const QPalette app = QApplication::palette();
-    p.setColor(backRole(), toQColor(back_, app));
-    p.setColor(foreRole(), toQColor(fore_, app));
-    // A disabled control draws its text grey whatever its own colour, as the
-    // desktop always has; otherwise a disabled button reads as usable.
-    p.setColor(QPalette::Disabled, foreRole(), app.color(QPalette::Disabled, QPalette::WindowText));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, app.color(QPalette::Disabled, QPalette::ButtonText));
-    p.setColor(QPalette::Disabled, QPalette::Text, app.color(QPalette::Disabled, QPalette::Text));
+    const QColor back = toQColor(back_, app);
+    p.setColor(backRole(), back);
     if (backRole() != QPalette::Window)
-        p.setColor(QPalette::Window, toQColor(back_, app));
+        p.setColor(QPalette::Window, back);
+    // The fore colour is the enabled look only: a disabled control draws its
+    // text greyed whatever its ForeColor, as users expect of a control they
+    // cannot use.
+    const QColor fore = toQColor(fore_, app);
+    p.setColor(QPalette::Active, foreRole(), fore);
+    p.setColor(QPalette::Inactive, foreRole(), fore);
+    p.setColor(QPalette::Disabled, foreRole(), toQColor(kSysGrayText, app));
     // Buttons fill their background from the Button role (check boxes and option
     // buttons too), so that role carries the back colour as well.
     if (this->backgroundRole() != backRole() && this->backgroundRole() != QPalette::Window)
-        p.setColor(this->backgroundRole(), toQColor(back_, app));
+        p.setColor(this->backgroundRole(), back);
     this->setPalette(p);
     this->setAutoFillBackground(true);
     this->update();

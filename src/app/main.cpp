@@ -17,6 +17,7 @@
 #include "tools/weights/frmest.h"
 #include "wizard/count/frmkosu.h"
 #include "wizard/data/frmdata.h"
+#include "wizard/sum/frmsosu.h"
 
 #include <QApplication>
 #include <QFont>
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
     app->windows.addExisting(QStringLiteral("frmInfo"), info.get());
     hk::wireDataScreen(*app);
     hk::wireCountScreen(*app);
+    hk::wireSumScreen(*app);
     hk::attachEngine(*app, *mainWindow);
     hk::wireMemo(*app);
     hk::wireWeightScreens(*app);

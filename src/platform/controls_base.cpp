@@ -151,6 +151,10 @@ void ControlBase<W>::applyColors()
     p.setColor(QPalette::Active, foreRole(), fore);
     p.setColor(QPalette::Inactive, foreRole(), fore);
     p.setColor(QPalette::Disabled, foreRole(), toQColor(kSysGrayText, app));
+    // Buttons fill their background from the Button role (check boxes and option
+    // buttons too), so that role carries the back colour as well.
+    if (this->backgroundRole() != backRole() && this->backgroundRole() != QPalette::Window)
+        p.setColor(this->backgroundRole(), back);
     this->setPalette(p);
     this->setAutoFillBackground(true);
     this->update();

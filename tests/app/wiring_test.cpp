@@ -24,6 +24,7 @@
 #include "wizard/data/frmadddata.h"
 #include "wizard/count/frmkosu.h"
 #include "wizard/data/frmdata.h"
+#include "wizard/sum/frmsosu.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -132,7 +133,11 @@ struct WiredProgram {
         main = std::make_unique<frmMain>(app);
         info = std::make_unique<frmInfo>(app);
         wireDataScreen(app);
+<<<<<<< HEAD
         wireCountScreen(app);
+=======
+        wireSumScreen(app);
+>>>>>>> i11
         attachEngine(app, *main);
         wireMemo(app);
         wireWeightScreens(app);
@@ -142,6 +147,9 @@ struct WiredProgram {
     ~WiredProgram()
     {
         // The form registry outlives this run: leave nothing loaded behind.
+        app.st.bytSosuUnload = 1;
+        if (Form* f = FormRegistry::find(QStringLiteral("frmSosu")))
+            f->unload();
         app.st.bytDataUnload = 1;
         if (app.fAddData)
             app.fAddData->unload();
@@ -162,7 +170,11 @@ struct WiredProgram {
     QString file(const QString& rel) const { return dir + QLatin1Char('/') + rel; }
     QString historyPath() const { return file(QStringLiteral("出目データ.txt")); }
     frmData& data() { return *app.fData; }
+<<<<<<< HEAD
     frmKosu& kosu() { return *app.windows.as<frmKosu>(QStringLiteral("frmKosu")); }
+=======
+    frmSosu* sum() { return findWindowAs<frmSosu>(app, QStringLiteral("frmSosu")); }
+>>>>>>> i11
 
     // Start-up to the idle main window, then the condition-setting command.
     void openWizard()
@@ -226,6 +238,71 @@ TEST_F(WiringTest, ConditionCommandOpensTheDataScreenOnAHistoryFetchedFromTheSer
     EXPECT_EQ(run.processEnds, 0);
 }
 
+// ---- the data-count screen's next command: the sum screen, and back -----------------
+
+TEST_F(WiringTest, NextCommandOpensTheSumScreenOnTheChosenSetAndBackReturnsToTheDataScreen)
+{
+    WiredProgram run;
+    ASSERT_NO_FATAL_FAILURE(run.openWizard());
+    AppState& st = run.app.st;
+    frmData& d = run.data();
+    d.Check1->setValue(0);
+    d.UpDown11->setValue(300);
+    d.Option3[2]->setValue(true); // Thursday draws
+
+    d.Command1->click();
+
+    EXPECT_TRUE(run.fx.msg.texts().isEmpty()) << run.fx.msg.texts().join(QLatin1Char('\n')).toStdString();
+    frmSosu* s = run.sum();
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(s->isLoaded());
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_FALSE(d.isLoaded());
+    EXPECT_EQ(st.bytWizStep, 2);
+    EXPECT_EQ(st.bytSosuGamen, 1);
+    EXPECT_EQ(st.bytBusy, 0);
+    EXPECT_EQ(st.bytErr, 0);
+    EXPECT_FALSE(fncFormLoaded(run.app, QStringLiteral("frmWait")));
+    // The table holds the Thursday draws of the latest 300, newest first.
+    EXPECT_EQ(s->Label109->caption(), QStringLiteral("木データ"));
+    EXPECT_EQ(s->Label108->caption(), QStringLiteral("300回データ ＞"));
+    ASSERT_GT(s->List7->listCount(), 100);
+    EXPECT_LT(s->List7->listCount(), 300);
+    EXPECT_EQ(s->List7->list(0), QStringLiteral("2037"));
+    for (const QString& w : s->List10->items())
+        ASSERT_EQ(w, QStringLiteral("木"));
+    EXPECT_EQ(s->Label115->caption(), QStringLiteral(" 2037"));
+    EXPECT_EQ(s->Label136->caption(), QStringLiteral(" 2038"));
+    EXPECT_EQ(run.main->lst1All.size(), 300);
+    IPastDrawTable* t = pastDrawTable(run.app, true);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->rowCount(), s->List7->listCount());
+
+    // "次へ(&K)" decides the sum; with no count screen in this build the sum
+    // screen is current again.
+    st.bytMareMsg = 0;
+    s->Option1[7]->setValue(true);
+    s->UpDown11->setValue(1);
+    s->UpDown12->setValue(4);
+    s->UpDown13->setValue(2);
+    s->Command1->click();
+    EXPECT_TRUE(run.fx.msg.texts().isEmpty()) << run.fx.msg.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(st.intSosu, 142);
+    EXPECT_EQ(st.bytYoubi, 2);
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_EQ(st.bytBusy, 0);
+
+    // "戻る(&L)": the data-count screen opens again and closes the sum screen.
+    s->Command2->click();
+    EXPECT_TRUE(d.isLoaded());
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(s->isLoaded());
+    EXPECT_EQ(st.bytSosuGamen, 0);
+    EXPECT_EQ(st.bytWizStep, 1);
+    EXPECT_EQ(st.bytBusy, 0);
+    EXPECT_EQ(run.processEnds, 0);
+}
+
 // ---- the data-count screen's next command, with no later screen in this build ----
 
 TEST_F(WiringTest, NextCommandMakesTheChosenSetAndComesBackToTheDataScreen)
@@ -243,7 +320,11 @@ TEST_F(WiringTest, NextCommandMakesTheChosenSetAndComesBackToTheDataScreen)
         int k;          // draws in the chosen set
     };
     const Case cases[] = {
+<<<<<<< HEAD
         {"latest 300, to the sum screen", 0, 1, 300},
+=======
+        {"all draws, to the count screen", 1, 0, kPublished},
+>>>>>>> i11
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -177,7 +177,13 @@ void frmSdata::prcSdataGrid()
     const quint64 mine = opening_;
     const SdataLoop lp = loop();
 
+    // A window that closed (or closed and opened again) before its build began
+    // has nothing to build for: the sum screen must stay as the closing left it.
+    if (!isLoaded() || st.bytSdataEnd == 1)
+        return;
     doEvents(app_);
+    if (!isLoaded() || st.bytSdataEnd == 1 || opening_ != mine)
+        return;
     sosu.setEnabled(false);
     bytKaisuMax = 0;
 

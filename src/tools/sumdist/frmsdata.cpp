@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace hk {
 
 namespace {
@@ -249,7 +251,7 @@ void frmSdata::wire()
 
 void frmSdata::designControls()
 {
-    constexpr int kWidth = 16080, kHeight = 11280;
+    constexpr int kWidth = 16080, kHeight = 11760;
     setCaption(QStringLiteral("Hoshikazu  総数の分布"));
     move(Form::kKeep, Form::kKeep, kWidth, kHeight);
     if (QScreen* scr = QGuiApplication::primaryScreen()) {
@@ -272,12 +274,13 @@ void frmSdata::designControls()
     }
     lbl[1]->setFontBold(true);
 
-    MSFlexGrid1->move(120, 1530, 7380, 8880);
     MSFlexGrid1->setFontSize(9);
     MSFlexGrid1->setFixedRows(0);
     MSFlexGrid1->setFixedCols(0);
     MSFlexGrid1->setCols(1);
     MSFlexGrid1->setRows(1);
+    // Tall enough for the header and all 35 data rows without scrolling.
+    MSFlexGrid1->move(120, 1530, 7380, MSFlexGrid1->rowHeight(0) * sdata::kSpareRow + 120);
 
     designRight();
 
@@ -341,6 +344,7 @@ void frmSdata::designRight()
         Option1[i]->setCaption(QString::fromUtf8(hand[i]));
         Option1[i]->setToolTipText(QString::fromUtf8(handTips[i]));
         Option1[i]->setBackColor(handBack[i]);
+        Option1[i]->setAutoFillBackground(true);
     }
     Command5->move(1620, 240, kInA - 1500, 330);
     Command5->setCaption(QStringLiteral("緑色の解除(&J)"));
@@ -428,7 +432,7 @@ void frmSdata::designRight()
     Command18->setCaption(QStringLiteral("色選択されたセルの数"));
 
     // ---- 総数の条件を赤色にする
-    Frame2->move(kB, 1230, kWb, 6180);
+    Frame2->move(kB, 1230, kWb, 6480);
     Frame2->setCaption(QStringLiteral("総数の条件を赤色にする"));
     const char* rules[14] = {"回数以上(&A)", "回数以下", "総数下1桁", "総数の和", "総数の桁数",
                              "総数10の位", "総数の和が偶数", "総数の和が奇数", "総数下一桁が偶数",
@@ -485,19 +489,19 @@ void frmSdata::designRight()
     lbl[66]->setCaption(QStringLiteral("カンマ区切り(7つ以内)"));
     Text4->move(2040, ruleTops[13] - 15, 600, 330);
     Text4->setImeMode(TextBox::ImeDisable);
-    lbl[65]->move(2700, ruleTops[13], kInB - 2580, 270);
+    lbl[65]->move(2040, ruleTops[13] + 330, kInB - 1920, 270);
     lbl[65]->setCaption(QStringLiteral("0～243 例(01)例(180)"));
     for (int n : {64, 65, 66})
         lbl[size_t(n)]->setFontSize(8);
-    Command2->move(120, 5640, 1920, 390);
+    Command2->move(120, 5940, 1920, 390);
     Command2->setCaption(QStringLiteral("赤色にする(&B)"));
     Command2->setToolTipText(QStringLiteral("上のチェックを入れた条件のセルを赤色選択にします"));
-    Command3->move(2160, 5640, kInB - 2040, 390);
+    Command3->move(2160, 5940, kInB - 2040, 390);
     Command3->setCaption(QStringLiteral("赤色の解除(&C)"));
     Command3->setToolTipText(QStringLiteral("グリッドの赤色選択したセルの色を解除します"));
 
     // ---- 数値の変更
-    Frame7->move(kB, 7530, kWb, 1830);
+    Frame7->move(kB, 7830, kWb, 1830);
     Frame7->setCaption(QStringLiteral("数値の変更"));
     const char* pm[4] = {"赤色の回数に±Xする(&N)", "緑色の回数に±Xする", "水色の回数に±Xする",
                          "桃色の回数に±Xする"};
@@ -524,7 +528,7 @@ void frmSdata::designRight()
     Command14->setToolTipText(QStringLiteral("選択した色の数値にプラスまたはマイナスします"));
 
     // ---- bulk change of the hand colour's counts, and +1 for all
-    Frame5->move(kB, 9450, kWb, 1140);
+    Frame5->move(kB, 9750, kWb, 1140);
     Frame5->setCaption(QString());
     lbl[53]->move(120, 240, 2520, 270);
     lbl[53]->setCaption(QStringLiteral("緑色のセルの回数を一括変更"));

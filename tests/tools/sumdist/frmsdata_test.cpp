@@ -272,6 +272,35 @@ TEST_F(SdataTest, BackToStartUndoesEditsButKeepsTheDrawnSum)
     EXPECT_EQ(st.bytBusy, 0);
 }
 
+TEST_F(SdataTest, MemoButtonOpensTheMemoOrBringsItBack)
+{
+    LoadingStandIn memo(env.app, QStringLiteral("frmMemo"));
+    env.app.windows.addExisting(QStringLiteral("frmMemo"), &memo);
+    frmSdata& w = openWith(someSums());
+    w.Command11_Click();
+    EXPECT_TRUE(memo.isLoaded());
+    EXPECT_EQ(memo.loads, 1);
+    w.Command11_Click();
+    EXPECT_EQ(memo.loads, 1) << "an open memo is only brought back";
+    EXPECT_EQ(st.bytBusy, 0);
+    memo.unload();
+    env.app.windows.remove(QStringLiteral("frmMemo"));
+}
+
+TEST_F(SdataTest, HelpButtonCopiesOrOpensTheHelpPage)
+{
+    frmSdata& w = openWith(someSums());
+    EXPECT_EQ(w.Command16->toolTipText(), QStringLiteral("ヘルプＨＰのＵＲＬをクリップボードにコピーします"));
+    w.Command16_Click();
+    EXPECT_TRUE(env.fx.desktop.clipboardText().endsWith(QStringLiteral("/Hoshikazu/shiyouhou.html")));
+    st.bytHelpIE = 1;
+    w.Command16_MouseMove();
+    EXPECT_EQ(w.Command16->toolTipText(), QStringLiteral("ヘルプをIEで起動します"));
+    w.Command16_Click();
+    ASSERT_EQ(env.fx.desktop.openedUrls().size(), 1);
+    EXPECT_TRUE(env.fx.desktop.openedUrls().first().endsWith(QStringLiteral("/Hoshikazu/shiyouhou.html")));
+}
+
 TEST_F(SdataTest, BackgroundLabelsAndSoundBoxClearEveryMark)
 {
     frmSdata& w = openWith(someSums());

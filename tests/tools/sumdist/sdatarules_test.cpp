@@ -6,9 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace hk::sdata;
 
 namespace {
+
+// Compared as standard vectors: Qt 6.4 compares an emptied list with a never-filled
+// one by handing memcmp a null pointer.
+std::vector<int> vec(const QList<int>& l)
+{
+    return std::vector<int>(l.begin(), l.end());
+}
 
 struct RuleCase {
     int rule;
@@ -161,7 +170,7 @@ TEST(SdataRules, ListOfSumsCheck)
     for (const auto& c : cases) {
         const ParamCheck r = checkSosuIgai(c.text);
         EXPECT_EQ(r.message, c.message) << c.text.toStdString();
-        EXPECT_EQ(r.values, c.values) << c.text.toStdString();
+        EXPECT_EQ(vec(r.values), vec(c.values)) << c.text.toStdString();
     }
 }
 
@@ -190,7 +199,7 @@ TEST(SdataRules, ListOfLastDigitsCheck)
     for (const auto& c : cases) {
         const ParamCheck r = checkShimo1Igai(c.text);
         EXPECT_EQ(r.message, c.message) << c.text.toStdString();
-        EXPECT_EQ(r.values, c.values) << c.text.toStdString();
+        EXPECT_EQ(vec(r.values), vec(c.values)) << c.text.toStdString();
     }
 }
 

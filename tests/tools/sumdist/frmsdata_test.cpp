@@ -195,6 +195,28 @@ TEST_F(SdataTest, WithoutNeverSeenSumsTheirSettingsAreOff)
     EXPECT_EQ(w.MSFlexGrid1->cellBackColorAt(cellOf(w, 130).row, 0), kSumBack) << "the marks went first";
 }
 
+TEST_F(SdataTest, ACountTooLargeForTheGridClosesTheScreenAtOnce)
+{
+    frmSdata& w = openWith(QStringList(256, QStringLiteral("130")));
+    EXPECT_FALSE(w.isLoaded());
+    EXPECT_EQ(st.bytSdataOpen, 0);
+    EXPECT_EQ(st.bytErr, 0);
+    EXPECT_TRUE(env.sosu->isEnabled());
+    EXPECT_TRUE(env.texts().isEmpty());
+    EXPECT_TRUE(env.app.fMain->List2.isEmpty());
+}
+
+TEST_F(SdataTest, MinimisingTakesTheSumScreenAlong)
+{
+    env.sosu->showForm();
+    frmSdata& w = openWith(someSums());
+    w.showForm();
+    w.setFormWindowState(FormWindowState::Minimized);
+    EXPECT_EQ(env.sosu->formWindowState(), FormWindowState::Minimized);
+    w.setFormWindowState(FormWindowState::Normal);
+    EXPECT_EQ(env.sosu->formWindowState(), FormWindowState::Normal);
+}
+
 TEST_F(SdataTest, ClosesAndOpensAgain)
 {
     frmSdata& w = openWith(someSums());

@@ -15,6 +15,7 @@
 #include "platform/realservices.h"
 #include "tools/memo/frmmemo.h"
 #include "tools/sumdist/frmsdata.h"
+#include "tools/weights/frmest.h"
 #include "wizard/data/frmdata.h"
 
 #include <QApplication>
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
     hk::wireSumDist(*app);
     hk::attachEngine(*app, *mainWindow);
     hk::wireMemo(*app);
+    hk::wireWeightScreens(*app);
 
     // The shutdown has saved the settings, the kept log and every window's own
     // files by the time the main window unloads. The run ends there and then: an

@@ -18,6 +18,9 @@
 #include "support/fakes.h"
 #include "support/fixtureserver.h"
 #include "tools/memo/frmmemo.h"
+#include "tools/weights/frmest.h"
+#include "support/standins.h"
+#include "history/fillers.h"
 #include "wizard/data/frmadddata.h"
 #include "wizard/data/frmdata.h"
 
@@ -130,6 +133,7 @@ struct WiredProgram {
         wireDataScreen(app);
         attachEngine(app, *main);
         wireMemo(app);
+        wireWeightScreens(app);
         main->endApplication = [this] { ++processEnds; };
     }
 
@@ -443,4 +447,44 @@ TEST_F(WiringTest, MemoButtonsBringUpOneMemoThatKeepsItsTextAndMarksForTheNextRu
         memo->Command1->click();
         EXPECT_FALSE(memo->isLoaded());
     }
+}
+
+// ---- the probability screen, opened by name as the count screen's command does ----------
+
+TEST_F(WiringTest, WeightsAppliedOnTheProbabilityScreenBecomeTheNumberBoxAndGoAtShutdown)
+{
+    WiredProgram run;
+    run.main->load();
+    ASSERT_EQ(run.main->startupOutcome(), QStringLiteral("ready"));
+    StandInTable kosu(QStringLiteral("frmKosu"), kosuListNames());
+    kosu.wireInto(run.app, false);
+    QStringList draws;
+    const QStringList lines = realHistory().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    for (const QString& l : lines.mid(0, 200))
+        draws << l.mid(1, 17);
+    kosu.setColumn(PastCol::Deme, draws);
+    kosu.load();
+
+    ASSERT_TRUE(showWindow(run.app, QStringLiteral("frmEst")));
+    prcWaitEst(run.app);
+    auto* est = findWindowAs<frmEst>(run.app, QStringLiteral("frmEst"));
+    ASSERT_TRUE(est && est->isLoaded());
+    EXPECT_FALSE(kosu.isEnabled());
+    for (int i = 0; i < 43; ++i)
+        est->Upd[i]->setValue(i == 6 ? 5 : 1);
+    est->Command1->click();
+    EXPECT_FALSE(est->isLoaded());
+    EXPECT_TRUE(kosu.isEnabled());
+    EXPECT_EQ(run.main->List1.size(), 47);
+    EXPECT_EQ(run.main->List1.count(QStringLiteral("07")), 5);
+    EXPECT_EQ(run.app.st.bytKakurituSettei, 1);
+
+    // Open again and leave it open: the shutdown closes it without a question of its own.
+    showWindow(run.app, QStringLiteral("frmEst"));
+    ASSERT_TRUE(est->isLoaded());
+    run.fx.msg.pushAnswer(MsgAnswer::Yes);
+    EXPECT_TRUE(run.main->userClose());
+    EXPECT_FALSE(est->isLoaded());
+    EXPECT_EQ(run.fx.msg.texts(), QStringList{kExitQuestion});
+    kosu.unload();
 }

@@ -14,6 +14,7 @@
 #include "mainwindow/frmmain.h"
 #include "platform/realservices.h"
 #include "tools/memo/frmmemo.h"
+#include "tools/sumdist/frmsdata.h"
 #include "tools/weights/frmest.h"
 #include "wizard/count/frmkosu.h"
 #include "wizard/data/frmdata.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv)
     hk::wireDataScreen(*app);
     hk::wireCountScreen(*app);
     hk::wireSumScreen(*app);
+    hk::wireSumDist(*app);
     hk::attachEngine(*app, *mainWindow);
     hk::wireMemo(*app);
     hk::wireWeightScreens(*app);

@@ -1,0 +1,607 @@
+#include "tools/sumdist/sdatagrid.h"
+
+#include "platform/controls.h"
+
+#include <algorithm>
+
+namespace hk::sdata {
+
+namespace {
+
+constexpr int kByteMax = 255;
+
+// A sum or count cell's number; an empty or non-numeric text counts 0.
+int numberIn(const QString& t)
+{
+    bool ok = false;
+    const int v = t.trimmed().toInt(&ok);
+    return ok ? v : 0;
+}
+
+// The value of a list item as a whole number in 0..9999, -1 when it is none.
+int itemValue(const QString& t)
+{
+    bool ok = false;
+    const int v = t.trimmed().toInt(&ok);
+    return ok && v >= 0 && v <= 9999 ? v : -1;
+}
+
+int pairsOf(int gridCols) { return std::max(0, (gridCols - 1) / 2); }
+
+// Runs of a histogram in ascending order; false when a run does not fit in a byte.
+bool runsOf(const std::vector<int>& hist, QList<SumCount>* out, int* maxCount)
+{
+    out->clear();
+    int most = 0;
+    for (int s = 0; s < int(hist.size()); ++s) {
+        const int n = hist[size_t(s)];
+        if (n == 0)
+            continue;
+        if (n > kByteMax)
+            return false;
+        out->append({s, n});
+        most = std::max(most, n);
+    }
+    if (maxCount)
+        *maxCount = most;
+    return true;
+}
+
+} // namespace
+
+Color handColor(int index)
+{
+    return index == 0 ? kGreenMark : index == 1 ? kCyanMark : kPinkMark;
+}
+
+Color choiceColor(int index)
+{
+    return index == 0 ? kRedMark : handColor(index - 1);
+}
+
+bool isHandMark(Color c)
+{
+    return c == kGreenMark || c == kCyanMark || c == kPinkMark;
+}
+
+int pairsFor(int distinct)
+{
+    const int p = (std::max(distinct, 1) + kDataRows - 1) / kDataRows;
+    return std::clamp(p, 1, kMaxPairs);
+}
+
+CellPos placeOf(int n)
+{
+    return {(n - 1) % kDataRows + 1, 2 * ((n - 1) / kDataRows)};
+}
+
+// ---- GridData -------------------------------------------------------------------
+
+void GridData::resize()
+{
+    std::vector<Cell> next(size_t(rows_) * size_t(cols_));
+    // Cells that stay keep their contents, as the flex grid keeps them.
+    const int oldCols = int(widths_.size());
+    const int oldRows = int(heights_.size());
+    for (int r = 0; r < std::min(rows_, oldRows); ++r)
+        for (int c = 0; c < std::min(cols_, oldCols); ++c)
+            next[size_t(r) * size_t(cols_) + size_t(c)] = cells_[size_t(r) * size_t(oldCols) + size_t(c)];
+    cells_.swap(next);
+    widths_.resize(size_t(cols_), -1);
+    aligns_.resize(size_t(cols_), -1);
+    heights_.resize(size_t(rows_), -1);
+}
+
+void GridData::setRows(int n)
+{
+    if (n < 0)
+        return;
+    const int oldCols = cols_;
+    widths_.resize(size_t(oldCols), -1);
+    rows_ = n;
+    resize();
+}
+
+void GridData::setCols(int n)
+{
+    if (n < 0)
+        return;
+    heights_.resize(size_t(rows_), -1);
+    cols_ = n;
+    resize();
+}
+
+QString GridData::text(int r, int c) const
+{
+    return valid(r, c) ? cells_[size_t(r) * size_t(cols_) + size_t(c)].text : QString();
+}
+
+void GridData::setText(int r, int c, const QString& t)
+{
+    if (valid(r, c))
+        cells_[size_t(r) * size_t(cols_) + size_t(c)].text = t;
+}
+
+Color GridData::back(int r, int c) const
+{
+    return valid(r, c) ? cells_[size_t(r) * size_t(cols_) + size_t(c)].back : 0;
+}
+
+void GridData::setBack(int r, int c, Color color)
+{
+    if (valid(r, c))
+        cells_[size_t(r) * size_t(cols_) + size_t(c)].back = color;
+}
+
+void GridData::setColWidth(int c, int twips)
+{
+    if (c >= 0 && c < cols_)
+        widths_[size_t(c)] = twips;
+}
+
+void GridData::setColAlignment(int c, int a)
+{
+    if (c >= 0 && c < cols_)
+        aligns_[size_t(c)] = a;
+}
+
+void GridData::setRowHeight(int r, int twips)
+{
+    if (r >= 0 && r < rows_)
+        heights_[size_t(r)] = twips;
+}
+
+void GridData::clearCells()
+{
+    for (Cell& c : cells_)
+        c = Cell{};
+}
+
+// ---- FlexCells ------------------------------------------------------------------
+
+int FlexCells::rows() const { return g_.rows(); }
+int FlexCells::cols() const { return g_.cols(); }
+void FlexCells::setRows(int n) { g_.setRows(n); }
+void FlexCells::setCols(int n) { g_.setCols(n); }
+QString FlexCells::text(int r, int c) const { return g_.textMatrix(r, c); }
+void FlexCells::setText(int r, int c, const QString& t) { g_.setTextMatrix(r, c, t); }
+Color FlexCells::back(int r, int c) const { return g_.cellBackColorAt(r, c); }
+void FlexCells::setBack(int r, int c, Color color) { g_.setCellBackColorAt(r, c, color); }
+void FlexCells::setColWidth(int c, int twips) { g_.setColWidth(c, twips); }
+void FlexCells::setColAlignment(int c, int a) { g_.setColAlignment(c, a); }
+void FlexCells::setRowHeight(int r, int twips) { g_.setRowHeight(r, twips); }
+void FlexCells::setCurrent(int r, int c)
+{
+    g_.setRow(r);
+    g_.setCol(c);
+}
+void FlexCells::setRedraw(bool on) { g_.setRedraw(on); }
+void FlexCells::clearCells() { g_.clear(); }
+
+// ---- counting -------------------------------------------------------------------
+
+int countDistinctSums(const QStringList& sums, int n, const SdataLoop& loop)
+{
+    std::vector<bool> seen(244, false);
+    const int last = std::min(n, int(sums.size()));
+    for (int i = 0; i < last; ++i) {
+        const int v = itemValue(sums[i]);
+        if (v >= 21 && v <= 243)
+            seen[size_t(v)] = true;
+        loop.pass();
+        if (loop.stopped())
+            return -1;
+    }
+    // Never more than the 222 the build has room to count.
+    return std::min(int(std::count(seen.begin(), seen.end(), true)), 222);
+}
+
+bool countSums(const QStringList& sums, int n, const SdataLoop& loop, QList<SumCount>* out,
+               int* maxCount, bool* stopped)
+{
+    *stopped = false;
+    std::vector<int> hist(1000, 0);
+    const int last = std::min(n, int(sums.size()));
+    for (int i = 0; i < last; ++i) {
+        const int v = itemValue(sums[i]);
+        if (v >= 0 && v < 1000)
+            ++hist[size_t(v)];
+        loop.pass();
+        if (loop.stopped()) {
+            *stopped = true;
+            return false;
+        }
+    }
+    return runsOf(hist, out, maxCount);
+}
+
+bool countPool(const QStringList& pool, const QStringList& pastSorted, int mode, int x,
+               const SdataLoop& loop, QList<SumCount>* out, int* total, bool* stopped)
+{
+    *stopped = false;
+    *total = 0;
+    std::vector<int> hist(10000, 0);
+    auto add = [&](const QString& item) {
+        const int v = itemValue(item);
+        if (v >= 0) {
+            ++hist[size_t(v)];
+            ++*total;
+        }
+    };
+    for (const QString& item : pool) {
+        loop.pass();
+        add(item);
+        if (loop.stopped()) {
+            *stopped = true;
+            return false;
+        }
+    }
+    if (mode == 1) {
+        for (int rep = 0; rep < x; ++rep) {
+            // Each repetition adds every distinct past sum once: the comparison
+            // starts afresh, or a single distinct sum would be added only once in all.
+            QString previous;
+            bool first = true;
+            for (const QString& item : pastSorted) {
+                loop.pass();
+                if (first || item != previous)
+                    add(item);
+                previous = item;
+                first = false;
+            }
+            if (loop.stopped()) {
+                *stopped = true;
+                return false;
+            }
+        }
+    }
+    return runsOf(hist, out, nullptr);
+}
+
+// ---- layout -----------------------------------------------------------------------
+
+bool layoutGrid(SdataCells& g, int pairs, bool whiteSpare, const SdataLoop& loop)
+{
+    const int cols = 2 * pairs + 1;
+    g.setRedraw(false);
+    g.setCols(cols);
+    g.setRows(kSpareRow);
+    for (int c = 0; c < cols - 1; ++c) {
+        g.setColWidth(c, kColWidth);
+        g.setColAlignment(c, kAlignLeftBottom);
+        g.setBack(0, c, kHeaderBack);
+        g.setText(0, c, c % 2 == 0 ? QStringLiteral("総数") : QStringLiteral("回数"));
+        if (c % 2 == 0)
+            for (int r = 1; r <= kDataRows; ++r)
+                g.setBack(r, c, kSumBack);
+        loop.pass();
+        if (loop.stopped()) {
+            g.setRedraw(true);
+            return false;
+        }
+    }
+    g.setColWidth(cols - 1, 0);
+    if (whiteSpare)
+        for (int r = 1; r <= kDataRows; ++r)
+            g.setBack(r, cols - 1, kCountBack);
+    g.setRows(kGridRows);
+    g.setRowHeight(kSpareRow, 0);
+    g.setCurrent(kSpareRow, cols - 1);
+    g.setRedraw(true);
+    return true;
+}
+
+bool fillGrid(SdataCells& g, const QList<SumCount>& sums, int limit, const SdataLoop& loop)
+{
+    g.setRedraw(false);
+    const int last = std::min(limit, int(sums.size()));
+    for (int n = 1; n <= last; ++n) {
+        const CellPos p = placeOf(n);
+        g.setText(p.row, p.col, QString::number(sums[n - 1].sum));
+        g.setText(p.row, p.col + 1, QString::number(sums[n - 1].count));
+        loop.pass();
+        if (loop.stopped()) {
+            g.setRedraw(true);
+            return false;
+        }
+    }
+    g.setRedraw(true);
+    return true;
+}
+
+// ---- marks ------------------------------------------------------------------------
+
+void clearAllMarks(SdataCells& g, int gridCols, const SdataLoop& loop)
+{
+    for (int c = 0; c < gridCols; ++c)
+        for (int r = 1; r <= kDataRows; ++r) {
+            g.setBack(r, c, c % 2 == 1 ? kCountBack : kSumBack);
+            loop.pass();
+            if (loop.stopped())
+                return;
+        }
+}
+
+bool markByMouse(SdataCells& g, int gridCols, int fromRow, int fromCol, int toRow, int toCol,
+                 Color hand, const SdataLoop& loop)
+{
+    if (fromRow <= 0 || fromRow >= kSpareRow || fromCol < 0 || fromCol >= gridCols - 1)
+        return false;
+    if (fromRow == toRow && fromCol == toCol) {
+        if (g.text(fromRow, fromCol).isEmpty())
+            return true;
+        const Color b = g.back(fromRow, fromCol);
+        if (b == kSumBack)
+            g.setBack(fromRow, fromCol, hand);
+        else if (b == hand)
+            g.setBack(fromRow, fromCol, kSumBack);
+        return true;
+    }
+    const int c0 = std::min(fromCol, toCol), c1 = std::max(fromCol, toCol);
+    const int r0 = std::min(fromRow, toRow), r1 = std::max(fromRow, toRow);
+    for (int c = c0; c <= c1; ++c) {
+        for (int r = r0; r <= r1; ++r) {
+            if (!g.text(r, c).isEmpty() && g.back(r, c) == kSumBack)
+                g.setBack(r, c, hand);
+            loop.pass();
+        }
+        if (loop.stopped())
+            break;
+    }
+    return true;
+}
+
+void markAllGreen(SdataCells& g, int gridCols, const SdataLoop& loop)
+{
+    for (int c = 0; c < gridCols; c += 2)
+        for (int r = 1; r <= kDataRows; ++r) {
+            if (!g.text(r, c).isEmpty())
+                g.setBack(r, c, kGreenMark);
+            loop.pass();
+            if (loop.stopped())
+                break;
+        }
+}
+
+void clearColour(SdataCells& g, int gridCols, Color mark, const SdataLoop& loop)
+{
+    for (int c = 0; c < gridCols; c += 2)
+        for (int r = 1; r <= kDataRows; ++r) {
+            if (g.back(r, c) == mark)
+                g.setBack(r, c, kSumBack);
+            loop.pass();
+            if (loop.stopped())
+                break;
+        }
+}
+
+// ---- red marks --------------------------------------------------------------------
+
+bool clearCountBacks(SdataCells& g, int gridCols, const SdataLoop& loop)
+{
+    for (int p = 0; p < pairsOf(gridCols); ++p) {
+        const int c = 2 * p + 1;
+        bool endedEmpty = false;
+        for (int r = 1; r <= kDataRows; ++r) {
+            loop.pass();
+            if (g.text(r, c).isEmpty()) {
+                endedEmpty = true;
+                break;
+            }
+            g.setBack(r, c, kCountBack);
+        }
+        if (loop.stopped())
+            return false;
+        if (endedEmpty)
+            break;
+    }
+    return true;
+}
+
+int markRed(SdataCells& g, int gridCols, bool byCount,
+            const std::function<bool(const QString& sum, const QString& count)>& meets,
+            const SdataLoop& loop)
+{
+    int marked = 0;
+    for (int p = 0; p < pairsOf(gridCols); ++p) {
+        const int sc = 2 * p, cc = 2 * p + 1;
+        bool endedEmpty = false;
+        for (int r = 1; r <= kDataRows; ++r) {
+            loop.pass();
+            if (g.text(r, byCount ? cc : sc).isEmpty()) {
+                endedEmpty = true;
+                break;
+            }
+            if (meets(g.text(r, sc), g.text(r, cc))) {
+                g.setBack(r, cc, kRedMark);
+                ++marked;
+            }
+        }
+        if (endedEmpty || loop.stopped())
+            break;
+    }
+    return marked;
+}
+
+void removeRed(SdataCells& g, int gridCols, const SdataLoop& loop)
+{
+    for (int p = 0; p < pairsOf(gridCols); ++p) {
+        const int c = 2 * p + 1;
+        for (int r = 1; r <= kDataRows; ++r) {
+            loop.pass();
+            if (loop.stopped())
+                break;
+            if (g.back(r, c) == kRedMark)
+                g.setBack(r, c, kCountBack);
+            if (g.text(r, c).isEmpty())
+                break;
+        }
+    }
+}
+
+// ---- counts -------------------------------------------------------------------------
+
+int sumOfCounts(const SdataCells& g, int gridCols)
+{
+    int total = 0;
+    for (int c = 1; c < gridCols; c += 2)
+        for (int r = 1; r <= kDataRows; ++r)
+            total += numberIn(g.text(r, c));
+    return total;
+}
+
+bool bulkSetCounts(SdataCells& g, int gridCols, Color hand, const QString& value,
+                   const SdataLoop& loop, int* total)
+{
+    bool changed = false;
+    *total = 0;
+    for (int c = 0; c < gridCols; c += 2) {
+        for (int r = 1; r <= kDataRows; ++r) {
+            loop.pass();
+            if (g.text(r, c).isEmpty())
+                continue;
+            if (g.back(r, c) == hand) {
+                g.setText(r, c + 1, value);
+                changed = true;
+            }
+            *total += numberIn(g.text(r, c + 1));
+        }
+        if (loop.stopped())
+            break;
+    }
+    return changed;
+}
+
+PmResult plusMinusCounts(SdataCells& g, int gridCols, int choice, int x, const SdataLoop& loop)
+{
+    PmResult res;
+    // Checks and changes one count cell; false when the command must stop there.
+    auto change = [&](int r, int c) {
+        const int next = numberIn(g.text(r, c)) + x;
+        if (next > kMaxCount) {
+            res.stop = PmStop::Above80;
+            return false;
+        }
+        if (next <= 0) {
+            res.stop = PmStop::ZeroOrBelow;
+            return false;
+        }
+        g.setText(r, c, QString::number(next));
+        res.changed = true;
+        return true;
+    };
+    const bool red = choice == 0;
+    const Color mark = choiceColor(choice);
+    for (int c = red ? 1 : 0; c < gridCols; c += 2) {
+        const int cc = red ? c : c + 1;
+        for (int r = 1; r <= kDataRows; ++r) {
+            loop.pass();
+            if (loop.stopped())
+                break;
+            if (g.back(r, c) != mark)
+                continue;
+            if (g.text(r, cc).isEmpty())
+                break;
+            if (!change(r, cc))
+                return res;
+        }
+        if (loop.stopped())
+            break;
+    }
+    return res;
+}
+
+bool canAddOne(const SdataCells& g, int gridCols, const SdataLoop& loop, bool* stopped)
+{
+    *stopped = false;
+    for (int c = 1; c < gridCols; c += 2) {
+        for (int r = 1; r <= kDataRows; ++r) {
+            if (g.text(r, c).isEmpty())
+                return true;
+            if (numberIn(g.text(r, c)) + 1 > kMaxCount)
+                return false;
+        }
+        loop.pass();
+        if (loop.stopped()) {
+            *stopped = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+int addOneToAll(SdataCells& g, int gridCols, const SdataLoop& loop)
+{
+    int n = 0;
+    for (int c = 1; c < gridCols; c += 2) {
+        for (int r = 1; r <= kDataRows; ++r) {
+            if (g.text(r, c).isEmpty())
+                return n;
+            g.setText(r, c, QString::number(numberIn(g.text(r, c)) + 1));
+            ++n;
+        }
+        loop.pass();
+        if (loop.stopped())
+            break;
+    }
+    return n;
+}
+
+ColourStats colourStats(const SdataCells& g, int gridCols, int choice, const SdataLoop& loop)
+{
+    ColourStats s;
+    const Color mark = choiceColor(choice);
+    for (int c = 1; c < gridCols; c += 2) {
+        for (int r = 1; r <= kDataRows; ++r) {
+            loop.pass();
+            const Color b = choice == 0 ? g.back(r, c) : g.back(r, c - 1);
+            if (b == mark) {
+                ++s.n;
+                s.total += numberIn(g.text(r, c));
+            }
+        }
+        if (loop.stopped())
+            break;
+    }
+    return s;
+}
+
+// ---- the draw's candidates ------------------------------------------------------------
+
+CollectEnd collectCandidates(const SdataCells& g, int gridCols, int choice, const SdataLoop& loop,
+                             QStringList* work, int* count,
+                             const std::function<void(int visited)>& visited)
+{
+    int seen = 0;
+    const bool red = choice == 0;
+    const Color mark = choiceColor(choice);
+    for (int p = 0; p < pairsOf(gridCols); ++p) {
+        const int sc = 2 * p, cc = 2 * p + 1;
+        for (int r = 1; r <= kDataRows; ++r) {
+            const int looked = red ? cc : sc;
+            if (g.text(r, looked).isEmpty())
+                break;
+            if (g.back(r, looked) == mark) {
+                const QString sum = g.text(r, sc);
+                const int weight = numberIn(g.text(r, cc));
+                for (int k = 0; k < weight; ++k) {
+                    loop.pass();
+                    if (loop.stoppedOrFailed())
+                        break;
+                    if (*count >= kMaxWorkItems)
+                        return CollectEnd::TooMany;
+                    work->append(sum);
+                    ++*count;
+                }
+            }
+            ++seen;
+            if (visited)
+                visited(seen);
+        }
+        if (loop.stoppedOrFailed())
+            break;
+    }
+    return CollectEnd::Done;
+}
+
+} // namespace hk::sdata

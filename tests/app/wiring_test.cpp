@@ -133,11 +133,8 @@ struct WiredProgram {
         main = std::make_unique<frmMain>(app);
         info = std::make_unique<frmInfo>(app);
         wireDataScreen(app);
-<<<<<<< HEAD
-        wireCountScreen(app);
-=======
         wireSumScreen(app);
->>>>>>> i11
+        wireCountScreen(app);
         attachEngine(app, *main);
         wireMemo(app);
         wireWeightScreens(app);
@@ -170,11 +167,8 @@ struct WiredProgram {
     QString file(const QString& rel) const { return dir + QLatin1Char('/') + rel; }
     QString historyPath() const { return file(QStringLiteral("出目データ.txt")); }
     frmData& data() { return *app.fData; }
-<<<<<<< HEAD
     frmKosu& kosu() { return *app.windows.as<frmKosu>(QStringLiteral("frmKosu")); }
-=======
     frmSosu* sum() { return findWindowAs<frmSosu>(app, QStringLiteral("frmSosu")); }
->>>>>>> i11
 
     // Start-up to the idle main window, then the condition-setting command.
     void openWizard()
@@ -308,6 +302,10 @@ TEST_F(WiringTest, NextCommandOpensTheSumScreenOnTheChosenSetAndBackReturnsToThe
 TEST_F(WiringTest, NextCommandMakesTheChosenSetAndComesBackToTheDataScreen)
 {
     WiredProgram run;
+    // A build without the later screens: the command must still leave the user
+    // somewhere to go on from.
+    run.app.windows.remove(QStringLiteral("frmSosu"));
+    run.app.windows.remove(QStringLiteral("frmKosu"));
     ASSERT_NO_FATAL_FAILURE(run.openWizard());
     AppState& st = run.app.st;
     frmData& d = run.data();
@@ -320,11 +318,8 @@ TEST_F(WiringTest, NextCommandMakesTheChosenSetAndComesBackToTheDataScreen)
         int k;          // draws in the chosen set
     };
     const Case cases[] = {
-<<<<<<< HEAD
         {"latest 300, to the sum screen", 0, 1, 300},
-=======
         {"all draws, to the count screen", 1, 0, kPublished},
->>>>>>> i11
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

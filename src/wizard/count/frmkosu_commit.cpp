@@ -236,7 +236,9 @@ void frmKosu::Command1_Click()
     }
     prcJoukenSet();
     prcAppDataSave(app_);
-    if (m) {
+    // The main window lives for the whole run; showing one that is not loaded
+    // would run the start-up again.
+    if (m && m->isLoaded()) {
         m->showForm();
         m->raise();
         app_.svc.desktop ? app_.svc.desktop->setAlwaysOnTop(m, st.bytTemae == 1) : void();
@@ -770,7 +772,8 @@ void frmKosu::commitRemainingRows()
     m->Check2->setEnabled(true);
     m->lblYks->setEnabled(true);
     m->Label24->setEnabled(true);
-    m->showForm();
+    if (m->isLoaded())
+        m->showForm();
     m->Command5->setFocus();
     m->Command18->setEnabled(false);
     st.bytSosuKakurituHozon = st.bytSosuKakuritu;

@@ -219,8 +219,17 @@ void frmKosu::restoreOddEvenToDetails()
     if (!st.strKnkkGkFks.rtrimmed().isEmpty())
         Text2->setText(st.strKnkkGkFks.rtrimmed());
     st.bytKnkkGkMode = gkMode;
-    if (gkMode <= 9)
+    if (gkMode <= 9) {
         Option4[gkMode]->setValue(true);
+    } else {
+        // The value spinners above chose items; a mode past the list chooses none.
+        EventSuppressor quiet;
+        Option4.forEach([](int, OptionButton* o) {
+            o->setAutoExclusive(false);
+            o->setChecked(false);
+            o->setAutoExclusive(true);
+        });
+    }
     restorePercent(st.bytKnkkGkPer, lblKnkkG, UpDown7, 100);
 
     // 9. Interval details.

@@ -463,3 +463,61 @@ TEST(KosuNext, CommitTicksTheSumRowWithTheSumInForce)
 }
 
 } // namespace
+
+namespace {
+
+// ---- refill for the main window's back command -------------------------------------------
+
+TEST(KosuRefill, PutsBackTheConditionsInForce)
+{
+    KosuEnv env;
+    AppState& st = env.app.st;
+    st.bytNoSosu = 0;
+    st.bytSosuKakuritu = 0;
+    st.intSosu = 120;
+    frmKosu& k = env.open();
+    st.bytKnkkGkMode = 9;
+    st.bytKnkkGkModeKosu = 9;
+    st.strKnkkGkFks = QStringLiteral("08,15"); // stored padded to its width
+    st.bytKnkkMax = 85;
+    st.bytKnkkMini = 0;
+    st.bytRinsetuPer = 0;
+    st.bytJgiOn = 0;
+    st.strJgi = QStringLiteral("03,04");
+    st.bytKiguMode = 20;
+    k.Option3[9]->setValue(true);
+
+    k.refillFromState();
+
+    EXPECT_EQ(k.Text2->text(), QStringLiteral("08,15"));
+    EXPECT_TRUE(k.Option4[9]->value());
+    EXPECT_EQ(st.bytKnkkMax, 38);
+    EXPECT_EQ(st.bytKnkkMini, 1);
+    EXPECT_EQ(st.bytRinsetuPer, 50);
+    EXPECT_EQ(k.Text1->text(), QStringLiteral("03,04"));
+    EXPECT_EQ(k.Check4->value(), 0);
+    EXPECT_EQ(st.bytJgiOn, 0);
+    // The even target rules out the same ratios the opening ruled out, no more.
+    for (int i : {2, 4, 6, 18, 20, 23})
+        EXPECT_FALSE(k.Option3[i]->isEnabled()) << i;
+    for (int i : {1, 3, 5, 7, 21, 28})
+        EXPECT_TRUE(k.Option3[i]->isEnabled()) << i;
+    // A ratio code above 16 leaves the chosen item as it was.
+    EXPECT_TRUE(k.Option3[9]->value());
+}
+
+TEST(KosuRefill, WithoutAnExactTargetNoRatioIsDisabled)
+{
+    KosuEnv env;
+    AppState& st = env.app.st;
+    st.bytNoSosu = 0;
+    st.bytSosuKakuritu = 1;
+    st.bytSosuMode = 2;
+    st.intSosu = 0; // left by an earlier run without a target
+    frmKosu& k = env.open();
+    k.refillFromState();
+    for (int i = 0; i <= 30; ++i)
+        EXPECT_TRUE(k.Option3[i]->isEnabled()) << i;
+}
+
+} // namespace

@@ -189,7 +189,8 @@ void frmKosu::Command1_Click()
                     app_.fWait->Label2->setCaption(QStringLiteral(
                         "しばらくしてもこのフォームから先に進まない場合は非常に結果が出にくい設定条件になっています。どうしてもこの条件で行いたい場合は「5」タブの「条件が可能か、おおよそ調べる」のチェックを外して下さい。"));
             }
-            st.intCheckCnt = int16_t(Label39->caption().toInt());
+            // The spinner holds the count; its caption is only a display.
+            st.intCheckCnt = int16_t(UpDown20->value());
             if (prc2KanouCheck())
                 bytKanou = 1;
             if (st.bytErr == 1) {

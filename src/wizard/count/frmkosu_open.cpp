@@ -8,6 +8,7 @@
 #include "core/files.h"
 #include "core/frmwait.h"
 #include "core/hosts.h"
+#include "core/memomarks.h"
 #include "core/msg.h"
 #include "core/waits.h"
 #include "history/fillers.h"
@@ -737,10 +738,7 @@ void frmKosu::Command12_Click()
     if (st.bytBusy == 1)
         return;
     st.bytBusy = 1;
-    if (Form* memo = FormRegistry::find(QStringLiteral("frmMemo")))
-        memo->setFormWindowState(FormWindowState::Normal);
-    else if (showWindow(app_, QStringLiteral("frmMemo")))
-        prcWaitMemo(app_);
+    bringUpMemo(app_);
     st.bytBusy = 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/app.h"
 #include "core/appstate.h"
+#include "core/frmwait.h"
 #include "core/settings.h"
 #include "core/waits.h"
 #include "history/historyfile.h"

@@ -521,3 +521,36 @@ TEST(KosuRefill, WithoutAnExactTargetNoRatioIsDisabled)
 }
 
 } // namespace
+
+namespace {
+
+TEST(KosuBack, GoesBackToTheDataScreenWhenTheSumIsIgnored)
+{
+    KosuEnv env;
+    Form dataScreen{QStringLiteral("frmData")};
+    env.app.windows.addExisting(QStringLiteral("frmData"), &dataScreen);
+    AppState& st = env.app.st;
+    frmKosu& k = env.open();
+    k.Check4->setValue(1);
+    k.Text1->setText(QString());
+    frmMain& m = *env.main;
+    m.lstTempTemp = {QStringLiteral("01")};
+    m.lst1Temp = {QStringLiteral("02")};
+    m.Label1->setCaption(QStringLiteral("07"));
+    k.Command3->click();
+    EXPECT_FALSE(k.isLoaded());
+    EXPECT_TRUE(dataScreen.isLoaded());
+    EXPECT_EQ(st.bytKosuGamen, 0);
+    EXPECT_EQ(st.bytWizStep, 3);
+    EXPECT_EQ(st.bytBusy, 0);
+    EXPECT_EQ(st.bytJgiOn, 0);
+    EXPECT_TRUE(m.lstTempTemp.isEmpty());
+    EXPECT_TRUE(m.List1.isEmpty());
+    EXPECT_TRUE(m.lst1Temp.isEmpty());
+    EXPECT_EQ(m.Label1->caption(), QStringLiteral("?"));
+    EXPECT_FALSE(m.Command2->isEnabled());
+    dataScreen.unload();
+    env.app.windows.remove(QStringLiteral("frmData"));
+}
+
+} // namespace

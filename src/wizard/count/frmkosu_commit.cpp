@@ -269,7 +269,8 @@ void frmKosu::applyVerdict(const CountVerdict& v)
                 m->Shape10[i]->setFillColor(0x0000FF);
         }
     }
-    if (v.refused() && v.message.startsWith(QStringLiteral("「出目の間隔の詳細設定」")))
+    // A refusal leaves what the checks before it wrote, and nothing of the later ones.
+    if (v.reached < 2)
         return;
     // Interval sum.
     int mode = 9;
@@ -295,6 +296,8 @@ void frmKosu::applyVerdict(const CountVerdict& v)
             st.strKnkkGkFks = Text2->text();
     }
     st.bytKnkkGkModeKosu = st.bytKnkkGkMode;
+    if (v.reached < 3)
+        return;
     // Carry-over reference draw.
     QString ref;
     const QString kind = Label31->caption();

@@ -354,11 +354,13 @@ CountVerdict validateCount(const CountSnapshot& s)
     }
 
     // Gap details.
+    v.reached = 1;
     for (int k = 0; k < 5; ++k)
         if (s.ssOn[size_t(k)] == 1 && s.ssMax[size_t(k)] < s.ssMin[size_t(k)])
             return refuse(QStringLiteral("「出目の間隔の詳細設定」の第%1間隔の範囲は○○～△△の右側の数値の方を大きい又は同じに設定して下さい。").arg(k + 1));
 
     // Interval sum ranges, then the typed list of several sums.
+    v.reached = 2;
     if (s.knkkGkMode == 2 && s.gkMax <= s.gkMin)
         return refuse(QStringLiteral("「範囲指定」の○○～○○の右側の数値を左側よりも大きい値に設定して下さい。"));
     if ((s.knkkGkMode == 5 && s.kisuMax <= s.kisuMin) || (s.knkkGkMode == 6 && s.gusuMax <= s.gusuMin))
@@ -370,6 +372,7 @@ CountVerdict validateCount(const CountSnapshot& s)
     }
 
     // Excluded numbers: their form, then against the target sum.
+    v.reached = 3;
     {
         const QString m = excludedChecks(s, v);
         if (!m.isEmpty())

@@ -64,6 +64,9 @@ struct CountVerdict {
     QString text1Sorted;        // Text1 in ascending order
     int jgiCnt = 0;
     bool jgiStored = false;     // the excluded numbers passed and are on
+    // How far the checks got: 0 the number checks, 1 the gap details, 2 the
+    // interval sum, 3 the excluded numbers and what follows them.
+    int reached = 0;
 };
 
 // An exact target sum the fixed and excluded numbers can be measured against: the

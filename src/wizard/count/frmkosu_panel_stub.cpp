@@ -27,8 +27,9 @@ void frmKosu::prcKosuGetuMokuData()
     if (bytPoolSkip == 0)
         prcDemePool();
 }
-void frmKosu::prcKosuGetuData() {}
-void frmKosu::prcKosuMokuData() {}
+// Until the panel's weekday filters land, every weekday set shows both weekdays.
+void frmKosu::prcKosuGetuData() { prcDemePool(); }
+void frmKosu::prcKosuMokuData() { prcDemePool(); }
 void frmKosu::prcKosuListSelClear() {}
 void frmKosu::prcKosuLabelColorReset() {}
 void frmKosu::prcKosuCsvOut() {}

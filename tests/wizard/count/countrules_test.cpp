@@ -210,6 +210,14 @@ TEST(CountRulesSettled, SortedListsAndCounts)
     EXPECT_EQ(v.jgiCnt, 3);
     EXPECT_TRUE(v.jgiStored);
 
+    CountSnapshot early = base();
+    choose(early, {1, 2});
+    EXPECT_EQ(validateCount(early).reached, 0);
+    CountSnapshot range = base();
+    range.knkkGkMode = 2;
+    range.gkMin = range.gkMax = 10;
+    EXPECT_EQ(validateCount(range).reached, 2);
+
     CountSnapshot empty = base();
     excluded(empty, "");
     EXPECT_TRUE(validateCount(empty).jgiUntick);

@@ -28,11 +28,19 @@ PoolResult demePool(const QStringList& rows, const LoopCtl& ctl)
     for (const QString& row : rows) {
         ctl.doEvents();
         // A number counts once per row, wherever its two digits stand in the row's
-        // first 17 characters.
+        // first 17 characters: every pair of neighbouring digits there is looked at,
+        // which finds exactly the texts "01".."43" a substring search would.
         const QStringView head = QStringView(row).left(17);
-        for (int n = 0; n < 43; ++n) {
-            if (head.contains(digits[n]))
-                ++counts[n];
+        std::array<bool, 43> seen{};
+        for (qsizetype p = 0; p + 1 < head.size(); ++p) {
+            const char16_t a = head[p].unicode(), b = head[p + 1].unicode();
+            if (a < u'0' || a > u'9' || b < u'0' || b > u'9')
+                continue;
+            const int v = (a - u'0') * 10 + (b - u'0');
+            if (v >= 1 && v <= 43 && !seen[v - 1]) {
+                seen[v - 1] = true;
+                ++counts[v - 1];
+            }
         }
         if (ctl.stopped()) {
             out.stopped = true;

@@ -13,6 +13,7 @@
 #include "mainwindow/frminfo.h"
 #include "mainwindow/frmmain.h"
 #include "platform/realservices.h"
+#include "wizard/count/frmkosu.h"
 #include "wizard/data/frmdata.h"
 
 #include <QApplication>
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     app->windows.addExisting(QStringLiteral("frmMain"), mainWindow.get());
     app->windows.addExisting(QStringLiteral("frmInfo"), info.get());
     hk::wireDataScreen(*app);
+    hk::wireCountScreen(*app);
     hk::attachEngine(*app, *mainWindow);
 
     // The shutdown has saved the settings, the kept log and every window's own

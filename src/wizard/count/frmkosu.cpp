@@ -333,16 +333,6 @@ void frmKosu::buildPanel()
     Command22 = newControl<CommandButton>(this, "Command22");
 }
 
-void frmKosu::wire() {}
-void frmKosu::designControls() { setCaption(QStringLiteral("Hoshikazu  個数決定画面")); }
-void frmKosu::Form_Load() {}
-void frmKosu::Form_QueryUnload(bool& cancel, UnloadMode mode) { (void)cancel; (void)mode; }
-void frmKosu::Form_Click() {}
-void frmKosu::Form_MouseMove(int button, int shift, double x, double y)
-{
-    (void)button; (void)shift; (void)x; (void)y;
-}
-
 void wireCountScreen(App& app)
 {
     const QString name = QStringLiteral("frmKosu");

@@ -27,6 +27,7 @@ namespace hk {
 
 struct App;
 struct CountSnapshot;
+struct CountVerdict;
 
 class frmKosu : public Form, public IPastDrawTable, public IStatPanel {
     Q_OBJECT
@@ -383,6 +384,9 @@ public:
     // ---- validation and commit ----
     // Reads the condition values of the screen into one snapshot (see validation.h).
     CountSnapshot snapshotForValidation() const;
+    void applyVerdict(const CountVerdict& v);
+    void prcJoukenSet();
+    void commitRemainingRows();
 
     // ---- rough feasibility check (its own files; false stops the next command) ----
     bool prcKanouCheck();
@@ -523,10 +527,21 @@ protected:
     void Form_MouseMove(int button, int shift, double x, double y) override;
 
 private:
+    void restoreGroupA();
+    void sumCaption();
+    void restoreOddEvenToDetails();
+    void restoreGroupB();
+    bool openingAborted(int variant);
     void build();
     void buildPanel();
     void wire();
     App& app_;
+    // Taken when the opening starts and written back once the controls stand.
+    uint8_t knkkGkModeAtOpen_ = 0;
+    uint8_t kobetuCntAtOpen_ = 0;
+    uint8_t kobetuOnAtOpen_ = 0;
+    uint8_t jgiOnAtOpen_ = 0;
+    uint8_t kmrOnAtOpen_ = 0;
 };
 
 // Builds the count screen once and registers it as "frmKosu"; it also becomes the

@@ -16,7 +16,6 @@
 #include "wizard/count/kosupanel_pool.h"
 #include "wizard/count/kosupanel_table.h"
 
-#include <stdexcept>
 
 namespace hk {
 
@@ -321,10 +320,17 @@ void frmKosu::prcJikaiSet()
     AppState& st = app_.st;
     const auto next = jikaiLabels(Label43->caption(), Label44->caption(), Label45->caption(), Label49->caption(),
                                   panelLoop());
-    // A latest row that gives no next draw is a fault of the opening, which reports it
-    // and ends the program.
-    if (!next)
-        throw std::runtime_error("prcJikaiSet");
+    // A latest row that gives no next draw is a fault of the opening: it is reported
+    // and the program ends, as for any other failure while the screen opens.
+    if (!next) {
+        unloadWait(app_);
+        msgBox(app_, QStringLiteral("「個数決定画面」を起動中にエラーしました、終了します。"), MsgIcon::Exclamation);
+        st.bytEndErr = 1;
+        if (app_.unloadMain)
+            app_.unloadMain();
+        st.bytEnd = 1;
+        return;
+    }
     Label38->setCaption(next->number);
     Label65->setCaption(next->date);
     Label66->setCaption(next->weekday);

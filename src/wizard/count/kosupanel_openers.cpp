@@ -105,11 +105,13 @@ QString openerQuestion(ValueRule rule)
 QString labelDetailsValue(ValueRule rule, const QString& caption, bool exact)
 {
     switch (rule) {
-    case ValueRule::Kaisu: return noLeadingBlanks(caption).right(exact ? 2 : 1);
-    case ValueRule::Hiduke: return noLeadingBlanks(caption).right(2);
+    // A header caption is its value after a blank; a blank after it is no part of
+    // the value either.
+    case ValueRule::Kaisu: return noBlanks(caption).right(exact ? 2 : 1);
+    case ValueRule::Hiduke: return noBlanks(caption).right(2);
     case ValueRule::Getsurei: return exact ? noBlanks(caption) : noBlanks(caption).right(1);
-    case ValueRule::Trimmed: return noBlanks(caption);
-    case ValueRule::Exact: return noLeadingBlanks(caption);
+    case ValueRule::Trimmed:
+    case ValueRule::Exact: return noBlanks(caption);
     }
     return QString();
 }

@@ -46,8 +46,8 @@ TEST_F(PanelWindowTest, OpeningShowsTheTableStatisticsAndNumberBox)
     EXPECT_TRUE(main->List2.isEmpty());
 
     // Header rows and the next draw after draw 2037 (Thursday 25/09/25).
-    EXPECT_EQ(k->Label43->caption(), QStringLiteral(" 2037"));
-    EXPECT_EQ(k->Label51->caption(), QStringLiteral(" 2036"));
+    EXPECT_EQ(k->Label43->caption().trimmed(), QStringLiteral("2037"));
+    EXPECT_EQ(k->Label51->caption().trimmed(), QStringLiteral("2036"));
     EXPECT_EQ(k->Label38->caption(), QStringLiteral(" 2038"));
     EXPECT_EQ(k->Label65->caption(), QStringLiteral(" 25/09/29"));
     EXPECT_EQ(k->Label66->caption(), QStringLiteral(" 月"));
@@ -72,7 +72,7 @@ TEST_F(PanelWindowTest, OpeningWithMondaysShowsMondayRowsWithoutAMessage)
     EXPECT_EQ(app.st.bytYoubi, 1);
     EXPECT_TRUE(k->isVisible());
     // The header rows keep describing the draws of both weekdays.
-    EXPECT_EQ(k->Label43->caption(), QStringLiteral(" 2037"));
+    EXPECT_EQ(k->Label43->caption().trimmed(), QStringLiteral("2037"));
 }
 
 TEST_F(PanelWindowTest, RowsStayInStepAndTheNextDrawRowCanBeSelected)

@@ -101,54 +101,11 @@ protected:
         app.fWait = nullptr;
     }
 
-    // The panel's share of the count screen's opening, in its order: the table with
-    // both weekdays, the grid layout, the header rows and the next-draw row, the
-    // status row, the weekday set of bytYoubi in load mode, and the statistics.
+    // Opens the count screen as the wizard does (its opening fills the panel).
     void open()
     {
-        AppState& st = app.st;
         k->load();
-        if (k->UpDown21->max() != 1000)
-            k->designPanel(); // a shell design that does not lay the panel out yet
-        if (k->List4->listCount() == 0) {
-            st.bytKosuGamen = 2;
-            prcDemeListSet(app, app.screens);
-            prcRokuyoSet(app, app.screens);
-            prcKyurekiSet(app, app.screens);
-            k->prcGraphSet();
-            k->UpDown21->setValue(st.intSelCnt);
-            k->Label58->setCaption(QString::number(st.intSelCnt));
-            k->Label50->setCaption(dataRangeCaption(st.bytDataMode, st.intDatasu, st.intFromKaisu));
-            const QList<QPair<Label*, ListBox*>> rows{
-                {k->Label43, k->List4}, {k->Label44, k->List5}, {k->Label45, k->List6}, {k->Label46, k->List1},
-                {k->Label47, k->List2}, {k->Label48, k->List3}, {k->Label49, k->List7}, {k->Label60, k->List10},
-                {k->Label63, k->List11}, {k->Label4, k->List9}, {k->Label8, k->List12}};
-            for (const auto& r : rows)
-                r.first->setCaption(QLatin1Char(' ') + r.second->list(0));
-            const QList<QPair<Label*, ListBox*>> prev{
-                {k->Label51, k->List4}, {k->Label52, k->List5}, {k->Label53, k->List6}, {k->Label54, k->List1},
-                {k->Label55, k->List2}, {k->Label56, k->List3}, {k->Label57, k->List7}, {k->Label61, k->List10},
-                {k->Label64, k->List11}, {k->Label5, k->List9}, {k->Label9, k->List12}};
-            for (const auto& r : prev)
-                r.first->setCaption(QLatin1Char(' ') + r.second->list(1));
-            k->prcJikaiSet();
-            k->Label31->setCaption(QStringLiteral("月木データ"));
-            k->Label30->setCaption(QStringLiteral("データ数：") + QString::number(k->List4->listCount()));
-            k->bytKosuKidou = 1;
-            if (st.bytYoubi == 0)
-                k->prcKosuGetuMokuData();
-            else if (st.bytYoubi == 1)
-                k->prcKosuGetuData();
-            else if (st.bytYoubi == 2)
-                k->prcKosuMokuData();
-            k->bytKosuKidou = 0;
-            prcKosuTkSet(app, app.screens);
-            k->Option5[st.bytTokeiMode <= 1 ? st.bytTokeiMode : 2]->setValue(true);
-            prcBunpuSet(app, app.screens);
-            unloadWait(app);
-            st.bytKosuGamen = 1;
-        }
-        k->showForm();
+        ASSERT_EQ(app.st.bytKosuGamen, 1);
         fakes.msg.clear();
     }
 

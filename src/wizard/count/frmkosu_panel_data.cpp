@@ -146,7 +146,8 @@ void frmKosu::weekdayCommand(int youbi)
         bytPoolSkip = 0;
         if (st.bytEnd == 1) {
             weightsAnswered_ = false;
-            endProgram();
+            if (st.bytEndErr != 1)
+                endProgram();
             return;
         }
         if (app_.fWait && app_.fWait->isLoaded()) {
@@ -159,7 +160,8 @@ void frmKosu::weekdayCommand(int youbi)
             prcKosuGetuData();
         weightsAnswered_ = false;
         if (st.bytEnd == 1) {
-            endProgram();
+            if (st.bytEndErr != 1)
+                endProgram();
             return;
         }
     }

@@ -6,6 +6,9 @@
 
 #include "platform/colors.h"
 
+#include <QFont>
+#include <QScrollBar>
+
 namespace hk {
 
 namespace {
@@ -72,6 +75,17 @@ void frmKosu::designPanel()
         c.previous->move(left, kPreviousTop, c.width, kRowHeight);
         c.list->setForeColor(c.color);
         c.list->move(left, kListTop, c.width, kListHeight);
+        // The columns are as narrow as the texts they hold: a smaller face keeps
+        // every value whole beside each list's scroll bar.
+        for (QWidget* w : std::initializer_list<QWidget*>{c.list, c.title, c.next, c.latest, c.previous})
+            w->setFont(QFont(w->font().family(), 8));
+        if (c.list == List1) {
+            QFont f = List1->font();
+            f.setPointSizeF(7);
+            List1->setFont(f);
+        }
+        c.list->verticalScrollBar()->setFixedWidth(10);
+        c.list->setTextElideMode(Qt::ElideNone);
         left += c.width;
     }
     lbl100[2]->setToolTipText(QStringLiteral("間隔合計"));
@@ -80,7 +94,7 @@ void frmKosu::designPanel()
 
     // ---- statistics panel
     Frame5->setCaption(QStringLiteral("出目の解析"));
-    Frame5->move(kStatLeft, 120, 2380, 8520);
+    Frame5->move(kStatLeft, 120, 2380, 9090);
     for (int i = 0; i < 43; ++i) {
         const int col = i < 30 ? 0 : 1;
         const int top = 285 + 240 * (i < 30 ? i : i - 30);
@@ -107,7 +121,7 @@ void frmKosu::designPanel()
         Option5[i]->setCaption(QString::fromUtf8(optionCaptions[i]));
         Option5[i]->setToolTipText(QString::fromUtf8(optionTips[i]));
         Option5[i]->setBackColor(0xC0FFFF);
-        Option5[i]->move(150, 7560 + 285 * i, 2100, 270);
+        Option5[i]->move(150, 7500 + 270 * i, 2100, 270);
     }
 
     Frame13->setCaption(QStringLiteral("条件以上"));
@@ -133,7 +147,7 @@ void frmKosu::designPanel()
     Command8->setCaption(QStringLiteral("選択条件で絞り込み"));
     Command8->setToolTipText(QStringLiteral("色選択した数値での条件の絞り込みを行います"));
     Command8->setBackColor(0xFFC0C0);
-    Command8->move(1050, 5760, 1250, 600);
+    Command8->move(90, 8730, 2200, 330);
 
     // ---- the table's commands, in the free column of the statistics frame
     struct Btn {
@@ -149,13 +163,20 @@ void frmKosu::designPanel()
         {Command14, "CSV出力(&T)",
          "「個数決定画面」で現在表示されているリストをCSVファイルとしてフォルダ(DataFolder)に出力します"},
     };
-    int top = 120 + 6480;
-    for (const Btn& b : buttons) {
+    // The weekday commands under the marking commands, the details and CSV commands
+    // side by side under the statistic's choice.
+    int top = 120 + 5760;
+    for (int i = 0; i < 5; ++i) {
+        const Btn& b = buttons[i];
         b.b->setCaption(QString::fromUtf8(b.caption));
         b.b->setToolTipText(QString::fromUtf8(b.tip));
-        b.b->move(kStatLeft + 1050, top, 1250, 330);
+        if (i < 3) {
+            b.b->move(kStatLeft + 1050, top, 1250, 330);
+            top += 360;
+        } else {
+            b.b->move(kStatLeft + (i == 3 ? 90 : 1190), 120 + 8340, 1100, 360);
+        }
         b.b->raise();
-        top += 390;
     }
 }
 

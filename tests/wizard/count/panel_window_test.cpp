@@ -4,7 +4,9 @@
 #include "panelwindow.h"
 #include "wizard/count/kosupanel_pool.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QThread>
 
 using namespace hk;
 using namespace hk::test;
@@ -237,4 +239,32 @@ TEST_F(PanelWindowTest, CsvExportWritesTheShownRows)
     EXPECT_EQ(fakes.msg.last().text, QStringLiteral("CSV出力に失敗しました。"));
     EXPECT_EQ(k->bytKosuCsvOk, 0);
     EXPECT_FALSE(QDir(dir.path() + QStringLiteral("/DataFolder")).exists());
+}
+
+// Not a check: opens the count screen on the real history and saves what it shows to
+// the file named by HK_SHOT (run under a display to look at the window).
+TEST_F(PanelWindowTest, DISABLED_Screenshot)
+{
+    const QString path = qEnvironmentVariable("HK_SHOT");
+    if (path.isEmpty())
+        GTEST_SKIP();
+    open();
+    k->lblH_Click(6);
+    k->lblH_Click(12);
+    k->List2->setListIndex(3);
+    k->headerLabel_MouseMove(k->Label44);
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(50);
+    }
+    k->grab().save(path);
+    if (qEnvironmentVariableIsSet("HK_SHOT_MONDAY")) {
+        k->Command6_Click();
+        k->Option5[2]->setValue(true);
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(50);
+        }
+        k->grab().save(qEnvironmentVariable("HK_SHOT_MONDAY"));
+    }
 }

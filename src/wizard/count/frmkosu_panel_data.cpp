@@ -416,7 +416,10 @@ void frmKosu::Command8_Click()
     hideForm();
     st.bytKosuGamen = 0;
 
+    // Every way back to the screen leaves no error behind: a stale bytErr would end
+    // the program at the next statistics switch.
     auto backOnScreen = [&] {
+        st.bytErr = 0;
         setEnabled(true);
         showAgain();
         st.bytKosuGamen = 1;

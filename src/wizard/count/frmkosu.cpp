@@ -341,6 +341,7 @@ void wireCountScreen(App& app)
     auto* kosu = app.windows.as<frmKosu>(name);
     app.screens.kosu = kosu;
     app.screens.kosuPanel = kosu;
+    app.refillCountScreen = [kosu] { kosu->refillFromState(); };
 }
 
 } // namespace hk

@@ -315,6 +315,8 @@ public:
 
     // ---- shell: procedures other windows call ----
     void prcKosuSelClear();
+    // The controls set from the conditions in force (the main window's back command).
+    void refillFromState();
 
     // ---- shell: handlers ----
     void Command1_Click();
@@ -388,7 +390,10 @@ public:
     void prcJoukenSet();
     void commitRemainingRows();
 
-    // ---- rough feasibility check (its own files; false stops the next command) ----
+    // ---- rough feasibility check (its own files) ----
+    // True when the conditions were shown feasible or the check was skipped; the
+    // next command keeps the outcome in bytKanou. They report a cancel or an error
+    // through bytErr, the application's end through bytEnd.
     bool prcKanouCheck();
     bool prc2KanouCheck();
 

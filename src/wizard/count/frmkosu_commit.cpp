@@ -163,7 +163,8 @@ void frmKosu::Command1_Click()
             if (m)
                 m->List2.clear();
         };
-        prcKanouCheck();
+        if (prcKanouCheck())
+            bytKanou = 1;
         if (st.bytErr == 1) {
             backToScreen();
             st.bytErr = 0;
@@ -189,7 +190,8 @@ void frmKosu::Command1_Click()
                         "しばらくしてもこのフォームから先に進まない場合は非常に結果が出にくい設定条件になっています。どうしてもこの条件で行いたい場合は「5」タブの「条件が可能か、おおよそ調べる」のチェックを外して下さい。"));
             }
             st.intCheckCnt = int16_t(Label39->caption().toInt());
-            prc2KanouCheck();
+            if (prc2KanouCheck())
+                bytKanou = 1;
             if (st.bytErr == 1) {
                 backToScreen();
                 st.bytErr = 0;
@@ -256,12 +258,14 @@ void frmKosu::applyVerdict(const CountVerdict& v)
         m->List4 = lstMaxFks->items();
         st.strMaxDemeFks = lstMaxFks->items().join(QLatin1Char(','));
     }
-    if (m && v.redBalls >= 0)
-        for (int i = 0; i < 6; ++i)
+    if (m && v.redBalls >= 0) {
+        for (int i = 0; i < 6; ++i) {
             if (v.redBalls == 0)
                 m->Shape10[i]->setFillColor(0xFFFFFF);
             else if (i < v.redBalls)
                 m->Shape10[i]->setFillColor(0x0000FF);
+        }
+    }
     if (v.refused() && v.message.startsWith(QStringLiteral("「出目の間隔の詳細設定」")))
         return;
     // Interval sum.

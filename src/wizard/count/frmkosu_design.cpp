@@ -146,7 +146,7 @@ void frmKosu::designControls()
     const QStringList knkkGk = knkkGkCaptions();
     for (int i = 0; i < 10; ++i) {
         Option4[i]->setCaption(knkkGk[i]);
-        Option4[i]->move(120, 300 + 390 * i, 1900, 285);
+        Option4[i]->move(120, 300 + 390 * i, i == 0 ? 3000 : 1900, 285);
     }
     Option4[9]->setToolTipText(QStringLiteral("複数の間隔合計を決定してその中から選びます"));
     struct Row { Label* l; UpDown* u; int lo, hi, start; const char* text; int left; int opt; };
@@ -176,7 +176,7 @@ void frmKosu::designControls()
     Text2->setBackColor(kLightGreen);
     Text2->setImeMode(TextBox::ImeDisable);
     Label89[1]->setCaption(QStringLiteral("(カンマ区切りで19個まで)例(08,15,20,32) 05～42"));
-    Label89[1]->move(2100, 300 + 390 * 8 + 60, 4600, 255);
+    Label89[1]->move(2100, 300 + 390 * 10, 4600, 255);
     valueLabel(lblKnkkG, QStringLiteral("50"));
     placePercent(Label36[5], lblKnkkG, UpDown7, 5700, 300);
     spin(UpDown7, 1, 100, 50);
@@ -253,8 +253,9 @@ void frmKosu::designControls()
 
     // ---- page 4: candidate list, feasibility options, smallest and largest number
     Label92[0]->setCaption(QStringLiteral("ランダムチェックした出目のリスト"));
-    Label92[0]->move(60, 60, 2600, 255);
-    List8->move(60, 330, 2100, 3000);
+    Label92[0]->setWordWrap(true);
+    Label92[0]->move(60, 60, 2100, 480);
+    List8->move(60, 570, 2100, 2760);
     frame(Frame12, "すべての条件をチェックする", 2280, 60, 4560, 3270);
     Check5->setCaption(QStringLiteral("条件が可能か、おおよそ調べる(&H)"));
     Check5->setToolTipText(QStringLiteral(

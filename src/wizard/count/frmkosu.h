@@ -498,7 +498,7 @@ private:
     uint8_t shownStatistic() const;
     void paintPair(int i, Color c);
     bool statGuard();
-    void showPanelWait();
+    void showPanelWait(bool endButton);
     void showAgain();
     void endProgram();
     void closeForBack();

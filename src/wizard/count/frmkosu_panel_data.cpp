@@ -29,9 +29,13 @@ const QString kGetuMoku = QStringLiteral("月木データ");
 
 // ---- shared steps -------------------------------------------------------------
 
-void frmKosu::showPanelWait()
+void frmKosu::showPanelWait(bool endButton)
 {
-    showWait(app_);
+    frmWait& w = showWait(app_);
+    if (endButton) {
+        w.Command1->setCaption(QStringLiteral("終了(&A)"));
+        w.Command1->setBackColor(0x0000FF);
+    }
     prcWaitWait(app_);
 }
 
@@ -218,12 +222,9 @@ void frmKosu::prcKosuGetuMokuData()
         st.bytErr = 1;
     };
     if (!Label43->caption().isEmpty()) {
-        showPanelWait();
-        if (app_.fWait) {
+        showPanelWait(true);
+        if (app_.fWait)
             app_.fWait->cmdSkip->setVisible(false);
-            app_.fWait->Command1->setCaption(QStringLiteral("終了(&A)"));
-            app_.fWait->Command1->setBackColor(0x0000FF);
-        }
         if (isLoaded())
             hideForm();
     }
@@ -282,7 +283,10 @@ void frmKosu::weekdayStep(const QString& youbi)
                != MsgAnswer::Yes)
         return;
     if (!Label43->caption().isEmpty()) {
-        showPanelWait();
+        // The command gave the dialog's button its ending caption before this step;
+        // the dialog closed after the first step and opens again in its design
+        // state, so the caption is given again.
+        showPanelWait(bytKosuKidou != 1);
         if (isLoaded())
             hideForm();
         st.bytKosuGamen = 0;
@@ -405,7 +409,7 @@ void frmKosu::Command8_Click()
         st.bytBusy = 0;
         return;
     }
-    showPanelWait();
+    showPanelWait(false);
     QStringList* scratch = app_.fMain ? &app_.fMain->List2 : nullptr;
     auto emptyScratch = [&] {
         if (scratch)

@@ -124,13 +124,22 @@ TEST_F(PanelWindowTest, FailedRefillTakesTheFailurePathWithoutSuccess)
 TEST_F(PanelWindowTest, EndButtonDuringTheMondayFilterEndsTheProgramSilently)
 {
     open();
-    int pumps = 0;
+    // The dialog closes after the both-weekday step and opens again for the Monday
+    // filter: the button is pressed there.
+    bool closedOnce = false, pressed = false;
     fakes.pump.onPump = [&] {
-        if (++pumps == 3000) // past the both-weekday refill, inside the filter
+        const bool shown = app.fWait && app.fWait->isLoaded();
+        if (!shown)
+            closedOnce = true;
+        else if (closedOnce && !pressed && k->Label31->caption() == QStringLiteral("月木データ")) {
+            EXPECT_EQ(app.fWait->Command1->caption(), QStringLiteral("終了(&A)"));
+            pressed = true;
             pressWaitButton(app);
+        }
     };
     k->Command6_Click();
     fakes.pump.onPump = nullptr;
+    EXPECT_TRUE(pressed);
     EXPECT_EQ(endCalls, 1);
     EXPECT_EQ(app.st.bytEndErr, 1);
     EXPECT_TRUE(fakes.msg.texts().isEmpty());

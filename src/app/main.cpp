@@ -13,6 +13,7 @@
 #include "mainwindow/frminfo.h"
 #include "mainwindow/frmmain.h"
 #include "platform/realservices.h"
+#include "tools/memo/frmmemo.h"
 #include "wizard/count/frmkosu.h"
 #include "wizard/data/frmdata.h"
 
@@ -48,6 +49,7 @@ int main(int argc, char** argv)
     hk::wireDataScreen(*app);
     hk::wireCountScreen(*app);
     hk::attachEngine(*app, *mainWindow);
+    hk::wireMemo(*app);
 
     // The shutdown has saved the settings, the kept log and every window's own
     // files by the time the main window unloads. The run ends there and then: an

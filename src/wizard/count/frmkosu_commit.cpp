@@ -189,7 +189,8 @@ void frmKosu::Command1_Click()
                     app_.fWait->Label2->setCaption(QStringLiteral(
                         "しばらくしてもこのフォームから先に進まない場合は非常に結果が出にくい設定条件になっています。どうしてもこの条件で行いたい場合は「5」タブの「条件が可能か、おおよそ調べる」のチェックを外して下さい。"));
             }
-            st.intCheckCnt = int16_t(Label39->caption().toInt());
+            // The spinner holds the count; its caption is only a display.
+            st.intCheckCnt = int16_t(UpDown20->value());
             if (prc2KanouCheck())
                 bytKanou = 1;
             if (st.bytErr == 1) {
@@ -236,7 +237,9 @@ void frmKosu::Command1_Click()
     }
     prcJoukenSet();
     prcAppDataSave(app_);
-    if (m) {
+    // The main window lives for the whole run; showing one that is not loaded
+    // would run the start-up again.
+    if (m && m->isLoaded()) {
         m->showForm();
         m->raise();
         app_.svc.desktop ? app_.svc.desktop->setAlwaysOnTop(m, st.bytTemae == 1) : void();
@@ -770,7 +773,8 @@ void frmKosu::commitRemainingRows()
     m->Check2->setEnabled(true);
     m->lblYks->setEnabled(true);
     m->Label24->setEnabled(true);
-    m->showForm();
+    if (m->isLoaded())
+        m->showForm();
     m->Command5->setFocus();
     m->Command18->setEnabled(false);
     st.bytSosuKakurituHozon = st.bytSosuKakuritu;

@@ -6,6 +6,7 @@
 #include "wizard/count/frmkosu.h"
 
 #include "core/app.h"
+#include "core/memomarks.h"
 #include "core/msg.h"
 #include "core/waits.h"
 #include "wizard/count/countcodes.h"
@@ -485,15 +486,12 @@ void frmKosu::Command16_Click()
     if (!fncFormLoaded(app_, QStringLiteral("frmMemo")) && showWindow(app_, QStringLiteral("frmMemo")))
         prcWaitMemo(app_);
     doEvents(app_);
-    Form* memo = findWindow(app_, QStringLiteral("frmMemo"));
+    const MemoMarkSet marked = readMemoMarks(app_);
     bool anyTicked = false;
-    bool marked[43] = {};
     bool anyMarked = false;
     for (int i = 0; i <= 42; ++i) {
         anyTicked |= Check9[i]->value() == 1;
-        CommandButton* b = memo ? memo->findChild<CommandButton*>(QStringLiteral("cmdD_%1").arg(i)) : nullptr;
-        marked[i] = b && b->backColor() == 0xC0FFC0;
-        anyMarked |= marked[i];
+        anyMarked |= marked[size_t(i)];
     }
     if (!anyMarked) {
         unloadWait(app_);
@@ -514,7 +512,7 @@ void frmKosu::Command16_Click()
     }
     doEvents(app_);
     for (int i = 0; i <= 42; ++i)
-        if (marked[i])
+        if (marked[size_t(i)])
             Check9[i]->setValue(1);
     Check10->setValue(1);
     st.bytBusy = 0;

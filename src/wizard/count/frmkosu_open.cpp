@@ -8,6 +8,7 @@
 #include "core/files.h"
 #include "core/frmwait.h"
 #include "core/hosts.h"
+#include "core/memomarks.h"
 #include "core/msg.h"
 #include "core/waits.h"
 #include "history/fillers.h"
@@ -219,8 +220,17 @@ void frmKosu::restoreOddEvenToDetails()
     if (!st.strKnkkGkFks.rtrimmed().isEmpty())
         Text2->setText(st.strKnkkGkFks.rtrimmed());
     st.bytKnkkGkMode = gkMode;
-    if (gkMode <= 9)
+    if (gkMode <= 9) {
         Option4[gkMode]->setValue(true);
+    } else {
+        // The value spinners above chose items; a mode past the list chooses none.
+        EventSuppressor quiet;
+        Option4.forEach([](int, OptionButton* o) {
+            o->setAutoExclusive(false);
+            o->setChecked(false);
+            o->setAutoExclusive(true);
+        });
+    }
     restorePercent(st.bytKnkkGkPer, lblKnkkG, UpDown7, 100);
 
     // 9. Interval details.
@@ -728,10 +738,7 @@ void frmKosu::Command12_Click()
     if (st.bytBusy == 1)
         return;
     st.bytBusy = 1;
-    if (Form* memo = FormRegistry::find(QStringLiteral("frmMemo")))
-        memo->setFormWindowState(FormWindowState::Normal);
-    else if (showWindow(app_, QStringLiteral("frmMemo")))
-        prcWaitMemo(app_);
+    bringUpMemo(app_);
     st.bytBusy = 0;
 }
 

@@ -12,10 +12,13 @@
 //   frmkosu_kanou*.cpp      the rough feasibility check
 
 #include "core/screens.h"
+#include "history/loopctl.h"
+#include "wizard/count/kosupanel_openers.h"
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/services.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <cstdint>
@@ -450,6 +453,75 @@ public:
     // called from designControls() and the constructor.
     void designPanel();
     void wirePanel();
+
+    // Handlers of the panel (the control arrays' handlers take the Index; the lists
+    // and header labels share one handler per event, given the control).
+    void tableList_Click(ListBox* list);
+    void tableList_MouseDown(ListBox* list);
+    void tableList_MouseUp(ListBox* list, int button);
+    void tableList_DblClick(ListBox* list);
+    void pairedList_KeyUp(ListBox* list, int keyCode);
+    void nextDrawLabel_MouseDown(Label* label);
+    void headerLabel_MouseMove(Label* label);
+    void headerLabel_DblClick(const QString& label);
+    void headerLabel_MouseUp(const QString& label, int button);
+    void Option5_Click(int index);
+    void lblH_Click(int index) { statLabel_Click(Part::Header, index); }
+    void lblB_Click(int index) { statLabel_Click(Part::Value, index); }
+    void statLabel_DblClick(int index);             // lblH_DblClick / lblB_DblClick
+    void statLabel_MouseUp(int index, int button);  // lblH_MouseUp / lblB_MouseUp
+    void UpDown21_Change();
+    void Command2_Click();
+    void Command5_Click();
+    void Command6_Click();
+    void Command7_Click();
+    void Command8_Click();
+    void Command9_Click();
+    void Command10_Click();
+    void Command14_Click();
+    void Command22_Click();
+
+private:
+    ListBox* panelList(const QString& name) const;
+    Label* panelLabel(const QString& name) const;
+    QList<ListBox*> tableLists() const;
+    QList<Label*> nextDrawLabels() const;
+    QList<Label*> latestLabels() const;
+    QList<Label*> previousLabels() const;
+    LoopCtl panelLoop() const;
+    Label* statLabel(Part p, int i) const;
+    void statLabel_Click(Part part, int index);
+    void restNextDrawLabels();
+    ListBox* pairedList(Label* nextLabel) const;
+    Label* pairedLabel(ListBox* list) const;
+    void selectNextDrawLabel(Label* label);
+    uint8_t shownStatistic() const;
+    void paintPair(int i, Color c);
+    bool statGuard();
+    void showPanelWait(bool endButton);
+    void showAgain();
+    void endProgram();
+    void closeForBack();
+    void showPreviousScreen();
+    static void placeRight(Label* label, Label* of, int gap);
+    void setStatusRow(const QString& kind);
+    void clearTableLists();
+    void weekdayCommand(int youbi);
+    bool refillTable();
+    void weekdayStep(const QString& youbi);
+    bool askExact(ValueRule rule);
+    bool exactAnswer(ValueRule rule) const;
+    void openDetails(uint8_t code, uint8_t kind, int closeBelow);
+    void restoreOpenerRow(ListBox* list);
+    PopupMenu* searchMenu();
+    void popUpSearchMenu(bool up, bool down, bool sep);
+
+    mutable QHash<QString, ListBox*> panelLists_;
+    mutable QHash<QString, Label*> panelLabels_;
+    // The Thursday command asked the weights question itself before its first step.
+    bool weightsAnswered_ = false;
+
+public:
     // ---- end of the past-draw panel block
 
 protected:

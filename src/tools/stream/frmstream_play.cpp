@@ -8,6 +8,8 @@
 #include "tools/stream/screencontrols.h"
 #include "tools/stream/streamlogic.h"
 
+#include <QElapsedTimer>
+
 namespace hk {
 
 using namespace stream;
@@ -130,13 +132,20 @@ long long frmStream::stepWait()
 
 void frmStream::intervalWait()
 {
-    // Read at every step: the spinner stays live during a playback.
+    // Read at every step: the spinner stays live during a playback. A poll takes
+    // at least its millisecond, often more on a busy machine, so the wait also
+    // ends once the interval has passed on the monotonic clock: the step period
+    // stays the one the user set.
     const long long polls = static_cast<long long>(app_.st.intStreamKankaku) * 15;
+    QElapsedTimer elapsed;
+    elapsed.start();
     for (long long n = 0; n < polls; ++n) {
         doEvents(app_);
         if (stopNow())
             break;
         app_.svc.sleeper->sleepMs(1);
+        if (elapsed.elapsed() >= polls)
+            break;
     }
 }
 

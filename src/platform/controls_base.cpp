@@ -144,6 +144,10 @@ void ControlBase<W>::applyColors()
     p.setColor(foreRole(), toQColor(fore_, app));
     if (backRole() != QPalette::Window)
         p.setColor(QPalette::Window, toQColor(back_, app));
+    // The background is filled with the widget's own background role, which Qt
+    // sets to Button for check boxes and option buttons.
+    if (this->backgroundRole() != backRole() && this->backgroundRole() != QPalette::Window)
+        p.setColor(this->backgroundRole(), toQColor(back_, app));
     this->setPalette(p);
     this->setAutoFillBackground(true);
     this->update();

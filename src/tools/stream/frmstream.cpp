@@ -217,9 +217,9 @@ void frmStream::designControls()
         if (i < 6)
             o->move(lefts[i] - 60, 300, 1290, 255);
         else if (i < 9)
-            o->move(lefts[i - 6] - 60, 1020, 1290, 255);
+            o->move(lefts[i - 6] - 60, 1020, i == 8 ? 1560 : 1290, 255);
         else
-            o->move(lefts[3] - 60, 1020, 2700, 255);
+            o->move(4620, 1020, 2700, 255);
     }
     for (int i = 0; i < 9; ++i) {
         const int l = i < 6 ? lefts[i] : lefts[i - 6];
@@ -248,10 +248,10 @@ void frmStream::designControls()
     // ---- interval, count, sound samples, sound
     greyFrame(Frame4, QStringLiteral("再生間隔"));
     Frame4->setToolTipText(QStringLiteral("ストリームのスピードを設定します"));
-    Frame4->move(120, 2280, 1500, 735);
-    Label1->move(240, 300, 735, 300);
+    Frame4->move(120, 2280, 1380, 735);
+    Label1->move(120, 300, 735, 300);
     valueLabel(Label1);
-    UpDown1->move(990, 270, 255, 360);
+    UpDown1->move(870, 270, 255, 360);
     UpDown1->setRange(1, 9990);
     UpDown1->setIncrement(1);
     UpDown1->setValue(5);
@@ -259,9 +259,9 @@ void frmStream::designControls()
 
     greyFrame(Frame8, QStringLiteral("データ数"));
     Frame8->setToolTipText(QStringLiteral("再生するデータ数を決定します"));
-    Frame8->move(1740, 2280, 2880, 735);
+    Frame8->move(1560, 2280, 2760, 735);
     textLabel(Label4, QStringLiteral("リストの上から"));
-    Label4->move(120, 330, 1335, 255);
+    Label4->move(120, 330, 1290, 255);
     Label3->move(1440, 300, 735, 300);
     valueLabel(Label3);
     UpDown3->move(2190, 270, 255, 360);
@@ -270,19 +270,19 @@ void frmStream::designControls()
     UpDown3->setValue(50);
     Label3->setCaption(QString::number(UpDown3->value()));
     textLabel(Label5, QStringLiteral("回"));
-    Label5->move(2490, 330, 255, 255);
+    Label5->move(2460, 330, 255, 255);
 
     greyFrame(Frame5, QStringLiteral("サウンドサンプル"));
     Frame5->setToolTipText(QStringLiteral("奇数と偶数の音の確認を行います"));
-    Frame5->move(4740, 2280, 2040, 735);
+    Frame5->move(4380, 2280, 1980, 735);
     Command4->setCaption(QStringLiteral("♪奇数(&A)"));
-    Command4->move(120, 270, 870, 375);
+    Command4->move(90, 270, 870, 375);
     Command5->setCaption(QStringLiteral("♪偶数(&B)"));
-    Command5->move(1050, 270, 870, 375);
+    Command5->move(1020, 270, 870, 375);
 
     greyFrame(Frame1, QStringLiteral("サウンド"));
-    Frame1->move(6900, 2280, 1320, 735);
-    Check1->move(120, 300, 1140, 300);
+    Frame1->move(6420, 2280, 1800, 735);
+    Check1->move(120, 300, 1590, 300);
     Check1->setBackColor(kGrey);
     Check1->setForeColor(kTextYellow);
     Check1->setCaption(QStringLiteral("サウンドOFF(&C)"));

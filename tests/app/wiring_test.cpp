@@ -17,6 +17,8 @@
 #include "platform/textfile.h"
 #include "support/fakes.h"
 #include "support/fixtureserver.h"
+#include "tools/stream/frmstream.h"
+#include "tools/stream/streamenv.h"
 #include "wizard/data/frmadddata.h"
 #include "wizard/data/frmdata.h"
 
@@ -128,6 +130,7 @@ struct WiredProgram {
         info = std::make_unique<frmInfo>(app);
         wireDataScreen(app);
         attachEngine(app, *main);
+        wireStream(app);
         main->endApplication = [this] { ++processEnds; };
     }
 
@@ -389,3 +392,32 @@ TEST_F(WiringTest, NextRunStartsFromWhatTheLastRunSaved)
 }
 
 } // namespace
+
+// ---- the stream screen at shutdown ---------------------------------------------------
+
+TEST_F(WiringTest, ShutdownClosesAnOpenStreamWindowWithoutAQuestion)
+{
+    WiredProgram run;
+    run.main->load();
+    ASSERT_EQ(run.main->startupOutcome(), QStringLiteral("ready"));
+    // The count screen is not part of this build yet: a stand-in of its name.
+    StandInKosu kosu(run.app.st);
+    run.app.windows.addExisting(QStringLiteral("frmKosu"), &kosu);
+    kosu.showForm();
+    kosu.setRows(realDrawRows().mid(0, 40));
+    run.app.st.bytSosuGamen = 0;
+    run.app.st.bytNoSosu = 1;
+    ASSERT_TRUE(showWindow(run.app, QStringLiteral("frmStream")));
+    auto* stream = findWindowAs<frmStream>(run.app, QStringLiteral("frmStream"));
+    ASSERT_TRUE(stream && stream->isLoaded());
+    stream->Check2->setValue(1); // a hand-over that would ask while the program runs
+    run.fx.msg.clear();
+    run.fx.msg.pushAnswer(MsgAnswer::Yes);
+
+    EXPECT_TRUE(run.main->userClose());
+    EXPECT_FALSE(stream->isLoaded());
+    EXPECT_EQ(run.fx.msg.texts(), QStringList{kExitQuestion});
+    EXPECT_EQ(run.processEnds, 1);
+    EXPECT_EQ(run.app.st.bytStreamOpen, 0);
+    run.app.windows.remove(QStringLiteral("frmKosu"));
+}

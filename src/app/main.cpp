@@ -13,6 +13,7 @@
 #include "mainwindow/frminfo.h"
 #include "mainwindow/frmmain.h"
 #include "platform/realservices.h"
+#include "tools/memo/frmmemo.h"
 #include "tools/stream/frmstream.h"
 #include "wizard/data/frmdata.h"
 
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
     app->windows.addExisting(QStringLiteral("frmInfo"), info.get());
     hk::wireDataScreen(*app);
     hk::attachEngine(*app, *mainWindow);
+    hk::wireMemo(*app);
     hk::wireStream(*app);
 
     // The shutdown has saved the settings, the kept log and every window's own

@@ -269,13 +269,19 @@ CompiledChecks::CompiledChecks(const CheckSettings& c) : c_(c)
 {
     for (int k = 0; k < 5; ++k)
         if (c.bytKnkkSsOn[k] == 1)
-            knkkSsAny_ = true;
+            bytKnkkSsAny = 1;
     densyo_ = textTable(c.strDensyoDeme);
     jgi_ = textTable(c.strJgi);
     miniFks_ = textTable(c.strMiniDemeFks);
     maxFks_ = textTable(c.strMaxDemeFks);
+    QStringList allowed;
     for (int i = 0; i < 43; ++i)
-        kmr_[i + 1] = c.bytKmr[i] == 1;
+        if (c.bytKmr[i] == 1)
+            allowed.append(QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')));
+    strKmrList = allowed.join(QLatin1Char(','));
+    // The check asks whether a number's two-digit text occurs in the list;
+    // the table answers the same question without a text search per number.
+    kmrInList_ = textTable(strKmrList);
     CheckSettings probe = c;
     probe.bytKnkkGkMode = 9;
     for (int s = 0; s < 64; ++s)
@@ -307,7 +313,7 @@ bool CompiledChecks::isOn(int check) const
     switch (check) {
     case ChkKigu: return c_.bytKiguMode != 0;
     case ChkKnkkGk: return c_.bytKnkkGkMode != 0;
-    case ChkKnkkSs: return knkkSsAny_;
+    case ChkKnkkSs: return bytKnkkSsAny == 1;
     case ChkDensyo: return c_.bytDensyoMode != 0;
     case ChkKnkkMinMax: return c_.bytKnkkMiniOn != 0 || c_.bytKnkkMaxOn != 0;
     case ChkJgi: return c_.bytJgiOn == 1;
@@ -427,7 +433,7 @@ bool CompiledChecks::test(int check, const Combo& d) const
         return aveUdAllows(c_.bytAveUdMode, hotCount(d));
     case ChkKmr:
         for (int v : d)
-            if (!inTable(kmr_, v))
+            if (!inTable(kmrInList_, v))
                 return false;
         return true;
     case ChkBnsn:

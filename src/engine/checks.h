@@ -131,6 +131,10 @@ public:
 
     const CheckSettings& settings() const { return c_; }
 
+    // Derived from the settings when the checks are compiled for a prediction.
+    uint8_t bytKnkkSsAny = 0;  // 1 when any gap of the detailed intervals is on
+    QString strKmrList;        // the allowed numbers as "01,05,43", no trailing comma
+
     // Whether the check is switched on (rolls and counting happen only then).
     bool isOn(int check) const;
     // The percentage against which the check's roll is made (check 5 has two).
@@ -154,8 +158,7 @@ private:
     bool pastDrawContains(const Combo& d) const;
 
     CheckSettings c_;
-    bool knkkSsAny_ = false;
-    std::array<bool, 256> densyo_{}, jgi_{}, kmr_{}, miniFks_{}, maxFks_{};
+    std::array<bool, 256> densyo_{}, jgi_{}, kmrInList_{}, miniFks_{}, maxFks_{};
     std::array<bool, 64> knkkGkFks_{};
     std::array<uint8_t, 43> hot_{};
     QList<quint64> pastKeys_;  // sorted keys of the history's lines

@@ -310,7 +310,7 @@ bool Predictor::neighboursEqual() const
     return false;
 }
 
-void Predictor::sortSlots()
+void Predictor::prcDemeSort()
 {
     pump();
     std::sort(slot_.begin(), slot_.end());
@@ -442,7 +442,7 @@ Predictor::Flow Predictor::drawStep()
                         if (sumModeTest(slotSum()))
                             break;
                     }
-                    sortSlots();
+                    prcDemeSort();
                     if (st_.bytEnd == 1 || st_.bytErr == 1 || !neighboursEqual())
                         break;
                 }
@@ -478,7 +478,7 @@ Predictor::Flow Predictor::drawStep()
         }
 
         // Acceptance.
-        sortSlots();
+        prcDemeSort();
         if (neighboursEqual() || slot_[0] == 0) {
             if (st_.bytEnd == 1 || st_.bytErr == 1)
                 return Flow::Ok;

@@ -141,7 +141,7 @@ private:
     Flow drawStep();
     Flow drawPlaces();
     int takeFromBox(double r);
-    void sortSlots();
+    void prcDemeSort();
     bool neighboursEqual() const;
     int slotSum() const;
     bool sumModeTest(int sum);

@@ -334,9 +334,17 @@ protected:
     Color defaultForeColor() const override { return kSysWindowText; }
     QPalette::ColorRole backRole() const override { return QPalette::Base; }
     QPalette::ColorRole foreRole() const override { return QPalette::Text; }
+    // A right press reports MouseDown but leaves the selection alone: the
+    // menus that open on it act on the row already selected.
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void userSelectionChanged();
+    // The view moves the current row and the selection in separate steps; one
+    // press of the user is one Click, raised once both have settled.
+    int settling_ = 0;
     int lastIndex_ = -1;
     int newIndex_ = -1;
     bool sorted_ = false;

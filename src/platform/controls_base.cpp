@@ -140,14 +140,17 @@ void ControlBase<W>::applyColors()
 {
     QPalette p = this->palette();
     const QPalette app = QApplication::palette();
-    p.setColor(backRole(), toQColor(back_, app));
-    p.setColor(foreRole(), toQColor(fore_, app));
+    const QColor back = toQColor(back_, app);
+    p.setColor(backRole(), back);
     if (backRole() != QPalette::Window)
-        p.setColor(QPalette::Window, toQColor(back_, app));
-    // The background is filled with the widget's own background role, which Qt
-    // sets to Button for check boxes and option buttons.
-    if (this->backgroundRole() != backRole() && this->backgroundRole() != QPalette::Window)
-        p.setColor(this->backgroundRole(), toQColor(back_, app));
+        p.setColor(QPalette::Window, back);
+    // The fore colour is the enabled look only: a disabled control draws its
+    // text greyed whatever its ForeColor, as users expect of a control they
+    // cannot use.
+    const QColor fore = toQColor(fore_, app);
+    p.setColor(QPalette::Active, foreRole(), fore);
+    p.setColor(QPalette::Inactive, foreRole(), fore);
+    p.setColor(QPalette::Disabled, foreRole(), toQColor(kSysGrayText, app));
     this->setPalette(p);
     this->setAutoFillBackground(true);
     this->update();

@@ -1,6 +1,8 @@
 // List box and combo box.
 #include "platform/controls.h"
 
+#include <QMouseEvent>
+
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -36,7 +38,7 @@ ListBox::ListBox(QWidget* parent) : ControlBase<QListWidget>(parent)
 
 void ListBox::userSelectionChanged()
 {
-    if (internal_)
+    if (internal_ || settling_ > 0)
         return;
     const int idx = listIndex();
     QList<int> sel;
@@ -278,6 +280,38 @@ void ListBox::setItemData(int index, int value)
     if (index < 0 || index >= count())
         return;
     item(index)->setData(Qt::UserRole, value);
+}
+
+void ListBox::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::RightButton) {
+        raiseMouse(MouseDown, e);
+        e->accept();
+        return;
+    }
+    // MouseDown first (its handler may pump messages), then the view's press.
+    raiseMouse(MouseDown, e);
+    ++settling_;
+    QListWidget::mousePressEvent(e);
+    --settling_;
+    userSelectionChanged();
+}
+
+void ListBox::keyPressEvent(QKeyEvent* e)
+{
+    ++settling_;
+    ControlBase<QListWidget>::keyPressEvent(e);
+    --settling_;
+    userSelectionChanged();
+}
+
+void ListBox::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::RightButton) {
+        mousePressEvent(e);
+        return;
+    }
+    ControlBase<QListWidget>::mouseDoubleClickEvent(e);
 }
 
 void ListBox::resetState()

@@ -370,6 +370,9 @@ void CommandButton::resetState()
 
 CheckBox::CheckBox(QWidget* parent) : ControlBase<QCheckBox>(parent)
 {
+    // The back colour covers the whole control, caption and margins included,
+    // not only the box the style draws.
+    setBackgroundRole(QPalette::Window);
     genericClick_ = false;
     CheckBox::resetState();
 }
@@ -405,6 +408,9 @@ void CheckBox::resetState()
 
 OptionButton::OptionButton(QWidget* parent) : ControlBase<QRadioButton>(parent)
 {
+    // The back colour covers the whole control, caption and margins included,
+    // not only the box the style draws.
+    setBackgroundRole(QPalette::Window);
     genericClick_ = false;
     // The group's exclusivity is kept here, so code can also clear a selection.
     setAutoExclusive(false);
@@ -458,6 +464,9 @@ void OptionButton::resetState()
 
 Frame::Frame(QWidget* parent) : ControlBase<QGroupBox>(parent)
 {
+    // The back colour covers the whole control, caption and margins included,
+    // not only the box the style draws.
+    setBackgroundRole(QPalette::Window);
     Frame::resetState();
 }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMouseEvent>
+#include <QTimerEvent>
 #include <QWindow>
 
 namespace hk {
@@ -233,18 +234,24 @@ void Form::enableBodyDrag(QWidget* handle)
         handle->installEventFilter(this);
 }
 
+QMargins Form::currentFrameMargins() const
+{
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                    outer.right() - inner.right(), outer.bottom() - inner.bottom());
+}
+
 int Form::width() const
 {
-    if (!isVisible() && outerWanted_.isValid())
-        return pxToTwips(outerWanted_.width());
-    return pxToTwips(isVisible() ? frameGeometry().width() : QWidget::width());
+    const QMargins m = isVisible() ? currentFrameMargins() : sizedFor_;
+    return pxToTwips(QWidget::width() + m.left() + m.right());
 }
 
 int Form::height() const
 {
-    if (!isVisible() && outerWanted_.isValid())
-        return pxToTwips(outerWanted_.height());
-    return pxToTwips(isVisible() ? frameGeometry().height() : QWidget::height());
+    const QMargins m = isVisible() ? currentFrameMargins() : sizedFor_;
+    return pxToTwips(QWidget::height() + m.top() + m.bottom());
 }
 
 void Form::move(int l, int t, int w, int h)
@@ -254,27 +261,62 @@ void Form::move(int l, int t, int w, int h)
         return;
     const int ow = w == kKeep ? twipsToPx(width()) : std::max(1, twipsToPx(w));
     const int oh = h == kKeep ? twipsToPx(height()) : std::max(1, twipsToPx(h));
-    if (!isVisible()) {
-        // The frame is not known before the window is shown; showEvent corrects.
-        outerWanted_ = QSize(ow, oh);
-        resize(ow, oh);
+    outerWanted_ = QSize(ow, oh);
+    // Before the first showing the frame is not known; the last one seen is
+    // the best guess, and keepOuterSize() corrects it when the real one comes.
+    if (isVisible())
+        sizedFor_ = currentFrameMargins();
+    resize(std::max(1, ow - sizedFor_.left() - sizedFor_.right()),
+           std::max(1, oh - sizedFor_.top() - sizedFor_.bottom()));
+}
+
+void Form::keepOuterSize()
+{
+    if (!outerWanted_.isValid() || !isVisible())
         return;
-    }
-    const int frameW = frameGeometry().width() - QWidget::width();
-    const int frameH = frameGeometry().height() - QWidget::height();
-    resize(std::max(1, ow - frameW), std::max(1, oh - frameH));
+    const QMargins m = currentFrameMargins();
+    if (m == sizedFor_)
+        return;
+    // Only a changed frame moves the client size, so a user's own resizing stands.
+    sizedFor_ = m;
+    resize(std::max(1, outerWanted_.width() - m.left() - m.right()),
+           std::max(1, outerWanted_.height() - m.top() - m.bottom()));
 }
 
 void Form::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    if (outerWanted_.isValid()) {
-        const QSize outer = outerWanted_;
-        outerWanted_ = QSize();
-        const int frameW = frameGeometry().width() - QWidget::width();
-        const int frameH = frameGeometry().height() - QWidget::height();
-        resize(std::max(1, outer.width() - frameW), std::max(1, outer.height() - frameH));
+    keepOuterSize();
+    // Window managers put their frame on some time after the window appears,
+    // and not every one says so with an event.
+    frameWatch_ = 40;
+    if (!frameTimer_)
+        frameTimer_ = startTimer(50);
+}
+
+bool Form::event(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowStateChange:
+        if (isVisible())
+            keepOuterSize();
+        break;
+    case QEvent::Timer:
+        if (static_cast<QTimerEvent*>(e)->timerId() == frameTimer_) {
+            keepOuterSize();
+            if (--frameWatch_ <= 0 || !isVisible()) {
+                killTimer(frameTimer_);
+                frameTimer_ = 0;
+            }
+            return true;
+        }
+        break;
+    default:
+        break;
     }
+    return QWidget::event(e);
 }
 
 bool Form::eventFilter(QObject* watched, QEvent* e)

@@ -14,6 +14,7 @@
 #include "platform/colors.h"
 #include "platform/twips.h"
 
+#include <QMargins>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -111,6 +112,15 @@ protected:
     virtual void Form_MouseUp(int button, int shift, double x, double y) { (void)button; (void)shift; (void)x; (void)y; }
     virtual void Form_MouseMove(int button, int shift, double x, double y) { (void)button; (void)shift; (void)x; (void)y; }
 
+    // The window manager's frame around the client area, in pixels. On X11 it is
+    // learnt only some time after the window is first shown.
+    virtual QMargins currentFrameMargins() const;
+    // Makes the outer size the one last set by code again when the frame has
+    // changed since (called on show, move and resize, and while the frame may
+    // still arrive after showing).
+    void keepOuterSize();
+
+    bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -131,8 +141,12 @@ private:
     bool unloading_ = false;
     Color back_ = kSysButtonFace;
     QPoint dragOffset_;
-    // Outer size asked for while hidden, made exact once the frame is known.
+    // The outer size last set by code and the frame it was sized for; the
+    // client area follows when the frame turns out different.
     QSize outerWanted_;
+    QMargins sizedFor_;
+    int frameTimer_ = 0;
+    int frameWatch_ = 0; // timer ticks left to watch for a late frame
     bool dragging_ = false;
     bool pressedInside_ = false;
 };

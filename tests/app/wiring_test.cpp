@@ -17,6 +17,7 @@
 #include "platform/textfile.h"
 #include "support/fakes.h"
 #include "support/fixtureserver.h"
+#include "tools/memo/frmmemo.h"
 #include "tools/stream/frmstream.h"
 #include "tools/stream/streamenv.h"
 #include "wizard/data/frmadddata.h"
@@ -130,6 +131,7 @@ struct WiredProgram {
         info = std::make_unique<frmInfo>(app);
         wireDataScreen(app);
         attachEngine(app, *main);
+        wireMemo(app);
         wireStream(app);
         main->endApplication = [this] { ++processEnds; };
     }
@@ -392,6 +394,59 @@ TEST_F(WiringTest, NextRunStartsFromWhatTheLastRunSaved)
 }
 
 } // namespace
+
+// ---- the memo window, from every memo button built so far -------------------------------
+
+TEST_F(WiringTest, MemoButtonsBringUpOneMemoThatKeepsItsTextAndMarksForTheNextRun)
+{
+    QTemporaryDir folder;
+    copyTree(QStringLiteral(HK_ASSETS_DIR), folder.path());
+    {
+        WiredProgram run(folder.path());
+        run.main->load();
+        ASSERT_EQ(run.main->startupOutcome(), QStringLiteral("ready"));
+        run.main->Command6->click();
+        auto* memo = findWindowAs<frmMemo>(run.app, QStringLiteral("frmMemo"));
+        ASSERT_NE(memo, nullptr);
+        ASSERT_TRUE(memo->isLoaded());
+        EXPECT_TRUE(memo->isVisible());
+        EXPECT_EQ(run.app.st.bytBusy, 0);
+        memo->Text1->setText(QStringLiteral("次回は07と21\r\n"));
+        memo->cmdD[6]->click();
+        memo->cmdD[20]->click();
+
+        run.main->Command1->click();
+        ASSERT_TRUE(run.data().isLoaded());
+        // The data-count screen's and the manual-update window's buttons bring the
+        // same memo back from minimised, with what it holds.
+        memo->setFormWindowState(FormWindowState::Minimized);
+        run.data().Command2->click();
+        EXPECT_EQ(memo->formWindowState(), FormWindowState::Normal);
+        memo->setFormWindowState(FormWindowState::Minimized);
+        run.app.fAddData->Command5->click();
+        EXPECT_EQ(memo->formWindowState(), FormWindowState::Normal);
+        EXPECT_EQ(memo->Text1->text(), QStringLiteral("次回は07と21\r\n"));
+        EXPECT_EQ(run.app.st.bytBusy, 0);
+
+        run.fx.msg.pushAnswer(MsgAnswer::Yes);
+        EXPECT_TRUE(run.main->userClose());
+        EXPECT_FALSE(memo->isLoaded());
+        EXPECT_EQ(run.fx.msg.texts(), QStringList{kExitQuestion});
+    }
+    {
+        WiredProgram next(folder.path());
+        next.main->load();
+        ASSERT_EQ(next.main->startupOutcome(), QStringLiteral("ready"));
+        next.main->Command6->click();
+        auto* memo = findWindowAs<frmMemo>(next.app, QStringLiteral("frmMemo"));
+        ASSERT_TRUE(memo && memo->isLoaded());
+        EXPECT_EQ(memo->Text1->text(), QStringLiteral("次回は07と21\r\n"));
+        EXPECT_EQ(memo->marksText(), QString(6, QLatin1Char('0')) + QLatin1Char('1') + QString(13, QLatin1Char('0')) +
+                                         QLatin1Char('1') + QString(22, QLatin1Char('0')));
+        memo->Command1->click();
+        EXPECT_FALSE(memo->isLoaded());
+    }
+}
 
 // ---- the stream screen at shutdown ---------------------------------------------------
 

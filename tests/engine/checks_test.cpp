@@ -112,12 +112,14 @@ TEST(DetailedIntervalCheck, OnlyFlaggedGapsAreBounded)
     c.bytKnkkSsMax = {4, 0, 0, 0, 3};
     const CompiledChecks k = only(c);
     EXPECT_TRUE(k.isOn(ChkKnkkSs));
+    EXPECT_EQ(k.bytKnkkSsAny, 1);
     EXPECT_TRUE(k.test(ChkKnkkSs, combo(1, 3, 20, 21, 30, 33)));   // gaps 2 .. 3
     EXPECT_TRUE(k.test(ChkKnkkSs, combo(1, 5, 20, 21, 30, 31)));   // 4 and 1
     EXPECT_FALSE(k.test(ChkKnkkSs, combo(1, 2, 20, 21, 30, 33)));  // first gap 1
     EXPECT_FALSE(k.test(ChkKnkkSs, combo(1, 3, 20, 21, 30, 34)));  // last gap 4
     c.bytKnkkSsOn = {0, 0, 0, 0, 0};
     EXPECT_FALSE(CompiledChecks(c).isOn(ChkKnkkSs));
+    EXPECT_EQ(CompiledChecks(c).bytKnkkSsAny, 0);
 }
 
 TEST(CarryOverCheck, ModesCountNumbersOfTheReferenceDraw)
@@ -230,6 +232,24 @@ TEST(ChooseFromCheck, EveryNumberMustBeInTheSet)
     const CompiledChecks k = only(c);
     EXPECT_TRUE(k.test(ChkKmr, combo(1, 2, 3, 4, 5, 10)));
     EXPECT_FALSE(k.test(ChkKmr, combo(1, 2, 3, 4, 5, 11)));
+}
+
+TEST(ChooseFromCheck, ListTextAndItsTest)
+{
+    CheckSettings c;
+    c.bytKmrOn = 1;
+    c.bytKmr[0] = c.bytKmr[4] = c.bytKmr[42] = 1;
+    const CompiledChecks k = only(c);
+    EXPECT_EQ(k.strKmrList, QStringLiteral("01,05,43"));
+    EXPECT_FALSE(k.test(ChkKmr, combo(1, 5, 10, 15, 40, 43)));
+    c.bytKmr = {};
+    for (int n : {1, 5, 10, 15, 40, 43})
+        c.bytKmr[n - 1] = 1;
+    EXPECT_TRUE(only(c).test(ChkKmr, combo(1, 5, 10, 15, 40, 43)));
+    // Nothing ticked: an empty list, and no candidate passes.
+    c.bytKmr = {};
+    EXPECT_TRUE(only(c).strKmrList.isEmpty());
+    EXPECT_FALSE(only(c).test(ChkKmr, combo(1, 5, 10, 15, 40, 43)));
 }
 
 TEST(DispersionCheck, TwoBlocks)

@@ -149,6 +149,38 @@ TEST(ListBoxTest, UserClickRaisesMouseDownClickMouseUpWithTwips)
     EXPECT_EQ(dbl, 1);
 }
 
+TEST(ListBoxTest, RightPressKeepsTheSelection)
+{
+    for (auto mode : {ListBox::None, ListBox::Extended}) {
+        ListBox l;
+        l.resize(200, 200);
+        l.setMultiSelect(mode);
+        for (const char* s : {"a", "b", "c"})
+            l.addItem(QString::fromLatin1(s));
+        l.show();
+        l.setListIndex(0);
+        int clicks = 0, rightDowns = 0, rightUps = 0;
+        QList<int> seen;
+        l.Click = [&] { ++clicks; seen << l.listIndex(); };
+        l.MouseDown = [&](int b, int, double, double) { rightDowns += b == kRightButton; };
+        l.MouseUp = [&](int b, int, double, double) { rightUps += b == kRightButton; };
+        const QPoint p = l.visualItemRect(l.item(2)).center();
+        clickAt(l.viewport(), p, Qt::RightButton);
+        mouse(l.viewport(), QEvent::MouseButtonDblClick, p, Qt::RightButton);
+        EXPECT_EQ(l.listIndex(), 0) << "mode " << mode;
+        EXPECT_TRUE(l.selected(0)) << "mode " << mode;
+        EXPECT_FALSE(l.selected(2)) << "mode " << mode;
+        EXPECT_EQ(clicks, 0) << "mode " << mode;
+        EXPECT_EQ(rightDowns, 2) << "mode " << mode;
+        EXPECT_EQ(rightUps, 1) << "mode " << mode;
+        // The left button still selects.
+        clickAt(l.viewport(), p);
+        EXPECT_EQ(l.listIndex(), 2) << "mode " << mode;
+        EXPECT_EQ(clicks, 1) << "mode " << mode;
+        EXPECT_EQ(seen, QList<int>{2}) << "mode " << mode;
+    }
+}
+
 TEST(ListBoxTest, ExtendedSelectionAndClearing)
 {
     ListBox l;
@@ -544,3 +576,93 @@ TEST(ImageTest, LoadsAJpegAndStretches)
 }
 
 } // namespace
+
+// ---- what the user sees: colours as painted -------------------------------------------
+
+namespace {
+
+// The darkest pixel of a widget's picture (its text, when it has any).
+QColor darkestPixel(QWidget* w)
+{
+    const QImage img = w->grab().toImage();
+    QColor best(255, 255, 255);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.lightness() < best.lightness())
+                best = c;
+        }
+    return best;
+}
+
+template <class C>
+C* captioned(QWidget* parent, int top)
+{
+    auto* c = new C(parent);
+    c->move(120, top, 3000, 450);
+    c->setCaption(QStringLiteral("予想する"));
+    return c;
+}
+
+} // namespace
+
+TEST(PaintedColorTest, BackColourFillsTheWholeControl)
+{
+    QWidget form;
+    form.resize(400, 300);
+    QPalette p = form.palette();
+    p.setColor(QPalette::Window, QColor(192, 192, 192));
+    form.setPalette(p);
+    form.setAutoFillBackground(true);
+    std::vector<std::pair<const char*, QWidget*>> controls;
+    auto add = [&](const char* kind, auto* c) {
+        c->setBackColor(0xC0FFFF);
+        controls.emplace_back(kind, c);
+    };
+    add("label", captioned<Label>(&form, 0));
+    add("check box", captioned<CheckBox>(&form, 600));
+    add("option button", captioned<OptionButton>(&form, 1200));
+    add("frame", captioned<Frame>(&form, 1800));
+    form.show();
+    const QColor want(255, 255, 192);
+    for (const auto& [kind, w] : controls) {
+        const QImage img = w->grab().toImage();
+        // Top and bottom of the empty right part, and its middle: the whole area,
+        // not just the box the style draws. (A frame's inside may carry the
+        // style's faint shading, hence the small tolerance.)
+        for (QPoint at : {QPoint(img.width() - 5, 4), QPoint(img.width() - 5, img.height() - 5),
+                          QPoint(img.width() * 3 / 4, 4), QPoint(img.width() * 3 / 4, img.height() / 2)}) {
+            const QColor got = img.pixelColor(at);
+            EXPECT_LE(std::abs(got.red() - want.red()) + std::abs(got.green() - want.green())
+                          + std::abs(got.blue() - want.blue()),
+                      12)
+                << kind << " at " << at.x() << "," << at.y() << ": " << qPrintable(got.name());
+        }
+    }
+}
+
+TEST(PaintedColorTest, DisabledControlsDrawTheirTextGreyed)
+{
+    QWidget form;
+    form.resize(400, 300);
+    form.show();
+    std::vector<std::pair<const char*, QWidget*>> controls = {
+        {"button", captioned<CommandButton>(&form, 0)},
+        {"label", captioned<Label>(&form, 600)},
+        {"check box", captioned<CheckBox>(&form, 1200)},
+        {"option button", captioned<OptionButton>(&form, 1800)},
+    };
+    auto* red = captioned<Label>(&form, 2400);
+    red->setForeColor(kRed);
+    controls.emplace_back("red label", red);
+    for (const auto& [kind, w] : controls) {
+        const QColor enabled = darkestPixel(w);
+        w->setEnabled(false);
+        const QColor disabled = darkestPixel(w);
+        EXPECT_NE(disabled, enabled) << kind;
+        EXPECT_GT(disabled.lightness(), 80) << kind << ": the text is drawn grey";
+        EXPECT_LT(std::abs(disabled.red() - disabled.blue()), 40) << kind << ": grey, not the fore colour";
+        w->setEnabled(true);
+        EXPECT_EQ(darkestPixel(w), enabled) << kind << ": enabled again, the colour comes back";
+    }
+}

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 
 using namespace hk;
 
@@ -214,6 +215,54 @@ TEST_F(FormTest, GeometryInTwipsAndWindowState)
     EXPECT_EQ(f.formWindowState(), FormWindowState::Normal);
     EXPECT_EQ(FormRegistry::loadedNames(), (QStringList{"frmSample", "frmOther"}));
     other.unload();
+}
+
+namespace {
+
+// A window manager that puts its frame on only after the window is shown, as
+// X11 window managers do.
+class LateFrameForm : public Form {
+public:
+    LateFrameForm() : Form(QStringLiteral("frmLateFrame")) {}
+    QMargins frame;
+    void frameArrives(const QMargins& m)
+    {
+        frame = m;
+        QMoveEvent e(pos(), pos());
+        QApplication::sendEvent(this, &e);
+    }
+    QMargins currentFrameMargins() const override { return frame; }
+};
+
+} // namespace
+
+TEST(FormGeometryTest, OuterSizeIsExactEveryTimeItIsSet)
+{
+    LateFrameForm f;
+    f.load();
+    f.move(0, 0, 9480, 8595);
+    f.showForm();
+    f.frameArrives(QMargins(4, 25, 4, 4));
+    EXPECT_EQ(f.height(), 8595) << "the outer height once the frame is known";
+    EXPECT_EQ(f.width(), 9480);
+    EXPECT_EQ(f.QWidget::height(), 573 - 29);
+    // Set again while shown, smaller then back: the same outer size each time.
+    for (int h : {6000, 8595, 6000, 8595}) {
+        f.move(Form::kKeep, Form::kKeep, Form::kKeep, h);
+        EXPECT_EQ(f.height(), h);
+        EXPECT_EQ(f.QWidget::height(), h / 15 - 29);
+    }
+    // Hidden and shown again: nothing drifts.
+    f.hideForm();
+    f.move(Form::kKeep, Form::kKeep, Form::kKeep, 6000);
+    f.showForm();
+    EXPECT_EQ(f.height(), 6000);
+    // A user's own resizing is not undone by the next move.
+    f.resize(f.QWidget::width(), 300);
+    QMoveEvent e(f.pos(), f.pos());
+    QApplication::sendEvent(&f, &e);
+    EXPECT_EQ(f.QWidget::height(), 300);
+    f.unload();
 }
 
 TEST_F(FormTest, ActivateRunsWhenTheFormBecomesActive)

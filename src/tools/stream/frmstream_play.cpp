@@ -8,7 +8,7 @@
 #include "tools/stream/screencontrols.h"
 #include "tools/stream/streamlogic.h"
 
-#include <QElapsedTimer>
+#include <QDateTime>
 
 namespace hk {
 
@@ -134,17 +134,17 @@ void frmStream::intervalWait()
 {
     // Read at every step: the spinner stays live during a playback. A poll takes
     // at least its millisecond, often more on a busy machine, so the wait also
-    // ends once the interval has passed on the monotonic clock: the step period
-    // stays the one the user set.
+    // ends once the interval has passed on the clock: the step period stays the
+    // one the user set. The poll count still bounds it if the clock is set back.
     const long long polls = static_cast<long long>(app_.st.intStreamKankaku) * 15;
-    QElapsedTimer elapsed;
-    elapsed.start();
+    IClock* clock = app_.svc.clock;
+    const QDateTime start = clock ? clock->now() : QDateTime();
     for (long long n = 0; n < polls; ++n) {
         doEvents(app_);
         if (stopNow())
             break;
         app_.svc.sleeper->sleepMs(1);
-        if (elapsed.elapsed() >= polls)
+        if (clock && start.msecsTo(clock->now()) >= polls)
             break;
     }
 }

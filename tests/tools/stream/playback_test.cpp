@@ -402,3 +402,19 @@ TEST_F(StreamPlayback, ABusyProgramStartsNoPlayback)
     EXPECT_FALSE(w->Frame14->isVisibleTo(w));
     EXPECT_EQ(env.fakes.sleeper.totalMs(), 0);
 }
+
+TEST_F(StreamPlayback, SlowPollsDoNotStretchTheStepPeriod)
+{
+    // Each 1-ms sleep takes 3 ms on a busy machine: a step still lasts the
+    // interval set, 15 ms per unit, not three times as long.
+    st.intStreamKaisu = 20;
+    st.intStreamKankaku = 2;
+    frmStream* w = env.openFromSum(30);
+    env.fakes.sleeper.onSleep = [this](int) { env.fakes.clock.advanceMs(2); };
+    const QDateTime start = env.fakes.clock.now();
+    record(w, 0);
+    w->Command1->click();
+    EXPECT_EQ(steps.size(), 20u);
+    EXPECT_EQ(env.fakes.sleeper.calls().size(), 20 * 10);
+    EXPECT_EQ(start.msecsTo(env.fakes.clock.now()), 20 * 30);
+}

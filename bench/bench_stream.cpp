@@ -248,19 +248,22 @@ int main(int argc, char** argv)
     return 0;
 }
 namespace {
-// The floor: what a poll of the platform costs by itself, without and with a
-// message pass (each poll sleeps 1 ms).
+// The floor: what a poll of the platform costs by itself: a 1-ms sleep, with a
+// message pass, and with the clock read the interval wait adds.
 void BM_BarePoll(benchmark::State& state)
 {
     QtPump pump;
     ThreadSleeper sl;
+    SystemClock clock;
     double wall = 0, cpu = 0;
     for (auto _ : state) {
         const double w0 = wallSeconds(), c0 = cpuSeconds();
         for (int i = 0; i < 1000; ++i) {
-            if (state.range(0))
+            if (state.range(0) >= 1)
                 pump.doEvents();
             sl.sleepMs(1);
+            if (state.range(0) >= 2)
+                benchmark::DoNotOptimize(clock.now());
         }
         wall = wallSeconds() - w0;
         cpu = cpuSeconds() - c0;
@@ -268,5 +271,5 @@ void BM_BarePoll(benchmark::State& state)
     state.counters["cpu_pct"] = cpu / wall * 100;
     state.counters["poll_ms"] = wall; // 1,000 polls: seconds read as milliseconds per poll
 }
-BENCHMARK(BM_BarePoll)->Arg(0)->Arg(1)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_BarePoll)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->UseRealTime();
 }

@@ -15,6 +15,8 @@
 #include "platform/realservices.h"
 #include "tools/memo/frmmemo.h"
 #include "tools/stream/frmstream.h"
+#include "tools/weights/frmest.h"
+#include "wizard/count/frmkosu.h"
 #include "wizard/data/frmdata.h"
 
 #include <QApplication>
@@ -47,8 +49,10 @@ int main(int argc, char** argv)
     app->windows.addExisting(QStringLiteral("frmMain"), mainWindow.get());
     app->windows.addExisting(QStringLiteral("frmInfo"), info.get());
     hk::wireDataScreen(*app);
+    hk::wireCountScreen(*app);
     hk::attachEngine(*app, *mainWindow);
     hk::wireMemo(*app);
+    hk::wireWeightScreens(*app);
     hk::wireStream(*app);
 
     // The shutdown has saved the settings, the kept log and every window's own

@@ -656,3 +656,38 @@ TEST_F(WiringTest, ShutdownClosesAnOpenStreamWindowWithoutAQuestion)
     EXPECT_EQ(run.app.st.bytStreamOpen, 0);
     run.app.windows.remove(QStringLiteral("frmKosu"));
 }
+
+TEST_F(WiringTest, TheCountScreensStreamButtonOpensTheStreamOverItsListsAndTheClosingHandsBack)
+{
+    WiredProgram run;
+    ASSERT_NO_FATAL_FAILURE(run.openWizard());
+    AppState& st = run.app.st;
+    frmData& d = run.data();
+    d.Check1->setValue(1);
+    d.Option1[0]->setValue(true);
+    d.Command1->click();
+    frmKosu& k = run.kosu();
+    ASSERT_TRUE(k.isLoaded());
+    ASSERT_GE(k.List4->listCount(), 20);
+
+    k.Command24->click();
+    auto* stream = findWindowAs<frmStream>(run.app, QStringLiteral("frmStream"));
+    ASSERT_TRUE(stream && stream->isLoaded());
+    EXPECT_EQ(st.bytStreamOpen, 1);
+    EXPECT_FALSE(k.isEnabled());
+    EXPECT_EQ(stream->UpDown3->max(), k.List4->listCount());
+    stream->chk[0]->setValue(1);
+    stream->Check4->setValue(1);
+    stream->Option3[1]->setValue(true);
+    stream->UpDown6->setValue(40);
+    stream->Command3->click();
+
+    EXPECT_FALSE(stream->isLoaded());
+    EXPECT_TRUE(k.isEnabled());
+    EXPECT_TRUE(k.Option4[4]->value());
+    EXPECT_EQ(st.bytKnkkGkMode, 4);
+    EXPECT_EQ(k.UpDown7->value(), 40);
+    EXPECT_EQ(st.bytKnkkGkPer, 40);
+    EXPECT_EQ(st.bytDemeJoukenPos1, 1);
+    EXPECT_EQ(st.bytDemeJoukenOn, 1);
+}

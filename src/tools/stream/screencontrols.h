@@ -17,7 +17,8 @@ T* ctl(QWidget* w, const QString& name)
     return w ? w->findChild<T*>(name) : nullptr;
 }
 
-// The element `index` of a control array.
+// The element `index` of a control array: a control of that name and Index, or
+// one named "name_index" as some screens name their array elements.
 template <class T>
 T* ctl(QWidget* w, const QString& name, int index)
 {
@@ -26,7 +27,7 @@ T* ctl(QWidget* w, const QString& name, int index)
     for (T* c : w->findChildren<T*>(name))
         if (c->index() == index)
             return c;
-    return nullptr;
+    return w->findChild<T*>(name + QLatin1Char('_') + QString::number(index));
 }
 
 inline void setShown(QWidget* w, const QString& name, bool on)

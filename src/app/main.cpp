@@ -15,6 +15,7 @@
 #include "platform/realservices.h"
 #include "tools/memo/frmmemo.h"
 #include "tools/sumdist/frmsdata.h"
+#include "tools/stream/frmstream.h"
 #include "tools/weights/frmest.h"
 #include "wizard/count/frmkosu.h"
 #include "wizard/data/frmdata.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
     hk::attachEngine(*app, *mainWindow);
     hk::wireMemo(*app);
     hk::wireWeightScreens(*app);
+    hk::wireStream(*app);
 
     // The shutdown has saved the settings, the kept log and every window's own
     // files by the time the main window unloads. The run ends there and then: an

@@ -21,6 +21,8 @@
 #include "tools/weights/frmest.h"
 #include "support/standins.h"
 #include "history/fillers.h"
+#include "tools/stream/frmstream.h"
+#include "tools/stream/streamenv.h"
 #include "wizard/data/frmadddata.h"
 #include "wizard/count/frmkosu.h"
 #include "wizard/data/frmdata.h"
@@ -138,6 +140,7 @@ struct WiredProgram {
         attachEngine(app, *main);
         wireMemo(app);
         wireWeightScreens(app);
+        wireStream(app);
         main->endApplication = [this] { ++processEnds; };
     }
 
@@ -699,4 +702,68 @@ TEST_F(WiringTest, WeightsAppliedOnTheProbabilityScreenBecomeTheNumberBoxAndGoAt
     EXPECT_FALSE(est->isLoaded());
     EXPECT_EQ(run.fx.msg.texts(), QStringList{kExitQuestion});
     kosu.unload();
+}
+
+// ---- the stream screen at shutdown ---------------------------------------------------
+
+TEST_F(WiringTest, ShutdownClosesAnOpenStreamWindowWithoutAQuestion)
+{
+    WiredProgram run;
+    run.main->load();
+    ASSERT_EQ(run.main->startupOutcome(), QStringLiteral("ready"));
+    // The count screen is not part of this build yet: a stand-in of its name.
+    StandInKosu kosu(run.app.st);
+    run.app.windows.addExisting(QStringLiteral("frmKosu"), &kosu);
+    kosu.showForm();
+    kosu.setRows(realDrawRows().mid(0, 40));
+    run.app.st.bytSosuGamen = 0;
+    run.app.st.bytNoSosu = 1;
+    ASSERT_TRUE(showWindow(run.app, QStringLiteral("frmStream")));
+    auto* stream = findWindowAs<frmStream>(run.app, QStringLiteral("frmStream"));
+    ASSERT_TRUE(stream && stream->isLoaded());
+    stream->Check2->setValue(1); // a hand-over that would ask while the program runs
+    run.fx.msg.clear();
+    run.fx.msg.pushAnswer(MsgAnswer::Yes);
+
+    EXPECT_TRUE(run.main->userClose());
+    EXPECT_FALSE(stream->isLoaded());
+    EXPECT_EQ(run.fx.msg.texts(), QStringList{kExitQuestion});
+    EXPECT_EQ(run.processEnds, 1);
+    EXPECT_EQ(run.app.st.bytStreamOpen, 0);
+    run.app.windows.remove(QStringLiteral("frmKosu"));
+}
+
+TEST_F(WiringTest, TheCountScreensStreamButtonOpensTheStreamOverItsListsAndTheClosingHandsBack)
+{
+    WiredProgram run;
+    ASSERT_NO_FATAL_FAILURE(run.openWizard());
+    AppState& st = run.app.st;
+    frmData& d = run.data();
+    d.Check1->setValue(1);
+    d.Option1[0]->setValue(true);
+    d.Command1->click();
+    frmKosu& k = run.kosu();
+    ASSERT_TRUE(k.isLoaded());
+    ASSERT_GE(k.List4->listCount(), 20);
+
+    k.Command24->click();
+    auto* stream = findWindowAs<frmStream>(run.app, QStringLiteral("frmStream"));
+    ASSERT_TRUE(stream && stream->isLoaded());
+    EXPECT_EQ(st.bytStreamOpen, 1);
+    EXPECT_FALSE(k.isEnabled());
+    EXPECT_EQ(stream->UpDown3->max(), k.List4->listCount());
+    stream->chk[0]->setValue(1);
+    stream->Check4->setValue(1);
+    stream->Option3[1]->setValue(true);
+    stream->UpDown6->setValue(40);
+    stream->Command3->click();
+
+    EXPECT_FALSE(stream->isLoaded());
+    EXPECT_TRUE(k.isEnabled());
+    EXPECT_TRUE(k.Option4[4]->value());
+    EXPECT_EQ(st.bytKnkkGkMode, 4);
+    EXPECT_EQ(k.UpDown7->value(), 40);
+    EXPECT_EQ(st.bytKnkkGkPer, 40);
+    EXPECT_EQ(st.bytDemeJoukenPos1, 1);
+    EXPECT_EQ(st.bytDemeJoukenOn, 1);
 }

@@ -1,0 +1,76 @@
+#pragma once
+// Reaching another window's controls by the names they carry, as the stream
+// screen reaches the sum and count screens: a control that is missing is simply
+// skipped, so a screen built without it (or not built at all) costs nothing.
+
+#include "core/screens.h"
+#include "platform/controls.h"
+#include "platform/form.h"
+
+#include <QStringList>
+
+namespace hk::stream {
+
+template <class T>
+T* ctl(QWidget* w, const QString& name)
+{
+    return w ? w->findChild<T*>(name) : nullptr;
+}
+
+// The element `index` of a control array: a control of that name and Index, or
+// one named "name_index" as some screens name their array elements.
+template <class T>
+T* ctl(QWidget* w, const QString& name, int index)
+{
+    if (!w)
+        return nullptr;
+    for (T* c : w->findChildren<T*>(name))
+        if (c->index() == index)
+            return c;
+    return w->findChild<T*>(name + QLatin1Char('_') + QString::number(index));
+}
+
+inline void setShown(QWidget* w, const QString& name, bool on)
+{
+    if (QWidget* c = ctl<QWidget>(w, name))
+        c->setVisible(on);
+}
+
+inline void setEnabledOf(QWidget* w, const QString& name, bool on)
+{
+    if (QWidget* c = ctl<QWidget>(w, name))
+        c->setEnabled(on);
+}
+
+inline void setCaptionOf(QWidget* w, const QString& name, const QString& text)
+{
+    if (auto* l = ctl<Label>(w, name))
+        l->setCaption(text);
+}
+
+// A past-draw list: a list box of that name, or the list of the window's table.
+inline QStringList listItemsOf(Form* f, const QString& name)
+{
+    if (auto* l = ctl<ListBox>(f, name))
+        return l->items();
+    if (auto* t = dynamic_cast<IPastDrawTable*>(f)) {
+        QStringList out;
+        const int n = t->listCount(name);
+        out.reserve(n);
+        for (int i = 0; i < n; ++i)
+            out.append(t->listItem(name, i));
+        return out;
+    }
+    return {};
+}
+
+inline int listCountOf(Form* f, const QString& name)
+{
+    if (auto* l = ctl<ListBox>(f, name))
+        return l->listCount();
+    if (auto* t = dynamic_cast<IPastDrawTable*>(f))
+        return t->listCount(name);
+    return 0;
+}
+
+} // namespace hk::stream

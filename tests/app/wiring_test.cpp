@@ -275,8 +275,8 @@ TEST_F(WiringTest, NextCommandOpensTheSumScreenOnTheChosenSetAndBackReturnsToThe
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->rowCount(), s->List7->listCount());
 
-    // "次へ(&K)" decides the sum; with no count screen in this build the sum
-    // screen is current again.
+    // "次へ(&K)" decides the sum and moves on to the count screen; its "戻る(&N)"
+    // brings the sum screen back.
     st.bytMareMsg = 0;
     s->Option1[7]->setValue(true);
     s->UpDown11->setValue(1);
@@ -286,7 +286,15 @@ TEST_F(WiringTest, NextCommandOpensTheSumScreenOnTheChosenSetAndBackReturnsToThe
     EXPECT_TRUE(run.fx.msg.texts().isEmpty()) << run.fx.msg.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(st.intSosu, 142);
     EXPECT_EQ(st.bytYoubi, 2);
+    frmKosu& k = run.kosu();
+    ASSERT_TRUE(k.isLoaded());
+    EXPECT_TRUE(k.isVisible());
+    EXPECT_FALSE(s->isVisible());
+    EXPECT_EQ(st.bytWizStep, 3);
+    EXPECT_EQ(st.bytBusy, 0);
+    k.Command3->click();
     EXPECT_TRUE(s->isVisible());
+    EXPECT_FALSE(k.isLoaded());
     EXPECT_EQ(st.bytBusy, 0);
 
     // "戻る(&L)": the data-count screen opens again and closes the sum screen.

@@ -1,5 +1,6 @@
 #include "details/detailsenv.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -478,5 +479,26 @@ TEST(DetailsTrail, DuplicateTestRefusesByKind)
         j.MSFlexGrid2->setCol(c.col);
         uint8_t dummy = 0;
         EXPECT_EQ(j.fncCrumbDupCheck(dummy), c.want) << c.caption.toStdString() << " / " << c.cell.toStdString();
+    }
+}
+
+// ---- a look at the window (run by hand under a display: HK_DETAILS_SHOT=/path/prefix) ----
+
+TEST(DetailsLook, ScreenshotsOfBothLayouts)
+{
+    const QString prefix = qEnvironmentVariable("HK_DETAILS_SHOT");
+    if (prefix.isEmpty())
+        GTEST_SKIP() << "set HK_DETAILS_SHOT to write screenshots";
+    for (int code : {21, 22}) {
+        DetailsEnv env(kRows);
+        env.kosu.setCaption(QStringLiteral("Label42"), QStringLiteral("選択した絞り込み条件"));
+        ASSERT_TRUE(env.open(code, QStringLiteral("詳細")));
+        frmJkn& j = env.jkn();
+        env.dbl(2, 6);
+        j.MSFlexGrid2->setCellBackColorAt(3, 3, 0x80C0FF);
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        const QString path = prefix + QString::number(code) + QStringLiteral(".png");
+        ASSERT_TRUE(j.grab().save(path));
     }
 }

@@ -233,6 +233,8 @@ void frmJkn::designControls()
     MSFlexGrid2->setRows(2);
     MSFlexGrid2->setFixedRows(1);
     MSFlexGrid2->setFixedCols(0);
+    // The draw's numbers fill their 1500..1600-twip column only in a smaller face.
+    MSFlexGrid2->setFontSize(7.5);
     MSFlexGrid2->setColWidth(0, 640);
     MSFlexGrid2->setColWidth(1, 900);
 

@@ -502,3 +502,54 @@ TEST(DetailsLook, ScreenshotsOfBothLayouts)
         ASSERT_TRUE(j.grab().save(path));
     }
 }
+
+// ---- settings the opening takes over, and the opener following the window ---------------
+
+TEST(DetailsOpening, PaintColourScopeAndHelpTipFromTheSettings)
+{
+    struct Case { int paint; int scope; int helpIE; int wantPaint; int wantScope; const char* tip; };
+    const Case cases[] = {
+        {3, 0, 1, 3, 0, "ヘルプＨＰをＩＥで開きます"},
+        {12, 2, 0, 9, 1, "ヘルプＨＰのＵＲＬをクリップボードにコピーします"},
+    };
+    for (const Case& c : cases) {
+        DetailsEnv env(kRows);
+        env.app.st.bytJknPaintColor = uint8_t(c.paint);
+        env.app.st.bytJknSearchAll = uint8_t(c.scope);
+        env.app.st.bytHelpIE = uint8_t(c.helpIE);
+        ASSERT_TRUE(env.open(21, QStringLiteral("詳細")));
+        frmJkn& j = env.jkn();
+        EXPECT_TRUE(j.Option1[c.wantPaint]->value());
+        EXPECT_EQ(env.app.st.bytJknPaintColor, c.wantPaint);
+        EXPECT_TRUE(j.Option2[c.wantScope]->value());
+        EXPECT_EQ(env.app.st.bytJknSearchAll, c.wantScope);
+        EXPECT_EQ(j.Command6->toolTipText(), QString::fromUtf8(c.tip));
+    }
+}
+
+TEST(DetailsOpening, SumDistributionOpenerIsDisabledAndGivenBack)
+{
+    DetailsEnv env(kRows);
+    Form sdata(QStringLiteral("frmSdata"));
+    env.app.windows.addExisting(QStringLiteral("frmSdata"), &sdata);
+    sdata.load();
+    env.app.st.bytSdataOpen = 1;
+    ASSERT_TRUE(env.open(2, realTable().sosu[0], 1));
+    EXPECT_FALSE(sdata.isEnabled());
+    EXPECT_FALSE(env.sosu.isEnabled());
+    env.jkn().Command2->click();
+    EXPECT_TRUE(sdata.isEnabled());
+    env.app.st.bytSdataOpen = 0;
+    sdata.unload();
+}
+
+TEST(DetailsNarrowing, AStaleErrorFlagDoesNotFailANarrowing)
+{
+    DetailsEnv env(kRows);
+    ASSERT_TRUE(env.open(22, QStringLiteral("詳細")));
+    env.app.st.bytErr = 1; // left by a cancel elsewhere
+    env.dbl(1, 7);
+    EXPECT_EQ(env.jkn().depth(), 2);
+    EXPECT_TRUE(env.jkn().isLoaded());
+    EXPECT_EQ(env.fx.msg.count(), 0);
+}

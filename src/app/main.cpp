@@ -16,6 +16,7 @@
 #include "tools/memo/frmmemo.h"
 #include "tools/sumdist/frmsdata.h"
 #include "tools/stream/frmstream.h"
+#include "details/frmjkn.h"
 #include "tools/weights/frmest.h"
 #include "wizard/count/frmkosu.h"
 #include "wizard/data/frmdata.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
     hk::wireMemo(*app);
     hk::wireWeightScreens(*app);
     hk::wireStream(*app);
+    hk::wireDetails(*app);
 
     // The shutdown has saved the settings, the kept log and every window's own
     // files by the time the main window unloads. The run ends there and then: an

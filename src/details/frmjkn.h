@@ -1,0 +1,197 @@
+#pragma once
+// The details screen: the past draws that share one value the user picked on the sum
+// or the count screen (or the sum-distribution screen), in the grid MSFlexGrid2, with
+// an information strip above it and the condition trail in Label1 below it. The user
+// narrows the rows by any shown value, up to five levels with undo, and by colour
+// marks.
+//
+// Openers reach it by name only: they fill the hand-over record in AppState
+// (strJknValue, bytJknColumn, bytJknMatch, the exact-match answers, bytJknClose = 0),
+// show "frmJkn" and wait with prcWaitJkn; bytJknClose = 1 afterwards asks them to
+// unload it again. The source tables are read through IPastDrawTable.
+//
+// The narrowing depth is kept as state (bytJknDepth, 1 plus the filled trail levels),
+// never read back from the caption: the count screen's own narrowing text can carry
+// any number of "＞".
+
+#include "core/app.h"
+#include "platform/controls.h"
+#include "platform/form.h"
+
+#include <QElapsedTimer>
+
+#include <array>
+
+namespace hk {
+
+class IPastDrawTable;
+
+namespace details {
+
+// The codes whose data come from the sum screen (sum layout); every other code is a
+// count-screen code.
+bool isSumCode(int code);
+
+// Row settings of the one narrowing routine, by condition code.
+struct CodeRow {
+    bool sumLayout;     // sum-screen layout (columns 4/5 = sum, odd/even)
+    int errorNo;        // the three digits of the failure message
+    bool hasInstance;   // false: the member only runs its closing steps
+};
+CodeRow codeRow(int code);
+
+// How a cell of a grid column is narrowed.
+enum class Crumb { None, Plain, Sosu, Kankaku, Geturei, Hizuke, Kaisu };
+enum class Match { Refused, Whole, TailKaisu, TailHizuke, TailGeturei, NoNarrowing };
+struct ColumnRow {
+    int width;          // characters a cell keeps through a narrowing
+    Crumb crumb;        // trail builder
+    Match match;
+};
+ColumnRow columnRow(int col, bool sumLayout);
+
+// "12" → "11": the number after the last full-width colon lowered by one.
+QString dataCountFixed(const QString& caption);
+
+} // namespace details
+
+class frmJkn : public Form {
+    Q_OBJECT
+public:
+    explicit frmJkn(App& app, QWidget* parent = nullptr);
+
+    // ---- the information strip: Shape1..Shape45, Label2..Label45 (Label1 is the trail)
+    std::array<Shape*, 46> shp{};
+    std::array<Label*, 46> lbl{};
+
+    FlexGrid* MSFlexGrid2 = nullptr;
+    Label* Label1 = nullptr;
+
+    CommandButton* Command1 = nullptr;  // 色をクリアー
+    CommandButton* Command2 = nullptr;  // 閉じる
+    CommandButton* Command3 = nullptr;  // メモ
+    CommandButton* Command4 = nullptr;  // 統計
+    CommandButton* Command5 = nullptr;  // 戻る (undo)
+    CommandButton* Command6 = nullptr;  // ？
+    CommandButton* Command7 = nullptr;  // CSV出力
+    CommandButton* Command8 = nullptr;  // フォルダ
+    CommandButton* Command9 = nullptr;  // 出目表
+    CommandButton* Command11 = nullptr; // 橙色絞り込み
+    CommandButton* Command12 = nullptr; // 水色絞り込み
+    CommandButton* Command13 = nullptr; // 水色 ⇒ 橙色
+    CommandButton* Command14 = nullptr; // 橙色 ⇒ 水色
+    Line* Line1 = nullptr;
+    Line* Line2 = nullptr;
+    ControlArray<OptionButton> Option1; // paint colours 0..9
+    Shape* Shape45 = nullptr;
+
+    // The grid tools' controls (the in-grid search panel and its scope options);
+    // they stay parked beyond the window's right edge until the tools move them in.
+    Frame* Frame1 = nullptr;
+    Label* lblMds = nullptr;
+    TextBox* Text1 = nullptr;
+    CommandButton* Command10 = nullptr;
+    ControlArray<OptionButton> Option2;
+    CommandButton* cmdSclose = nullptr;
+
+    // Never shown: the snapshot grids of depths 1..5, the colour filters' scratch
+    // grids and the hidden list.
+    std::array<FlexGrid*, 5> msfGrid{};
+    FlexGrid* msfOr = nullptr;
+    FlexGrid* msfBl = nullptr;
+    ListBox* lstHozon = nullptr;
+
+    PopupMenu* mnuPopup = nullptr; // 詳細メニュー: mnuRef 絞り込み, mnuAll すべてを検索
+
+    // ---- screen state
+    std::array<QString, 5> strCrumb;
+    std::array<QString, 5> strCrumbKeep;
+    std::array<QString, 5> strDepthCaption;
+    QString strNarrowValue;
+    QString strSearchColumn;
+    uint8_t bytKosuHide = 0;
+
+    // ---- layouts and caption
+    void prcGridHeadS();
+    void prcGridHeadK();
+    void prcGridHeadRestoreS();
+    void prcGridHeadRestoreK();
+    void prcJknCaption();
+    void prcCaptionMakeS();
+    void prcCaptionMakeK();
+
+    // ---- trail
+    uint8_t fncCrumbDupCheck(uint8_t& bytDummy);
+    void prcCrumbPlain();
+    void prcCrumbSosu();
+    void prcCrumbKankaku();
+    void prcCrumbGeturei();
+    void prcCrumbHizuke();
+    void prcCrumbKaisu();
+
+    // ---- narrowing, snapshots, undo, colour filters
+    void MSFlexGrid2_DblClick();
+    void mnuRef_Click();
+    void prcJknNarrow();
+    void prcJknNarrowCode(); // the one routine behind prcJknNarrow1..8
+    void prcBackup(int depth); // prcBackup1..5
+    void prcDataCountFix();
+    void prcJknUndo();
+    void Command5_Click();
+    void Command11_Click();
+    void Command12_Click();
+    void prcColorClear();
+    void Option1_Click(int index);
+    void Option2_Click(int index);
+    void Command2_Click();
+
+    // The narrowing depth, 1..5 (0 in bytJknDepth counts as 1).
+    int depth() const;
+    // True while a command of this screen runs (a close then waits for it).
+    bool commandRunning() const { return running_ > 0; }
+
+protected:
+    void designControls() override;
+    void Form_Load() override;
+    void Form_QueryUnload(bool& cancel, UnloadMode mode) override;
+    void Form_MouseDown(int button, int shift, double x, double y) override;
+    void Form_MouseMove(int button, int shift, double x, double y) override;
+    void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    bool load2();
+    void followOpener();
+    void placeStrip();
+    void fillStrip(IPastDrawTable& t, bool sum);
+    void countLayoutStrip();
+    void sizeWindow();
+    bool fill(IPastDrawTable& t, bool sum);
+    QString scopeText() const;
+    void buildCaption(bool sum);
+    void gridHead(bool sum, bool restore);
+    QString crumbCell(int n) const;
+    void writeCrumb(const QString& text);
+    int filledLevels() const;
+    void afterEffectiveStep();
+    void colourFilter(bool orange);
+    Form* opener() const;
+    void enableOpener(bool on);
+    // Lets window messages run, at most every few milliseconds; false when the
+    // window closed or the application is ending meanwhile.
+    bool pump(bool force = false);
+    bool gone() const;
+    void begin();
+    void end();
+
+    App& app_;
+    QElapsedTimer pumpClock_;
+    int running_ = 0;
+    bool closePending_ = false;
+    bool closed_ = false;
+    int openedCode_ = 0;
+};
+
+void wireDetails(App& app);
+
+} // namespace hk

@@ -559,6 +559,7 @@ void frmData::Form_Load()
 void frmData::loadScreen()
 {
     AppState& st = app_.st;
+    controlsRestored_ = false;
     doEvents(app_);
     lngCmdTop = 0;
     st.strStartPage.clear();
@@ -596,6 +597,7 @@ void frmData::loadScreen()
         app_.fMain->hideForm();
 
     restoreSettings();
+    controlsRestored_ = true;
 
     if (st.bytEnd == 1 || st.bytErr == 1) {
         unloadWait(app_);
@@ -870,14 +872,16 @@ void frmData::Form_QueryUnload(bool& cancel, UnloadMode)
     if (st.bytDataUnload == 0)
         cancel = true;
     doEvents(app_);
-    storeWaitValues();
-    const double from = vbVal(Text3->text());
-    if (from > 0) {
-        if (auto v = vbCInt(from))
-            st.intFromKaisu = *v;
+    if (controlsRestored_) {
+        storeWaitValues();
+        const double from = vbVal(Text3->text());
+        if (from > 0) {
+            if (auto v = vbCInt(from))
+                st.intFromKaisu = *v;
+        }
+        if (Text1->text().isEmpty())
+            st.strWord = QString();
     }
-    if (Text1->text().isEmpty())
-        st.strWord = QString();
     st.bytDataUnload = 0;
 }
 

@@ -272,6 +272,8 @@ void frmData::designControls()
     Label7->move(2220, 690, 600, 300);
     Label7->setCaption(QStringLiteral("0/10"));
     Label7->setToolTipText(QStringLiteral("文字数は10文字まで"));
+    // White (green at ten) count text, on black as the wait-list count beside it.
+    Label7->setBackColor(0x000000);
     Label5->move(2820, 690, 420, 300);
     Label5->setCaption(QStringLiteral("文字"));
     Label5->setToolTipText(QStringLiteral("文字数は10文字まで"));

@@ -13,6 +13,9 @@
 #include "mainwindow/frminfo.h"
 #include "mainwindow/frmmain.h"
 #include "platform/realservices.h"
+#include "tools/memo/frmmemo.h"
+#include "tools/weights/frmest.h"
+#include "wizard/count/frmkosu.h"
 #include "wizard/data/frmdata.h"
 
 #include <QApplication>
@@ -45,7 +48,10 @@ int main(int argc, char** argv)
     app->windows.addExisting(QStringLiteral("frmMain"), mainWindow.get());
     app->windows.addExisting(QStringLiteral("frmInfo"), info.get());
     hk::wireDataScreen(*app);
+    hk::wireCountScreen(*app);
     hk::attachEngine(*app, *mainWindow);
+    hk::wireMemo(*app);
+    hk::wireWeightScreens(*app);
 
     // The shutdown has saved the settings, the kept log and every window's own
     // files by the time the main window unloads. The run ends there and then: an

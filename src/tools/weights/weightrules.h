@@ -1,0 +1,83 @@
+#pragma once
+// The rules of the two number-weight screens as window-free code: counting the
+// numbers of shown draws, turning counts into weights, the number box built from
+// weights, the weight files, the top-N selection with its random tie-break, the
+// emphasis steps and the statistics screen's raise.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+namespace hk::weights {
+
+constexpr int kNumbers = 43;
+using Counts = std::array<int, kNumbers>; // index 0 is number 01
+using Marks = std::array<bool, kNumbers>;
+
+// The two-digit text of number n ("01".."43").
+QString numberText(int n);
+
+// How many of `rows` contain each number's two-digit text anywhere; with
+// `firstChars` > 0 only in each row's first that many characters.
+Counts countNumbers(const QStringList& rows, int firstChars = 0);
+
+// Weights from counts: every count less the smallest count, plus one (the least
+// frequent numbers get 1), held within 1..10000.
+Counts weightsFromCounts(const Counts& counts);
+
+// The number box for the weights: each number, ascending, as many times as its
+// weight (none for a weight of 0 or less).
+QStringList numberBox(const Counts& weights);
+long long weightSum(const Counts& weights);
+
+constexpr int kBoxLimit = 25000;
+constexpr int kWeightMax = 3000;
+
+// ---- weight files ----------------------------------------------------------------------
+
+// One line: each caption followed by "#", nothing else.
+QString encodeWeightFile(const QStringList& captions);
+
+struct WeightFileRead {
+    enum Outcome {
+        Complete,   // all 43 fields taken
+        OutOfRange, // a field outside 1..3000 stopped the read
+        Broken,     // no "#", a missing field, a field that is not a whole number
+    };
+    Outcome outcome = Broken;
+    QList<int> taken; // the fields before the stop, in number order
+};
+// Reads the first line of a weight file. Each field is checked whole before it is
+// taken, so a stop never leaves half a field behind.
+WeightFileRead decodeWeightFile(const QString& text);
+
+// ---- marking ---------------------------------------------------------------------------
+
+// The N highest weights: every weight above the boundary value v, and among the
+// weights equal to v a random choice. `unmarkCoin` answers, for one marked
+// candidate at v, whether to drop it (the caller's timed coin); `stop` ends the
+// tie-break early (the application ending). N outside 1..43 is held in it.
+Marks selectTop(const Counts& weights, int n, const std::function<bool()>& unmarkCoin,
+                const std::function<bool()>& stop = {});
+
+// The emphasis's next N: from n with K in all, 1 more when K - n is 1, 2 more when
+// it is 2, else the coin's 1 or 2 more.
+int nextEmphasisN(int k, int n, const std::function<int()>& oneOrTwo);
+
+// ---- the statistics screen's raise ----------------------------------------------------
+
+constexpr int kExtraLimit = 3000;
+
+// Why a raise cannot start, decided by the first count in number order that fails
+// it; empty when every count lies in 2..100.
+QString raiseRefusal(const Counts& counts);
+// Lowers every count by (smallest - 1), so that the smallest becomes 1.
+void lowerToOne(Counts& counts);
+// Appends each number's text to `extras` as many times as its count, in number
+// order. False (nothing appended) when `extras` already holds more than the limit.
+bool appendExtras(const Counts& counts, QStringList& extras);
+
+} // namespace hk::weights

@@ -1,0 +1,219 @@
+// The window-free rules of the weight screens: weights from counts, the number box,
+// the weight-file codec, the top-N selection and the raise's pieces.
+
+#include "tools/weights/weightrules.h"
+#include "weightsenv.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+using namespace hk;
+using namespace hk::weights;
+using namespace hk::test;
+
+namespace {
+
+Counts filled(int v)
+{
+    Counts c{};
+    c.fill(v);
+    return c;
+}
+
+QStringList captions(const Counts& w)
+{
+    QStringList out;
+    for (int v : w)
+        out << QString::number(v);
+    return out;
+}
+
+} // namespace
+
+TEST(WeightRules, WeightsAreCountsAboveTheSmallestPlusOne)
+{
+    EXPECT_EQ(weightsFromCounts(countNumbers({})), filled(1));
+
+    // On the real history every number is drawn, many far more than 255 times.
+    const QStringList draws = realDraws();
+    const Counts counts = countNumbers(draws, 17);
+    const std::array<int, 43> plain = plainCounts(draws);
+    EXPECT_EQ(counts, plain);
+    EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0), 6 * draws.size());
+    const int m = *std::min_element(plain.begin(), plain.end());
+    ASSERT_GT(m, 7);
+    const Counts w = weightsFromCounts(counts);
+    for (int i = 0; i < 43; ++i)
+        EXPECT_EQ(w[i], plain[i] - m + 1);
+
+    // A number never drawn: every weight is its count plus one.
+    const QStringList few = {QStringLiteral("01,02,03,04,05,06"), QStringLiteral("01,02,03,04,05,07")};
+    const Counts fw = weightsFromCounts(countNumbers(few, 17));
+    EXPECT_EQ(fw[0], 3);
+    EXPECT_EQ(fw[6], 2);
+    EXPECT_EQ(fw[42], 1);
+    // Only the first 17 characters of a row count.
+    EXPECT_EQ(countNumbers({QStringLiteral("01,02,03,04,05,06,43")}, 17)[42], 0);
+}
+
+TEST(WeightRules, NumberBoxHoldsEachNumberAsOftenAsItsWeight)
+{
+    EXPECT_EQ(numberBox(filled(1)).size(), 43);
+    Counts w = filled(1);
+    w[0] = 3;
+    const QStringList box = numberBox(w);
+    EXPECT_EQ(box.mid(0, 5), (QStringList{"01", "01", "01", "02", "03"}));
+    EXPECT_EQ(box.last(), QStringLiteral("43"));
+    EXPECT_EQ(weightSum(w), 45);
+}
+
+TEST(WeightRules, WeightFilesRoundTripExactly)
+{
+    EXPECT_EQ(encodeWeightFile(captions(filled(1))), QString(QStringLiteral("1#")).repeated(43));
+    EXPECT_EQ(encodeWeightFile(captions(filled(3000))).size(), 215);
+
+    Counts w{};
+    for (int i = 0; i < 43; ++i)
+        w[i] = (i * 97) % 3000 + 1;
+    const QString text = encodeWeightFile(captions(w));
+    const WeightFileRead r = decodeWeightFile(text);
+    ASSERT_EQ(r.outcome, WeightFileRead::Complete);
+    ASSERT_EQ(r.taken.size(), 43);
+    for (int i = 0; i < 43; ++i)
+        EXPECT_EQ(r.taken[i], w[i]);
+}
+
+TEST(WeightRules, WeightFileReaderRefusesWhatNoWriterMakes)
+{
+    const QString ones = QString(QStringLiteral("1#")).repeated(43);
+    auto withField = [&](int index, const QString& field) {
+        QStringList f = ones.split(QLatin1Char('#'));
+        f[index] = field;
+        return f.join(QLatin1Char('#'));
+    };
+    struct Case {
+        const char* name;
+        QString text;
+        WeightFileRead::Outcome outcome;
+        int taken;
+    };
+    const Case cases[] = {
+        {"no # at all", QStringLiteral("123"), WeightFileRead::Broken, 0},
+        {"an empty file", QString(), WeightFileRead::Broken, 0},
+        {"42 fields", QString(QStringLiteral("1#")).repeated(42), WeightFileRead::Broken, 42},
+        {"a field with a letter", withField(0, QStringLiteral("12a")), WeightFileRead::Broken, 0},
+        {"an empty field", withField(2, QString()), WeightFileRead::Broken, 2},
+        {"a fraction", withField(1, QStringLiteral("1.5")), WeightFileRead::Broken, 1},
+        {"fifth field above 3000", withField(4, QStringLiteral("3500")), WeightFileRead::OutOfRange, 4},
+        {"a weight of 0", withField(7, QStringLiteral("0")), WeightFileRead::OutOfRange, 7},
+        {"a negative weight", withField(3, QStringLiteral("-5")), WeightFileRead::OutOfRange, 3},
+        {"3000 is a weight", withField(42, QStringLiteral("3000")), WeightFileRead::Complete, 43},
+        {"text after the 43rd # is ignored", ones + QStringLiteral("junk"), WeightFileRead::Complete, 43},
+        {"only the first line counts", ones + QStringLiteral("\r\n9#"), WeightFileRead::Complete, 43},
+        {"a field too long to be a weight", withField(0, QString(300, QLatin1Char('1'))), WeightFileRead::Broken, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WeightFileRead r = decodeWeightFile(c.text);
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_EQ(r.taken.size(), c.taken);
+    }
+}
+
+TEST(WeightRules, TopSelectionMarksExactlyNWithTiesBrokenByTheCoin)
+{
+    struct Case {
+        const char* name;
+        Counts weights;
+        int n;
+        int expectMarked;
+    };
+    Counts tie = filled(100);
+    tie[0] = tie[1] = 900;
+    tie[2] = 800;
+    Counts single = filled(5);
+    single[10] = 50;
+    const Case cases[] = {
+        {"all equal, 5", filled(7), 5, 5},
+        {"all 43", single, 43, 43},
+        {"single largest", single, 1, 1},
+        {"tie at the top, 1", tie, 1, 1},
+        {"tie at the boundary, 2", tie, 2, 2},
+        {"n above 43 is held", single, 60, 43},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int coins = 0;
+        bool flip = false;
+        const Marks m = selectTop(c.weights, c.n, [&] { ++coins; flip = !flip; return flip; });
+        EXPECT_EQ(std::count(m.begin(), m.end(), true), c.expectMarked);
+        // Every marked weight is at least every unmarked one.
+        int lowestMarked = INT_MAX, highestUnmarked = INT_MIN;
+        for (int i = 0; i < 43; ++i) {
+            if (m[i])
+                lowestMarked = std::min(lowestMarked, c.weights[i]);
+            else
+                highestUnmarked = std::max(highestUnmarked, c.weights[i]);
+        }
+        EXPECT_GE(lowestMarked, highestUnmarked);
+    }
+    EXPECT_TRUE(selectTop(single, 1, [] { return true; })[10]);
+    // Which of two tied numbers stays is the coin's: the first coin decides.
+    EXPECT_TRUE(selectTop(tie, 1, [] { return true; })[1]);
+    EXPECT_TRUE(selectTop(tie, 1, [n = 0]() mutable { return n++ > 0; })[0]);
+    // The tie-break can be stopped (the program ending) and then ends at once.
+    const Marks stopped = selectTop(filled(7), 5, [] { return false; }, [] { return true; });
+    EXPECT_EQ(std::count(stopped.begin(), stopped.end(), true), 43);
+}
+
+TEST(WeightRules, EmphasisStepsClimbToKInOnesAndTwos)
+{
+    for (int k : {3, 4, 18, 21}) {
+        for (int coin : {1, 2}) {
+            int n = 0, steps = 0;
+            while (n < k) {
+                n = nextEmphasisN(k, n, [&] { return coin; });
+                ++steps;
+            }
+            EXPECT_EQ(n, k) << k;
+            EXPECT_GE(steps, (k + 1) / 2);
+            EXPECT_LE(steps, k);
+        }
+    }
+}
+
+TEST(WeightRules, RaiseRefusalLowerAndAppend)
+{
+    Counts c = filled(50);
+    EXPECT_TRUE(raiseRefusal(c).isEmpty());
+    c[3] = 100;
+    EXPECT_TRUE(raiseRefusal(c).isEmpty());
+    c[3] = 101;
+    EXPECT_EQ(raiseRefusal(c), QStringLiteral("100以上の値のあるラベルがあります。"));
+    c[3] = 50;
+    c[0] = 1;
+    EXPECT_EQ(raiseRefusal(c), QStringLiteral("1個以下の出目があるのでこのフォームではこれ以上確率アップはできません。"));
+    // The first failing count in number order decides.
+    c = filled(50);
+    c[4] = 0;
+    c[8] = 150;
+    EXPECT_EQ(raiseRefusal(c), QStringLiteral("1個以下の出目があるのでこのフォームではこれ以上確率アップはできません。"));
+
+    c = filled(30);
+    c[0] = 12;
+    c[1] = 5;
+    c[2] = 4;
+    lowerToOne(c);
+    EXPECT_EQ(c[0], 9);
+    EXPECT_EQ(c[1], 2);
+    EXPECT_EQ(c[2], 1);
+
+    QStringList extras(3000, QStringLiteral("01"));
+    ASSERT_TRUE(appendExtras(c, extras));
+    EXPECT_EQ(extras.size(), 3000 + std::accumulate(c.begin(), c.end(), 0));
+    EXPECT_EQ(extras.mid(3000, 10), (QStringList{"01", "01", "01", "01", "01", "01", "01", "01", "01", "02"}));
+    const qsizetype before = extras.size();
+    EXPECT_FALSE(appendExtras(c, extras));
+    EXPECT_EQ(extras.size(), before);
+}

@@ -14,14 +14,27 @@ namespace hk {
 
 namespace {
 
-HttpResult request(App& app, const QString& url)
+// How a request treats the stop flags already set when it starts.
+enum class Stops {
+    Any,        // a page fetch: a stop set before or during the wait gives it up
+    NewOnes,    // a clock check: only a stop set while it waits gives it up
+};
+
+HttpResult request(App& app, const QString& url, Stops stops)
 {
     doEvents(app);
     const int timeout = app.st.lngTimeOut > 0 ? app.st.lngTimeOut : 20000;
     doEvents(app);
     if (!app.svc.http)
         return HttpResult();
-    return app.svc.http->get(url, timeout);
+    const bool endAtStart = stops == Stops::NewOnes && app.st.bytEnd == 1;
+    const bool errAtStart = stops == Stops::NewOnes && app.st.bytErr == 1;
+    // The windows keep being painted and answering while the server is slow; the
+    // wait dialog's cancel (or the program closing) gives the request up.
+    return app.svc.http->get(url, timeout, [&app, endAtStart, errAtStart] {
+        doEvents(app);
+        return !((app.st.bytEnd == 1 && !endAtStart) || (app.st.bytErr == 1 && !errAtStart));
+    });
 }
 
 QString pageText(const HttpResult& r)
@@ -41,7 +54,7 @@ QString pageText(const HttpResult& r)
 
 void timeCheck(App& app, const QString& url)
 {
-    const HttpResult r = request(app, url);
+    const HttpResult r = request(app, url, Stops::NewOnes);
     app.st.bytTimeOk = timeHeaderAgrees(r.dateHeader, app.svc.clock->now()) ? 1 : 0;
 }
 
@@ -69,7 +82,7 @@ bool firstLine(const QString& path, QString* line)
 
 } // namespace
 
-QString fncHttpGet(App& app, const QString& strUrl) { return pageText(request(app, strUrl)); }
+QString fncHttpGet(App& app, const QString& strUrl) { return pageText(request(app, strUrl, Stops::Any)); }
 
 QString fncStartUpGet(App& app) { return fncHttpGet(app, hosts::noticePageUrl()); }
 

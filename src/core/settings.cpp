@@ -361,18 +361,14 @@ void failurePath(App& app)
     s.bytAppDataErr = 1;
     prcAppDataDefault(s, app.svc.pump);
 
-    // A damaged settings file may mean a damaged history too: start it again empty,
-    // so the data-count screen fetches it afresh.
+    // The history in memory is dropped, but the history file is kept: it is
+    // checked on its own when it is loaded (a damaged one is fetched again), and
+    // emptying it here would leave a user without a connection with no history.
     s.strDemeData.clear();
     s.bytDrawNight = 0;
-    if (!writeTextFile(s.strAppPath + QStringLiteral("出目データ.txt"), QString()))
-        s.bytErr = 1;
 
-    if (s.bytErr == 1 || s.bytEnd == 1) {
+    if (s.bytEnd == 1) {
         unloadWait(app);
-        if (s.bytEnd != 1)
-            msgBox(app, QStringLiteral("データ保存の際にエラーしました、終了します。"), MsgIcon::Exclamation);
-        s.bytEnd = 1;
         if (app.unloadMain)
             app.unloadMain();
     }
@@ -405,10 +401,8 @@ bool parseAppDataLine(AppState& s, const QString& line, IPump* pump)
         const QChar sep = f.no == 259 ? QLatin1Char('@') : QLatin1Char('#');
         if (!nextField(rest, sep, &text))
             return false;
-        // Bytes that are not CP932 were decoded to U+FFFD: the field is damaged. What
-        // follows the "@" is never looked at.
-        if (text.contains(QChar::ReplacementCharacter))
-            return false;
+        // A byte that is not CP932 was read as U+FFFD; only a field whose own
+        // conversion fails on it fails. What follows the "@" is never looked at.
         if (!storeField(f, s, text))
             return false;
     }
@@ -428,7 +422,9 @@ void prcAppDataOpen(App& app)
     AppState& s = app.st;
     doEvents(app);
     const QFileInfo fi(appDataPath(s));
-    if (!fi.exists() || (fi.isFile() && fi.size() == 0)) {
+    // Only a plain file is a settings file: anything else (a folder of that name)
+    // is treated as no file at all.
+    if (!fi.exists() || !fi.isFile() || fi.size() == 0) {
         prcAppDataDefault(s, app.svc.pump);
         return;
     }

@@ -87,6 +87,35 @@ QDate previousDrawDate(const QDate& cursor, int drawNumber)
     return cursor.addDays(-7);
 }
 
+QDate drawDateOfNumber(int n)
+{
+    if (n < 1)
+        return {};
+    // Anchored on a draw whose date is known (2037 on 2025-09-25) and walked by
+    // the calendar's own steps, as the table walks them.
+    static constexpr int kAnchor = 2037;
+    static const QList<QDate> upToAnchor = [] {
+        QList<QDate> dates(kAnchor + 1);
+        QDate cursor(2025, 9, 25);
+        int d = kAnchor;
+        while (d >= 1) {
+            const bool skipped = isBreakDate(cursor);
+            if (!skipped)
+                dates[d] = cursor;
+            cursor = previousDrawDate(cursor, d);
+            if (!skipped)
+                --d;
+        }
+        return dates;
+    }();
+    if (n <= kAnchor)
+        return upToAnchor[n];
+    QDate cursor = upToAnchor[kAnchor];
+    for (int d = kAnchor; d < n; ++d)
+        cursor = fncNenmatsuSkip(cursor.addDays(cursor.dayOfWeek() == Qt::Monday ? 3 : 4));
+    return cursor;
+}
+
 QDate newestPastDrawDate(const QDateTime& now, uint8_t& bytDrawNight, const LoopCtl& ctl)
 {
     const QDate today = now.date();
@@ -284,8 +313,10 @@ DemeListOutput prcDemeListSet(const DemeListInput& in, const LoopCtl& ctl)
     }
     out.newestDate = newest;
 
+    // Every row is dated by its own draw number on the draw calendar: around
+    // the year-end break the weekday rules above can place the newest draw one
+    // draw off, while the calendar dates each number exactly.
     int d = in.intDemeDataCnt;
-    QDate cursor = newest;
     int i = 0;
     rows.kaisu.reserve(r);
     rows.hiduke.reserve(r);
@@ -293,29 +324,23 @@ DemeListOutput prcDemeListSet(const DemeListInput& in, const LoopCtl& ctl)
     rows.youbi.reserve(r);
     do {
         ctl.doEvents();
-        const bool skipped = isBreakDate(cursor);
-        if (!skipped) {
-            rows.kaisu.append(QString::number(d));
-            rows.hiduke.append(dateYYMMDD(cursor));
-            // No draw lies before the first one (2000-10-05): a history longer than
-            // the draws ever held dates its oldest rows there, and the table fails
-            // instead of showing invented signs.
-            const qint64 sinceFirst = QDate(2000, 10, 5).daysTo(cursor);
-            if (sinceFirst < 0 && sinceFirst % 12 != 0) {
-                out.outcome = FillOutcome::Fault;
-                return out;
-            }
-            rows.eto.append(daySign(cursor));
-            const int w = cursor.dayOfWeek();
-            rows.youbi.append(w == Qt::Monday ? QStringLiteral("月")
-                              : w == Qt::Thursday ? QStringLiteral("木")
-                                                  : QString());
+        // No draw lies before the first one: a history longer than the draws ever
+        // held gets its row's number and date, then the table fails instead of
+        // showing invented signs.
+        const QDate date = d >= 1 ? drawDateOfNumber(d) : QDate(2000, 10, 5).addDays(-7 * qint64(1 - d));
+        rows.kaisu.append(QString::number(d));
+        rows.hiduke.append(dateYYMMDD(date));
+        if (d < 1) {
+            out.outcome = FillOutcome::Fault;
+            return out;
         }
-        cursor = previousDrawDate(cursor, d);
-        if (!skipped) {
-            --d;
-            ++i;
-        }
+        rows.eto.append(daySign(date));
+        const int w = date.dayOfWeek();
+        rows.youbi.append(w == Qt::Monday ? QStringLiteral("月")
+                          : w == Qt::Thursday ? QStringLiteral("木")
+                                              : QString());
+        --d;
+        ++i;
     } while (i != r && !ctl.stopped());
     out.outcome = i == r ? FillOutcome::Done : FillOutcome::Stopped;
     return out;

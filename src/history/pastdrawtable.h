@@ -70,6 +70,10 @@ QDate newestPastDrawDate(const QDateTime& now, uint8_t& bytDrawNight, const Loop
 // steps back 4 days, any other day 3), weekly up to draw 542 (from 2011-04-07 back 3
 // days, from 2011-04-04 back 4, else 7).
 QDate previousDrawDate(const QDate& cursor, int drawNumber);
+// The date of draw n on the draw calendar (weekly on Thursdays from draw 1 on
+// 2000-10-05, then Mondays and Thursdays, no draw on a break date); invalid for
+// n below 1.
+QDate drawDateOfNumber(int n);
 
 DemeListOutput prcDemeListSet(const DemeListInput& in, const LoopCtl& ctl = {});
 

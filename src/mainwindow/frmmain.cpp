@@ -447,7 +447,8 @@ void frmMain::Form_QueryUnload(bool& cancel, UnloadMode mode)
                              "frmSdata", "frmJkn", "frmTk", "frmEst", "frmAddData"})
         closeForm(QString::fromLatin1(name));
 
-    prcAppDataSave(app_);
+    if (settingsInUse_)
+        prcAppDataSave(app_);
     // A start-up refused before the kept log was read holds an empty List5; saving
     // it would wipe the log of earlier runs.
     if (keptLogLoaded_)

@@ -249,6 +249,9 @@ private:
     // The kept log in List5 is the one read from disk (or the user chose to go on
     // without it). Until then the shutdown must not write List5 over the file.
     bool keptLogLoaded_ = false;
+    // Whether the settings in memory are the ones the user works with: a start-up
+    // refused before that point (and its cleared arrays) must not overwrite them.
+    bool settingsInUse_ = false;
 };
 
 } // namespace hk

@@ -75,9 +75,12 @@ void frmMain::Form_Load()
     outcome_.clear();
     ended_ = false;
     keptLogLoaded_ = false;
+    settingsInUse_ = false;
     try {
-        if (runStartup())
+        if (runStartup()) {
             outcome_ = QStringLiteral("ready");
+            settingsInUse_ = true;
+        }
     } catch (const std::exception&) {
         errorExit();
     } catch (const StartupError&) {
@@ -209,7 +212,10 @@ bool frmMain::runStartup()
         if (!QDir().mkpath(dataFolder))
             throw StartupError{};
     }
-    prcLogFolderMake(app_);
+    // Without the folder the kept log could never be saved; as with the data
+    // folder, the start-up stops and says so rather than lose it silently.
+    if (!prcLogFolderMake(app_) || !QFileInfo(st.strAppPath + QStringLiteral("LogFolder")).isDir())
+        throw StartupError{};
     if (st.bytEnd == 1) {
         startupExit();
         return false;

@@ -113,11 +113,25 @@ CurlHttp::CurlHttp()
 
 HttpResult CurlHttp::get(const QString& url, int timeoutMs)
 {
+    return get(url, timeoutMs, {});
+}
+
+HttpResult CurlHttp::get(const QString& url, int timeoutMs, const std::function<bool()>& keepWaiting)
+{
     HttpResult result;
     globalInit();
+    if (keepWaiting && !keepWaiting()) {
+        result.abandoned = true;
+        return result;
+    }
     CURL* curl = curl_easy_init();
     if (!curl)
         return result;
+    CURLM* multi = curl_multi_init();
+    if (!multi) {
+        curl_easy_cleanup(curl);
+        return result;
+    }
 
     Transfer t;
     const QByteArray u = url.trimmed().toUtf8();
@@ -144,14 +158,45 @@ HttpResult CurlHttp::get(const QString& url, int timeoutMs)
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &onHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
 
-    const CURLcode rc = curl_easy_perform(curl);
+    // The transfer runs in short slices on the calling (window) thread: between
+    // two slices the caller pumps its messages, so the windows stay painted and
+    // a cancel is seen within a slice.
+    curl_multi_add_handle(multi, curl);
+    CURLcode rc = CURLE_FAILED_INIT;
+    bool abandoned = false;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK)
+            break;
+        int queued = 0;
+        bool done = false;
+        while (CURLMsg* m = curl_multi_info_read(multi, &queued)) {
+            if (m->msg == CURLMSG_DONE && m->easy_handle == curl) {
+                rc = m->data.result;
+                done = true;
+            }
+        }
+        if (done || running == 0)
+            break;
+        if (keepWaiting && !keepWaiting()) {
+            abandoned = true;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, keepWaiting ? 20 : 1000, nullptr);
+    }
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     char* ctype = nullptr;
     curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &ctype);
     const QByteArray contentType(ctype ? ctype : "");
+    curl_multi_remove_handle(multi, curl);
     curl_easy_cleanup(curl);
+    curl_multi_cleanup(multi);
 
+    if (abandoned) {
+        result.abandoned = true;
+        return result;
+    }
     if (rc != CURLE_OK || status == 0) {
         // An interrupted transfer counts as nothing fetched.
         return HttpResult{};

@@ -134,6 +134,7 @@ class CurlHttp : public IHttp {
 public:
     CurlHttp();
     HttpResult get(const QString& url, int timeoutMs) override;
+    HttpResult get(const QString& url, int timeoutMs, const std::function<bool()>& keepWaiting) override;
 };
 
 // Decodes a body as the transport does: UTF-8 when it is valid UTF-8, CP932 otherwise.

@@ -120,6 +120,7 @@ struct HttpResult {
     QString text;             // body decoded: CP932 when the Content-Type names a
                               // Shift-JIS charset, else UTF-8 when valid, else CP932
     QString dateHeader;       // the Date response header, empty when absent
+    bool abandoned = false;   // given up because the caller asked to (ok is false)
 };
 
 class IHttp {
@@ -129,6 +130,18 @@ public:
     // and receiving alike. Never throws: an unreachable host or a time-out gives
     // a result with ok == false after at most the time-out.
     virtual HttpResult get(const QString& url, int timeoutMs) = 0;
+    // The same GET, calling `keepWaiting` every few tens of milliseconds while
+    // it waits (the caller pumps its window messages there). When it returns
+    // false the request is given up at once: ok == false, abandoned == true.
+    virtual HttpResult get(const QString& url, int timeoutMs, const std::function<bool()>& keepWaiting)
+    {
+        if (keepWaiting && !keepWaiting()) {
+            HttpResult r;
+            r.abandoned = true;
+            return r;
+        }
+        return get(url, timeoutMs);
+    }
 };
 
 // The whole set, as the App context hands it out. Pointers are never null once

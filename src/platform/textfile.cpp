@@ -178,10 +178,22 @@ bool writeTextFile(const QString& path, const QString& text)
     if (QFileInfo(path).isDir())
         return false;
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    // Unbuffered, so a full disk shows in the write itself: a buffered write
+    // fails only when commit() flushes, and commit() then renames the cut-off
+    // temporary file into place all the same.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     const QByteArray bytes = toCp932(text);
-    if (f.write(bytes) != bytes.size()) {
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0) {
+            f.cancelWriting();
+            return false;
+        }
+        done += n;
+    }
+    if (!f.flush() || f.error() != QFileDevice::NoError) {
         f.cancelWriting();
         return false;
     }

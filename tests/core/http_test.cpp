@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QUrl>
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -140,6 +142,60 @@ TEST(HttpGet, PagesErrorsAndUnreachableHosts)
 
     env.app.st.lngTimeOut = 1000;
     EXPECT_EQ(fncHttpGet(env.app, QStringLiteral("http://127.0.0.1:1/sogo.html")), QString());
+}
+
+TEST(HttpGet, WaitDialogStaysPaintedAndItsCancelEndsTheRequest)
+{
+    FixtureServer srv;
+    ASSERT_TRUE(srv.isRunning());
+    ServerEnv envVar(srv.baseUrl());
+    CoreEnv env;
+    env.useRealHttp();
+    env.fakes.pump.processQtEvents = true;
+    env.app.st.lngTimeOut = 30000;
+    ASSERT_TRUE(srv.setFault("hang"));
+
+    frmWait& wait = showWait(env.app);
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    wait.installEventFilter(&counter);
+    QElapsedTimer clock;
+    clock.start();
+    int pumps = 0;
+    bool cancelled = false;
+    env.fakes.pump.onPump = [&] {
+        ++pumps;
+        // The user presses キャンセル once the request has been waiting a while.
+        if (!cancelled && clock.elapsed() > 300) {
+            cancelled = true;
+            wait.Command1->click();
+        }
+        if (!cancelled)
+            wait.update();
+    };
+    const QString page = fncHttpGet(env.app, hosts::historyPageUrls().at(0));
+    const qint64 ms = clock.elapsed();
+    wait.removeEventFilter(&counter);
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(page, QString());
+    EXPECT_EQ(env.app.st.bytErr, 1);
+    EXPECT_GT(pumps, 5) << "the window messages were pumped while the server did not answer";
+    EXPECT_GT(counter.paints, 0) << "the wait dialog was painted during the wait";
+    EXPECT_LT(ms, 15000) << "the cancel ended the request, not the time-out";
+
+    // A clock check started after that cancel is not given up for it.
+    ASSERT_TRUE(srv.setFault("none"));
+    ASSERT_TRUE(srv.setNow(QDateTime(QDate(2026, 12, 10), QTime(15, 47))));
+    env.fakes.clock.set(QDateTime(QDate(2026, 12, 10), QTime(15, 50)));
+    prcTimeCheck(env.app);
+    srv.setNow(QDateTime());
+    EXPECT_EQ(env.app.st.bytTimeOk, 1);
 }
 
 TEST(HttpGet, DecodingFallsBackToTheJapaneseCodePage)

@@ -13,7 +13,6 @@ using hk::test::CoreEnv;
 namespace {
 
 const QString kOpenErr = QStringLiteral("アプリケーションデータを開けませんでした、デフォルトの値を設定します。");
-const QString kSaveErr = QStringLiteral("データ保存の際にエラーしました、終了します。");
 const QString kHistory = QStringLiteral("出目データ.txt");
 const QByteArray kHistoryBytes = ",07,13,14,33,39,43,\r\n,01,02,03,04,05,06,";
 
@@ -75,6 +74,14 @@ QString textOf(const char* v) { return QString::fromLatin1(v); }
 QString textOf(const QString& v) { return v.trimmed(); }
 QString textOf(const FixedString<10>& v) { return v.rtrimmed(); }
 QString textOf(const FixedString<56>& v) { return v.trimmed(); }
+
+// Field 200 (a strict number) holding a byte that is not CP932.
+QByteArray replaceField200(const QString& base)
+{
+    QByteArray b = toCp932(withField(base, 200, QStringLiteral("QQ")));
+    b.replace("#QQ#", "#\x85#");
+    return b;
+}
 
 } // namespace
 
@@ -327,8 +334,7 @@ TEST(SettingsFile, DamagedFileTakesTheFailurePath)
         {"strict trailing letters", toCp932(withField(base, 230, "3x"))},
         {"255 characters", toCp932(withField(base, 178, QString(255, QLatin1Char('1'))))},
         {"too long before @", toCp932(withField(base, 259, QString(255, QLatin1Char('1'))))},
-        {"not cp932", QByteArray("1#\x85\x40#") + toCp932(base.mid(4))},
-        {"not cp932 before @", toCp932(cut) + "05,\x85\x40@"},
+        {"not cp932 in a strict number", replaceField200(base)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -346,22 +352,50 @@ TEST(SettingsFile, DamagedFileTakesTheFailurePath)
         EXPECT_EQ(env.app.st.intSosu, 156);
         EXPECT_EQ(env.app.st.bytDrawNight, 0);
         EXPECT_TRUE(env.app.st.strDemeData.isEmpty());
-        EXPECT_EQ(env.readBytes(kHistory), QByteArray());
+        EXPECT_EQ(env.readBytes(kHistory), kHistoryBytes) << "the history file is kept";
         EXPECT_EQ(env.app.st.bytEnd, 0);
         EXPECT_EQ(env.mainUnloads, 0);
     }
 }
 
-TEST(SettingsFile, DirectoryInPlaceOfTheFileTakesTheFailurePath)
+TEST(SettingsFile, DirectoryInPlaceOfTheFileGivesDefaultsSilently)
 {
     CoreEnv env;
+    ASSERT_TRUE(env.writeBytes(kHistory, kHistoryBytes));
     ASSERT_TRUE(QDir(env.dir.path()).mkdir("AppData.dat"));
     prcAppDataOpen(env.app);
-    EXPECT_EQ(env.fakes.msg.texts(), QStringList{kOpenErr});
+    EXPECT_EQ(env.fakes.msg.count(), 0);
+    EXPECT_EQ(env.app.st.bytAppDataErr, 0);
     EXPECT_EQ(env.app.st.intSosu, 156);
+    EXPECT_EQ(env.readBytes(kHistory), kHistoryBytes);
     // Saving onto a directory fails silently.
     prcAppDataSave(env.app);
-    EXPECT_EQ(env.fakes.msg.count(), 1);
+    EXPECT_EQ(env.fakes.msg.count(), 0);
+}
+
+TEST(SettingsFile, BytesThatAreNotCp932FailOnlyWhereAFieldCannotConvert)
+{
+    AppState src = defaults();
+    src.intSosu = 140;
+    src.bytKakodemePer = 42;
+    const QString base = buildAppDataLine(src);
+    // A favourite word saved by a UTF-8 editor, a stray byte in a lenient number,
+    // and one after the last field: all read, the rest of the file intact.
+    QByteArray bytes = toCp932(withField(withField(base, 74, QStringLiteral("WORD")), 51, QStringLiteral("140Q")));
+    bytes.replace("WORD", "\x85xy");
+    bytes.replace("140Q", "140\x85");
+    bytes.replace("@", "\x85\x40@");
+    CoreEnv env;
+    ASSERT_TRUE(env.writeBytes(kHistory, kHistoryBytes));
+    ASSERT_TRUE(env.writeBytes("AppData.dat", bytes));
+    prcAppDataOpen(env.app);
+    EXPECT_EQ(env.fakes.msg.count(), 0);
+    EXPECT_EQ(env.app.st.bytAppDataErr, 0);
+    EXPECT_EQ(env.app.st.intSosu, 140);
+    EXPECT_EQ(env.app.st.bytKakodemePer, 42);
+    EXPECT_TRUE(env.app.st.strWord.str().contains(QChar::ReplacementCharacter));
+    EXPECT_TRUE(env.app.st.strWord.str().contains(QLatin1Char('x')));
+    EXPECT_EQ(env.readBytes(kHistory), kHistoryBytes);
 }
 
 TEST(SettingsFile, FieldsReadBeforeACutKeepTheirValueUnlessDefaulted)
@@ -403,18 +437,6 @@ TEST(SettingsFile, SeparatorsInSavedTextsNeverShiftFields)
     EXPECT_EQ(again.app.st.strSdataFukumu, QStringLiteral("123"));
     EXPECT_EQ(again.app.st.strMiniDemeFks, QString(254, QLatin1Char('7')));
     EXPECT_EQ(again.app.st.bytBgBlack, 1);
-}
-
-TEST(SettingsFile, FailedHistoryWriteEndsTheApplication)
-{
-    CoreEnv env;
-    ASSERT_TRUE(QDir(env.dir.path()).mkdir(kHistory));  // the empty history cannot be written
-    ASSERT_TRUE(env.writeBytes("AppData.dat", "no separators"));
-    prcAppDataOpen(env.app);
-    EXPECT_EQ(env.fakes.msg.texts(), (QStringList{kOpenErr, kSaveErr}));
-    EXPECT_EQ(env.app.st.bytErr, 1);
-    EXPECT_EQ(env.app.st.bytEnd, 1);
-    EXPECT_EQ(env.mainUnloads, 1);
 }
 
 TEST(SettingsFile, WhileEndingNoBoxIsShown)

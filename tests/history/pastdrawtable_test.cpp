@@ -26,6 +26,24 @@ const Real& real()
     return r;
 }
 
+// The draw calendar, built apart from the code under test: draw 1 on Thursday
+// 2000-10-05, weekly on Thursdays to draw 542, then Mondays and Thursdays; no
+// draw on a break date. Index n holds draw n's date.
+const QList<QDate>& calendar()
+{
+    static const QList<QDate> cal = [] {
+        QList<QDate> c{QDate()};
+        for (QDate d(2000, 10, 5); c.size() <= 2100; d = d.addDays(1)) {
+            const bool weekly = c.size() <= 542;
+            const bool day = d.dayOfWeek() == Qt::Thursday || (!weekly && d.dayOfWeek() == Qt::Monday);
+            if (day && !isBreakDate(d))
+                c.append(d);
+        }
+        return c;
+    }();
+    return cal;
+}
+
 QDateTime at(int y, int m, int d, int hh = 12, int mm = 0)
 {
     return QDateTime(QDate(y, m, d), QTime(hh, mm));
@@ -242,8 +260,9 @@ TEST(PastDrawTable, RowTexts)
     EXPECT_EQ(out.rows.kigu, QStringList({"奇数5偶数1", "奇数3偶数3"}));
     // Row 0's sum 149 occurs in an older draw of the whole history (outside the set).
     EXPECT_EQ(out.rows.shinki, QStringList({"常", "N"}));
-    // Draw numbers up to 542 are weekly.
-    EXPECT_EQ(out.rows.hiduke, QStringList({"25/09/25", "25/09/18"}));
+    // Rows are dated by their draw numbers, whatever the clock: draws 2 and 1,
+    // a week apart.
+    EXPECT_EQ(out.rows.hiduke, QStringList({"00/10/12", "00/10/05"}));
 }
 
 TEST(PastDrawTable, FaultsAndEmptySets)
@@ -373,20 +392,66 @@ TEST(PastDrawTable, WeeklyDrawsUpTo542AndBreakDatesTakeNoRow)
 
     // Across the year-end of the weekly era: Thursday 2009-01-01 takes no row and no
     // draw number.
-    in.intDemeDataCnt = 400;
+    const int jan8 = int(calendar().indexOf(QDate(2009, 1, 8)));
+    ASSERT_GT(jan8, 0);
+    in.intDemeDataCnt = int16_t(jan8);
     in.now = at(2009, 1, 9, 14, 0); // Friday after publication: newest Thursday 01-08
     out = prcDemeListSet(in);
     ASSERT_EQ(out.outcome, FillOutcome::Done);
     EXPECT_EQ(out.rows.hiduke.mid(0, 3), QStringList({"09/01/08", "08/12/25", "08/12/18"}));
-    EXPECT_EQ(out.rows.kaisu.mid(0, 3), QStringList({"400", "399", "398"}));
+    EXPECT_EQ(out.rows.kaisu.mid(0, 2), QStringList({QString::number(jan8), QString::number(jan8 - 1)}));
     // Twice weekly across the 2020 break: 2019-12-30 is followed by 2020-01-09.
-    in.intDemeDataCnt = 1500;
+    in.intDemeDataCnt = int16_t(calendar().indexOf(QDate(2020, 1, 9)) + 2);
     in.now = at(2020, 1, 15, 9, 0);
     out = prcDemeListSet(in);
     const qsizetype i = out.rows.hiduke.indexOf(QStringLiteral("20/01/09"));
     ASSERT_GE(i, 0);
     EXPECT_EQ(out.rows.hiduke[i + 1], QStringLiteral("19/12/30"));
-    EXPECT_EQ(out.rows.kaisu[i].toInt(), out.rows.kaisu[i + 1].toInt() + 1);
+}
+
+TEST(PastDrawTable, EveryRowIsDatedByItsDrawNumberAlsoAtTheYearEnd)
+{
+    // The real history cut to draws 1..n, at the moment draw n is published and one
+    // minute before draw n+1 is: every row carries its own draw's date, also in
+    // the year-end windows where the weekday rules alone are one draw off.
+    const QStringList lines = real().deme.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2037);
+    const QList<QDate>& cal = calendar();
+    auto published = [&](int n) {
+        // From 13:06 on the day after the draw; from the start of the day after
+        // that when the day after is a break date.
+        const QDate next = cal[n].addDays(1);
+        return isBreakDate(next) ? QDateTime(next.addDays(1), QTime(0, 0)) : QDateTime(next, QTime(13, 6));
+    };
+    int checked = 0;
+    for (int n = 1152; n <= 2037; ++n) {
+        const QDateTime moments[] = {published(n), published(n + 1).addSecs(-60)};
+        for (const QDateTime& now : moments) {
+            if (prcKaisuCalc(now) != n)
+                continue; // not a moment at which exactly n draws are out
+            DemeListInput in;
+            // The newest draws of the cut history: enough rows to cross a break.
+            const int rows = std::min(n, 12);
+            for (int k = 0; k < rows; ++k)
+                in.strSelData += lines[2037 - n + k] + QStringLiteral("\r\n");
+            in.strSosuList = real().sosuList;
+            in.intDemeDataCnt = int16_t(n);
+            in.now = now;
+            const DemeListOutput out = prcDemeListSet(in);
+            ASSERT_EQ(out.outcome, FillOutcome::Done) << n;
+            for (int r = 0; r < rows; ++r) {
+                ASSERT_EQ(out.rows.kaisu[r], QString::number(n - r));
+                ASSERT_EQ(out.rows.hiduke[r], dateYYMMDD(cal[n - r]))
+                    << "draw " << n - r << " in the history up to " << n << " at "
+                    << now.toString(Qt::ISODate).toStdString();
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 1700);
+    // The examples: draws 1..1960 at 2024-12-31 23:59, and 1..1961 on 2025-01-07 13:05.
+    EXPECT_EQ(cal[1960], QDate(2024, 12, 26));
+    EXPECT_EQ(cal[1961], QDate(2024, 12, 30));
 }
 
 TEST(PastDrawTable, RowDatedBeforeTheFirstDrawIsAFault)

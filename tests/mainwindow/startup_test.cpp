@@ -133,28 +133,20 @@ TEST_F(StartupTest, SecondInstanceIsRefusedWithItsMessage)
     EXPECT_EQ(run.app.st.bytMainReady, 0);
 }
 
-TEST_F(StartupTest, DamagedSettingsStartWithDefaultsUnlessTheHistoryCannotBeReset)
+TEST_F(StartupTest, DamagedSettingsStartWithDefaultsAndKeepTheHistoryFile)
 {
-    for (bool historyBlocked : {false, true}) {
-        SCOPED_TRACE(historyBlocked);
-        AppFolder dir;
-        ASSERT_TRUE(writeTextFile(dir.file(QStringLiteral("AppData.dat")), QStringLiteral("garbage")));
-        if (historyBlocked)
-            QDir().mkpath(dir.file(QStringLiteral("出目データ.txt")));
-        ProgramRun run(dir.path());
-        const QString outcome = run.start();
-        ASSERT_GE(run.fx.msg.count(), 1);
-        EXPECT_EQ(run.fx.msg.boxes().first().text,
-                  QStringLiteral("アプリケーションデータを開けませんでした、デフォルトの値を設定します。"));
-        if (historyBlocked) {
-            EXPECT_EQ(outcome, QStringLiteral("exit"));
-            EXPECT_TRUE(run.main->applicationEnded());
-            EXPECT_EQ(run.app.st.bytMainReady, 0);
-        } else {
-            EXPECT_EQ(outcome, QStringLiteral("ready"));
-            EXPECT_EQ(run.fx.msg.count(), 1);
-        }
-    }
+    AppFolder dir;
+    ASSERT_TRUE(writeTextFile(dir.file(QStringLiteral("AppData.dat")), QStringLiteral("garbage")));
+    const QString history = QStringLiteral(",05,11,19,27,36,42,\r\n,01,02,03,04,05,06,\r\n");
+    ASSERT_TRUE(writeTextFile(dir.file(QStringLiteral("出目データ.txt")), history));
+    ProgramRun run(dir.path());
+    EXPECT_EQ(run.start(), QStringLiteral("ready"));
+    ASSERT_EQ(run.fx.msg.count(), 1);
+    EXPECT_EQ(run.fx.msg.boxes().first().text,
+              QStringLiteral("アプリケーションデータを開けませんでした、デフォルトの値を設定します。"));
+    QString after;
+    ASSERT_TRUE(readTextFile(dir.file(QStringLiteral("出目データ.txt")), &after));
+    EXPECT_EQ(after, history);
 }
 
 TEST_F(StartupTest, ApplicationPathOf231CharactersIsRefused)
@@ -303,20 +295,26 @@ TEST_F(StartupTest, AnyMissingPictureEndsWithTheStartUpError)
     }
 }
 
-TEST_F(StartupTest, DataFolderThatCannotBeCreatedEndsWithTheStartUpError)
+TEST_F(StartupTest, DataOrLogFolderThatCannotBeCreatedEndsWithTheStartUpError)
 {
-    AppFolder dir;
-    // A plain file stands where the folder belongs.
-    ASSERT_TRUE(writeTextFile(dir.file(QStringLiteral("DataFolder")), QStringLiteral("x")));
-    ProgramRun run(dir.path());
-    EXPECT_EQ(run.start(), QStringLiteral("error"));
-    ASSERT_EQ(run.fx.msg.count(), 1);
-    EXPECT_EQ(run.fx.msg.last().text, kStartError);
-    EXPECT_TRUE(run.main->applicationEnded());
-    EXPECT_FALSE(FormRegistry::isLoaded(QStringLiteral("frmWait")));
-    QString content;
-    ASSERT_TRUE(readTextFile(dir.file(QStringLiteral("DataFolder")), &content));
-    EXPECT_EQ(content, QStringLiteral("x"));
+    for (const char* folder : {"DataFolder", "LogFolder"}) {
+        SCOPED_TRACE(folder);
+        AppFolder dir;
+        // A plain file stands where the folder belongs.
+        const QString name = QString::fromLatin1(folder);
+        QFile::remove(dir.file(name));
+        QDir(dir.file(name)).removeRecursively();
+        ASSERT_TRUE(writeTextFile(dir.file(name), QStringLiteral("x")));
+        ProgramRun run(dir.path());
+        EXPECT_EQ(run.start(), QStringLiteral("error"));
+        ASSERT_EQ(run.fx.msg.count(), 1);
+        EXPECT_EQ(run.fx.msg.last().text, kStartError);
+        EXPECT_TRUE(run.main->applicationEnded());
+        EXPECT_FALSE(FormRegistry::isLoaded(QStringLiteral("frmWait")));
+        QString content;
+        ASSERT_TRUE(readTextFile(dir.file(name), &content));
+        EXPECT_EQ(content, QStringLiteral("x"));
+    }
 }
 
 // ---- stored settings brought into range ------------------------------------------------
@@ -478,7 +476,7 @@ namespace {
 
 // A refused or failed start-up ends through the shutdown, which must not replace
 // the kept log with the empty one of a start-up that never loaded it.
-TEST_F(StartupTest, RefusedStartUpKeepsTheKeptLogOnDisk)
+TEST_F(StartupTest, RefusedStartUpKeepsTheKeptLogAndTheSettingsOnDisk)
 {
     struct Case {
         const char* name;
@@ -508,6 +506,16 @@ TEST_F(StartupTest, RefusedStartUpKeepsTheKeptLogOnDisk)
         AppFolder dir;
         QDir().mkpath(dir.file(QStringLiteral("LogFolder")));
         ASSERT_TRUE(writeTextFile(dir.file(QStringLiteral("LogFolder/tempLog.dat")), kept));
+        // Fixed numbers and a favourite word the user set in an earlier run.
+        dir.writeSettings([](AppState& st) {
+            for (int i = 0; i < 10; ++i)
+                st.bytKobetu[i] = uint8_t(30 + i);
+            st.strWord = QStringLiteral("ことば");
+        });
+        QFile settingsFile(dir.file(QStringLiteral("AppData.dat")));
+        ASSERT_TRUE(settingsFile.open(QIODevice::ReadOnly));
+        const QByteArray settings = settingsFile.readAll();
+        settingsFile.close();
         ProgramRun run(dir.path(), c.when);
         c.prepare(run, dir);
         EXPECT_EQ(run.start(), QString::fromLatin1(c.outcome));
@@ -515,6 +523,8 @@ TEST_F(StartupTest, RefusedStartUpKeepsTheKeptLogOnDisk)
         QString log;
         ASSERT_TRUE(readTextFile(dir.file(QStringLiteral("LogFolder/tempLog.dat")), &log));
         EXPECT_EQ(log, kept);
+        ASSERT_TRUE(settingsFile.open(QIODevice::ReadOnly));
+        EXPECT_EQ(settingsFile.readAll(), settings) << "the settings file is not rewritten";
     }
 }
 

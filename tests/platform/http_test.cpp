@@ -160,3 +160,29 @@ TEST(HttpDecode, ShiftJisCharsetWinsOverAValidUtf8Reading)
     EXPECT_EQ(decodeHttpBody(page, "text/html; charset=Shift_JIS"), u"Hoshikazuお知らせ：テスト"_qs);
     EXPECT_EQ(decodeHttpBody(QByteArray(), "text/html; charset=Shift_JIS"), QString());
 }
+
+TEST_F(HttpTest, WaitingCallsBackAndGivesUpWhenAsked)
+{
+    ASSERT_TRUE(server->setFault("hang"));
+    QElapsedTimer clock;
+    clock.start();
+    int calls = 0;
+    const HttpResult r = http.get(server->url("/sogo.html"), 20000, [&] { return ++calls < 10; });
+    const qint64 ms = clock.elapsed();
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.abandoned);
+    EXPECT_EQ(calls, 10) << "called while waiting, and no more once it said stop";
+    EXPECT_LT(ms, 10000) << "given up long before the time-out";
+
+    // Asked to stop before anything is sent: nothing is waited for.
+    calls = 0;
+    EXPECT_TRUE(http.get(server->url("/sogo.html"), 20000, [&] { ++calls; return false; }).abandoned);
+    EXPECT_EQ(calls, 1);
+
+    // A page that answers comes back whole, with the callback run meanwhile or not.
+    ASSERT_TRUE(server->setFault("none"));
+    const HttpResult page = http.get(server->url("/sogo.html"), 5000, [] { return true; });
+    EXPECT_TRUE(page.ok);
+    EXPECT_FALSE(page.abandoned);
+    EXPECT_TRUE(page.text.contains(QStringLiteral(",07,13,14,33,39,43,")));
+}

@@ -168,21 +168,30 @@ TEST_F(TextFileTest, FailedWriteLeavesTheOldFileAsItWas)
 
 TEST_F(TextFileTest, WriteCutShortLeavesTheOldFileAndNoTemporary)
 {
-    // A file size limit makes the write fail half-way, as a full disk would,
-    // and stops the superuser too.
-    const QString target = path("hist.txt");
-    writeBytes(target, "old\r\n");
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool ok = writeTextFile(target, QString(100000, u'x'));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    // A file size limit makes the write fail, as a full disk would, and stops the
+    // superuser too: a small text fails only when the buffer is flushed at the
+    // end, a large one on its way.
+    struct Case {
+        const char* what;
+        rlim_t limit;
+        int chars;
+    };
+    for (const Case& c : {Case{"small file, nothing fits", 0, 629}, Case{"small file, half fits", 300, 629},
+                          Case{"large file", 4096, 100000}}) {
+        const QString target = path("hist.txt");
+        writeBytes(target, "old\r\n");
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit small = saved;
+        small.rlim_cur = c.limit;
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool ok = writeTextFile(target, QString(c.chars, u'x'));
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(readBytes(target), QByteArray("old\r\n"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"hist.txt"});
+        EXPECT_FALSE(ok) << c.what;
+        EXPECT_EQ(readBytes(target), QByteArray("old\r\n")) << c.what;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"hist.txt"}) << c.what;
+    }
 }

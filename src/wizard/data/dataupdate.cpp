@@ -95,12 +95,9 @@ void fetchHistoryPage(App& app)
             doEvents(app);
             return !stopped(app);
         });
-        // A cancel (or the program closing) while counting ends the fetch as
-        // cancelled rather than measuring the page by a count cut short.
-        if (stopped(app)) {
-            unloadWait(app);
-            return;
-        }
+        // A cancel (or the program closing) only cuts the count short: the page is
+        // measured by that count and the remaining addresses are tried (their
+        // requests are given up at once while the stop stands).
         const int published = st.intKaisu;
         if (breaks < published)
             continue;
@@ -132,6 +129,11 @@ void fetchHistoryPage(App& app)
         // readable history: it counts as a page that did not fit.
         QString history;
         if (!historypage::toHistoryText(historypage::listToText(list), &history))
+            continue;
+        // The line breaks were counted over the whole page; a list that holds
+        // fewer draws than have been published would replace the history with
+        // a part of it.
+        if (splitTextLines(history).size() < published)
             continue;
         st.strSelData = list;
         prcDataUpdateSave(app, history);

@@ -272,6 +272,8 @@ void frmData::designControls()
     Label7->move(2220, 690, 600, 300);
     Label7->setCaption(QStringLiteral("0/10"));
     Label7->setToolTipText(QStringLiteral("文字数は10文字まで"));
+    // White (green at ten) count text, on black as the wait-list count beside it.
+    Label7->setBackColor(0x000000);
     Label5->move(2820, 690, 420, 300);
     Label5->setCaption(QStringLiteral("文字"));
     Label5->setToolTipText(QStringLiteral("文字数は10文字まで"));
@@ -559,6 +561,7 @@ void frmData::Form_Load()
 void frmData::loadScreen()
 {
     AppState& st = app_.st;
+    controlsRestored_ = false;
     doEvents(app_);
     lngCmdTop = 0;
     st.strStartPage.clear();
@@ -596,6 +599,7 @@ void frmData::loadScreen()
         app_.fMain->hideForm();
 
     restoreSettings();
+    controlsRestored_ = true;
 
     if (st.bytEnd == 1 || st.bytErr == 1) {
         unloadWait(app_);
@@ -870,14 +874,16 @@ void frmData::Form_QueryUnload(bool& cancel, UnloadMode)
     if (st.bytDataUnload == 0)
         cancel = true;
     doEvents(app_);
-    storeWaitValues();
-    const double from = vbVal(Text3->text());
-    if (from > 0) {
-        if (auto v = vbCInt(from))
-            st.intFromKaisu = *v;
+    if (controlsRestored_) {
+        storeWaitValues();
+        const double from = vbVal(Text3->text());
+        if (from > 0) {
+            if (auto v = vbCInt(from))
+                st.intFromKaisu = *v;
+        }
+        if (Text1->text().isEmpty())
+            st.strWord = QString();
     }
-    if (Text1->text().isEmpty())
-        st.strWord = QString();
     st.bytDataUnload = 0;
 }
 

@@ -109,6 +109,9 @@ public:
 
     // The top "次へ(&T)" had when the screen loaded; the button row returns there.
     int lngCmdTop = 0;
+    // Whether this opening brought the stored settings into the controls; an
+    // opening that ends before that has nothing of its own to store back.
+    bool controlsRestored_ = false;
 
     // ---- procedures other windows call ----
     void prcSelClear();

@@ -57,6 +57,9 @@ TEST(DataUpdate, PageFaultsDecideTheResult)
         {"few-lines", 2, false},      {"no-fixed-line", 2, false}, {"short", 2, false},
         {"no-p", 2, false},           {"404", 2, false},           {"damaged-line", 2, false},
         {"p-reversed", 1, false},
+        // The page's line breaks match the published count, but its list holds
+        // only part of the draws: never taken for the history.
+        {"list-1700", 2, false},      {"trailing-br", 2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -161,7 +164,7 @@ TEST(DataUpdate, FileThatCannotBeWrittenKeepsTheOldHistory)
     EXPECT_EQ(env.fx.msg.last().icon, MsgIcon::Exclamation);
 }
 
-TEST(DataUpdate, CancelWhileCountingEndsAsCancelled)
+TEST(DataUpdate, CancelWhileCountingTriesTheRestAndEndsNotAvailable)
 {
     FetchEnv env;
     int pumps = 0;
@@ -169,7 +172,10 @@ TEST(DataUpdate, CancelWhileCountingEndsAsCancelled)
         if (++pumps == 10)
             env.app.st.bytErr = 1;  // the wait dialog's cancel
     };
-    EXPECT_EQ(env.fetch(), 1);
+    EXPECT_EQ(env.fetch(), 2);
+    // The other addresses were tried, but their requests were given up at once
+    // while the cancel stood: only the first page reached the server.
     EXPECT_EQ(env.requests(), QStringList{"/sogo.html"});
     EXPECT_EQ(env.readHistory(), kOld);
+    EXPECT_FALSE(FormRegistry::isLoaded(QStringLiteral("frmWait")));
 }

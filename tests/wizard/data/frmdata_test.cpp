@@ -149,6 +149,24 @@ TEST(DataScreenOpening, UpdateWindowOfTuesdayEndsTheProgram)
     }
 }
 
+TEST(DataScreenOpening, OpeningThatEndsTheProgramStoresNothingBack)
+{
+    DataEnv env(kWed);
+    env.writeHistory(historyText(kWedPublished));
+    env.app.st.strWord = QStringLiteral("ことば");
+    env.app.st.bytWaitNum1 = 7;
+    env.app.st.intFromKaisu = 1234;
+    dataServer().setFault(QStringLiteral("bad-date"));
+    env.open();
+    EXPECT_EQ(env.mainUnloads, 1);
+    // The main window's shutdown closes the screen, which never restored its controls.
+    env.app.st.bytDataUnload = 1;
+    env.data().unload();
+    EXPECT_EQ(env.app.st.strWord.rtrimmed(), QStringLiteral("ことば"));
+    EXPECT_EQ(env.app.st.bytWaitNum1, 7);
+    EXPECT_EQ(env.app.st.intFromKaisu, 1234);
+}
+
 TEST(DataScreenOpening, ClockThatNoServerConfirmsEndsTheProgram)
 {
     DataEnv env(kWed);

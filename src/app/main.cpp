@@ -14,6 +14,7 @@
 #include "mainwindow/frmmain.h"
 #include "platform/realservices.h"
 #include "tools/memo/frmmemo.h"
+#include "tools/menu/frmmenu.h"
 #include "tools/weights/frmest.h"
 #include "wizard/data/frmdata.h"
 
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
     hk::attachEngine(*app, *mainWindow);
     hk::wireMemo(*app);
     hk::wireWeightScreens(*app);
+    hk::wireMenu(*app);
 
     // The shutdown has saved the settings, the kept log and every window's own
     // files by the time the main window unloads. The run ends there and then: an

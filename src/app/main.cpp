@@ -13,6 +13,7 @@
 #include "mainwindow/frminfo.h"
 #include "mainwindow/frmmain.h"
 #include "platform/realservices.h"
+#include "tools/chart/frmdmh.h"
 #include "tools/memo/frmmemo.h"
 #include "tools/menu/frmmenu.h"
 #include "tools/weights/frmest.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
     hk::wireMemo(*app);
     hk::wireWeightScreens(*app);
     hk::wireMenu(*app);
+    hk::wireChart(*app);
 
     // The shutdown has saved the settings, the kept log and every window's own
     // files by the time the main window unloads. The run ends there and then: an

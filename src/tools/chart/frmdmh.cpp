@@ -121,9 +121,10 @@ frmDmh::frmDmh(App& app, QWidget* parent) : Form(QStringLiteral("frmDmh"), paren
 void frmDmh::designControls()
 {
     setCaption(QStringLiteral("Hoshikazu　出目表"));
-    QWidget::resize(twipsToPx(12360), twipsToPx(12120));
+    QWidget::resize(twipsToPx(12600), twipsToPx(11700));
 
-    msfg1->move(0, 0, 12240, 10050);
+    // Wide enough for the 43 number columns and the vertical scroll bar.
+    msfg1->move(0, 0, 12500, 10050);
     msfg1->setForeColor(kInitialMaru);
     for (Frame* f : {lineX, lineY}) {
         f->setBorderStyle(0);
@@ -150,42 +151,39 @@ void frmDmh::designControls()
     Check4->move(120, y0 + 900, 2100, 255);
     Check4->setCaption(QStringLiteral("条件を表示(&H)"));
 
-    Frame1->move(2280, y0 - 60, 2820, 900);
+    Frame1->move(2280, y0 - 60, 3300, 900);
     Frame1->setCaption(QStringLiteral("セルの選択色"));
     for (int i = 0; i < 8; ++i) {
-        Option1[i]->move(100 + (i % 4) * 680, 240 + (i / 4) * 300, i == 0 ? 780 : 600, 255);
+        Option1[i]->move(100 + (i % 4) * 800, 240 + (i / 4) * 300, 780, 255);
         Option1[i]->setCaption(QString::fromUtf8(kCellCaptions[i]));
     }
-    Option1[0]->setWidth(680);
-    Frame2->move(5160, y0 - 60, 4380, 1200);
-    Frame2->setCaption(QStringLiteral("条件の種類"));
-    for (int i = 0; i < 9; ++i)
-        Option2[i]->move(100 + (i % 3) * 1420, 240 + (i / 3) * 300, 1400, 255);
-    Frame4->move(2280, y0 + 870, 2820, 600);
+    Frame4->move(2280, y0 + 870, 3300, 600);
     Frame4->setCaption(QStringLiteral(" ●の色"));
     for (int i = 0; i < 6; ++i) {
-        Option3[i]->move(100 + i * 450, 260, i == 0 ? 720 : 430, 255);
+        Option3[i]->move(i == 0 ? 80 : 1000 + (i - 1) * 455, 260, i == 0 ? 920 : 450, 255);
         Option3[i]->setCaption(QString::fromUtf8(kMaruCaptions[i]));
         Option3[i]->setForeColor(kMaruColors[i]);
     }
-    Option3[0]->move(100, 260, 650, 255);
-    for (int i = 1; i < 6; ++i)
-        Option3[i]->setLeft(760 + (i - 1) * 400);
+    Frame2->move(5700, y0 - 60, 4500, 1200);
+    Frame2->setCaption(QStringLiteral("条件の種類"));
+    for (int i = 0; i < 9; ++i)
+        Option2[i]->move(100 + (i % 3) * 1450, 240 + (i / 3) * 300, 1430, 255);
 
-    Command1->move(9660, y0 - 20, 1200, 375);
+    const int bx = 10320;
+    Command1->move(bx, y0 - 20, 1080, 375);
     Command1->setCaption(QStringLiteral("メモ(&A)"));
     Command1->setToolTipText(QStringLiteral("「メモ」フォームを起動していない場合は起動します"));
-    Command2->move(10920, y0 - 20, 1200, 375);
+    Command2->move(bx + 1140, y0 - 20, 1080, 375);
     Command2->setCaption(QStringLiteral("閉じる(&D)"));
     Command2->setToolTipText(QStringLiteral("「出目表」フォームを閉じます"));
-    Command3->move(9660, y0 + 420, 2460, 375);
+    Command3->move(bx, y0 + 420, 2220, 375);
     Command3->setCaption(QStringLiteral("上部選択をメモに保存(&C)"));
     Command3->setToolTipText(
         QStringLiteral("「出目表」フォーム上部の桃色部分(緑色選択)の緑色選択をメモに移します"));
-    Command4->move(9660, y0 + 860, 2040, 375);
+    Command4->move(bx, y0 + 860, 1800, 375);
     Command4->setCaption(QStringLiteral("色選択をクリアー(&B)"));
     Command4->setToolTipText(QStringLiteral("色選択をクリアーします"));
-    Command5->move(11760, y0 + 860, 360, 375);
+    Command5->move(bx + 1860, y0 + 860, 360, 375);
     Command5->setCaption(QStringLiteral("？"));
 }
 

@@ -17,6 +17,7 @@
 #include "tools/memo/frmmemo.h"
 #include "tools/menu/frmmenu.h"
 #include "tools/weights/frmest.h"
+#include "wizard/count/frmkosu.h"
 #include "wizard/data/frmdata.h"
 
 #include <QApplication>
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
     app->windows.addExisting(QStringLiteral("frmMain"), mainWindow.get());
     app->windows.addExisting(QStringLiteral("frmInfo"), info.get());
     hk::wireDataScreen(*app);
+    hk::wireCountScreen(*app);
     hk::attachEngine(*app, *mainWindow);
     hk::wireMemo(*app);
     hk::wireWeightScreens(*app);

@@ -30,6 +30,10 @@ struct App {
     // main-window layer. Unset seams do nothing.
     std::function<void()> hideInfo;        // hides the notice window (frmInfo) while bytInfoOpen is 1
     std::function<void()> unloadMain;      // unloads the main window, which ends the run through its closing handler
+    // Sets the count screen's condition controls from the conditions in force, as
+    // the main window's back command needs them; the count screen's module sets it
+    // when it is wired. Unset: there is no count screen in this build.
+    std::function<void()> refillCountScreen;
 
     // Forms, one object each for the whole run; null until built.
     frmMain* fMain = nullptr;

@@ -64,6 +64,7 @@ void frmMain::wireHandlers()
     Label32->MouseMove = [this](int, int, double, double) { Label32_MouseMove(); };
     Text1->MouseDown = [this](int, int, double, double) { prcTemae(); };
     Command1->Click = [this] { Command1_Click(); };
+    Command4->Click = [this] { Command4_Click(); };
 
     // Labels whose click only re-asserts always-on-top.
     const QList<Label*> temaeLabels = {

@@ -187,6 +187,7 @@ public:
     void Command3_Click();
     void Label32_MouseMove();
     void Command1_Click();
+    void Command4_Click();
 
     void Check1_Click();
     void Check4_Click();

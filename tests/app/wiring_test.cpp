@@ -22,6 +22,7 @@
 #include "support/standins.h"
 #include "history/fillers.h"
 #include "wizard/data/frmadddata.h"
+#include "wizard/count/frmkosu.h"
 #include "wizard/data/frmdata.h"
 
 #include <QDir>
@@ -131,6 +132,7 @@ struct WiredProgram {
         main = std::make_unique<frmMain>(app);
         info = std::make_unique<frmInfo>(app);
         wireDataScreen(app);
+        wireCountScreen(app);
         attachEngine(app, *main);
         wireMemo(app);
         wireWeightScreens(app);
@@ -145,7 +147,11 @@ struct WiredProgram {
             app.fAddData->unload();
         if (app.fData)
             app.fData->unload();
+        app.st.bytKosuUnload = 1;
+        if (Form* k = FormRegistry::find(QStringLiteral("frmKosu")))
+            k->unload();
         unloadWait(app);
+        app.windows.remove(QStringLiteral("frmKosu"));
         info.reset();
         main.reset();
         delete app.fAddData;
@@ -156,6 +162,7 @@ struct WiredProgram {
     QString file(const QString& rel) const { return dir + QLatin1Char('/') + rel; }
     QString historyPath() const { return file(QStringLiteral("出目データ.txt")); }
     frmData& data() { return *app.fData; }
+    frmKosu& kosu() { return *app.windows.as<frmKosu>(QStringLiteral("frmKosu")); }
 
     // Start-up to the idle main window, then the condition-setting command.
     void openWizard()
@@ -237,7 +244,6 @@ TEST_F(WiringTest, NextCommandMakesTheChosenSetAndComesBackToTheDataScreen)
     };
     const Case cases[] = {
         {"latest 300, to the sum screen", 0, 1, 300},
-        {"all draws, to the count screen", 1, 0, kPublished},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -269,6 +275,136 @@ TEST_F(WiringTest, NextCommandMakesTheChosenSetAndComesBackToTheDataScreen)
         EXPECT_FALSE(run.main->isVisible());
         EXPECT_EQ(run.processEnds, 0);
     }
+}
+
+// ---- through the count screen to a prediction -------------------------------------
+
+TEST_F(WiringTest, CountScreenCommitsItsConditionsAndThePredictionMeetsThem)
+{
+    WiredProgram run;
+    ASSERT_NO_FATAL_FAILURE(run.openWizard());
+    AppState& st = run.app.st;
+    frmData& d = run.data();
+    frmMain& m = *run.main;
+
+    // The sum is ignored: the data-count screen leads straight to the count screen.
+    d.Check1->setValue(1);
+    d.Option1[0]->setValue(true);
+    d.Combo1->setText(QStringLiteral("25"));
+    d.Command1->click();
+    ASSERT_TRUE(run.fx.msg.texts().isEmpty()) << run.fx.msg.texts().join(QLatin1Char('\n')).toStdString();
+    frmKosu& k = run.kosu();
+    ASSERT_TRUE(k.isLoaded());
+    EXPECT_TRUE(k.isVisible());
+    EXPECT_FALSE(d.isLoaded());
+    EXPECT_EQ(st.bytKosuGamen, 1);
+    EXPECT_EQ(st.bytWizStep, 3);
+    EXPECT_EQ(k.List4->listCount(), kPublished);
+    EXPECT_EQ(k.Label43->caption(), QStringLiteral("2037 "));
+    EXPECT_FALSE(k.Check7->isVisible());
+    EXPECT_FALSE(m.List1.isEmpty()); // the number box of the shown draws
+
+    // Conditions: three odd numbers, 07 fixed, 01 and 02 excluded, all at 100 %.
+    k.SSTab1->setTab(3);
+    k.Option3[4]->setValue(true);
+    k.UpDown22->setValue(100);
+    k.SSTab1->setTab(0);
+    k.Option2[0]->setValue(true);
+    k.Upd[0]->setValue(7);
+    k.UpDown25->setValue(100);
+    k.Text1->setText(QStringLiteral("02,01"));
+    k.UpDown5->setValue(100);
+    ASSERT_EQ(st.bytKiguMode, 4);
+    ASSERT_EQ(st.bytKobetuOn, 1);
+    ASSERT_EQ(st.bytJgiOn, 1);
+    ASSERT_EQ(st.bytBusy, 0);
+
+    k.Command1->click();
+
+    ASSERT_TRUE(run.fx.msg.texts().isEmpty()) << run.fx.msg.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(k.isVisible());
+    EXPECT_TRUE(k.isLoaded());
+    EXPECT_TRUE(m.isVisible());
+    EXPECT_TRUE(m.Command2->isEnabled());
+    EXPECT_TRUE(m.Command4->isEnabled());
+    EXPECT_EQ(st.bytWizStep, 5);
+    EXPECT_EQ(st.bytBusy, 0);
+    EXPECT_EQ(k.Text1->text(), QStringLiteral("01,02")); // sorted by the commit
+    EXPECT_EQ(m.lblJgi->caption(), QStringLiteral("01,02"));
+    EXPECT_EQ(m.lblKigu->caption(), QStringLiteral("奇数3、偶数3(100％の確率)"));
+    EXPECT_EQ(m.lblKobetu->caption(), QStringLiteral("100％確率で07"));
+    EXPECT_EQ(m.lstTempTemp, m.List1);
+    EXPECT_TRUE(QFileInfo::exists(run.file(QStringLiteral("AppData.dat"))));
+
+    const int logBefore = int(m.List5.size());
+    m.Command2->click();
+
+    ASSERT_TRUE(run.fx.msg.texts().isEmpty()) << run.fx.msg.texts().join(QLatin1Char('\n')).toStdString();
+    QList<int> nums;
+    for (Label* l : {m.Label1, m.Label2, m.Label3, m.Label4, m.Label5, m.Label6})
+        nums << l->caption().trimmed().toInt();
+    QList<int> sorted = nums;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "six different numbers";
+    int odd = 0;
+    for (int n : nums) {
+        EXPECT_GE(n, 1);
+        EXPECT_LE(n, 43);
+        EXPECT_NE(n, 1);
+        EXPECT_NE(n, 2);
+        odd += n % 2;
+    }
+    EXPECT_TRUE(nums.contains(7));
+    EXPECT_EQ(odd, 3);
+    EXPECT_EQ(m.List5.size(), logBefore + 1);
+}
+
+TEST_F(WiringTest, BackFromTheMainWindowReopensTheCountScreenWithTheCommittedConditions)
+{
+    WiredProgram run;
+    ASSERT_NO_FATAL_FAILURE(run.openWizard());
+    AppState& st = run.app.st;
+    frmMain& m = *run.main;
+    run.data().Check1->setValue(1);
+    run.data().Command1->click();
+    frmKosu& k = run.kosu();
+    ASSERT_TRUE(k.isVisible());
+    k.Check4->setValue(0);
+    k.Text1->setText(QStringLiteral("05,06"));
+    k.Check4->setValue(0); // typed, then switched off: the list stays but is not used
+    k.Check10->setValue(0);
+    for (int i = 0; i < 10; ++i)
+        k.Check9[i]->setValue(1);
+    k.Check10->setValue(0);
+    k.Option1[0]->setValue(true);
+    ASSERT_EQ(st.bytJgiOn, 0);
+    ASSERT_EQ(st.bytKmrOn, 0);
+    ASSERT_EQ(st.bytKobetuOn, 0);
+    m.lst1Temp = {QStringLiteral("07"), QStringLiteral("07")};
+    const QStringList box = m.List1;
+    k.Command1->click();
+    ASSERT_TRUE(run.fx.msg.texts().isEmpty()) << run.fx.msg.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(m.List1.size(), box.size() + 2);
+
+    m.Command4->click();
+
+    EXPECT_FALSE(m.isVisible());
+    EXPECT_TRUE(k.isVisible());
+    EXPECT_EQ(st.bytWizStep, 3);
+    EXPECT_EQ(st.bytKosuGamen, 1);
+    EXPECT_EQ(m.List1, box); // the statistics screen's extra numbers are gone again
+    // What the user had switched off stays off.
+    EXPECT_EQ(k.Check4->value(), 0);
+    EXPECT_EQ(st.bytJgiOn, 0);
+    EXPECT_EQ(k.Check10->value(), 0);
+    EXPECT_EQ(st.bytKmrOn, 0);
+    EXPECT_TRUE(k.Option1[0]->value());
+    EXPECT_EQ(st.bytKobetuOn, 0);
+    EXPECT_FALSE(m.Command2->isEnabled());
+
+    // A second commit backs up the box it finds, not the stale copy.
+    k.Command1->click();
+    EXPECT_EQ(m.lstTempTemp, box);
 }
 
 // ---- closing the program while the wizard is open -------------------------------------

@@ -1,0 +1,783 @@
+// "次へ(&M)": the validation over a snapshot of the screen, the rough feasibility
+// check when ticked, the number box's backup, and the commit of every condition to
+// the main window's condition panel.
+
+#include "wizard/count/frmkosu.h"
+
+#include "core/app.h"
+#include "core/frmwait.h"
+#include "core/msg.h"
+#include "core/settings.h"
+#include "core/waits.h"
+#include "mainwindow/frmmain.h"
+#include "wizard/count/countcodes.h"
+#include "wizard/count/countrules.h"
+
+#include <QtMath>
+
+namespace hk {
+
+namespace {
+
+constexpr Color kOn = 0xC0FFFF;
+constexpr Color kOff = 0xFFFFFF;
+
+QString two(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+
+void paint(Shape* s, bool fill, Color c)
+{
+    if (fill)
+        s->setFillColor(c);
+    else
+        s->setBackColor(c);
+}
+
+void shownOn(CheckBox* box, Shape* ind, bool fill)
+{
+    paint(ind, fill, kOn);
+    box->setEnabled(true);
+    box->setVisible(true);
+    box->setValue(1);
+    box->setBackColor(kOn);
+}
+
+void shownOff(CheckBox* box, Shape* ind, bool fill, bool whiteBox)
+{
+    paint(ind, fill, kOff);
+    box->setEnabled(false);
+    box->setVisible(false);
+    if (whiteBox)
+        box->setBackColor(kOff);
+}
+
+QString cutAtParen(const QString& s)
+{
+    const qsizetype i = s.indexOf(QLatin1Char('('));
+    return i < 0 ? s : s.left(i);
+}
+
+} // namespace
+
+CountSnapshot frmKosu::snapshotForValidation() const
+{
+    const AppState& st = app_.st;
+    CountSnapshot s;
+    s.kmrOn = st.bytKmrOn;
+    for (int i = 0; i < 43; ++i)
+        s.check9[size_t(i)] = uint8_t(Check9[i]->value());
+    s.kmr = st.bytKmr;
+    s.miniMode = st.bytMiniDemeMode;
+    s.maxMode = st.bytMaxDemeMode;
+    s.miniHniMin = st.bytMiniDemeHniMin;
+    s.miniHniMax = st.bytMiniDemeHniMax;
+    s.maxHniMin = st.bytMaxDemeHniMin;
+    s.maxHniMax = st.bytMaxDemeHniMax;
+    s.miniList = lstMiniFks->items();
+    s.maxList = lstMaxFks->items();
+    s.kobetuOn = st.bytKobetuOn;
+    s.kobetuCnt = st.bytKobetuCnt;
+    s.kobetu = st.bytKobetu;
+    s.sosu = st.intSosu;
+    s.noSosu = st.bytNoSosu;
+    s.sosuKakuritu = st.bytSosuKakuritu;
+    s.sosuPer = st.bytSosuPer;
+    s.sosuKotei = st.bytSosuKotei;
+    s.kiguMode = st.bytKiguMode;
+    s.check1 = Check1->value() == 1;
+    s.check2 = Check2->value() == 1;
+    s.label33 = Label33->caption().toInt();
+    s.label34 = Label34->caption().toInt();
+    const uint8_t* on[5] = {&st.bytKnkkSsOn1, &st.bytKnkkSsOn2, &st.bytKnkkSsOn3, &st.bytKnkkSsOn4, &st.bytKnkkSsOn5};
+    const uint8_t* lo[5] = {&st.bytKnkkSsMini1, &st.bytKnkkSsMini2, &st.bytKnkkSsMini3, &st.bytKnkkSsMini4, &st.bytKnkkSsMini5};
+    const uint8_t* hi[5] = {&st.bytKnkkSsMax1, &st.bytKnkkSsMax2, &st.bytKnkkSsMax3, &st.bytKnkkSsMax4, &st.bytKnkkSsMax5};
+    for (int k = 0; k < 5; ++k) {
+        s.ssOn[size_t(k)] = *on[k];
+        s.ssMin[size_t(k)] = *lo[k];
+        s.ssMax[size_t(k)] = *hi[k];
+    }
+    s.knkkGkMode = 9;
+    for (int i = 0; i <= 8; ++i)
+        if (Option4[i]->value()) {
+            s.knkkGkMode = i;
+            break;
+        }
+    s.gkMin = Label17->caption().toInt();
+    s.gkMax = Label19->caption().toInt();
+    s.kisuMin = Label12->caption().toInt();
+    s.kisuMax = Label14->caption().toInt();
+    s.gusuMin = Label20->caption().toInt();
+    s.gusuMax = Label22->caption().toInt();
+    s.text2 = Text2->text();
+    s.check4 = Check4->value() == 1;
+    s.text1 = Text1->text();
+    s.jgiPer = st.bytJgiPer;
+    s.fixedChosen = Option1[1]->value();
+    s.combo2 = Combo2->text();
+    s.rinsetuPer = st.bytRinsetuPer;
+    return s;
+}
+
+void frmKosu::Command1_Click()
+{
+    AppState& st = app_.st;
+    prcKosuSelClear();
+    if (st.bytBusy == 1)
+        return;
+    st.bytBusy = 1;
+    st.bytSdataKettei = 0;
+    frmMain* m = app_.fMain;
+
+    const CountVerdict v = validateCount(snapshotForValidation());
+    applyVerdict(v);
+    if (v.refused()) {
+        unloadWait(app_);
+        if (st.bytEnd == 0)
+            msgBox(app_, v.message, MsgIcon::Information);
+        if (m)
+            m->List2.clear();
+        st.bytBusy = 0;
+        return;
+    }
+    doEvents(app_);
+
+    if (Check5->value() == 1) {
+        st.bytNoCheck = 0;
+        st.bytSkipCheck = 0;
+        showWait(app_);
+        prcWaitWait(app_);
+        if (app_.fWait && app_.fWait->cmdSkip) {
+            app_.fWait->cmdSkip->setEnabled(true);
+            app_.fWait->cmdSkip->setVisible(true);
+        }
+        if (isLoaded()) {
+            hideForm();
+            st.bytKosuGamen = 0;
+        }
+        auto backToScreen = [&] {
+            unloadWait(app_);
+            if (isLoaded())
+                showForm();
+            else if (showWindow(app_, QStringLiteral("frmKosu")))
+                prcWaitKosu(app_);
+            st.bytKosuGamen = 1;
+            if (m)
+                m->List2.clear();
+        };
+        if (prcKanouCheck())
+            bytKanou = 1;
+        if (st.bytErr == 1) {
+            backToScreen();
+            st.bytErr = 0;
+            st.bytBusy = 0;
+            return;
+        }
+        if (st.bytEnd == 1) {
+            unloadWait(app_);
+            st.bytBusy = 0;
+            return;
+        }
+        if (bytKanou == 0) {
+            st.bytSkipCheck = 0;
+            showWait(app_);
+            prcWaitWait(app_);
+            if (app_.fWait) {
+                if (app_.fWait->cmdSkip) {
+                    app_.fWait->cmdSkip->setEnabled(true);
+                    app_.fWait->cmdSkip->setVisible(true);
+                }
+                if (app_.fWait->Label2)
+                    app_.fWait->Label2->setCaption(QStringLiteral(
+                        "しばらくしてもこのフォームから先に進まない場合は非常に結果が出にくい設定条件になっています。どうしてもこの条件で行いたい場合は「5」タブの「条件が可能か、おおよそ調べる」のチェックを外して下さい。"));
+            }
+            st.intCheckCnt = int16_t(Label39->caption().toInt());
+            if (prc2KanouCheck())
+                bytKanou = 1;
+            if (st.bytErr == 1) {
+                backToScreen();
+                st.bytErr = 0;
+                st.bytBusy = 0;
+                return;
+            }
+            if (st.bytEnd == 1) {
+                unloadWait(app_);
+                st.bytBusy = 0;
+                return;
+            }
+        }
+        unloadWait(app_);
+        if (bytKanou == 0) {
+            backToScreen();
+            st.bytBusy = 0;
+            return;
+        }
+        bytKanou = 0;
+    } else {
+        unloadWait(app_);
+        st.bytNoCheck = 1;
+    }
+
+    st.bytKosuTab = uint8_t(SSTab1->tab());
+    if (isLoaded()) {
+        hideForm();
+        st.bytKosuGamen = 0;
+    }
+    if (m) {
+        // The backup is exactly the box as it stands, so going back restores no
+        // stale copies.
+        m->lstTempTemp.clear();
+        for (const QString& item : m->List1) {
+            doEvents(app_);
+            m->lstTempTemp.append(item);
+        }
+        for (const QString& item : m->lst1Temp) {
+            doEvents(app_);
+            m->List1.append(item);
+        }
+    }
+    prcJoukenSet();
+    prcAppDataSave(app_);
+    if (m) {
+        m->showForm();
+        m->raise();
+        app_.svc.desktop ? app_.svc.desktop->setAlwaysOnTop(m, st.bytTemae == 1) : void();
+    }
+    st.bytBusy = 0;
+}
+
+// What the checks settled goes into the shared state and the boxes, also when a
+// later check refused.
+void frmKosu::applyVerdict(const CountVerdict& v)
+{
+    AppState& st = app_.st;
+    frmMain* m = app_.fMain;
+    if (m && v.miniCopied) {
+        m->List3 = lstMiniFks->items();
+        st.strMiniDemeFks = lstMiniFks->items().join(QLatin1Char(','));
+    }
+    if (m && v.maxCopied) {
+        m->List4 = lstMaxFks->items();
+        st.strMaxDemeFks = lstMaxFks->items().join(QLatin1Char(','));
+    }
+    if (m && v.redBalls >= 0) {
+        for (int i = 0; i < 6; ++i) {
+            if (v.redBalls == 0)
+                m->Shape10[i]->setFillColor(0xFFFFFF);
+            else if (i < v.redBalls)
+                m->Shape10[i]->setFillColor(0x0000FF);
+        }
+    }
+    if (v.refused() && v.message.startsWith(QStringLiteral("「出目の間隔の詳細設定」")))
+        return;
+    // Interval sum.
+    int mode = 9;
+    for (int i = 0; i <= 8; ++i)
+        if (Option4[i]->value()) {
+            mode = i;
+            break;
+        }
+    st.bytKnkkGkMode = uint8_t(mode);
+    switch (mode) {
+    case 1: st.bytKnkkGkKotei = uint8_t(Label15->caption().toInt()); break;
+    case 2: st.bytKnkkGkMin = uint8_t(Label17->caption().toInt()); st.bytKnkkGkMax = uint8_t(Label19->caption().toInt()); break;
+    case 5: st.bytKnkkGkKisuMin = uint8_t(Label12->caption().toInt()); st.bytKnkkGkKisuMax = uint8_t(Label14->caption().toInt()); break;
+    case 6: st.bytKnkkGkGusuMin = uint8_t(Label20->caption().toInt()); st.bytKnkkGkGusuMax = uint8_t(Label22->caption().toInt()); break;
+    default: break;
+    }
+    if (mode == 9) {
+        if (v.fksCnt >= 0)
+            st.bytKnkkGkFksCnt = uint8_t(v.fksCnt);
+        if (!v.text2Sorted.isEmpty() && v.text2Sorted.size() > 2)
+            Text2->setText(v.text2Sorted);
+        if (v.fksCnt > 0)
+            st.strKnkkGkFks = Text2->text();
+    }
+    st.bytKnkkGkModeKosu = st.bytKnkkGkMode;
+    // Carry-over reference draw.
+    QString ref;
+    const QString kind = Label31->caption();
+    const auto lead = [](const QString& s) {
+        qsizetype i = 0;
+        while (i < s.size() && s.at(i) == QLatin1Char(' '))
+            ++i;
+        return s.mid(i);
+    };
+    if (kind == QStringLiteral("月木データ")) {
+        ref = lead(Label46->caption());
+    } else {
+        const QString w = kind == QStringLiteral("月データ") ? QStringLiteral("月") : QStringLiteral("木");
+        if (lead(Label45->caption()).trimmed() == w)
+            ref = lead(Label46->caption());
+        else if (lead(Label53->caption()).trimmed() == w)
+            ref = lead(Label54->caption());
+        else {
+            doEvents(app_);
+            ref = st.strDemeData.mid(43, 17);
+        }
+    }
+    st.strDensyoDeme = ref;
+    // Gap settings.
+    st.bytKnkkMiniOn = Check1->value() == 1 ? 1 : 0;
+    st.bytKnkkMini = uint8_t(Label33->caption().toInt());
+    st.bytKnkkMaxOn = Check2->value() == 1 ? 1 : 0;
+    st.bytKnkkMax = uint8_t(Label34->caption().toInt());
+    // Excluded numbers.
+    if (Check4->value() != 1) {
+        st.bytJgiOn = 0;
+        st.bytJgiCnt = 0;
+        st.strJgi = Text1->text();
+    } else if (v.jgiUntick) {
+        Check4->setValue(0);
+        Text1->setText(QString());
+        st.bytJgiCnt = 0;
+        st.strJgi = QString();
+    } else if (v.jgiStored) {
+        if (v.text1Sorted.size() > 2)
+            Text1->setText(v.text1Sorted);
+        st.bytJgiCnt = uint8_t(v.jgiCnt);
+        for (auto& e : st.strJgiNum)
+            e = QString();
+        st.strJgi = Text1->text();
+        for (int k = 0; k < v.jgiCnt; ++k)
+            st.strJgiNum[size_t(k)] = st.strJgi.str().mid(3 * k, 2);
+        st.bytJgiOn = 1;
+    } else {
+        st.bytJgiCnt = 0;
+    }
+    if (v.refused())
+        return;
+    st.bytKakodemeOn = Check3->value() == 1 ? 1 : 0;
+    st.bytListAdd = Check6->value() == 1 ? 1 : 0;
+    static const int start[4] = {0, 1, 3, 6};
+    for (int k = 0; k <= 3; ++k)
+        if (Option2[k]->value()) {
+            st.bytKobetuCnt = uint8_t(k);
+            for (int e = start[k]; e < start[k] + k + 1; ++e)
+                st.bytKobetu[size_t(e)] = uint8_t(lblI[e]->caption().toInt());
+            break;
+        }
+}
+
+// ---- the commit ------------------------------------------------------------------
+
+void frmKosu::prcJoukenSet()
+{
+    AppState& st = app_.st;
+    frmMain* m = app_.fMain;
+    if (!m)
+        return;
+    doEvents(app_);
+    m->Command2->setBackColor(0x00FFFF);
+    m->Command4->setEnabled(true);
+    m->Command10->setEnabled(false);
+    m->lblDatasu->setCaption(Label50->caption().left(Label50->caption().size() - 2));
+    m->lblDatasu->setToolTipText(QStringLiteral("データ数:%1").arg(List4->listCount()));
+    st.lngKosuDatasu = Label30->caption().mid(5).toInt();
+    m->Shape8->setBackColor(kOn);
+    st.bytKiguModeHozon = st.bytKiguMode;
+    st.bytDensyoModeHozon = st.bytDensyoMode;
+    st.bytAveUdModeHozon = st.bytAveUdMode;
+    st.bytKnkkGkModeHozon = st.bytKnkkGkMode;
+    st.bytRinsetuModeHozon = st.bytRinsetuMode;
+    st.bytDemeJoukenOnHozon = st.bytDemeJoukenOn;
+
+    // Sum row. The tick puts back the stored copies, so they are brought up to
+    // the sum in force first.
+    if (st.bytNoSosu != 0) {
+        m->Check1->setValue(0);
+        m->Check1->setEnabled(false);
+        m->Check1->setVisible(false);
+        m->Check1->setBackColor(kOff);
+        m->Shape9->setBackColor(kOff);
+        m->lblSosu->setCaption(QStringLiteral("なし"));
+    } else {
+        st.intSosuHozon = st.intSosu;
+        st.bytSosuKakurituHozon = st.bytSosuKakuritu;
+        m->Check1->setEnabled(true);
+        m->Check1->setVisible(true);
+        m->Check1->setBackColor(kOn);
+        m->Check1->setValue(1);
+        m->Shape9->setBackColor(kOn);
+        st.intSosuHozon = st.intSosu;
+        QString tip;
+        if (st.bytSosuKakuritu == 1) {
+            m->lblSosu->setCaption(QStringLiteral("確率で設定"));
+            tip = st.bytSosuMode == 8 ? st.strSosuFksTip : Label16->caption().mid(3);
+        } else {
+            m->lblSosu->setCaption(QString::number(st.intSosu));
+        }
+        for (QWidget* w : std::initializer_list<QWidget*>{m->lblSosu, m->Label7, m->Check1})
+            w->setToolTip(tip);
+    }
+    // Weekday data row.
+    m->lblYoubi->setCaption(Label31->caption());
+    const QString kind = Label31->caption();
+    const int youbi = kind == QStringLiteral("月木データ") ? 0 : kind == QStringLiteral("月データ") ? 1
+                    : kind == QStringLiteral("木データ") ? 2 : -1;
+    if (youbi >= 0) {
+        st.bytYoubi = uint8_t(youbi);
+        m->Shape17->setBackColor(kOn);
+    }
+    // Odd/even ratio row.
+    if (st.bytKiguMode == 0) {
+        shownOff(m->chkKigu, m->Shape16, false, false);
+        m->lblKigu->setCaption(cutAtParen(Option3[0]->caption()));
+    } else {
+        shownOn(m->chkKigu, m->Shape16, false);
+        m->lblKigu->setCaption(Option3[std::min<int>(st.bytKiguMode, 30)]->caption() +
+                               QStringLiteral("(%1％の確率)").arg(st.bytKiguPer));
+    }
+    st.strKiguCaption = m->lblKigu->caption();
+    // Fixed-numbers row.
+    const QString per = QString::number(st.bytKobetuPer) + QStringLiteral("％確率で");
+    Label* nums[4] = {m->Label1, m->Label2, m->Label3, m->Label4};
+    auto fixedRow = [&](int from, int n) {
+        shownOn(m->chkSkobetu, m->Shape18, false);
+        lstSort->clear();
+        for (int e = from; e < from + n; ++e)
+            lstSort->addItem(lblI[e]->caption());
+        QStringList items = lstSort->items();
+        for (int i = 0; i < n; ++i)
+            nums[i]->setCaption(items[i]);
+        m->lblKobetu->setCaption(per + items.join(QLatin1Char(',')));
+    };
+    if (Option1[0]->value()) {
+        shownOff(m->chkSkobetu, m->Shape18, false, false);
+        m->lblKobetu->setCaption(Option1[0]->caption());
+    } else if (Option2[0]->value()) {
+        fixedRow(0, 1);
+    } else if (Option2[1]->value()) {
+        fixedRow(1, 2);
+    } else if (Option2[2]->value()) {
+        fixedRow(3, 3);
+    } else if (Option2[3]->value()) {
+        fixedRow(6, 4);
+    }
+    m->lblKobetu->setCaption(cutAtParen(m->lblKobetu->caption()));
+    st.strKobetuCaption = m->lblKobetu->caption();
+    // Interval-sum row.
+    int gk = 9;
+    for (int i = 0; i <= 8; ++i)
+        if (Option4[i]->value()) {
+            gk = i;
+            break;
+        }
+    if (gk == 0) {
+        shownOff(m->chkKankaku, m->Shape19, false, false);
+        m->lblKankakugoukei->setCaption(Option4[0]->caption());
+        m->Label12->setCaption(QStringLiteral("出目の間隔合計"));
+        m->chkKankaku->setLeft(3760);
+    } else {
+        shownOn(m->chkKankaku, m->Shape19, false);
+        const QString t = Option4[gk]->caption();
+        QString c;
+        switch (gk) {
+        case 1: c = t + QLatin1Char(' ') + Label15->caption(); break;
+        case 2: c = t + QLatin1Char(' ') + Label17->caption() + QStringLiteral(" ～ ") + Label19->caption(); break;
+        case 5: c = t + QLatin1Char(' ') + Label12->caption() + QStringLiteral(" ～ ") + Label14->caption(); break;
+        case 6: c = t + QLatin1Char(' ') + Label20->caption() + QStringLiteral(" ～ ") + Label22->caption(); break;
+        case 7: c = t + QChar(0x3000) + QString::number(st.bytKnkkGkIchi); break;
+        case 8: c = t + QChar(0x3000) + QString::number(st.bytKnkkGkJyu); break;
+        case 9: c = st.strKnkkGkFks.rtrimmed(); break;
+        default: c = t; break;
+        }
+        m->lblKankakugoukei->setCaption(c);
+        const QString p = lblKnkkG->caption();
+        m->Label12->setCaption(QStringLiteral("出目の間隔合計(") + p + QStringLiteral("％の確率)"));
+        m->chkKankaku->setLeft(p.size() == 1 ? 3310 : p == QStringLiteral("100") ? 3240 : 3290);
+    }
+    // Detailed-intervals row.
+    const uint8_t ssOn[5] = {st.bytKnkkSsOn1, st.bytKnkkSsOn2, st.bytKnkkSsOn3, st.bytKnkkSsOn4, st.bytKnkkSsOn5};
+    const uint8_t ssMin[5] = {st.bytKnkkSsMini1, st.bytKnkkSsMini2, st.bytKnkkSsMini3, st.bytKnkkSsMini4, st.bytKnkkSsMini5};
+    const uint8_t ssMax[5] = {st.bytKnkkSsMax1, st.bytKnkkSsMax2, st.bytKnkkSsMax3, st.bytKnkkSsMax4, st.bytKnkkSsMax5};
+    bool anySs = false;
+    QString ssText;
+    for (int k = 0; k < 5; ++k)
+        if (ssOn[k] == 1) {
+            anySs = true;
+            ssText += QStringLiteral("%1：%2～%3").arg(k + 1).arg(ssMin[k]).arg(ssMax[k]);
+            if (k < 4)
+                ssText += QLatin1Char(' ');
+        }
+    if (anySs) {
+        m->chkKnkkSyosai->setEnabled(true);
+        m->chkKnkkSyosai->setVisible(true);
+        m->chkKnkkSyosai->setBackColor(kOn);
+        m->Shape29->setFillColor(kOn);
+        m->Label26->setCaption(ssText);
+        m->Label25->setCaption(QStringLiteral("出目の間隔の詳細設定(%1の確率)").arg(st.bytKnkkSsPer));
+        const int digits = QString::number(st.bytKnkkSsPer).size();
+        m->chkKnkkSyosai->setLeft(digits == 1 ? 480 : digits == 2 ? 400 : 360);
+    } else {
+        shownOff(m->chkKnkkSyosai, m->Shape29, true, true);
+        m->Label26->setCaption(QStringLiteral("チェックなし"));
+        m->Label25->setCaption(QStringLiteral("出目の間隔の詳細設定"));
+        m->chkKnkkSyosai->setLeft(1090);
+    }
+    m->lblKankakugoukei->setCaption(cutAtParen(m->lblKankakugoukei->caption()));
+    st.strKnkkGkCaption = m->lblKankakugoukei->caption();
+    // Smallest and largest gap rows.
+    if (Check1->value() == 1) {
+        shownOn(m->chkKankakuSyo, m->Shape20, false);
+        m->lblSaisyo->setCaption(lblSdss->caption() + QStringLiteral("％の確率で") + Label33->caption() + QStringLiteral("を設定"));
+    } else {
+        shownOff(m->chkKankakuSyo, m->Shape20, false, false);
+        m->lblSaisyo->setCaption(QStringLiteral("チェックなし"));
+    }
+    st.strKnkkMiniCaption = m->lblSaisyo->caption();
+    if (Check2->value() == 1) {
+        shownOn(m->chkKankakuDai, m->Shape28, false);
+        m->lblSaidai->setCaption(lbl1Sdss->caption() + QStringLiteral("％の確率で") + Label34->caption() + QStringLiteral("を設定"));
+    } else {
+        shownOff(m->chkKankakuDai, m->Shape28, false, false);
+        m->lblSaidai->setCaption(QStringLiteral("チェックなし"));
+    }
+    st.strKnkkMaxCaption = m->lblSaidai->caption();
+    // Smallest and largest number rows.
+    auto numberRow = [&](uint8_t mode, CheckBox* box, Shape* ind, Label* cap, Label* title, uint8_t lo,
+                         uint8_t hi, uint8_t p, const QString& list, QString& stored) {
+        QString tip;
+        if (mode == 0) {
+            shownOff(box, ind, true, true);
+            cap->setCaption(QStringLiteral("設定なし"));
+        } else if (mode == 1) {
+            shownOn(box, ind, true);
+            cap->setCaption(QStringLiteral("%1～%2を%3％の確率").arg(lo).arg(hi).arg(p));
+        } else {
+            shownOn(box, ind, true);
+            cap->setCaption(QStringLiteral("%1％の確率でチェックが有効").arg(p));
+            tip = list;
+        }
+        for (QWidget* w : std::initializer_list<QWidget*>{cap, title, box})
+            w->setToolTip(tip);
+        stored = cap->caption();
+    };
+    numberRow(st.bytMiniDemeMode, m->chkSaisyoDeme, m->Shape11, m->Label29, m->Label27, st.bytMiniDemeHniMin,
+              st.bytMiniDemeHniMax, st.bytMiniDemePer, st.strMiniDemeFks, st.strMiniDemeCaption);
+    numberRow(st.bytMaxDemeMode, m->chkSaidaiDeme, m->Shape12, m->Label30, m->Label28, st.bytMaxDemeHniMin,
+              st.bytMaxDemeHniMax, st.bytMaxDemePer, st.strMaxDemeFks, st.strMaxDemeCaption);
+    // Dispersion row.
+    if (st.bytBnsnMode == 0) {
+        shownOff(m->chkDemeBnsn, m->Shape34, true, true);
+        m->Label36->setCaption(QStringLiteral("設定なし"));
+        m->Label36->setToolTipText(QString());
+    } else if (st.bytBnsnMode == 1) {
+        shownOn(m->chkDemeBnsn, m->Shape34, true);
+        m->Label36->setCaption(QStringLiteral("2分割"));
+        m->Label36->setToolTipText(QStringLiteral("01～%1を").arg(st.bytBnsn2AEnd) + Label1->caption() + QStringLiteral("個 ") +
+                                   lbl2B->caption() + QStringLiteral("～43を") + Label76->caption() +
+                                   QStringLiteral("個で%1％の確率").arg(st.bytBnsnPer));
+    } else {
+        shownOn(m->chkDemeBnsn, m->Shape34, true);
+        m->Label36->setCaption(QStringLiteral("3分割"));
+        m->Label36->setToolTipText(QStringLiteral("01～%1を%2個 ").arg(st.bytBnsn3AEnd).arg(st.bytBnsn3ACnt) +
+                                   lbl3B1->caption() + QStringLiteral("～") + lbl3B2->caption() + QStringLiteral("を") +
+                                   Label3->caption() + QStringLiteral("個 %1～43を").arg(st.bytBnsn3CStart) +
+                                   Label23->caption() + QStringLiteral("個で%1％の確率").arg(st.bytBnsnPer));
+    }
+    st.strBnsnCaption = m->Label36->caption();
+    st.strBnsnTip = m->Label36->toolTipText();
+
+    commitRemainingRows();
+}
+
+void frmKosu::commitRemainingRows()
+{
+    AppState& st = app_.st;
+    frmMain* m = app_.fMain;
+    // Carry-over and adjacency.
+    if (st.bytDensyoMode == 0 || st.bytDensyoMode > 9) {
+        shownOff(m->chkDensyo, m->Shape21, false, false);
+        m->lblDensyou->setCaption(densyoItems()[0]);
+    } else {
+        shownOn(m->chkDensyo, m->Shape21, false);
+        m->lblDensyou->setCaption(QStringLiteral("%1％の確率で").arg(st.bytDensyoPer) + densyoItems()[st.bytDensyoMode]);
+    }
+    st.strDensyoCaption = m->lblDensyou->caption();
+    if (st.bytRinsetuMode == 0 || st.bytRinsetuMode > 11) {
+        shownOff(m->chkRinsetu, m->Shape25, false, false);
+        m->lblRinsetu->setCaption(rinsetuItems()[0]);
+    } else {
+        shownOn(m->chkRinsetu, m->Shape25, false);
+        m->lblRinsetu->setCaption(QStringLiteral("%1％の確率で").arg(st.bytRinsetuPer) + rinsetuItems()[st.bytRinsetuMode]);
+    }
+    st.strRinsetuCaption = m->lblRinsetu->caption();
+    // Excluded numbers.
+    if (st.bytJgiOn == 1) {
+        shownOn(m->chkJogai, m->Shape23, false);
+        const QString p = lbl1Jgi->caption();
+        m->Label8->setCaption(QStringLiteral("除外する出目(") + p + QStringLiteral("％の確率)"));
+        m->lblJgi->setCaption(st.strJgi.rtrimmed());
+        m->chkJogai->setLeft(p.size() == 1 ? 3390 : p == QStringLiteral("100") ? 3320 : 3350);
+    } else {
+        shownOff(m->chkJogai, m->Shape23, false, false);
+        m->Label8->setCaption(QStringLiteral("除外する出目"));
+        m->lblJgi->setCaption(QStringLiteral("チェックなし"));
+        m->chkJogai->setLeft(3840);
+    }
+    st.strJgiCaption = m->lblJgi->caption();
+    // Past draw.
+    if (st.bytKakodemeOn == 1) {
+        shownOn(m->chkKakodeme, m->Shape24, false);
+        m->lblSame->setCaption(lbl1Kkdeme->caption() + QStringLiteral("％の確率で有効"));
+    } else {
+        shownOff(m->chkKakodeme, m->Shape24, false, false);
+        m->lblSame->setCaption(QStringLiteral("無効"));
+    }
+    st.strKakodemeCaption = m->lblSame->caption();
+    // Favourite word.
+    if (st.bytRandKotoba == 1) {
+        shownOn(m->chkRandKotoba, m->Shape26, false);
+        m->lblFav->setCaption(st.strWord.rtrimmed());
+    } else {
+        m->Shape26->setBackColor(kOff);
+        m->chkRandKotoba->setEnabled(false);
+        m->chkRandKotoba->setVisible(false);
+        m->chkRandKotoba->setValue(0);
+        m->chkRandKotoba->setBackColor(kOff);
+        m->lblFav->setCaption(QStringLiteral("チェックなし"));
+    }
+    if (m->lblFav->caption() != QStringLiteral("チェックなし"))
+        st.strRandKotobaCaption = m->lblFav->caption();
+    // Randomness source.
+    m->Shape27->setBackColor(kOn);
+    const int rnd = st.bytRndMode == 0 ? 0 : st.bytRndMode == 1 ? 1 : 2;
+    m->optRansu[rnd]->setValue(true);
+    m->lblRansu->setCaption(rnd == 0 ? QStringLiteral("πを使用") : rnd == 1 ? QStringLiteral("フィボナッチ数列を使用")
+                                                                   : QStringLiteral("πとフィボナッチをランダム"));
+    // Choose from a set.
+    if (st.bytKmrOn == 1) {
+        shownOn(m->chkKmr, m->Shape15, false);
+        m->lblSeven->setCaption(QStringLiteral("%1％の確率でチェックが有効").arg(st.bytKmrPer));
+        doEvents(app_);
+        QStringList nums;
+        for (int i = 0; i < 43; ++i)
+            if (st.bytKmr[size_t(i)] == 1)
+                nums << two(i + 1);
+        st.strKmrTip = nums.join(QLatin1Char(','));
+        for (QWidget* w : std::initializer_list<QWidget*>{m->lblSeven, m->Label13, m->chkKmr})
+            w->setToolTip(st.strKmrTip);
+    } else {
+        shownOff(m->chkKmr, m->Shape15, false, false);
+        m->lblSeven->setCaption(QStringLiteral("チェックなし"));
+        for (QWidget* w : std::initializer_list<QWidget*>{m->lblSeven, m->Label13, m->chkKmr})
+            w->setToolTip(QString());
+    }
+    st.strKmrCaption = m->lblSeven->caption();
+    // Average up/down.
+    if (st.bytAveUdMode >= 1 && st.bytAveUdMode <= 29) {
+        shownOn(m->chkAve, m->Shape22, false);
+        m->lblAveUd->setCaption(aveUdItems()[st.bytAveUdMode]);
+    } else {
+        shownOff(m->chkAve, m->Shape22, false, false);
+        m->lblAveUd->setCaption(aveUdItems()[0]);
+    }
+    st.strAveUdCaption = m->lblAveUd->caption();
+    if (st.bytAveUdMode == 0) {
+        m->Label23->setCaption(QStringLiteral("平均上下"));
+    } else {
+        m->Label23->setCaption(QStringLiteral("%1％確率(平均上下)").arg(st.bytAveUdPer));
+        const QString p = lbl1Ave->caption();
+        m->chkAve->setLeft(p.size() == 1 ? 470 : p == QStringLiteral("100") ? 380 : 420);
+    }
+    // Run options.
+    m->optRansu.forEach([](int, OptionButton* o) {
+        o->setEnabled(true);
+        o->setVisible(true);
+    });
+    m->chkKnkkSyosai->setValue(st.bytKnkkSsOn1 == 1 || st.bytKnkkSsOn2 == 1 || st.bytKnkkSsOn3 == 1 ||
+                               st.bytKnkkSsOn4 == 1 || st.bytKnkkSsOn5 == 1 ? 1 : 0);
+    m->Command5->setToolTipText(st.bytShuffleType == 0 ? QStringLiteral("タイミングによる完全ランダムなシャッフルです")
+                                                       : QStringLiteral("タイミングに関係なく回数について重要なシャッフルです"));
+    m->Shape13->setFillColor(kOn);
+    m->lblRandom->setEnabled(true);
+    m->UpDown2->setEnabled(true);
+    m->lblRandom->setCaption(QString::number(st.intRndDegree));
+    m->UpDown2->setValue(st.intRndDegree);
+    static const int sizes[] = {25, 50, 75, 100, 200, 300, 500, 800, 1000};
+    if (st.intLogMax == 0)
+        m->Combo1->setText(QStringLiteral("ログを残さない"));
+    else if (std::find(std::begin(sizes), std::end(sizes), st.intLogMax) != std::end(sizes))
+        m->Combo1->setText(QString::number(st.intLogMax));
+    m->Shape32->setFillColor(st.intLogMax == 0 ? kOff : kOn);
+    m->Combo1->setEnabled(true);
+    m->chkRenda->setEnabled(true);
+    m->chkRenda->setValue(st.bytRenda == 1 ? 1 : 0);
+    m->Shape33->setFillColor(st.bytRenda == 1 ? kOn : kOff);
+    m->Label33->setEnabled(true);
+    m->Label34->setEnabled(true);
+    const bool sound = st.bytSound == 1;
+    if (!sound)
+        st.bytSound = 0;
+    m->Check5->setToolTipText(sound ? QStringLiteral("サウンドがONの状態") : QStringLiteral("サウンドがOFFの状態"));
+    m->Shape36->setFillColor(sound ? kOn : kOff);
+    m->Check5->setBackColor(sound ? kOn : kOff);
+    m->Check5->setValue(sound ? 1 : 0);
+    m->Check5->setCaption(sound ? QStringLiteral("♪ON") : QStringLiteral("♪OFF"));
+    m->Check5->setEnabled(true);
+    // Per-position odd/even condition of the stream screen.
+    st.bytDemeJoukenAri = 0;
+    st.strDemeJoukenTip.clear();
+    const uint8_t pos[6] = {st.bytDemeJoukenPos1, st.bytDemeJoukenPos2, st.bytDemeJoukenPos3,
+                            st.bytDemeJoukenPos4, st.bytDemeJoukenPos5, st.bytDemeJoukenPos6};
+    const uint8_t kisu[6] = {st.bytDemeJoukenKisu1, st.bytDemeJoukenKisu2, st.bytDemeJoukenKisu3,
+                             st.bytDemeJoukenKisu4, st.bytDemeJoukenKisu5, st.bytDemeJoukenKisu6};
+    bool anyPos = false;
+    for (int p = 0; p < 6; ++p)
+        if (pos[p] == 1) {
+            anyPos = true;
+            st.strDemeJoukenTip += QString::number(p + 1) + (kisu[p] == 1 ? QStringLiteral("奇") : QStringLiteral("偶"));
+        }
+    if (!anyPos) {
+        m->Shape35->setFillColor(kOff);
+        m->Check4->setBackColor(kOff);
+        m->Check4->setEnabled(false);
+        m->Check4->setValue(0);
+        m->Check4->setToolTipText(QString());
+    } else {
+        st.bytDemeJoukenAri = 1;
+        st.strDemeJoukenTip += QStringLiteral(" を少なくとも%1個 %2％で設定").arg(st.bytDemeJoukenCnt).arg(st.bytDemeJoukenPer);
+        m->Shape35->setFillColor(kOn);
+        m->Check4->setBackColor(kOn);
+        m->Check4->setEnabled(true);
+        m->Check4->setValue(1);
+        m->Check4->setToolTipText(st.strDemeJoukenTip);
+    }
+    // The spread chart's markers back on their circle.
+    doEvents(app_);
+    for (int k = 0; k < 43; ++k) {
+        if (Shape* s = m->s[k]) {
+            const double a = 2 * M_PI * k / 43;
+            s->move(int(qRound(3120 + 1807.5 * std::sin(a))), int(qRound(3240 - 1807.5 * std::cos(a))));
+        }
+        if (k == 10 || k == 21 || k == 32)
+            doEvents(app_);
+    }
+    m->Frame3->setEnabled(false);
+    // The latest and previous draw for the analysis text.
+    st.strZenkaiYoubi = Label45->caption().trimmed();
+    st.strZenzenkaiYoubi = Label53->caption().trimmed();
+    st.strZenkaiDeme = Label46->caption().trimmed();
+    st.strZenzenkaiDeme = Label54->caption().trimmed();
+    m->Shape30->setFillColor(st.bytCsvOut == 1 ? kOn : kOff);
+    m->Check2->setBackColor(st.bytCsvOut == 1 ? kOn : kOff);
+    // Commands and window.
+    m->Command2->setEnabled(true);
+    m->Command2->setCaption(QStringLiteral("予想(&B)"));
+    m->Command2->setToolTipText(QStringLiteral("予想を開始します"));
+    m->Command5->setEnabled(true);
+    m->Command8->setEnabled(true);
+    m->UpDown1->setEnabled(true);
+    m->Check2->setEnabled(true);
+    m->lblYks->setEnabled(true);
+    m->Label24->setEnabled(true);
+    m->showForm();
+    m->Command5->setFocus();
+    m->Command18->setEnabled(false);
+    st.bytSosuKakurituHozon = st.bytSosuKakuritu;
+    m->lblRenda->setEnabled(true);
+    m->Check3->setEnabled(true);
+    m->Text1->setEnabled(m->Command12->caption() == QStringLiteral("M(&O)"));
+    st.bytWizStep = 5;
+}
+
+} // namespace hk

@@ -429,6 +429,19 @@ TEST_F(MenuTest, EmptyDetailsAreClosedAgainWithTheNotice)
     }
 }
 
+// What a screen gets without writing its own: every list moved, its own label painted.
+TEST_F(MenuTest, DefaultTableMoveAndLabelColoursWorkThroughTheScreensOwnControls)
+{
+    countScreen(20);
+    auto* label = newControl<Label>(&kosu, "Label68");
+    kosu.IPastDrawTable::selectTableRow(7);
+    expectTableAt(kosu, 7);
+    kosu.IPastDrawTable::setLabelColors(QStringLiteral("Label68"), 0xFF8080, 0xFFFFFF);
+    EXPECT_EQ(label->backColor(), 0xFF8080u);
+    EXPECT_EQ(label->foreColor(), 0xFFFFFFu);
+    kosu.IPastDrawTable::setLabelColors(QStringLiteral("NoSuchLabel"), 0, 0); // nothing to paint, nothing fails
+}
+
 // ---- several-sums delete ---------------------------------------------------------------
 
 TEST_F(MenuTest, DeleteRemovesTheSelectedSumAndUpdatesTheCount)

@@ -13,10 +13,12 @@
 #include "mainwindow/frminfo.h"
 #include "mainwindow/frmmain.h"
 #include "platform/realservices.h"
+#include "tools/chart/frmdmh.h"
 #include "tools/memo/frmmemo.h"
 #include "tools/sumdist/frmsdata.h"
 #include "tools/stream/frmstream.h"
 #include "details/frmjkn.h"
+#include "tools/menu/frmmenu.h"
 #include "tools/weights/frmest.h"
 #include "wizard/count/frmkosu.h"
 #include "wizard/data/frmdata.h"
@@ -60,6 +62,8 @@ int main(int argc, char** argv)
     hk::wireWeightScreens(*app);
     hk::wireStream(*app);
     hk::wireDetails(*app);
+    hk::wireMenu(*app);
+    hk::wireChart(*app);
 
     // The shutdown has saved the settings, the kept log and every window's own
     // files by the time the main window unloads. The run ends there and then: an

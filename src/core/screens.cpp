@@ -1,6 +1,9 @@
 #include "core/screens.h"
 
 #include "core/app.h"
+#include "platform/controls.h"
+
+#include <QObject>
 
 namespace hk {
 
@@ -26,6 +29,23 @@ const QString& pastColList(const PastDrawListNames& n, PastCol c)
     case PastCol::Shinki: return n.shinki;
     }
     return n.kaisu;
+}
+
+void IPastDrawTable::selectTableRow(int row)
+{
+    for (PastCol c : {PastCol::Kaisu, PastCol::Hiduke, PastCol::Youbi, PastCol::Deme, PastCol::Sosu, PastCol::KnkkGk,
+                      PastCol::Kigu, PastCol::Eto, PastCol::Rokuyo, PastCol::Getsurei, PastCol::AveUd, PastCol::Shinki})
+        if (hasColumn(c))
+            setListIndex(listOf(c), row);
+}
+
+void IPastDrawTable::setLabelColors(const QString& label, uint32_t back, uint32_t fore)
+{
+    auto* self = dynamic_cast<QObject*>(this);
+    if (Label* l = self ? self->findChild<Label*>(label) : nullptr) {
+        l->setBackColor(back);
+        l->setForeColor(fore);
+    }
 }
 
 } // namespace hk

@@ -77,6 +77,19 @@ public:
     virtual void removeListItem(const QString& list, int index) = 0;
     virtual void clearList(const QString& list) = 0;
 
+    // Moves the whole table to `row` (-1: no row selected in any list) and repaints
+    // the next-draw labels plain, as a user's click on one list does. Code that holds
+    // bytBusy cannot rely on a list's Click to move the other lists, so this does it
+    // whatever bytBusy is.
+    // The default sets each list's row in turn (each raising the screen's own
+    // selection handling); a screen may do it in one pass.
+    virtual void selectTableRow(int row);
+    // Back and text colour of one of the screen's labels (a next-draw label the
+    // popup search marks). Colours with red in the low byte; system colours as
+    // 0x80000000 + index.
+    // The default paints the screen's Label control of that name.
+    virtual void setLabelColors(const QString& label, uint32_t back, uint32_t fore);
+
     // Conveniences over the lists above.
     QString listOf(PastCol c) const { return pastColList(listNames(), c); }
     bool hasColumn(PastCol c) const { return !listOf(c).isEmpty(); }

@@ -434,24 +434,30 @@ void FlexGrid::mousePressEvent(QMouseEvent* e)
         fire(RowColChange);
     }
     ControlBase<QAbstractScrollArea>::mousePressEvent(e);
+    // The grid handles its own mouse: the form behind it must not see a click or a
+    // move over its background.
+    e->accept();
 }
 
 void FlexGrid::mouseMoveEvent(QMouseEvent* e)
 {
     trackMouse(e->position().toPoint());
     ControlBase<QAbstractScrollArea>::mouseMoveEvent(e);
+    e->accept();
 }
 
 void FlexGrid::mouseReleaseEvent(QMouseEvent* e)
 {
     trackMouse(e->position().toPoint());
     ControlBase<QAbstractScrollArea>::mouseReleaseEvent(e);
+    e->accept();
 }
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent* e)
 {
     trackMouse(e->position().toPoint());
     ControlBase<QAbstractScrollArea>::mouseDoubleClickEvent(e);
+    e->accept();
 }
 
 bool FlexGrid::viewportEvent(QEvent* e)

@@ -10,6 +10,8 @@
 #include <QMap>
 #include <QStringList>
 
+#include <utility>
+
 namespace hk::test {
 
 class StandInTable : public Form, public IPastDrawTable {
@@ -66,6 +68,30 @@ public:
             l.removeAt(index);
     }
     void clearList(const QString& list) override { lists_[list].clear(); }
+    // As the screens do: every list to the row, every marked label back to plain.
+    void selectTableRow(int row) override
+    {
+        for (PastCol c : {PastCol::Kaisu, PastCol::Hiduke, PastCol::Youbi, PastCol::Deme, PastCol::Sosu,
+                          PastCol::KnkkGk, PastCol::Kigu, PastCol::Eto, PastCol::Rokuyo, PastCol::Getsurei,
+                          PastCol::AveUd, PastCol::Shinki})
+            if (hasColumn(c))
+                index_[listOf(c)] = row;
+        for (auto it = colors_.begin(); it != colors_.end(); ++it)
+            it.value() = {kPlainBack, kPlainFore};
+        ++tableMoves;
+    }
+    void setLabelColors(const QString& label, uint32_t back, uint32_t fore) override
+    {
+        colors_[label] = {back, fore};
+    }
+    // A label's colours; plain for one never painted.
+    std::pair<uint32_t, uint32_t> labelColors(const QString& label) const
+    {
+        return colors_.value(label, {kPlainBack, kPlainFore});
+    }
+    static constexpr uint32_t kPlainBack = 0xFFFFFF;
+    static constexpr uint32_t kPlainFore = 0x80000008;
+    int tableMoves = 0;
 
 private:
     PastDrawListNames names_;
@@ -73,6 +99,7 @@ private:
     QMap<QString, QString> captions_;
     QMap<QString, int> index_;
     QMap<QString, int> top_;
+    QMap<QString, std::pair<uint32_t, uint32_t>> colors_;
 };
 
 } // namespace hk::test

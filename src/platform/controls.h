@@ -281,6 +281,20 @@ private:
     QMap<int, T*> items_;
 };
 
+// Another window's control-array element, found by name: a control of that name
+// and Index, or one named "name_index" (the windows name their elements either
+// way). Null when there is none.
+template <class T>
+T* findArrayMember(QWidget* window, const QString& name, int index)
+{
+    if (!window)
+        return nullptr;
+    for (T* c : window->template findChildren<T*>(name))
+        if (c->index() == index)
+            return c;
+    return window->template findChild<T*>(name + QLatin1Char('_') + QString::number(index));
+}
+
 // ---- list box ---------------------------------------------------------------
 
 // Sorted lists order their items by the text's UTF-16 code units, compared one

@@ -666,3 +666,31 @@ TEST(PaintedColorTest, DisabledControlsDrawTheirTextGreyed)
         EXPECT_EQ(darkestPixel(w), enabled) << kind << ": enabled again, the colour comes back";
     }
 }
+
+namespace hk {
+namespace {
+
+// Windows name their array elements either by a shared name and Index or as
+// "name_index"; another window must find both, and nothing else.
+TEST(ControlArrayLookup, FindsElementsNamedEitherWayAndNothingElse)
+{
+    QWidget window;
+    ControlArray<OptionButton> shared;
+    for (int i = 0; i < 3; ++i)
+        shared.add(i, newControl<OptionButton>(&window, "Option1"));
+    ControlArray<OptionButton> numbered;
+    for (int i = 0; i < 3; ++i)
+        numbered.add(i, new OptionButton(&window));
+    for (int i = 0; i < 3; ++i)
+        numbered[i]->setObjectName(QStringLiteral("Option4_%1").arg(i));
+
+    EXPECT_EQ(findArrayMember<OptionButton>(&window, QStringLiteral("Option1"), 2), shared[2]);
+    EXPECT_EQ(findArrayMember<OptionButton>(&window, QStringLiteral("Option4"), 1), numbered[1]);
+    EXPECT_EQ(findArrayMember<OptionButton>(&window, QStringLiteral("Option1"), 3), nullptr);
+    EXPECT_EQ(findArrayMember<OptionButton>(&window, QStringLiteral("Option4"), 5), nullptr);
+    EXPECT_EQ(findArrayMember<CheckBox>(&window, QStringLiteral("Option1"), 0), nullptr);
+    EXPECT_EQ(findArrayMember<OptionButton>(nullptr, QStringLiteral("Option1"), 0), nullptr);
+}
+
+} // namespace
+} // namespace hk

@@ -17,17 +17,11 @@ T* ctl(QWidget* w, const QString& name)
     return w ? w->findChild<T*>(name) : nullptr;
 }
 
-// The element `index` of a control array: a control of that name and Index, or
-// one named "name_index" as some screens name their array elements.
+// The element `index` of a control array.
 template <class T>
 T* ctl(QWidget* w, const QString& name, int index)
 {
-    if (!w)
-        return nullptr;
-    for (T* c : w->findChildren<T*>(name))
-        if (c->index() == index)
-            return c;
-    return w->findChild<T*>(name + QLatin1Char('_') + QString::number(index));
+    return findArrayMember<T>(w, name, index);
 }
 
 inline void setShown(QWidget* w, const QString& name, bool on)

@@ -66,20 +66,10 @@ struct SumScreen {
         Form* f = form();
         return f ? f->findChild<T*>(name) : nullptr;
     }
-    // A member of an option array, named "Option1" or "Option1_7".
+    // A member of an option array.
     OptionButton* option(const QString& array, int index) const
     {
-        Form* f = form();
-        if (!f)
-            return nullptr;
-        const QString numbered = array + QLatin1Char('_') + QString::number(index);
-        for (OptionButton* o : f->findChildren<OptionButton*>()) {
-            if (o->objectName() == numbered)
-                return o;
-            if (o->objectName() == array && o->index() == index)
-                return o;
-        }
-        return nullptr;
+        return findArrayMember<OptionButton>(form(), array, index);
     }
     QString caption(const QString& label) const
     {

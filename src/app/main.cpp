@@ -19,6 +19,7 @@
 #include "tools/stream/frmstream.h"
 #include "details/frmjkn.h"
 #include "tools/menu/frmmenu.h"
+#include "search/frmsearch.h"
 #include "tools/weights/frmest.h"
 #include "wizard/count/frmkosu.h"
 #include "wizard/data/frmdata.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
     hk::wireDetails(*app);
     hk::wireMenu(*app);
     hk::wireChart(*app);
+    hk::wireSearch(*app);
 
     // The shutdown has saved the settings, the kept log and every window's own
     // files by the time the main window unloads. The run ends there and then: an

@@ -1,33 +1,13 @@
 #include "search/searchresults.h"
 
-#include "search/searchterms.h"
+#include "search/termvalue.h"
 
 #include <QHash>
 #include <QList>
 
 namespace hk {
 
-namespace {
-
-bool plainDigits(const QString& s)
-{
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
-} // namespace
-
-QString fiveDigitDraw(const QString& text)
-{
-    if (!plainDigits(text))
-        return text;
-    const QString v = QString::number(termValue(text));
-    return v.size() >= 5 ? v : QString(5 - v.size(), QLatin1Char('0')) + v;
-}
+QString fiveDigitDraw(const QString& text) { return zeroPaddedForm(text, 5); }
 
 ResultCsv searchResultCsv(const IPastDrawTable& table, bool sum, const QStringList& results, const LoopCtl& ctl)
 {

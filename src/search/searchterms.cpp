@@ -3,7 +3,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <limits>
 
 namespace hk {
 
@@ -16,17 +15,6 @@ const QString kDateSet = QStringLiteral("0123456789/０１２３４５６７８�
 const QString kKiguSet = QStringLiteral("0123456０１２３４５６奇数偶数");
 const QString kUpDownSet = QStringLiteral("0123456０１２３４５６UDudＵＤ");
 const QString kDrawSet = QStringLiteral("0123456789０１２３４５６７８９,");
-
-// The value of one digit character, -1 for any other character.
-int digitOf(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'０' && u <= u'９')
-        return u - u'０';
-    return -1;
-}
 
 bool allIn(const QString& s, const QString& set)
 {
@@ -301,22 +289,6 @@ TermCheck checkFormats(const TermCheckInput& in)
 }
 
 } // namespace
-
-int64_t termValue(const QString& term)
-{
-    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
-    int64_t v = 0;
-    for (QChar c : term) {
-        const int d = digitOf(c);
-        if (d < 0)
-            break;
-        if (v > (kMax - d) / 10)
-            v = kMax;
-        else
-            v = v * 10 + d;
-    }
-    return v;
-}
 
 QString normalizeTerm(const QString& text)
 {

@@ -1,22 +1,17 @@
 #pragma once
-// The search screen's term handling, free of windows: the one reader that turns a
-// term into a number, the cleaning of a term before a search, and the checks a
-// search runs on its terms before it matches anything. The checks answer with the
+// The search screen's term handling, free of windows: the cleaning of a term before
+// a search, and the checks a search runs on its terms before it matches anything
+// (reading terms as numbers with termValue, as the matchers do). The checks answer with the
 // first message or question the user must see, so the window only shows it.
 
 #include "platform/services.h"
+#include "search/termvalue.h" // termValue: the one way a term is read as a number
 
 #include <QString>
 #include <array>
 #include <cstdint>
 
 namespace hk {
-
-// The value of a term: the decimal number read from its start as far as it is made
-// of digits, half-width or full-width alike; 0 when it does not begin with a digit.
-// A value past the 64-bit range stays at the largest one (a term of 17 digits is
-// read exactly), so no term can overflow it.
-int64_t termValue(const QString& term);
 
 // A term as the search takes it: without leading and trailing half-width blanks,
 // then without any line break and without any blank of either width.

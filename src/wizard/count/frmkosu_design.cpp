@@ -424,7 +424,10 @@ void frmKosu::designControls()
     Label50->move(7350, 8760, 1400, 255);
     Label31->setAutoSize(true);
     Label31->move(8800, 8760, 1000, 255);
+    // The trail's separator and text follow their captions, which the narrowings set.
+    Label73->setAutoSize(true);
     Label73->move(9900, 8760, 10, 255);
+    Label42->setAutoSize(true);
     Label42->move(9900, 8760, 10, 255);
     Label30->setAutoSize(true);
     Label30->move(10000, 8760, 1400, 255);

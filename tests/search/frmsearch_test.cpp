@@ -168,6 +168,22 @@ TEST(SearchWindow, ColumnChoiceSetsTheAllowedConditions)
     EXPECT_EQ(e.app.st.bytKensakuKoumokuSosu, 4); // the other screen's column untouched
 }
 
+TEST(SearchWindow, SumScreenHasNoIntervalSumColumn)
+{
+    SearchEnv e(60);
+    frmSearch& s = e.openFromSum();
+    s.Combo1->setText(QStringLiteral("総数"));
+    EXPECT_EQ(e.app.st.bytKensakuKoumokuSosu, 5);
+    s.Combo1->setText(QStringLiteral("間隔合計"));
+    EXPECT_EQ(s.Combo1->text(), QStringLiteral("新規"));
+    EXPECT_EQ(e.app.st.bytKensakuKoumokuSosu, 11);
+    EXPECT_EQ(e.app.st.bytKensakuKoumokuKosu, 5);
+    // Back on a column that allows all: every condition again, condition 1 kept.
+    s.Combo1->setText(QStringLiteral("回数"));
+    EXPECT_EQ(enabledOptions(s).size(), 19);
+    EXPECT_EQ(chosenOption(s), 1);
+}
+
 TEST(SearchWindow, ChoosingAConditionMarksItsFields)
 {
     SearchEnv e(60);

@@ -413,6 +413,21 @@ TEST(ResultActions, CsvWritesTheFoundRowsOfTheSource)
     EXPECT_EQ(e.app.st.bytBusy, 0);
 }
 
+TEST(ResultActions, CsvAfterASumScreenSearchIsNamedC)
+{
+    SearchEnv e(60);
+    frmSearch& s = e.openFromSum();
+    s.List1->addItem(QStringLiteral("02037"));
+    s.Command12_Click();
+    const QStringList files = QDir(e.dir.path() + QStringLiteral("/DataFolder")).entryList({QStringLiteral("*.csv")});
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files[0].startsWith(QStringLiteral("CSVデータ_C_")));
+    QString text;
+    ASSERT_TRUE(readTextFile(e.dir.path() + QStringLiteral("/DataFolder/") + files[0], &text));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("回数,日付データ,曜日,出目1,出目2,出目3,出目4,出目5,出目6,総数,")));
+    EXPECT_EQ(text.count(QStringLiteral("\r\n")), 1);
+}
+
 TEST(ResultActions, CsvFailureIsReported)
 {
     SearchEnv e(60);

@@ -87,6 +87,8 @@ frmSearch::frmSearch(App& app, QWidget* parent) : Form(QStringLiteral("frmSearch
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(twipsToPx(kClientWidth), twipsToPx(kClientHeight));
+    // The window's bare area puts the hover colours back as the pointer crosses it.
+    setMouseTracking(true);
 
     Shape1 = newControl<Shape>(this, "Shape1");
     Line1 = newControl<Line>(this, "Line1");
@@ -154,8 +156,17 @@ frmSearch::frmSearch(App& app, QWidget* parent) : Form(QStringLiteral("frmSearch
         l->MouseMove = reset;
     }
     Label8->Click = [this] { prcKensakuSelClear(); };
-    Picture1->MouseDown = selClear;
-    Picture1->MouseMove = reset;
+    // A move or press that a control does not take on itself travels on to the box
+    // or the window beneath; only the box's and the window's own bare areas (and a
+    // disabled condition) count as theirs.
+    Picture1->MouseDown = [this](int, int, double x, double y) {
+        if (boxAreaAt(x, y))
+            prcKensakuSelClear();
+    };
+    Picture1->MouseMove = [this](int, int, double x, double y) {
+        if (boxAreaAt(x, y))
+            prcOptColorReset();
+    };
     Option2.forEach([this](int i, OptionButton* o) {
         o->MouseUp = [this, i](int, int, double, double) { Option2_Mark(i, true); };
         o->KeyUp = [this, i](int&, int) { Option2_Mark(i, true); };
@@ -393,13 +404,30 @@ void frmSearch::Form_QueryUnload(bool& cancel, UnloadMode mode)
     st.bytBusy = 0;
 }
 
-void frmSearch::Form_MouseDown(int, int, double, double)
+bool frmSearch::bareAt(double x, double y) const
 {
+    return childAt(QPoint(twipsToPx(x), twipsToPx(y))) == nullptr;
+}
+
+bool frmSearch::boxAreaAt(double x, double y) const
+{
+    const QWidget* c = Picture1->childAt(QPoint(twipsToPx(x), twipsToPx(y)));
+    return c == nullptr || !c->isEnabled();
+}
+
+void frmSearch::Form_MouseDown(int, int, double x, double y)
+{
+    if (!bareAt(x, y))
+        return;
     prcKensakuSelClear();
     Text1->setFocus();
 }
 
-void frmSearch::Form_MouseMove(int, int, double, double) { prcOptColorReset(); }
+void frmSearch::Form_MouseMove(int, int, double x, double y)
+{
+    if (bareAt(x, y))
+        prcOptColorReset();
+}
 
 void frmSearch::Command1_Click()
 {

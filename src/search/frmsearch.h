@@ -100,6 +100,10 @@ protected:
 
 private:
     friend class SearchCommand;
+    // Whether the point (twips) is the window's own bare area / the condition box's
+    // own area (or a disabled condition on it), not a control that took the event.
+    bool bareAt(double x, double y) const;
+    bool boxAreaAt(double x, double y) const;
     // True when the sum screen is loaded and on show: it is the source then.
     bool sumIsSource() const;
     // bytSosuGamen / bytKosuGamen from the source test; returns the test.

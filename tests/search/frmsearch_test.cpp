@@ -7,8 +7,10 @@
 
 #include "platform/textfile.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -221,6 +223,39 @@ TEST(SearchWindow, HoverLightsOneConditionUnlessBusy)
     s.Option2_MouseMove(18);
     EXPECT_EQ(s.Option2[18]->foreColor(), kResting);
     e.app.st.bytBusy = 0;
+}
+
+// A pointer movement as the windowing system delivers it: to the widget under the
+// pointer, then on to its parents while nobody takes it.
+void pointerOver(QWidget* w, QPoint p = QPoint(12, 6))
+{
+    QMouseEvent ev(QEvent::MouseMove, QPointF(p), QPointF(w->mapToGlobal(p)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(w, &ev);
+}
+
+TEST(SearchWindow, HoverByRealPointerEvents)
+{
+    SearchEnv e(60);
+    e.app.st.bytKensakuKoumokuKosu = 0; // the range conditions disabled
+    frmSearch& s = e.openFromCount();
+    s.show();
+    pointerOver(s.Option2[5]);
+    EXPECT_EQ(s.Option2[5]->foreColor(), kHover); // not put back by the box beneath
+    pointerOver(s.Command12);                     // a button without a handler
+    pointerOver(s.Text2);
+    EXPECT_EQ(s.Option2[5]->foreColor(), kHover);
+    // Over a disabled condition the box beneath gets the movement, and resets.
+    pointerOver(s.Picture1, s.Option2[12]->geometry().topLeft() + QPoint(12, 6));
+    EXPECT_EQ(s.Option2[5]->foreColor(), kResting);
+    EXPECT_EQ(s.Option2[12]->foreColor(), kResting);
+    pointerOver(s.Option2[7]);
+    pointerOver(s.Picture1, QPoint(s.Picture1->QWidget::width() - 5, s.Picture1->QWidget::height() - 5));
+    EXPECT_EQ(s.Option2[7]->foreColor(), kResting);
+    pointerOver(s.Option2[7]);
+    pointerOver(&s, QPoint(3, 3));                // the window's bare area
+    EXPECT_EQ(s.Option2[7]->foreColor(), kResting);
+    EXPECT_EQ(s.Option2[0]->foreColor(), kChosen);
 }
 
 // ---- fields and resets ---------------------------------------------------------

@@ -1,15 +1,10 @@
 #include "search/frmsearch.h"
 
-#include "core/files.h"
 #include "core/hosts.h"
 #include "core/msg.h"
 #include "core/waits.h"
-#include "history/fillers.h"
-#include "history/loopctl.h"
 #include "mainwindow/frmmain.h"
-#include "search/matching.h"
 #include "search/searchcommand.h"
-#include "search/searchresults.h"
 #include "search/searchterms.h"
 
 #include <QFont>
@@ -64,17 +59,6 @@ QStringList columnItems(bool sum)
             sum ? QStringLiteral("奇数偶数割合") : QStringLiteral("間隔合計"),
             QStringLiteral("干支"), QStringLiteral("六曜"), QStringLiteral("月齢"), QStringLiteral("平均上下"),
             QStringLiteral("新規")};
-}
-
-// Leading and trailing half-width blanks removed, as the runtime's Trim does.
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ')
-        ++b;
-    while (e > b && s[e - 1] == u' ')
-        --e;
-    return s.mid(b, e - b);
 }
 
 } // namespace

@@ -22,16 +22,6 @@ namespace {
 constexpr Color kUnused = 0xC0C0C0;
 constexpr Color kPairUnusedGrey = 0x808080;
 
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ')
-        ++b;
-    while (e > b && s[e - 1] == u' ')
-        --e;
-    return s.mid(b, e - b);
-}
-
 LoopCtl loopOf(App& app) { return LoopCtl{app.svc.pump, &app.st.bytEnd, &app.st.bytErr}; }
 
 } // namespace

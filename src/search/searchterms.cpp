@@ -290,14 +290,19 @@ TermCheck checkFormats(const TermCheckInput& in)
 
 } // namespace
 
-QString normalizeTerm(const QString& text)
+QString trimBlanks(const QString& text)
 {
     qsizetype b = 0, e = text.size();
     while (b < e && text[b] == u' ')
         ++b;
     while (e > b && text[e - 1] == u' ')
         --e;
-    QString t = text.mid(b, e - b);
+    return text.mid(b, e - b);
+}
+
+QString normalizeTerm(const QString& text)
+{
+    QString t = trimBlanks(text);
     t.remove(QStringLiteral("\r\n"));
     t.remove(QLatin1Char('\n'));
     t.remove(QLatin1Char('\r'));

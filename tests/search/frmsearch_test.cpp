@@ -412,6 +412,29 @@ TEST(SearchWindow, UserCloseDuringACommandStopsItAndClosesAfterwards)
     EXPECT_EQ(e.app.st.bytBusy, 0);
 }
 
+TEST(SearchWindow, TheProgramsOwnCloseDuringACommandIsNeverRefused)
+{
+    SearchEnv e(60);
+    frmSearch& s = e.openFromCount();
+    s.List1->addItem(QStringLiteral("02037"));
+    s.List1->addItem(QStringLiteral("02036"));
+    const QStringList before = e.kosuColumn(PastCol::Kaisu);
+    bool closedAtOnce = false;
+    e.fx.pump.onPump = [&] {
+        if (s.commandRunning() && s.isLoaded()) {
+            s.unload(UnloadMode::Code);
+            closedAtOnce = !s.isLoaded();
+        }
+    };
+    s.Command12_Click();
+    e.fx.pump.onPump = nullptr;
+    EXPECT_TRUE(closedAtOnce);
+    EXPECT_FALSE(s.isLoaded());
+    EXPECT_TRUE(e.kosu.isEnabled());
+    EXPECT_EQ(e.kosuColumn(PastCol::Kaisu), before);
+    EXPECT_EQ(e.app.st.bytBusy, 0);
+}
+
 TEST(SearchWindow, CloseButtonWhileBusyKeepsTheWindow)
 {
     SearchEnv e(60);
@@ -502,14 +525,35 @@ TEST(ResultActions, DeleteRemovesTheSelectedRows)
     EXPECT_EQ(s.List1->listCount(), 0);
 }
 
-TEST(ResultActions, HelpCopiesTheAddress)
+TEST(ResultActions, HelpCopiesTheAddressOrReportsTheBrowser)
 {
     SearchEnv e(60);
     frmSearch& s = e.openFromCount();
     e.app.st.bytHelpIE = 0;
     s.Command6_Click();
     EXPECT_TRUE(e.fx.desktop.clipboardText().endsWith(QStringLiteral("/Hoshikazu/shiyouhou.html")));
+    EXPECT_EQ(e.fx.msg.count(), 0);
+    e.app.st.bytHelpIE = 1;
+    e.fx.desktop.urlResult = false;
+    s.Command6_Click();
+    EXPECT_EQ(e.fx.msg.last().text, QStringLiteral("ＩＥを起動の際にエラーしました。"));
     EXPECT_EQ(e.app.st.bytBusy, 0);
+}
+
+TEST(ResultActions, MemoOpensOnceAndIsRestoredAfterwards)
+{
+    SearchEnv e(60);
+    Form memo(QStringLiteral("frmMemo"));
+    e.app.windows.addExisting(QStringLiteral("frmMemo"), &memo);
+    frmSearch& s = e.openFromCount();
+    s.Command5_Click();
+    EXPECT_TRUE(memo.isLoaded());
+    EXPECT_EQ(e.app.st.bytBusy, 0);
+    memo.setFormWindowState(FormWindowState::Minimized);
+    s.Command5_Click();
+    EXPECT_EQ(memo.formWindowState(), FormWindowState::Normal);
+    memo.unload();
+    e.app.windows.remove(QStringLiteral("frmMemo"));
 }
 
 // ---- narrowing the count screen ------------------------------------------------------------

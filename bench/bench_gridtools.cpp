@@ -6,6 +6,7 @@
 #include "core/appstate.h"
 #include "core/waits.h"
 #include "details/frmjkn.h"
+#include "history/fillers.h"
 #include "platform/realservices.h"
 
 #include "../tests/support/standins.h"
@@ -138,6 +139,17 @@ struct Bench {
     }
 };
 
+// Whether the search left orange hits in column `col` (-1: any column).
+bool hits(frmJkn& j, int col)
+{
+    FlexGrid* g = j.MSFlexGrid2;
+    for (int r = 1; r < g->rows() - 1; ++r)
+        for (int c = 0; c < g->cols(); ++c)
+            if ((col < 0 || c == col) && g->cellBackColorAt(r, c) == 0x80C0FF)
+                return true;
+    return false;
+}
+
 void BM_SearchAllCells(benchmark::State& state)
 {
     Bench b(int(state.range(0)));
@@ -149,6 +161,10 @@ void BM_SearchAllCells(benchmark::State& state)
         j.Text1->setText(QStringLiteral("1"));
         state.ResumeTiming();
         j.Command10_Click();
+        state.PauseTiming();
+        if (!hits(j, -1))
+            state.SkipWithError("the search found nothing");
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_SearchAllCells)->Arg(2200)->Unit(benchmark::kMillisecond);
@@ -165,6 +181,10 @@ void BM_SearchOneColumn(benchmark::State& state)
         j.Text1->setText(QStringLiteral("友引"));
         state.ResumeTiming();
         j.Command10_Click();
+        state.PauseTiming();
+        if (!hits(j, 7))
+            state.SkipWithError("the search found nothing");
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_SearchOneColumn)->Arg(2200)->Unit(benchmark::kMillisecond);

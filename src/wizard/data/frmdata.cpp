@@ -201,7 +201,7 @@ void frmData::designControls()
     Shape1->setBorderColor(0x808080);
 
     // ---- データ数
-    Frame1->move(120, 120, 4440, 1800);
+    Frame1->move(120, 120, 4440, 1680);
     Frame1->setCaption(QStringLiteral("データ数"));
     Frame1->setToolTipText(QString());
     Option1[0]->move(120, 300, 2000, 300);
@@ -226,7 +226,7 @@ void frmData::designControls()
     Text3->setMaxLength(4);
     Label3->move(3180, 1020, 1000, 300);
     Label3->setCaption(QStringLiteral("回以降"));
-    lblNewKaisu->move(120, 1400, 4200, 300);
+    lblNewKaisu->move(120, 1340, 4200, 300);
     lblNewKaisu->setCaption(QString());
 
     // ---- 曜日データ
@@ -249,7 +249,7 @@ void frmData::designControls()
     Option6[1]->setToolTipText(QStringLiteral("タイミングに関係なく回数について重要なシャッフルです"));
 
     // ---- ランダムの度合
-    Frame4->move(120, 1980, 4440, 1020);
+    Frame4->move(120, 1860, 4440, 960);
     Frame4->setCaption(QStringLiteral("ランダムの度合(計算時間のスピードに影響します)"));
     lblRs->move(240, 330, 720, 300);
     lblRs->setAlignment(1);
@@ -258,11 +258,11 @@ void frmData::designControls()
     UpDown1->setRange(1, 1000);
     UpDown1->setIncrement(1);
     UpDown1->setValue(5);
-    Label4->move(120, 690, 4200, 270);
+    Label4->move(120, 640, 4200, 270);
     Label4->setCaption(QStringLiteral("※高スペックPCの場合は数値を高く設定して下さい"));
 
     // ---- ランダムを言葉でイメージする
-    Frame5->move(4680, 1500, 4560, 1140);
+    Frame5->move(4680, 1500, 4560, 1080);
     Frame5->setCaption(QStringLiteral("ランダムを言葉でイメージする"));
     Check2->move(120, 280, 4300, 300);
     Check2->setCaption(QStringLiteral("お気に入りの言葉でランダムを左右する(&L)"));
@@ -281,20 +281,20 @@ void frmData::designControls()
     Command7->setCaption(QStringLiteral("リセット(&M)"));
 
     // ---- 予想済ログ
-    Frame6->move(120, 3060, 2160, 780);
+    Frame6->move(120, 2880, 2160, 720);
     Frame6->setCaption(QStringLiteral("予想済ログ"));
     Combo1->move(120, 300, 1900, 330);
     Combo1->clear();
 
     // ---- サウンド
-    Frame10->move(2400, 3060, 2160, 780);
+    Frame10->move(2400, 2880, 2160, 720);
     Frame10->setCaption(QStringLiteral("サウンド"));
     Frame10->setToolTipText(QStringLiteral("サウンドを鳴らすかどうか設定します"));
     Check5->move(120, 300, 1900, 300);
     Check5->setCaption(QStringLiteral("♪ON"));
 
     // ---- 乱数
-    Frame7->move(120, 3900, 4440, 900);
+    Frame7->move(120, 3660, 4440, 900);
     Frame7->setCaption(QStringLiteral("乱数"));
     Option5[0]->move(120, 270, 1700, 300);
     Option5[0]->setCaption(QStringLiteral("πを使用(&G)"));
@@ -304,9 +304,9 @@ void frmData::designControls()
     Option5[2]->setCaption(QStringLiteral("πとフィボナッチをランダムに決定"));
 
     // ---- ウェイト数値
-    Frame9->move(4680, 2700, 4560, 2100);
+    Frame9->move(4680, 2640, 4560, 1920);
     Frame9->setCaption(QStringLiteral("「予想」の際にランダムを左右するウェイト数値"));
-    List1->move(120, 300, 900, 1680);
+    List1->move(120, 300, 900, 1560);
     List1->clear();
     Text2->move(1140, 300, 900, 330);
     Text2->setMaxLength(10);
@@ -326,12 +326,12 @@ void frmData::designControls()
     Label6->setForeColor(kWhite);
     Label8->move(3360, 1170, 300, 300);
     Label8->setCaption(QStringLiteral("個"));
-    Check4->move(1140, 1620, 3360, 300);
+    Check4->move(1140, 1560, 3360, 300);
     Check4->setCaption(QStringLiteral("選択数値を「予想」の際に表示する(&H)"));
     Check4->setToolTipText(QStringLiteral("「メインフォーム」から予想時に選択肢として10個まで追加した分、選べます"));
 
     // ---- 過去にない総数
-    Frame8->move(120, 4860, 9120, 1920);
+    Frame8->move(120, 4620, 9120, 1920);
     Frame8->setCaption(QStringLiteral("過去にない総数"));
     Check3->move(120, 280, 3000, 300);
     Check3->setCaption(QStringLiteral("過去にない総数を加える(&P)"));
@@ -392,26 +392,26 @@ void frmData::designControls()
         l->setForeColor(kLightYellowText);
 
     // ---- the row under the frames
-    lngCmdTop = 6960;
-    Check1->move(120, 6960, 2040, 420);
+    lngCmdTop = 6720;
+    Check1->move(120, 6720, 2040, 420);
     Check1->setCaption(QStringLiteral("総数に拘らない(&Q)"));
-    Command6->move(2280, 6960, 1440, 420);
+    Command6->move(2280, 6720, 1440, 420);
     Command6->setCaption(QStringLiteral("手動更新(&V)"));
     Command6->setToolTipText(QStringLiteral("サーバーにデータがアップロードされていない時間帯でも手動で追加または変更出来ます"));
     Command6->setBackColor(kWhite);
-    Command2->move(3840, 6960, 1200, 420);
+    Command2->move(3840, 6720, 1200, 420);
     Command2->setCaption(QStringLiteral("メモ(&U)"));
     Command2->setToolTipText(QStringLiteral("「メモ」フォームを起動していない場合は起動します"));
-    Command8->move(5160, 6960, 480, 420);
+    Command8->move(5160, 6720, 480, 420);
     Command8->setCaption(QStringLiteral("？"));
-    Command3->move(5760, 6960, 1440, 420);
+    Command3->move(5760, 6720, 1440, 420);
     Command3->setCaption(QStringLiteral("終了(&W)"));
-    Command1->move(7320, 6960, 1800, 420);
+    Command1->move(7320, 6720, 1800, 420);
     Command1->setCaption(QStringLiteral("次へ(&T)"));
     Command1->setToolTipText(kTipToSosu);
-    Option2[0]->move(120, 7320, 2400, 300);
+    Option2[0]->move(120, 7080, 2400, 300);
     Option2[0]->setCaption(QStringLiteral("ＩＥで開く(&R)"));
-    Option2[1]->move(2640, 7320, 4000, 300);
+    Option2[1]->move(2640, 7080, 4000, 300);
     Option2[1]->setCaption(QStringLiteral("ＵＲＬをクリップボードにコピー(&S)"));
 }
 

@@ -284,6 +284,14 @@ TEST(DataScreenControls, IgnoringTheSumFoldsTheScreen)
     env.open();
     frmData& d = env.data();
     const int cmdTop = d.lngCmdTop;
+    // Every frame holds its controls whole (read in pixels, as drawn).
+    for (Frame* f : {d.Frame1, d.Frame2, d.Frame3, d.Frame4, d.Frame5, d.Frame6, d.Frame7, d.Frame8, d.Frame9, d.Frame10})
+        for (QWidget* c : f->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!c->objectName().isEmpty()) {
+                EXPECT_LE(c->geometry().bottom(), f->QWidget::height())
+                    << f->objectName().toStdString() << " / " << c->objectName().toStdString();
+            }
+        }
     d.Check1->setValue(1);
     EXPECT_EQ(env.app.st.bytNoSosu, 1);
     EXPECT_EQ(env.app.st.intSosu, 150);
@@ -298,6 +306,12 @@ TEST(DataScreenControls, IgnoringTheSumFoldsTheScreen)
     EXPECT_EQ(d.Option2[1]->top(), d.Frame8->top() + 360);
     EXPECT_NEAR(d.Shape1->height(), 6000 - 695, 15);  // held in whole pixels
     EXPECT_EQ(d.height(), 6000);
+    // The folded row must sit clear of the frames above it and inside the frame
+    // line, which ends 695 twips above the window's bottom.
+    for (Frame* f : {d.Frame1, d.Frame2, d.Frame3, d.Frame4, d.Frame5, d.Frame6, d.Frame7, d.Frame9, d.Frame10})
+        EXPECT_LE(f->top() + f->height(), d.Frame8->top()) << f->objectName().toStdString();
+    for (OptionButton* o : {d.Option2[0], d.Option2[1]})
+        EXPECT_LE(o->top() + o->height(), d.Shape1->top() + d.Shape1->height());
     EXPECT_EQ(env.texts(), QStringList{QStringLiteral("「過去にない総数を加える」のチェックを外しました。")});
 
     d.Check3->setValue(1);  // refused while the sum is ignored
@@ -673,7 +687,7 @@ TEST(DataScreenOpening, EverySettingIsRestoredThroughItsControl)
                                                            : QStringLiteral("ヘルプＨＰのＵＲＬをクリップボードにコピーします"));
         EXPECT_EQ(d.Check2->value(), c.randKotoba == 1 ? 1 : 0);
         EXPECT_EQ(d.Check4->value(), c.waitShow == 1 ? 1 : 0);
-        EXPECT_EQ(d.lngCmdTop, 6960);
+        EXPECT_GE(d.lngCmdTop, d.Frame8->top() + d.Frame8->height()); // the design row, under the frame
     }
 }
 

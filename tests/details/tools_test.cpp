@@ -251,6 +251,29 @@ TEST(DetailsPaint, EndRowOrLastColumnClosesThePanelAndClearsEveryMark)
     }
 }
 
+TEST(DetailsPaint, AGridWithoutDrawsStillOpensAndClosesThePanel)
+{
+    DetailsEnv env(kRows);
+    ASSERT_TRUE(env.open(21, m("詳細")));
+    frmJkn& j = env.jkn();
+    FlexGrid* g = j.MSFlexGrid2;
+    // The title row and the grey end row only, as a value no draw holds leaves it.
+    g->setRows(2);
+    for (int c = 0; c < 12; ++c) {
+        g->setTextMatrix(1, c, QString());
+        g->setCellBackColorAt(1, c, 0x808080);
+    }
+    g->setRowHeight(1, 0);
+    clickCell(j, 0, 4, Qt::RightButton);
+    EXPECT_TRUE(panelOpen(j));
+    // Below the header nothing but the (zero-high) end row.
+    const QRect head = g->cellRect(0, 4);
+    releaseAt(g, QPoint(head.center().x(), head.bottom() + 30), Qt::LeftButton);
+    EXPECT_FALSE(panelOpen(j));
+    EXPECT_EQ(g->cellBackColorAt(1, 4), 0x808080u);
+    EXPECT_EQ(env.app.st.bytBusy, 0);
+}
+
 // ---- the search panel ----------------------------------------------------------------
 
 TEST(DetailsSearchPanel, HeaderOpensInTheStoredScopeWithTitleAndInputMode)

@@ -297,6 +297,16 @@ TEST(DetailsSearchPanel, HeaderOpensInTheStoredScopeWithTitleAndInputMode)
     EXPECT_EQ(env.app.st.bytBusy, 0);
     EXPECT_TRUE(j.MSFlexGrid2->redraw());
 
+    // What lies under the pointer in the panel: the text box, the button, the options.
+    const auto under = [&](QWidget* w) {
+        QWidget* hit = j.Frame1->childAt(w->mapTo(j.Frame1, w->rect().center()));
+        while (hit && hit != w && hit->parentWidget() != j.Frame1 && hit->parentWidget())
+            hit = hit->parentWidget() == w ? w : hit->parentWidget();
+        return hit;
+    };
+    for (QWidget* w : std::initializer_list<QWidget*>{j.Text1, j.Command10, j.Option2[0], j.Option2[1], j.cmdSclose})
+        EXPECT_EQ(under(w), w) << w->objectName().toStdString();
+
     clickCell(j, 0, 6, Qt::RightButton);
     EXPECT_EQ(j.lblMds->caption(), m("干支から検索"));
     EXPECT_EQ(j.Text1->imeMode(), int(TextBox::ImeHiragana));

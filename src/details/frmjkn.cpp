@@ -217,6 +217,7 @@ frmJkn::frmJkn(App& app, QWidget* parent) : Form(QStringLiteral("frmJkn"), paren
     for (int i = 0; i < 2; ++i)
         Option2[i]->Click = [this, i] { Option2_Click(i); };
     Frame1->MouseMove = [this](int, int, double, double) { cmdSclose->setBackColor(0xFFC0C0); };
+    wireGridTools();
 }
 
 void frmJkn::designControls()
@@ -291,6 +292,7 @@ void frmJkn::designControls()
     msfOr->setVisible(false);
     msfBl->setVisible(false);
     lstHozon->setVisible(false);
+    designGridTools();
 }
 
 void frmJkn::placeStrip()
@@ -693,7 +695,7 @@ void frmJkn::Form_QueryUnload(bool& cancel, UnloadMode mode)
     strCrumbKeep.fill(QString());
     strNarrowValue.clear();
     strDepthCaption.fill(QString());
-    strSearchColumn.clear();
+    strJknKoumoku.clear();
     if (Form* tk = FormRegistry::find(QStringLiteral("frmTk")))
         tk->unload(UnloadMode::Code);
     st.bytJknColumn = 0;
@@ -703,14 +705,18 @@ void frmJkn::Form_QueryUnload(bool& cancel, UnloadMode mode)
     st.bytJknDepth = 0;
 }
 
-void frmJkn::Command2_Click()
-{
-    unload(UnloadMode::Code);
-}
-
 void frmJkn::Form_MouseDown(int, int, double, double)
 {
+    // Clearing cell by cell lets other commands run in between: it waits for a
+    // running command and holds the flag itself.
+    AppState& st = app_.st;
+    if (st.bytBusy == 1)
+        return;
+    st.bytBusy = 1;
+    begin();
     prcColorClear();
+    st.bytBusy = 0;
+    end();
 }
 
 void frmJkn::Form_MouseMove(int, int, double, double)
@@ -743,34 +749,6 @@ void frmJkn::followOpener()
         return;
     f->setFormWindowState(formWindowState() == FormWindowState::Minimized ? FormWindowState::Minimized
                                                                           : FormWindowState::Normal);
-}
-
-void frmJkn::prcColorClear()
-{
-    FlexGrid* g = MSFlexGrid2;
-    const bool redraw = g->redraw();
-    g->setRedraw(false);
-    for (int r = 1; r < g->rows() - 1; ++r)
-        for (int c = 0; c <= 10; ++c)
-            if (g->cellBackColorAt(r, c) != kWhite && g->cellBackColorAt(r, c) != kGrey)
-                g->setCellBackColorAt(r, c, kWhite);
-    g->setRedraw(redraw);
-}
-
-void frmJkn::Option1_Click(int index)
-{
-    app_.st.bytJknPaintColor = uint8_t(index);
-}
-
-void frmJkn::Option2_Click(int)
-{
-    if (Option2[0]->value()) {
-        app_.st.bytJknSearchAll = 0;
-        lblMds->setCaption(strSearchColumn + QStringLiteral("から検索"));
-    } else {
-        app_.st.bytJknSearchAll = 1;
-        lblMds->setCaption(QStringLiteral("すべてから検索"));
-    }
 }
 
 void wireDetails(App& app)

@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 
 #include <array>
+#include <optional>
 
 namespace hk {
 
@@ -108,8 +109,14 @@ public:
     std::array<QString, 5> strCrumbKeep;
     std::array<QString, 5> strDepthCaption;
     QString strNarrowValue;
-    QString strSearchColumn;
+    // The title of the column whose header last opened the search panel.
+    QString strJknKoumoku;
     uint8_t bytKosuHide = 0;
+    // Where a mouse button was last released over the grid (twips, grid-relative).
+    long lngJknMouseX = 0;
+    long lngJknMouseY = 0;
+    // 1 once the CSV export has written its file.
+    uint8_t bytJknCsvOk = 0;
 
     // ---- layouts and caption
     void prcGridHeadS();
@@ -140,10 +147,35 @@ public:
     void Command5_Click();
     void Command11_Click();
     void Command12_Click();
-    void prcColorClear();
     void Option1_Click(int index);
+
+    // ---- grid tools: the grid's mouse dispatch and colour marks
+    void MSFlexGrid2_MouseUp(int button, int shift, double x, double y);
+    void prcColorClear();
+    void Command1_Click();
+    void Command13_Click();
+    void Command14_Click();
+    void Label_Click(int n); // Label1_Click .. Label45_Click
+
+    // ---- grid tools: the in-grid search panel and its search
     void Option2_Click(int index);
+    void Text1_Change();
+    void cmdSclose_Click();
+    void mnuAll_Click();
+    void prcSearchAllOpen();
+    void prcSearchClose();
+    void Command10_Click();
+
+    // ---- grid tools: CSV export and the tool buttons
+    void Command7_Click();
+    void prcJknCsvOut();
     void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void Command6_Click();
+    void Command6_MouseMove();
+    void Command8_Click();
+    void Command9_Click();
 
     // The narrowing depth, 1..5 (0 in bytJknDepth counts as 1).
     int depth() const;
@@ -175,6 +207,12 @@ private:
     int filledLevels() const;
     void afterEffectiveStep();
     void colourFilter(bool orange);
+    void wireGridTools();
+    void designGridTools();
+    void openFromHeader();
+    void enableTools(bool on);
+    void colourCommand(std::optional<Color> from, Color to);
+    void searchLeave();
     Form* opener() const;
     void enableOpener(bool on);
     // Lets window messages run, at most every few milliseconds; false when the
@@ -190,6 +228,7 @@ private:
     bool closePending_ = false;
     bool closed_ = false;
     int openedCode_ = 0;
+    bool clearing_ = false; // prcColorClear is running
 };
 
 void wireDetails(App& app);

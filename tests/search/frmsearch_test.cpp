@@ -592,6 +592,54 @@ TEST(Narrowing, KeepsTheFoundDrawsAndRebuildsTheBox)
     EXPECT_EQ(e.kosuColumn(PastCol::Kaisu), QStringList{QStringLiteral("2037")});
 }
 
+TEST(Narrowing, SearchForADrawThenNarrowToIt)
+{
+    SearchEnv e(300);
+    e.app.st.bytKensakuKoumokuKosu = 1;
+    e.app.st.bytKensakuJouken = 1;
+    e.Label42->setCaption(QString());
+    frmSearch& s = e.openFromCount();
+    s.Text1->setText(QStringLiteral("2037"));
+    s.Command2_Click();
+    EXPECT_EQ(s.List1->items(), QStringList{QStringLiteral("02037")});
+    EXPECT_EQ(s.Label3->caption(), QStringLiteral("1"));
+    s.Command11_Click();
+    EXPECT_EQ(e.kosuColumn(PastCol::Kaisu), QStringList{QStringLiteral("2037")});
+    EXPECT_EQ(e.Label42->caption(), QStringLiteral("検索条件"));
+    EXPECT_EQ(e.Label30->caption(), QStringLiteral("データ数：1"));
+    EXPECT_EQ(e.main->List1.size(), 6);
+
+    // The same search on the narrowed table finds the draw again; a draw no longer
+    // in the table is not found.
+    e.fx.msg.pushAnswer(MsgAnswer::Yes);
+    s.Command2_Click();
+    EXPECT_EQ(s.List1->items(), QStringList{QStringLiteral("02037")});
+    s.Text1->setText(QStringLiteral("2036"));
+    e.fx.msg.pushAnswer(MsgAnswer::Yes);
+    s.Command2_Click();
+    EXPECT_EQ(s.List1->listCount(), 0);
+    EXPECT_EQ(s.Label3->caption(), QStringLiteral("0"));
+}
+
+TEST(SearchCommand, AllColumnsOverTheSumScreen)
+{
+    SearchEnv e(300);
+    e.app.st.bytKensakuKoumokuSosu = 0;
+    e.app.st.bytKensakuJouken = 0;
+    frmSearch& s = e.openFromSum();
+    s.Text1->setText(QStringLiteral("U5D1"));
+    s.Command2_Click();
+    // Every draw found holds the pattern in its up/down cell, in table order.
+    int expected = 0;
+    for (int i = 0; i < e.sosu.rowCount(); ++i)
+        if (e.sosu.cell(PastCol::AveUd, i).contains(QStringLiteral("U5D1")))
+            ++expected;
+    EXPECT_GT(expected, 0);
+    EXPECT_EQ(s.List1->listCount(), expected);
+    EXPECT_EQ(s.Label3->caption(), QString::number(expected));
+    EXPECT_EQ(e.app.st.lngKensakuHit, expected);
+}
+
 TEST(Narrowing, DeclinedOrStoppedChangesNothing)
 {
     SearchEnv e(120);

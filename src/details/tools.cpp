@@ -8,7 +8,7 @@
 
 #include "core/files.h"
 #include "core/frmwait.h"
-#include "core/hosts.h"
+#include "mainwindow/frmmain.h"
 #include "core/memomarks.h"
 #include "core/msg.h"
 #include "core/waits.h"
@@ -561,33 +561,12 @@ void frmJkn::Command4_Click()
 
 void frmJkn::Command6_Click()
 {
-    AppState& st = app_.st;
-    if (st.bytBusy == 1)
-        return;
-    st.bytBusy = 1;
-    doEvents(app_);
-    const QString url = hosts::helpPageUrl();
-    bool ok = false;
-    if (app_.svc.desktop) {
-        if (st.bytHelpIE == 1) {
-            ok = app_.svc.desktop->openUrl(url);
-        } else {
-            app_.svc.desktop->setClipboardText(QString());
-            app_.svc.desktop->setClipboardText(url);
-            ok = app_.svc.desktop->clipboardText() == url;
-        }
-    }
-    if (!ok)
-        msgBox(app_, st.bytHelpIE == 1 ? QStringLiteral("ＩＥを起動の際にエラーしました。")
-                                       : QStringLiteral("クリップボードにコピーする際にエラーしました。"),
-               MsgIcon::Exclamation);
-    st.bytBusy = 0;
+    helpCommand(app_);
 }
 
 void frmJkn::Command6_MouseMove()
 {
-    Command6->setToolTipText(app_.st.bytHelpIE == 1 ? QStringLiteral("ヘルプをIEで起動します")
-                                                    : QStringLiteral("ヘルプのURLをクリップボードにコピーします"));
+    Command6->setToolTipText(helpToolTip(app_));
 }
 
 void frmJkn::Command8_Click()

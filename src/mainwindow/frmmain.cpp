@@ -355,8 +355,10 @@ void helpCommand(App& app, frmMain* main)
     if (st.bytHelpIE == 1) {
         ok = app.svc.desktop && app.svc.desktop->openUrl(url);
     } else if (app.svc.desktop) {
+        // Read back: another program holding the clipboard makes the copy fail quietly.
         app.svc.desktop->setClipboardText(QString());
         app.svc.desktop->setClipboardText(url);
+        ok = app.svc.desktop->clipboardText() == url;
     } else {
         ok = false;
     }

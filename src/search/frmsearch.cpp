@@ -1,6 +1,5 @@
 #include "search/frmsearch.h"
 
-#include "core/hosts.h"
 #include "core/msg.h"
 #include "core/waits.h"
 #include "mainwindow/frmmain.h"
@@ -446,33 +445,14 @@ void frmSearch::Command5_Click()
 
 void frmSearch::Command6_Click()
 {
-    AppState& st = app_.st;
     prcKensakuSelClear();
-    if (st.bytBusy == 1)
-        return;
-    SearchCommand cmd(*this);
-    doEvents(app_);
-    const QString url = hosts::helpPageUrl();
-    bool ok = false;
-    if (app_.svc.desktop) {
-        if (st.bytHelpIE == 1) {
-            ok = app_.svc.desktop->openUrl(url);
-        } else {
-            app_.svc.desktop->setClipboardText(url);
-            ok = true;
-        }
-    }
-    if (!ok)
-        msgBox(app_, st.bytHelpIE == 1 ? QStringLiteral("ＩＥを起動の際にエラーしました。")
-                                       : QStringLiteral("クリップボードにコピーする際にエラーしました。"),
-               MsgIcon::Exclamation);
+    helpCommand(app_);
 }
 
 void frmSearch::Command6_MouseMove()
 {
     prcOptColorReset();
-    Command6->setToolTipText(app_.st.bytHelpIE == 1 ? QStringLiteral("ヘルプをIEで起動します")
-                                                    : QStringLiteral("ヘルプのURLをクリップボードにコピーします"));
+    Command6->setToolTipText(helpToolTip(app_));
 }
 
 // ---------------------------------------------------------------------------

@@ -399,6 +399,17 @@ TEST_F(ReadyShell, HelpCopiesTheAddressOrOpensTheBrowser)
     EXPECT_EQ(run->fx.msg.last().text, QStringLiteral("ＩＥを起動の際にエラーしました。"));
     EXPECT_EQ(run->app.st.bytBusy, 0);
 
+    // A clipboard that did not take the address is reported, not passed off as copied.
+    run->app.st.bytHelpIE = 0;
+    run->fx.desktop.setClipboardText(QStringLiteral("something else"));
+    run->fx.desktop.clipboardWorks = false;
+    m->Command9->click();
+    ASSERT_EQ(run->fx.msg.count(), 2);
+    EXPECT_EQ(run->fx.msg.last().text, QStringLiteral("クリップボードにコピーする際にエラーしました。"));
+    EXPECT_EQ(run->app.st.bytBusy, 0);
+    run->fx.desktop.clipboardWorks = true;
+    run->app.st.bytHelpIE = 1;
+
     // A busy program ignores the button.
     run->app.st.bytBusy = 1;
     run->app.st.bytHelpIE = 0;

@@ -149,7 +149,11 @@ private:
 // ---- desktop -------------------------------------------------------------
 class FakeDesktop : public IDesktop {
 public:
-    void setClipboardText(const QString& text) override { clipboard_ = text; }
+    void setClipboardText(const QString& text) override
+    {
+        if (clipboardWorks)
+            clipboard_ = text;
+    }
     QString clipboardText() override { return clipboard_; }
     bool openFolder(const QString& path) override;
     bool openUrl(const QString& url) override;
@@ -165,6 +169,7 @@ public:
     bool folderResult = true;
     bool urlResult = true;
     bool calculatorResult = true;
+    bool clipboardWorks = true; // false: another program holds the clipboard
 
 private:
     QString clipboard_;

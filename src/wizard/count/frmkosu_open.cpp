@@ -7,7 +7,6 @@
 #include "core/app.h"
 #include "core/files.h"
 #include "core/frmwait.h"
-#include "core/hosts.h"
 #include "core/memomarks.h"
 #include "core/msg.h"
 #include "core/waits.h"
@@ -802,27 +801,8 @@ void frmKosu::Command24_Click()
 
 void frmKosu::Command17_Click()
 {
-    AppState& st = app_.st;
     prcKosuSelClear();
-    if (st.bytBusy == 1)
-        return;
-    st.bytBusy = 1;
-    doEvents(app_);
-    const QString url = hosts::helpPageUrl();
-    bool ok = false;
-    if (app_.svc.desktop) {
-        if (st.bytHelpIE == 1) {
-            ok = app_.svc.desktop->openUrl(url);
-        } else {
-            app_.svc.desktop->setClipboardText(url);
-            ok = true;
-        }
-    }
-    if (!ok && st.bytEnd == 0)
-        msgBox(app_, st.bytHelpIE == 1 ? QStringLiteral("ＩＥを起動の際にエラーしました。")
-                                       : QStringLiteral("クリップボードにコピーする際にエラーしました。"),
-               MsgIcon::Exclamation);
-    st.bytBusy = 0;
+    helpCommand(app_);
 }
 
 } // namespace hk

@@ -5,6 +5,8 @@
 #include "history/historyfile.h"
 #include "history/pastdrawtable.h"
 
+#include "benchkit.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QString>
@@ -21,27 +23,7 @@ QString realHistory()
     return text;
 }
 
-QString syntheticHistory(int draws)
-{
-    std::mt19937 gen(20250925u + unsigned(draws));
-    std::uniform_int_distribution<int> pick(1, 43);
-    QString text;
-    text.reserve(draws * 21);
-    for (int i = 0; i < draws; ++i) {
-        QList<int> nums;
-        while (nums.size() < 6) {
-            const int v = pick(gen);
-            if (!nums.contains(v))
-                nums.append(v);
-        }
-        std::sort(nums.begin(), nums.end());
-        text += u',';
-        for (int v : nums)
-            text += QStringLiteral("%1,").arg(v, 2, 10, QLatin1Char('0'));
-        text += QStringLiteral("\r\n");
-    }
-    return text;
-}
+using benchkit::syntheticHistory;
 
 // One table: every column of every row. A history longer than the real one is read
 // on a later day, so that its oldest row is still dated on or after the first draw

@@ -10,6 +10,8 @@
 #include "wizard/count/frmkosu.h"
 #include "wizard/count/kosupanel_table.h"
 
+#include "benchkit.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -22,55 +24,12 @@
 
 namespace {
 
-class YesBox : public hk::IMessageBox {
-public:
-    hk::MsgAnswer show(const QString&, hk::MsgIcon, hk::MsgButtons b, const QString&) override
-    {
-        return b == hk::MsgButtons::Ok ? hk::MsgAnswer::Ok : hk::MsgAnswer::Yes;
-    }
-};
-// Each reading is a second later, so every export finds its name free at once.
-class TickingClock : public hk::IClock {
-public:
-    explicit TickingClock(QDateTime start) : now_(start) {}
-    QDateTime now() const override
-    {
-        now_ = now_.addSecs(1);
-        return now_;
-    }
+using benchkit::NoPump;
+using benchkit::NoSleep;
+using benchkit::TickingClock;
+using benchkit::YesBox;
 
-private:
-    mutable QDateTime now_;
-};
-class NoSleep : public hk::ISleeper {
-public:
-    void sleepMs(int) override {}
-};
-class NoPump : public hk::IPump {
-public:
-    void doEvents() override {}
-};
-
-QString syntheticHistory(int draws)
-{
-    std::mt19937 gen(20251212u + unsigned(draws));
-    std::uniform_int_distribution<int> pick(1, 43);
-    QString text;
-    for (int i = 0; i < draws; ++i) {
-        QList<int> nums;
-        while (nums.size() < 6) {
-            const int v = pick(gen);
-            if (!nums.contains(v))
-                nums.append(v);
-        }
-        std::sort(nums.begin(), nums.end());
-        text += u',';
-        for (int v : nums)
-            text += QStringLiteral("%1,").arg(v, 2, 10, QLatin1Char('0'));
-        text += QStringLiteral("\r\n");
-    }
-    return text;
-}
+QString syntheticHistory(int draws) { return benchkit::syntheticHistory(draws, 20251212u); }
 
 // The count screen open on `draws` synthetic draws, the search window open over it
 // with every draw in its result list.

@@ -213,6 +213,17 @@ QPoint ControlBase<W>::mouseOffset(const QObject* from) const
     return QPoint(0, 0);
 }
 
+// The mouse belongs to the control under it: Qt would hand a move or press that a
+// plain widget (a label, a frame) leaves unused on to the container, so the
+// window's own MouseMove / MouseDown would run as well; an enabled control keeps it.
+// (A disabled control gets no mouse events at all, so those still reach the
+// container, as they should.)
+template <class W>
+void ControlBase<W>::keepMouseEvent(QMouseEvent* e)
+{
+    e->accept();
+}
+
 template <class W>
 void ControlBase<W>::raiseMouse(const MouseHandler& h, QMouseEvent* e)
 {
@@ -231,6 +242,7 @@ void ControlBase<W>::mousePressEvent(QMouseEvent* e)
     pressedInside_ = e->button() == Qt::LeftButton;
     raiseMouse(MouseDown, e);
     W::mousePressEvent(e);
+    keepMouseEvent(e);
 }
 
 template <class W>
@@ -240,6 +252,7 @@ void ControlBase<W>::mouseReleaseEvent(QMouseEvent* e)
     pressedInside_ = false;
     raiseMouse(MouseUp, e);
     W::mouseReleaseEvent(e);
+    keepMouseEvent(e);
     if (click)
         fire(Click);
 }
@@ -249,12 +262,14 @@ void ControlBase<W>::mouseMoveEvent(QMouseEvent* e)
 {
     raiseMouse(MouseMove, e);
     W::mouseMoveEvent(e);
+    keepMouseEvent(e);
 }
 
 template <class W>
 void ControlBase<W>::mouseDoubleClickEvent(QMouseEvent* e)
 {
     W::mouseDoubleClickEvent(e);
+    keepMouseEvent(e);
     if (e->button() == Qt::LeftButton)
         fire(DblClick);
 }

@@ -66,6 +66,9 @@ Form::Form(const QString& name, QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // Form_MouseMove runs without a button held too: the windows reset their hover
+    // marks there when the pointer leaves a control for the bare window.
+    setMouseTracking(true);
     applyBackColor();
 }
 

@@ -29,6 +29,7 @@ public:
     bool refuse = false;
     std::vector<UnloadMode> queried;
     int unloads = 0;
+    int formMoves = 0, formDowns = 0, formClicks = 0;
     std::function<void()> onLoad;
 
     frmSample() : Form(QStringLiteral("frmSample"))
@@ -73,6 +74,9 @@ protected:
         cancel = refuse;
     }
     void Form_Unload(bool&) override { ++unloads; }
+    void Form_MouseMove(int, int, double, double) override { ++formMoves; }
+    void Form_MouseDown(int, int, double, double) override { ++formDowns; }
+    void Form_Click() override { ++formClicks; }
 };
 
 struct FormTest : ::testing::Test {
@@ -278,6 +282,41 @@ TEST_F(FormTest, ActivateRunsWhenTheFormBecomesActive)
     EXPECT_EQ(f.activations, 2);
     EXPECT_EQ(FormRegistry::activeForm(), &f);
     other.unload();
+}
+
+// The mouse belongs to what lies under it: a control's moves and presses stay with
+// the control, the bare window gets its own (moves too, with no button held), and a
+// disabled control lets them through to the window.
+TEST_F(FormTest, MouseEventsGoToTheControlUnderThePointerOrElseTheWindow)
+{
+    f.showForm();
+    f.Label1->move(1500, 1500, 1500, 600);
+    int labelMoves = 0, labelDowns = 0;
+    f.Label1->MouseMove = [&](int, int, double, double) { ++labelMoves; };
+    f.Label1->MouseDown = [&](int, int, double, double) { ++labelDowns; };
+    auto send = [](QWidget* w, QEvent::Type t, Qt::MouseButton b, Qt::MouseButtons held) {
+        const QPointF local(5, 5);
+        QMouseEvent e(t, local, QPointF(w->mapToGlobal(QPoint(5, 5))), b, held, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+
+    send(&f, QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(f.formMoves, 1);
+    EXPECT_TRUE(f.hasMouseTracking());
+
+    send(f.Label1, QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+    send(f.Label1, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+    send(f.Label1, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(labelMoves, 1);
+    EXPECT_EQ(labelDowns, 1);
+    EXPECT_EQ(f.formMoves, 1);
+    EXPECT_EQ(f.formDowns, 0);
+    EXPECT_EQ(f.formClicks, 0);
+
+    f.Label1->setEnabled(false);
+    send(f.Label1, QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(labelMoves, 1);
+    EXPECT_EQ(f.formMoves, 2);
 }
 
 TEST_F(FormTest, BodyDragMovesABorderlessWindow)

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include "benchkit.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +19,10 @@ using namespace hk::engine;
 
 namespace {
 
+using benchkit::NoPump;
+using benchkit::NoSleep;
+using benchkit::YesBox;
+
 class FastRandom : public IRandom {
 public:
     double rnd() override { return double(gen_() >> 11) * 0x1.0p-53; }
@@ -26,10 +32,6 @@ public:
 private:
     std::mt19937_64 gen_{42};
 };
-class NoPump : public IPump {
-public:
-    void doEvents() override {}
-};
 // Each reading is one second later, so every batch's result file gets a
 // name of its own and nothing waits for the clock.
 class TickingClock : public IClock {
@@ -38,17 +40,6 @@ public:
 
 private:
     mutable qint64 ticks_ = 0;
-};
-class NoSleep : public ISleeper {
-public:
-    void sleepMs(int) override {}
-};
-class YesBox : public IMessageBox {
-public:
-    MsgAnswer show(const QString&, MsgIcon, MsgButtons b, const QString&) override
-    {
-        return b == MsgButtons::Ok || b == MsgButtons::OkCancel ? MsgAnswer::Ok : MsgAnswer::Yes;
-    }
 };
 class Silent : public ISound {
 public:

@@ -7,6 +7,8 @@
 #include "wizard/count/kosucheckscreen.h"
 
 #include <QApplication>
+#include "benchkit.h"
+
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -16,6 +18,8 @@ using namespace hk::feasibility;
 
 namespace {
 
+using benchkit::NoPump;
+
 class FastRandom : public IRandom {
 public:
     double rnd() override { return double(gen_() >> 11) * 0x1.0p-53; }
@@ -24,10 +28,6 @@ public:
 
 private:
     std::mt19937_64 gen_{42};
-};
-class NoPump : public IPump {
-public:
-    void doEvents() override {}
 };
 class OkBox : public IMessageBox {
 public:

@@ -15,20 +15,17 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include "benchkit.h"
+
 #include <benchmark/benchmark.h>
 
 using namespace hk;
 
 namespace {
 
+using benchkit::YesBox;
+
 // Every question answered Yes, every notice taken.
-class YesBox : public IMessageBox {
-public:
-    MsgAnswer show(const QString&, MsgIcon, MsgButtons buttons, const QString&) override
-    {
-        return buttons == MsgButtons::Ok || buttons == MsgButtons::OkCancel ? MsgAnswer::Ok : MsgAnswer::Yes;
-    }
-};
 
 // One second later at every reading, so no export waits for a free file name.
 class SteppingClock : public IClock {

@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QMouseEvent>
+#include "benchkit.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -26,24 +28,13 @@ using namespace hk;
 
 namespace {
 
-class NoPump : public IPump {
-public:
-    void doEvents() override {}
-};
+using benchkit::NoPump;
+using benchkit::NoSleep;
+using benchkit::YesBox;
+
 class FixedClock : public IClock {
 public:
     QDateTime now() const override { return QDateTime(QDate(2025, 10, 2), QTime(20, 0)); }
-};
-class NoSleep : public ISleeper {
-public:
-    void sleepMs(int) override {}
-};
-class YesBox : public IMessageBox {
-public:
-    MsgAnswer show(const QString&, MsgIcon, MsgButtons b, const QString&) override
-    {
-        return b == MsgButtons::Ok || b == MsgButtons::OkCancel ? MsgAnswer::Ok : MsgAnswer::Yes;
-    }
 };
 
 QStringList realDraws()

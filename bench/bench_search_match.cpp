@@ -12,6 +12,8 @@
 #include "support/standins.h"
 
 #include <QApplication>
+#include "benchkit.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,10 +25,8 @@ using hk::test::StandInTable;
 
 namespace {
 
-class NoPump : public IPump {
-public:
-    void doEvents() override {}
-};
+using benchkit::NoPump;
+
 class FixedClock : public IClock {
 public:
     QDateTime now() const override { return QDateTime(QDate(2025, 10, 2), QTime(20, 0)); }

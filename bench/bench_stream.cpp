@@ -17,6 +17,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include "benchkit.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -27,10 +29,8 @@ using namespace hk;
 
 namespace {
 
-class NoSleep : public ISleeper {
-public:
-    void sleepMs(int) override {}
-};
+using benchkit::NoSleep;
+
 class Silent : public ISound {
 public:
     bool open(const QString&, const QString&) override { return true; }

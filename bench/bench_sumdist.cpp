@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include "benchkit.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -22,6 +24,9 @@
 using namespace hk;
 
 namespace {
+
+using benchkit::NoPump;
+using benchkit::NoSleep;
 
 class ScriptRandom : public IRandom {
 public:
@@ -45,14 +50,6 @@ public:
 };
 // The draw's timing steps pass messages hundreds of times each by design; with
 // every delay injected as zero, so do the passes.
-class NoPump : public IPump {
-public:
-    void doEvents() override {}
-};
-class NoSleep : public ISleeper {
-public:
-    void sleepMs(int) override {}
-};
 class OkBox : public IMessageBox {
 public:
     MsgAnswer show(const QString&, MsgIcon, MsgButtons b, const QString&) override

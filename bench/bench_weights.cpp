@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include "benchkit.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -25,6 +27,10 @@
 using namespace hk;
 
 namespace {
+
+using benchkit::NoPump;
+using benchkit::NoSleep;
+using benchkit::YesBox;
 
 class FastRandom : public IRandom {
 public:
@@ -35,24 +41,9 @@ public:
 private:
     std::mt19937_64 gen_{42};
 };
-class NoPump : public IPump {
-public:
-    void doEvents() override {}
-};
 class FixedClock : public IClock {
 public:
     QDateTime now() const override { return QDateTime(QDate(2025, 10, 2), QTime(20, 0)); }
-};
-class NoSleep : public ISleeper {
-public:
-    void sleepMs(int) override {}
-};
-class YesBox : public IMessageBox {
-public:
-    MsgAnswer show(const QString&, MsgIcon, MsgButtons b, const QString&) override
-    {
-        return b == MsgButtons::Ok || b == MsgButtons::OkCancel ? MsgAnswer::Ok : MsgAnswer::Yes;
-    }
 };
 
 QStringList realDraws()

@@ -17,7 +17,7 @@ class YesBox : public hk::IMessageBox {
 public:
     hk::MsgAnswer show(const QString&, hk::MsgIcon, hk::MsgButtons b, const QString&) override
     {
-        return b == hk::MsgButtons::Ok ? hk::MsgAnswer::Ok : hk::MsgAnswer::Yes;
+        return b == hk::MsgButtons::Ok || b == hk::MsgButtons::OkCancel ? hk::MsgAnswer::Ok : hk::MsgAnswer::Yes;
     }
 };
 

@@ -2,6 +2,7 @@
 // its members, QueryUnload can refuse, and the registry knows what is loaded.
 #include "platform/controls.h"
 #include "platform/form.h"
+#include "support/pointer.h"
 
 #include <gtest/gtest.h>
 
@@ -336,6 +337,35 @@ TEST_F(FormTest, BodyDragMovesABorderlessWindow)
     send(QEvent::MouseMove, QPoint(45, 25), Qt::LeftButton);
     send(QEvent::MouseButtonRelease, QPoint(45, 25), Qt::NoButton);
     EXPECT_EQ(f.pos(), start + QPoint(40, 20));
+}
+
+
+// A click made at window coordinates lands on whatever lies on top at that point: a
+// label over a button takes it, the button under the rest of its face still gets its
+// own, and a disabled window takes nothing.
+TEST_F(FormTest, AClickAtAWindowPointGoesToWhatLiesOnTopThere)
+{
+    f.showForm();
+    f.Command1->move(300, 300, 3000, 900);
+    f.Label1->move(300, 300, 900, 900);
+    f.Label1->raise();
+    int buttonClicks = 0, labelClicks = 0;
+    f.Command1->Click = [&] { ++buttonClicks; };
+    f.Label1->Click = [&] { ++labelClicks; };
+
+    hk::test::clickOn(f.Label1);
+    EXPECT_EQ(labelClicks, 1);
+    EXPECT_EQ(buttonClicks, 0);
+    EXPECT_EQ(hk::test::widgetAt(&f, hk::test::pointIn(f.Label1)), f.Label1);
+
+    hk::test::clickOn(f.Command1, QPoint(f.Command1->rect().right() - 5, 10));
+    EXPECT_EQ(buttonClicks, 1);
+    EXPECT_EQ(labelClicks, 1);
+
+    f.setEnabled(false);
+    hk::test::clickOn(f.Command1, QPoint(f.Command1->rect().right() - 5, 10));
+    EXPECT_EQ(buttonClicks, 1);
+    f.setEnabled(true);
 }
 
 } // namespace

@@ -1,0 +1,101 @@
+#include "support/pointer.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWindow>
+
+namespace hk::test {
+namespace {
+
+QWindow* nativeOf(QWidget* top) {
+    QWidget* w = top->window();
+    if (!w->windowHandle()) w->winId();  // make sure the native window exists
+    return w->windowHandle();
+}
+
+QPoint toTop(QWidget* top, QPoint p) {
+    // p is in the client pixels of `top`'s window; QTest wants the same.
+    return top == top->window() ? p : top->mapTo(top->window(), p);
+}
+
+}  // namespace
+
+QPoint pointIn(const QWidget* control) {
+    return pointIn(control, control->rect().center());
+}
+
+QPoint pointIn(const QWidget* control, QPoint local) {
+    return control->mapTo(control->window(), local);
+}
+
+void pressAt(QWidget* top, QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers mods) {
+    QTest::mousePress(nativeOf(top), b, mods, toTop(top, p));
+    QApplication::processEvents();
+}
+
+void releaseAt(QWidget* top, QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers mods) {
+    QTest::mouseRelease(nativeOf(top), b, mods, toTop(top, p));
+    QApplication::processEvents();
+}
+
+void clickAt(QWidget* top, QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers mods) {
+    pressAt(top, p, b, mods);
+    releaseAt(top, p, b, mods);
+}
+
+void doubleClickAt(QWidget* top, QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers mods) {
+    QTest::mouseDClick(nativeOf(top), b, mods, toTop(top, p));
+    QApplication::processEvents();
+}
+
+void moveTo(QWidget* top, QPoint p, Qt::MouseButtons held) {
+    QWindow* w = nativeOf(top);
+    const QPoint q = toTop(top, p);
+    // QTest::mouseMove cannot hold a button; a drag goes through the window system
+    // interface like a real one.
+    QMouseEvent e(QEvent::MouseMove, QPointF(q), QPointF(w->mapToGlobal(q)), Qt::NoButton,
+                  held, Qt::NoModifier);
+    if (held == Qt::NoButton) {
+        QTest::mouseMove(w, q);
+    } else {
+        QApplication::sendEvent(w, &e);
+    }
+    QApplication::processEvents();
+}
+
+void clickOn(QWidget* control, Qt::MouseButton b, Qt::KeyboardModifiers mods) {
+    clickAt(control->window(), pointIn(control), b, mods);
+}
+
+void clickOn(QWidget* control, QPoint local, Qt::MouseButton b, Qt::KeyboardModifiers mods) {
+    clickAt(control->window(), pointIn(control, local), b, mods);
+}
+
+void doubleClickOn(QWidget* control, Qt::MouseButton b) {
+    doubleClickAt(control->window(), pointIn(control), b);
+}
+
+void doubleClickOn(QWidget* control, QPoint local, Qt::MouseButton b) {
+    doubleClickAt(control->window(), pointIn(control, local), b);
+}
+
+QWidget* widgetAt(QWidget* top, QPoint p) {
+    QWidget* w = top->window();
+    QWidget* child = w->childAt(toTop(top, p));
+    return child ? child : w;
+}
+
+void keyClick(QWidget* top, Qt::Key key, Qt::KeyboardModifiers mods) {
+    QTest::keyClick(nativeOf(top), key, mods);
+    QApplication::processEvents();
+}
+
+void keyClicks(QWidget* top, const QString& text) {
+    for (QChar c : text) {
+        QTest::sendKeyEvent(QTest::Click, nativeOf(top), Qt::Key_unknown, QString(c),
+                            Qt::NoModifier);
+    }
+    QApplication::processEvents();
+}
+
+}  // namespace hk::test

@@ -1,0 +1,48 @@
+#pragma once
+// The pointer and the keyboard as a user drives them: events go to the top-level
+// window at a point in its client area, and the window's own dispatch decides which
+// control takes them (whatever lies over a control takes its clicks, a disabled
+// window swallows them), exactly as in the real program. Tests that only mean to
+// check a handler's rule may still call it directly; tests of what a click does go
+// through these.
+
+#include <QPoint>
+#include <QWidget>
+
+namespace hk::test {
+
+// The centre of a control (or a point given in the control's own pixels) in the
+// client coordinates of its top-level window.
+QPoint pointIn(const QWidget* control);
+QPoint pointIn(const QWidget* control, QPoint local);
+
+// At a point of the top-level window `top`, in its client pixels.
+void pressAt(QWidget* top, QPoint p, Qt::MouseButton b = Qt::LeftButton,
+             Qt::KeyboardModifiers mods = Qt::NoModifier);
+void releaseAt(QWidget* top, QPoint p, Qt::MouseButton b = Qt::LeftButton,
+               Qt::KeyboardModifiers mods = Qt::NoModifier);
+void clickAt(QWidget* top, QPoint p, Qt::MouseButton b = Qt::LeftButton,
+             Qt::KeyboardModifiers mods = Qt::NoModifier);
+void doubleClickAt(QWidget* top, QPoint p, Qt::MouseButton b = Qt::LeftButton,
+                   Qt::KeyboardModifiers mods = Qt::NoModifier);
+// A move with no button held, or with `held` held (a drag).
+void moveTo(QWidget* top, QPoint p, Qt::MouseButtons held = Qt::NoButton);
+
+// On what lies at the centre of `control` (or at `local` in its pixels), through its
+// top-level window: if something covers the control there, that takes the event.
+void clickOn(QWidget* control, Qt::MouseButton b = Qt::LeftButton,
+             Qt::KeyboardModifiers mods = Qt::NoModifier);
+void clickOn(QWidget* control, QPoint local, Qt::MouseButton b = Qt::LeftButton,
+             Qt::KeyboardModifiers mods = Qt::NoModifier);
+void doubleClickOn(QWidget* control, Qt::MouseButton b = Qt::LeftButton);
+void doubleClickOn(QWidget* control, QPoint local, Qt::MouseButton b = Qt::LeftButton);
+
+// The widget the window's dispatch would give a press at `p` (for tables of places
+// where one control lies over another).
+QWidget* widgetAt(QWidget* top, QPoint p);
+
+// A key typed into the window that has the focus (or `top`), as the keyboard does.
+void keyClick(QWidget* top, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+void keyClicks(QWidget* top, const QString& text);
+
+}  // namespace hk::test

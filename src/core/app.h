@@ -8,8 +8,11 @@
 #include "core/windows.h"
 #include "platform/services.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <functional>
+#include <utility>
 
 namespace hk {
 
@@ -40,6 +43,16 @@ struct App {
     frmWait* fWait = nullptr;
     frmData* fData = nullptr;
     frmAddData* fAddData = nullptr;
+
+    // Text fields of AppData.dat the loader could not take in exactly (undecodable
+    // bytes, another encoding): field number -> the text the field loaded as and its
+    // bytes in the file. The saver writes those bytes back while the setting still
+    // holds that text, so a field the program could not read is never garbled.
+    QHash<int, std::pair<QString, QByteArray>> appDataKeptFields;
+    // The line the saver would have written for the settings as they were loaded:
+    // while the settings still give it, the file is left as it is (a byte-order
+    // mark or another encoding included).
+    QByteArray appDataAsLoaded;
 
     // The past-draw tables the fillers write and the exploration screens read;
     // each screen puts itself here when it is built.

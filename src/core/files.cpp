@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace hk {
 
@@ -133,6 +134,22 @@ void prcTempLogSave(App& app, const QStringList& List5)
         return;
     doEvents(app);
     writeTextFile(logFolder(app) + QStringLiteral("/tempLog.dat"), text);
+}
+
+void removeStaleSaves(App& app)
+{
+    static const QStringList kAppFiles = {
+        QStringLiteral("AppData.dat"),   QStringLiteral("InfoLog.txt"), QStringLiteral("MemoData.dat"),
+        QStringLiteral("Memo2Data.dat"), QStringLiteral("Kkrt.dat"),    QStringLiteral("TimeOut.txt"),
+        QStringLiteral("出目データ.txt"),
+    };
+    static const QRegularExpression kLog(
+        QStringLiteral("^(tempLog\\.dat|Logデータ_\\d{4}_\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d(_\\d{6})?\\.txt)$"));
+    static const QRegularExpression kCsv(QStringLiteral("^.+\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d\\.csv$"));
+    const QString root = app.st.strAppPath;
+    removeStaleSaveTemps(root, [](const QString& target) { return kAppFiles.contains(target); });
+    removeStaleSaveTemps(logFolder(app), [](const QString& target) { return kLog.match(target).hasMatch(); });
+    removeStaleSaveTemps(dataFolder(app), [](const QString& target) { return kCsv.match(target).hasMatch(); });
 }
 
 void prcDataFolderOpen(App& app)

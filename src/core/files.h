@@ -34,6 +34,13 @@ void prcTempLogOpen(App& app, QStringList& List5);
 // empty file for an empty log); failures are silent.
 void prcTempLogSave(App& app, const QStringList& List5);
 
+// Removes the temporary files that saves cut off by a kill left beside the
+// program's own files (the settings, memo, weight, log, history and time-out files
+// in the application folder, the logs in LogFolder, the stamped CSVs in
+// DataFolder). Nothing else is touched: a user's ".hkz" may lie anywhere, so its
+// folder is not known. Called once at start-up, when no other instance runs.
+void removeStaleSaves(App& app);
+
 // Creates DataFolder when missing and opens it in the file manager.
 void prcDataFolderOpen(App& app);
 

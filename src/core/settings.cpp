@@ -349,6 +349,58 @@ bool nextField(QString& rest, QChar sep, QString* text)
 
 QString appDataPath(const AppState& s) { return s.strAppPath + QStringLiteral("AppData.dat"); }
 
+template <typename Text>
+Text firstLineOf(const Text& text, typename Text::value_type cr, typename Text::value_type lf)
+{
+    qsizetype end = text.indexOf(cr);
+    const qsizetype l = text.indexOf(lf);
+    if (end < 0 || (l >= 0 && l < end))
+        end = l;
+    return end < 0 ? text : text.left(end);
+}
+
+QString firstLine(const QString& text) { return firstLineOf(text, QChar(u'\r'), QChar(u'\n')); }
+
+bool isTextField(const AppDataField& f)
+{
+    return f.kind == FieldKind::Text || f.kind == FieldKind::Fixed10 || f.kind == FieldKind::Fixed56;
+}
+
+// Remembers, for each text field whose bytes the saver would not write again, the
+// text it loaded as and those bytes. Neither "#" nor "@" is ever part of a CP932 or
+// UTF-8 multi-byte character, so the fields split alike in bytes and in text; a
+// field whose bytes do not decode to its text on their own is not kept. True when
+// a kept field lost bytes that could not be decoded.
+bool keepInexactFields(App& app, const QByteArray& bytes, const DecodedText& decoded, const QString& line)
+{
+    bool lost = false;
+    QByteArray raw = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    raw = firstLineOf(raw, '\r', '\n');
+    QString rest = line;
+    for (const AppDataField& f : kFields) {
+        const bool last = f.no == 259;
+        const qsizetype bi = raw.indexOf(last ? '@' : '#');
+        const qsizetype ti = rest.indexOf(last ? QLatin1Char('@') : QLatin1Char('#'));
+        if (bi < 0 || ti < 0)
+            return lost;
+        const QByteArray fieldBytes = raw.left(bi);
+        const QString loaded = rest.left(ti);
+        raw.remove(0, bi + 1);
+        rest.remove(0, ti + 1);
+        if (!isTextField(f))
+            continue;
+        const QString alone = decoded.utf8 ? QString::fromUtf8(fieldBytes) : fromCp932(fieldBytes);
+        if (alone != loaded)
+            continue;
+        const QString saved = fieldText(f, app.st);
+        if (toCp932(saved) != fieldBytes) {
+            app.appDataKeptFields.insert(f.no, {saved, fieldBytes});
+            lost = lost || loaded.contains(QChar::ReplacementCharacter);
+        }
+    }
+    return lost;
+}
+
 void failurePath(App& app)
 {
     AppState& s = app.st;
@@ -409,12 +461,35 @@ bool parseAppDataLine(AppState& s, const QString& line, IPump* pump)
     return true;
 }
 
+QByteArray buildAppDataBytes(const AppState& s, const QHash<int, std::pair<QString, QByteArray>>& kept)
+{
+    if (kept.isEmpty())
+        return toCp932(buildAppDataLine(s));
+    QByteArray line;
+    line.reserve(1200);
+    for (const AppDataField& f : kFields) {
+        const QString text = fieldText(f, s);
+        const auto it = kept.constFind(f.no);
+        if (it != kept.constEnd() && it->first == text)
+            line += it->second;
+        else
+            line += toCp932(text);
+        line += f.no == 259 ? '@' : '#';
+    }
+    return line;
+}
+
 void prcAppDataSave(App& app)
 {
     doEvents(app);
-    const QString line = buildAppDataLine(app.st);
+    const QByteArray line = buildAppDataBytes(app.st, app.appDataKeptFields);
     doEvents(app);
-    writeTextFile(appDataPath(app.st), line);  // a failed write keeps the old file; nothing is reported
+    // Written only when it holds something new: an unchanged file is left alone.
+    QByteArray onDisk;
+    const bool there = readFileBytes(appDataPath(app.st), &onDisk);
+    if (there && (onDisk == line || line == app.appDataAsLoaded))
+        return;
+    writeFileBytes(appDataPath(app.st), line);  // a failed write keeps the old file; nothing is reported
 }
 
 void prcAppDataOpen(App& app)
@@ -428,18 +503,31 @@ void prcAppDataOpen(App& app)
         prcAppDataDefault(s, app.svc.pump);
         return;
     }
-    QString text;
-    if (!fi.isFile() || !readTextFile(fi.filePath(), &text)) {
+    QByteArray bytes;
+    if (!fi.isFile() || !readFileBytes(fi.filePath(), &bytes)) {
         failurePath(app);
         return;
     }
-    qsizetype end = text.indexOf(QLatin1Char('\r'));
-    const qsizetype lf = text.indexOf(QLatin1Char('\n'));
-    if (end < 0 || (lf >= 0 && lf < end))
-        end = lf;
-    const QString first = end < 0 ? text : text.left(end);
-    if (!parseAppDataLine(s, first, app.svc.pump))
+    const DecodedText decoded = decodeText(bytes);
+    const QString first = firstLine(decoded.text);
+    if (!parseAppDataLine(s, first, app.svc.pump)) {
         failurePath(app);
+        return;
+    }
+    app.appDataKeptFields.clear();
+    app.appDataAsLoaded.clear();
+    if (decoded.exact)
+        return;
+    const bool lost = keepInexactFields(app, bytes, decoded, first);
+    app.appDataAsLoaded = buildAppDataBytes(s, app.appDataKeptFields);
+    if (lost && s.bytEnd != 1) {
+        unloadWait(app);
+        msgBox(app,
+               QStringLiteral("アプリケーションデータ（AppData.dat）の一部を正しく読み込めませんでした"
+                              "（シフトJISとして読めないバイトがあります）。\n"
+                              "読み込めなかった設定は、変更しない限りそのまま残します。"),
+               MsgIcon::Exclamation);
+    }
 }
 
 } // namespace hk

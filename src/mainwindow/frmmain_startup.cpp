@@ -4,6 +4,8 @@
 
 #include "mainwindow/frmmain.h"
 
+#include "core/files.h"
+
 #include "core/msg.h"
 #include "core/settings.h"
 #include "core/waits.h"
@@ -137,6 +139,8 @@ bool frmMain::runStartup()
         startupExit();
         return false;
     }
+    // Only now that no other instance can be mid-save.
+    removeStaleSaves(app_);
 
     if (st.strAppPath.size() > 230) {
         msgBox(app_, QStringLiteral("パスが長すぎます。"), MsgIcon::Exclamation, MsgButtons::Ok);

@@ -1,8 +1,12 @@
 #include "platform/textfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
+#include <QStringDecoder>
 
 #include <cerrno>
 #include <cstring>
@@ -35,7 +39,9 @@ constexpr char16_t kReplacement = 0xFFFD;
 
 } // namespace
 
-QString fromCp932(const QByteArray& bytes)
+namespace {
+
+QString decodeCp932(const QByteArray& bytes, bool* lost)
 {
     QString out;
     if (bytes.isEmpty())
@@ -44,8 +50,12 @@ QString fromCp932(const QByteArray& bytes)
     if (!cv.valid()) {
         // Without a converter only plain ASCII can be read faithfully.
         out.reserve(bytes.size());
-        for (char c : bytes)
-            out.append(static_cast<unsigned char>(c) < 0x80 ? QChar(c) : QChar(kReplacement));
+        for (char c : bytes) {
+            const bool ascii = static_cast<unsigned char>(c) < 0x80;
+            if (!ascii && lost)
+                *lost = true;
+            out.append(ascii ? QChar(c) : QChar(kReplacement));
+        }
         return out;
     }
 
@@ -66,6 +76,8 @@ QString fromCp932(const QByteArray& bytes)
             // go on with the very next byte, which may start a valid character.
             if (dstLeft < 2)
                 break;
+            if (lost)
+                *lost = true;
             const char16_t rep = kReplacement;
             memcpy(dst, &rep, 2);
             dst += 2;
@@ -80,6 +92,59 @@ QString fromCp932(const QByteArray& bytes)
     const qsizetype units = (dst - reinterpret_cast<char*>(out.data())) / 2;
     out.truncate(units);
     return out;
+}
+
+// UTF-8 as it is (a byte-order mark already cut off); `lost` when a sequence is invalid.
+QString decodeUtf8(QByteArrayView bytes, bool* lost)
+{
+    QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString out = dec.decode(bytes);
+    if (dec.hasError() && lost)
+        *lost = true;
+    return out;
+}
+
+bool isValidUtf8WithMultibyte(const QByteArray& bytes)
+{
+    bool multibyte = false;
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            multibyte = true;
+            break;
+        }
+    if (!multibyte)
+        return false;
+    bool lost = false;
+    decodeUtf8(bytes, &lost);
+    return !lost;
+}
+
+} // namespace
+
+QString fromCp932(const QByteArray& bytes)
+{
+    return decodeCp932(bytes, nullptr);
+}
+
+DecodedText decodeText(const QByteArray& bytes)
+{
+    DecodedText d;
+    static constexpr char kBom[] = "\xEF\xBB\xBF";
+    if (bytes.startsWith(kBom)) {
+        d.text = decodeUtf8(QByteArrayView(bytes).sliced(3), &d.lost);
+        d.exact = false;
+        d.utf8 = true;
+        return d;
+    }
+    if (isValidUtf8WithMultibyte(bytes)) {
+        d.text = decodeUtf8(bytes, nullptr);
+        d.exact = false;
+        d.utf8 = true;
+        return d;
+    }
+    d.text = decodeCp932(bytes, &d.lost);
+    d.exact = !d.lost && toCp932(d.text) == bytes;
+    return d;
 }
 
 QByteArray toCp932(const QString& text)
@@ -128,7 +193,30 @@ QByteArray toCp932(const QString& text)
     return out;
 }
 
-bool readTextFile(const QString& path, QString* text)
+QString cp932Unwritable(const QString& text)
+{
+    QString out;
+    QSet<char32_t> seen;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        qsizetype len = 1;
+        if (text.at(i).isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate())
+            len = 2;
+        const QString one = text.mid(i, len);
+        i += len;
+        if (len == 1 && one.at(0).unicode() < 0x80)
+            continue;
+        const char32_t cp = len == 2 ? QChar::surrogateToUcs4(one.at(0), one.at(1)) : one.at(0).unicode();
+        if (seen.contains(cp))
+            continue;
+        seen.insert(cp);
+        if (toCp932(one) == QByteArrayLiteral("?"))
+            out += one;
+    }
+    return out;
+}
+
+bool readFileBytes(const QString& path, QByteArray* bytes)
 {
     QFileInfo info(path);
     if (!info.exists() || !info.isFile())
@@ -136,11 +224,31 @@ bool readTextFile(const QString& path, QString* text)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = f.readAll();
+    QByteArray all = f.readAll();
     if (f.error() != QFileDevice::NoError)
         return false;
+    if (bytes)
+        *bytes = std::move(all);
+    return true;
+}
+
+bool readTextFile(const QString& path, DecodedText* decoded)
+{
+    QByteArray bytes;
+    if (!readFileBytes(path, &bytes))
+        return false;
+    if (decoded)
+        *decoded = decodeText(bytes);
+    return true;
+}
+
+bool readTextFile(const QString& path, QString* text)
+{
+    DecodedText d;
+    if (!readTextFile(path, &d))
+        return false;
     if (text)
-        *text = fromCp932(bytes);
+        *text = std::move(d.text);
     return true;
 }
 
@@ -175,6 +283,11 @@ bool readTextLines(const QString& path, QStringList* lines)
 
 bool writeTextFile(const QString& path, const QString& text)
 {
+    return writeFileBytes(path, toCp932(text));
+}
+
+bool writeFileBytes(const QString& path, const QByteArray& bytes)
+{
     if (QFileInfo(path).isDir())
         return false;
     QSaveFile f(path);
@@ -183,7 +296,6 @@ bool writeTextFile(const QString& path, const QString& text)
     // temporary file into place all the same.
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    const QByteArray bytes = toCp932(text);
     qint64 done = 0;
     while (done < bytes.size()) {
         const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
@@ -198,6 +310,28 @@ bool writeTextFile(const QString& path, const QString& text)
         return false;
     }
     return f.commit();
+}
+
+int removeStaleSaveTemps(const QString& folder, const std::function<bool(const QString& target)>& matches)
+{
+    static const QRegularExpression kTemp(QStringLiteral("^(.+)\\.([A-Za-z]{6})$"));
+    // The six letters are drawn at random in both cases; a suffix that reads as a
+    // word ("backup", "BACKUP", "Backup") is more likely a copy the user made, and
+    // is left alone at the cost of a stray temporary file now and then.
+    static const QRegularExpression kWordLike(QStringLiteral("^([a-z]{6}|[A-Z]{6}|[A-Z][a-z]{5})$"));
+    const QDir dir(folder);
+    int removed = 0;
+    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& fi : entries) {
+        if (fi.isSymLink() || !fi.isFile())
+            continue;
+        const QRegularExpressionMatch m = kTemp.match(fi.fileName());
+        if (!m.hasMatch() || kWordLike.match(m.captured(2)).hasMatch() || !matches(m.captured(1)))
+            continue;
+        if (QFile::remove(fi.filePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 } // namespace hk

@@ -3,6 +3,9 @@
 #include "coretestutil.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -156,4 +159,54 @@ TEST(ResultCsv, UnwritableFolderSetsTheErrorFlag)
     prcCsvSave(env.app);
     EXPECT_EQ(env.app.st.bytErr, 1);
     EXPECT_EQ(env.fakes.msg.count(), 0);
+}
+
+TEST(StaleSaves, OnlyTheProgramsOwnTemporaryNamesAreRemoved)
+{
+    CoreEnv env;
+    const QString root = env.app.st.strAppPath;
+    QDir().mkpath(root + QStringLiteral("LogFolder"));
+    QDir().mkpath(root + QStringLiteral("DataFolder"));
+    struct Case {
+        const char* name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"AppData.dat.PPuKYH", true},
+        {"InfoLog.txt.NMcSPC", true},
+        {"MemoData.dat.BMYaPA", true},
+        {"Memo2Data.dat.SvQEad", true},
+        {"Kkrt.dat.oKzCse", true},
+        {"TimeOut.txt.nNPxsU", true},
+        {"出目データ.txt.JUCKdo", true},
+        {"LogFolder/tempLog.dat.cwjAla", true},
+        {"LogFolder/Logデータ_2026_12_12_10_00_00.txt.IbXhmO", true},
+        {"LogFolder/Logデータ_2026_12_12_10_00_00_000001.txt.jRGPXl", true},
+        {"DataFolder/結果データ26_12_12_10_00_00.csv.TUkZRh", true},
+        {"DataFolder/CSVデータ_JA_26_12_12_10_00_00.csv.DXEDlc", true},
+        // Not ours, or not the temporary name of one of ours.
+        {"AppData.dat", false},
+        {"AppData.dat.backup", false},
+        {"AppData.dat.BACKUP", false},
+        {"AppData.dat.Backup", false},
+        {"AppData.dat.PPuKY", false},
+        {"AppData.dat.PPuKY1", false},
+        {"私の設定.hkz.PPuKYH", false},
+        {"LogFolder/AppData.dat.PPuKYH", false},
+        {"DataFolder/notes.csv.PPuKYH", false},
+        {"LogFolder/tempLog.dat", false},
+    };
+    for (const Case& c : cases) {
+        QFile f(root + QString::fromUtf8(c.name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << c.name;
+        f.write("x");
+    }
+    // A folder of a temporary name is not a file the program left.
+    QDir().mkpath(root + QStringLiteral("Kkrt.dat.ZrTqWe"));
+
+    removeStaleSaves(env.app);
+
+    for (const Case& c : cases)
+        EXPECT_EQ(QFileInfo::exists(root + QString::fromUtf8(c.name)), !c.removed) << c.name;
+    EXPECT_TRUE(QFileInfo(root + QStringLiteral("Kkrt.dat.ZrTqWe")).isDir());
 }

@@ -389,13 +389,62 @@ TEST(SettingsFile, BytesThatAreNotCp932FailOnlyWhereAFieldCannotConvert)
     ASSERT_TRUE(env.writeBytes(kHistory, kHistoryBytes));
     ASSERT_TRUE(env.writeBytes("AppData.dat", bytes));
     prcAppDataOpen(env.app);
-    EXPECT_EQ(env.fakes.msg.count(), 0);
+    // The word could not be read whole: the user is told once, and nothing else.
+    ASSERT_EQ(env.fakes.msg.count(), 1);
+    EXPECT_TRUE(env.fakes.msg.last().text.contains(QLatin1String("AppData.dat")));
     EXPECT_EQ(env.app.st.bytAppDataErr, 0);
     EXPECT_EQ(env.app.st.intSosu, 140);
     EXPECT_EQ(env.app.st.bytKakodemePer, 42);
     EXPECT_TRUE(env.app.st.strWord.str().contains(QChar::ReplacementCharacter));
     EXPECT_TRUE(env.app.st.strWord.str().contains(QLatin1Char('x')));
     EXPECT_EQ(env.readBytes(kHistory), kHistoryBytes);
+
+    // Saved with the word untouched, the word's bytes go back as they were.
+    env.app.st.intSosu = 141;
+    prcAppDataSave(env.app);
+    const QByteArray saved = env.readBytes("AppData.dat");
+    EXPECT_TRUE(saved.contains("#\x85xy#")) << saved.constData();
+    EXPECT_FALSE(saved.contains("?"));
+}
+
+TEST(SettingsFile, AFileSavedAsUtf8KeepsItsWordUntilTheUserChangesIt)
+{
+    struct Case {
+        const char* name;
+        QByteArray prefix;
+    };
+    const Case cases[] = {{"without a byte-order mark", ""}, {"with a byte-order mark", "\xEF\xBB\xBF"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppState src = defaults();
+        src.strWord = QStringLiteral("星和\U0001F31F");
+        src.intSosu = 140;
+        const QByteArray utf8 = c.prefix + buildAppDataLine(src).toUtf8();
+        CoreEnv env;
+        ASSERT_TRUE(env.writeBytes("AppData.dat", utf8));
+        prcAppDataOpen(env.app);
+        EXPECT_EQ(env.fakes.msg.count(), 0);
+        EXPECT_EQ(env.app.st.intSosu, 140);
+        EXPECT_EQ(env.app.st.strWord.rtrimmed(), QStringLiteral("星和\U0001F31F"));
+
+        // Nothing changed: the file is not written at all.
+        prcAppDataSave(env.app);
+        EXPECT_EQ(env.readBytes("AppData.dat"), utf8);
+
+        // Another setting changed: the word keeps its bytes (a star CP932 lacks included).
+        env.app.st.intSosu = 141;
+        prcAppDataSave(env.app);
+        EXPECT_TRUE(env.readBytes("AppData.dat").contains("#\xE6\x98\x9F\xE5\x92\x8C\xF0\x9F\x8C\x9F#"));
+        AppState back = defaults();
+        ASSERT_TRUE(parseAppDataLine(back, decodeText(env.readBytes("AppData.dat")).text));
+        EXPECT_EQ(back.strWord.rtrimmed(), QStringLiteral("星和\U0001F31F"));
+        EXPECT_EQ(back.intSosu, 141);
+
+        // The word changed: it is written in the settings file's own code page.
+        env.app.st.strWord = QStringLiteral("星");
+        prcAppDataSave(env.app);
+        EXPECT_EQ(env.readBytes("AppData.dat"), toCp932(buildAppDataLine(env.app.st)));
+    }
 }
 
 TEST(SettingsFile, FieldsReadBeforeACutKeepTheirValueUnlessDefaulted)

@@ -8,6 +8,7 @@
 #include "core/hosts.h"
 #include "platform/textfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -131,6 +132,31 @@ TEST_F(StartupTest, SecondInstanceIsRefusedWithItsMessage)
     EXPECT_FALSE(run.main->isLoaded());
     EXPECT_EQ(run.app.st.bytEndErr, 1);
     EXPECT_EQ(run.app.st.bytMainReady, 0);
+}
+
+TEST_F(StartupTest, TemporaryFilesOfCutOffSavesGoAtTheNextStartOnly)
+{
+    const QStringList leftovers = {QStringLiteral("AppData.dat.PPuKYH"), QStringLiteral("MemoData.dat.nNPxsU"),
+                                   QStringLiteral("LogFolder/tempLog.dat.SvQEad")};
+    const QStringList kept = {QStringLiteral("AppData.dat.backup"), QStringLiteral("notes.txt.PPuKYH")};
+    for (bool another : {true, false}) {
+        SCOPED_TRACE(another ? "another instance runs" : "alone");
+        AppFolder dir;
+        QDir().mkpath(dir.file(QStringLiteral("LogFolder")));
+        for (const QString& name : leftovers + kept) {
+            QFile f(dir.file(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("cut off");
+        }
+        ProgramRun run(dir.path());
+        run.fx.instance.anotherRuns = another;
+        run.start();
+        // A second instance may be in the middle of a save of its own.
+        for (const QString& name : leftovers)
+            EXPECT_EQ(QFileInfo::exists(dir.file(name)), another) << name.toStdString();
+        for (const QString& name : kept)
+            EXPECT_TRUE(QFileInfo::exists(dir.file(name))) << name.toStdString();
+    }
 }
 
 TEST_F(StartupTest, DamagedSettingsStartWithDefaultsAndKeepTheHistoryFile)

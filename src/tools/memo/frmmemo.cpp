@@ -178,12 +178,14 @@ void frmMemo::Form_Load()
     if (st.bytMemoTemae == 1)
         Check2->setValue(1);
     st.bytMemoNoClose = 0;
-    textUnread_ = false;
-    marksUnread_ = false;
+    textOnDisk_ = false;
+    marksOnDisk_ = false;
+    readInPart_.clear();
     if (st.bytMemoSave == 1) {
         Check1->setValue(1);
         prcMdataOpen();
         prc2MdataOpen();
+        tellReadInPart();
     }
     prcResetColor();
     Command5->setToolTipText(st.bytHelpIE == 1 ? QStringLiteral("ヘルプＨＰをＩＥで開きます")
@@ -198,14 +200,18 @@ void frmMemo::prcMdataOpen()
     QByteArray bytes;
     const RawRead r = readRaw(memoPath("MemoData.dat"), &bytes);
     doEvents(app_);
+    textOnDisk_ = r == RawRead::Read || r == RawRead::Failed;
     if (r == RawRead::Failed) {
-        textUnread_ = true;
         unloadWait(app_);
         msgBox(app_, QStringLiteral("「メモ」テキストデータファイルオープンエラー"), MsgIcon::Exclamation);
         return;
     }
-    if (r == RawRead::Read)
-        Text1->setText(fromCp932(bytes));
+    if (r != RawRead::Read)
+        return;
+    const DecodedText d = decodeText(bytes);
+    if (d.lost)
+        readInPart_.append(QStringLiteral("MemoData.dat"));
+    Text1->setText(d.text);
 }
 
 void frmMemo::prc2MdataOpen()
@@ -214,15 +220,18 @@ void frmMemo::prc2MdataOpen()
     QByteArray bytes;
     const RawRead r = readRaw(memoPath("Memo2Data.dat"), &bytes);
     doEvents(app_);
+    marksOnDisk_ = r == RawRead::Read || r == RawRead::Failed;
     if (r == RawRead::Failed) {
-        marksUnread_ = true;
         msgBox(app_, QStringLiteral("「メモ」数値データファイルオープンエラー"), MsgIcon::Exclamation);
         return;
     }
     if (r != RawRead::Read)
         return;
     doEvents(app_);
-    const QString s = fromCp932(bytes);
+    const DecodedText d = decodeText(bytes);
+    if (d.lost)
+        readInPart_.append(QStringLiteral("Memo2Data.dat"));
+    const QString& s = d.text;
     for (int k = 1; k <= 43 && k <= s.size(); ++k)
         if (s.at(k - 1) == QLatin1Char('1'))
             cmdD[k - 1]->setBackColor(kMemoMarked);
@@ -376,12 +385,55 @@ void frmMemo::Form_Resize()
 
 // ---- closing ---------------------------------------------------------------------------
 
+void frmMemo::tellReadInPart()
+{
+    if (readInPart_.isEmpty() || app_.st.bytEnd == 1)
+        return;
+    unloadWait(app_);
+    msgBox(app_,
+           QStringLiteral("「メモ」のデータファイル（%1）の一部を正しく読み込めませんでした"
+                          "（シフトJISとして読めないバイトがあります）。\n"
+                          "内容を変更しない限り、このファイルは書き換えません。")
+               .arg(readInPart_.join(QStringLiteral("、"))),
+           MsgIcon::Exclamation);
+}
+
+bool frmMemo::acceptUnwritable(const QString& text)
+{
+    const QString lost = cp932Unwritable(text);
+    if (lost.isEmpty())
+        return true;
+    unloadWait(app_);
+    if (app_.st.bytEnd == 1) {
+        // The program is ending: there is no memo to go back to, so the choice is
+        // between the text with "?" in their place and the file as it was.
+        return msgBox(app_,
+                      QStringLiteral("「メモ」のテキストに保存出来ない文字があります：\n%1\n\n"
+                                     "これらの文字を「?」に置き換えて保存しますか？\n"
+                                     "（「いいえ」の場合、テキストデータファイルは変更しません）")
+                          .arg(lost),
+                      MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes;
+    }
+    const MsgAnswer a = msgBox(app_,
+                               QStringLiteral("「メモ」のテキストに保存出来ない文字があります：\n%1\n\n"
+                                              "これらの文字を「?」に置き換えて保存しますか？\n"
+                                              "（「いいえ」で「メモ」に戻ります）")
+                                   .arg(lost),
+                               MsgIcon::Question, MsgButtons::YesNo);
+    if (a == MsgAnswer::Yes)
+        return true;
+    app_.st.bytMemoNoClose = 1;
+    return false;
+}
+
 void frmMemo::prcMdataSave()
 {
     const QString text = Text1->text();
-    // A file the opening could not read is kept as it is unless the user wrote a
-    // new text over it.
-    if (textUnread_ && text == openedText_)
+    // A file that was there at the opening holds what the window showed unless the
+    // text was changed since; rewriting it would only risk what it could not show.
+    if (textOnDisk_ && text == openedText_)
+        return;
+    if (!acceptUnwritable(text))
         return;
     doEvents(app_);
     if (writeTextFile(memoPath("MemoData.dat"), text))
@@ -400,7 +452,7 @@ void frmMemo::prc2MdataSave()
 {
     doEvents(app_);
     const QString marks = marksText();
-    if (marksUnread_ && marks == openedMarks_)
+    if (marksOnDisk_ && marks == openedMarks_)
         return;
     doEvents(app_);
     if (writeTextFile(memoPath("Memo2Data.dat"), marks))

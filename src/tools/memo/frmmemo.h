@@ -73,12 +73,18 @@ private:
 
     App& app_;
     bool holdsBusy_ = false;
-    // What the opening read, so that a file that exists but could not be read is
-    // not replaced at the closing by a window that never held its content.
-    bool textUnread_ = false;
-    bool marksUnread_ = false;
+    // Whether the opening found each file there (read, read in part, or unreadable):
+    // such a file is written at the closing only when its content was changed, so a
+    // file the window could not take in whole is never replaced by what it showed.
+    bool textOnDisk_ = false;
+    bool marksOnDisk_ = false;
+    // The files the opening could not decode whole, named once to the user.
+    QStringList readInPart_;
     QString openedText_;
     QString openedMarks_;
+    void tellReadInPart();
+    // False when the user, told which characters the file cannot hold, went back.
+    bool acceptUnwritable(const QString& text);
 };
 
 // Registers the memo window as "frmMemo" in app.windows.

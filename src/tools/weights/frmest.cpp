@@ -893,6 +893,11 @@ void frmEst::Command1_Click()
 
 void frmEst::prcKantanHozon()
 {
+    // Refused before anything is written: the old file stays as it was.
+    if (const QString refusal = weights::weightFileRefusal(weightsShown()); !refusal.isEmpty()) {
+        warn(refusal);
+        return;
+    }
     doEvents(app_);
     const QString text = weights::encodeWeightFile(weightCaptions());
     doEvents(app_);
@@ -1013,6 +1018,13 @@ void frmEst::Command21_Click()
 {
     if (!begin())
         return;
+    // Refused before the file is chosen, so no file is replaced by one the screen
+    // could not open again.
+    if (const QString refusal = weights::weightFileRefusal(weightsShown()); !refusal.isEmpty()) {
+        warn(refusal);
+        end();
+        return;
+    }
     const QString path = app_.svc.dialogs
                              ? app_.svc.dialogs->saveFileName(QStringLiteral("名前を付けて保存"), app_.st.strAppPath,
                                                               QStringLiteral("HKZファイル(*.hkz)|*.hkz;*.hkz"))

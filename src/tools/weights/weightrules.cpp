@@ -66,6 +66,14 @@ QString encodeWeightFile(const QStringList& captions)
     return s;
 }
 
+QString weightFileRefusal(const Counts& weights)
+{
+    for (int w : weights)
+        if (w > kWeightMax)
+            return QStringLiteral("数値の上限は3000までとしています。3000を超える数値があるため保存出来ません。");
+    return QString();
+}
+
 WeightFileRead decodeWeightFile(const QString& text)
 {
     WeightFileRead r;
@@ -88,9 +96,8 @@ WeightFileRead decodeWeightFile(const QString& text)
                                        [](QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); });
         if (!whole)
             return r;
-        // A weight of 0 would leave its number out of the box: no writer of ours
-        // puts one into a file the user can open again, so it marks a wrong file.
-        if (v < 1 || v > kWeightMax) {
+        // 0 is a weight the screen shows for a number the box lacks, and saves.
+        if (v < 0 || v > kWeightMax) {
             r.outcome = WeightFileRead::OutOfRange;
             return r;
         }

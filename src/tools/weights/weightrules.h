@@ -41,10 +41,15 @@ constexpr int kWeightMax = 3000;
 // One line: each caption followed by "#", nothing else.
 QString encodeWeightFile(const QStringList& captions);
 
+// Why the weights cannot go into a weight file, empty when they can: the reader
+// takes 0..3000 only, so a weight above 3000 (the current state of a large number
+// box shows one) would make a file the screen then refuses.
+QString weightFileRefusal(const Counts& weights);
+
 struct WeightFileRead {
     enum Outcome {
         Complete,   // all 43 fields taken
-        OutOfRange, // a field outside 1..3000 stopped the read
+        OutOfRange, // a field outside 0..3000 stopped the read
         Broken,     // no "#", a missing field, a field that is not a whole number
     };
     Outcome outcome = Broken;

@@ -6,6 +6,8 @@
 
 #include "core/msg.h"
 #include "mainwindow/frmmain.h"
+#include "platform/textfile.h"
+#include "support/pointer.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -171,6 +173,121 @@ TEST(MemoFiles, AFileThatCouldNotBeReadIsNotReplacedUnlessItsPartChanged)
         EXPECT_EQ(env.fx.msg.texts(), c.changeIt ? QStringList{c.question} : QStringList{});
         EXPECT_TRUE(QFileInfo(env.path(c.file)).isDir());
     }
+}
+
+// ---- files the window could not take in exactly -----------------------------------------
+
+TEST(MemoFiles, AFileNotInTheProgramsCodePageIsLeftAsItWasWhenNothingChanged)
+{
+    struct Case {
+        const char* name;
+        QByteArray content;
+        QString shown;      // what the memo shows, when it can be known
+        bool toldReadInPart;
+    };
+    const Case cases[] = {
+        {"UTF-8 with LF line ends", QByteArray("\xE3\x83\xA1\xE3\x83\xA2\nabc\n"), QStringLiteral("メモ\nabc\n"), false},
+        {"UTF-8 with a byte-order mark", QByteArray("\xEF\xBB\xBF\xE3\x83\xA1\xE3\x83\xA2"), QStringLiteral("メモ"), false},
+        {"bytes neither code page can read", QByteArray("ab\xFF\xFD\x80" "cd"), QString(), true},
+        {"CP932 with LF line ends", QByteArray("\x83\x81\x83\x82\nabc"), QStringLiteral("メモ\nabc"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoEnv env;
+        env.write("MemoData.dat", c.content);
+        frmMemo& m = env.open();
+        ASSERT_TRUE(m.isLoaded());
+        if (!c.shown.isNull()) {
+            EXPECT_EQ(m.Text1->text().replace(QLatin1String("\r\n"), QLatin1String("\n")), c.shown);
+        }
+        if (c.toldReadInPart) {
+            ASSERT_EQ(env.fx.msg.count(), 1);
+            EXPECT_TRUE(env.fx.msg.last().text.contains(QLatin1String("MemoData.dat")));
+            EXPECT_EQ(env.fx.msg.last().icon, MsgIcon::Exclamation);
+        } else {
+            EXPECT_EQ(env.fx.msg.count(), 0);
+        }
+        env.fx.msg.clear();
+
+        clickOn(m.Command1);
+
+        EXPECT_FALSE(m.isLoaded());
+        EXPECT_EQ(env.bytes("MemoData.dat"), c.content);
+        EXPECT_EQ(env.fx.msg.count(), 0);
+
+        // Once the user writes over it, the memo saves what it shows, in its own code page.
+        frmMemo& again = env.open();
+        env.fx.msg.clear();
+        clickOn(again.Text1);
+        keyClick(&again, Qt::Key_End, Qt::ControlModifier);
+        keyClicks(&again, QStringLiteral("X"));
+        const QString edited = again.Text1->text();
+        clickOn(again.Command1);
+        EXPECT_FALSE(again.isLoaded());
+        EXPECT_EQ(env.bytes("MemoData.dat"), toCp932(edited));
+    }
+}
+
+TEST(MemoFiles, AMarksFileWithAByteOrderMarkShowsItsOwnMarks)
+{
+    MemoEnv env;
+    const QByteArray content = QByteArray("\xEF\xBB\xBF") + marksOf({1, 3, 10, 41, 42, 43}).toLatin1();
+    env.write("Memo2Data.dat", content);
+    frmMemo& m = env.open();
+    EXPECT_EQ(m.marksText(), marksOf({1, 3, 10, 41, 42, 43}));
+    EXPECT_EQ(env.fx.msg.count(), 0);
+    clickOn(m.Command1);
+    EXPECT_EQ(env.bytes("Memo2Data.dat"), content);
+
+    frmMemo& again = env.open();
+    clickOn(again.cmdD[1]);
+    clickOn(again.Command1);
+    EXPECT_EQ(env.bytes("Memo2Data.dat"), marksOf({1, 2, 3, 10, 41, 42, 43}).toLatin1());
+}
+
+TEST(MemoFiles, CharactersTheFileCannotHoldAreNamedBeforeTheSave)
+{
+    const QString question = QStringLiteral("「メモ」のテキストに保存出来ない文字があります");
+    MemoEnv env;
+    env.write("MemoData.dat", "old");
+    frmMemo& m = env.open();
+    clickOn(m.Text1);
+    keyClick(&m, Qt::Key_End, Qt::ControlModifier);
+    keyClicks(&m, QStringLiteral("é한é"));
+
+    // No: back to the memo, which stays open with the text, and the file as it was.
+    env.fx.msg.pushAnswer(MsgAnswer::No);
+    clickOn(m.Command1);
+    EXPECT_TRUE(m.isLoaded());
+    ASSERT_EQ(env.fx.msg.count(), 1);
+    EXPECT_TRUE(env.fx.msg.last().text.startsWith(question));
+    EXPECT_TRUE(env.fx.msg.last().text.contains(QStringLiteral("é한")));
+    EXPECT_FALSE(env.fx.msg.last().text.contains(QStringLiteral("é한é")));
+    EXPECT_EQ(env.bytes("MemoData.dat"), QByteArray("old"));
+    EXPECT_EQ(m.Text1->text(), QStringLiteral("oldé한é"));
+    EXPECT_EQ(env.app.st.bytBusy, 0);
+
+    // The user takes them out: saved without a question.
+    env.fx.msg.clear();
+    clickOn(m.Text1);
+    keyClick(&m, Qt::Key_End, Qt::ControlModifier);
+    for (int i = 0; i < 3; ++i)
+        keyClick(&m, Qt::Key_Backspace);
+    keyClicks(&m, QStringLiteral("ア"));
+    clickOn(m.Command1);
+    EXPECT_FALSE(m.isLoaded());
+    EXPECT_EQ(env.fx.msg.count(), 0);
+    EXPECT_EQ(env.bytes("MemoData.dat"), QByteArray("old\x83\x41"));
+
+    // Yes: saved with "?" in their place.
+    frmMemo& again = env.open();
+    clickOn(again.Text1);
+    keyClick(&again, Qt::Key_End, Qt::ControlModifier);
+    keyClicks(&again, QStringLiteral("한"));
+    env.fx.msg.pushAnswer(MsgAnswer::Yes);
+    clickOn(again.Command1);
+    EXPECT_FALSE(again.isLoaded());
+    EXPECT_EQ(env.bytes("MemoData.dat"), QByteArray("old\x83\x41?"));
 }
 
 // ---- closing --------------------------------------------------------------------------

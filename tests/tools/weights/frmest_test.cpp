@@ -5,6 +5,7 @@
 #include "weightsenv.h"
 
 #include "platform/vbfunc.h"
+#include "support/pointer.h"
 #include "tools/weights/weightrules.h"
 
 #include <gtest/gtest.h>
@@ -420,7 +421,7 @@ TEST(ProbabilityScreen, EasyOpenRefusesAWrongFileAndStaysUsable)
 {
     QByteArray fifth = QByteArray("2#2#2#2#3500#") + QByteArray("2#").repeated(38);
     QByteArray letter = QByteArray("2#2#12a#") + QByteArray("2#").repeated(40);
-    QByteArray zero = QByteArray("2#0#") + QByteArray("2#").repeated(41);
+    QByteArray negative = QByteArray("2#-1#") + QByteArray("2#").repeated(41);
     struct Case {
         const char* name;
         QByteArray content;
@@ -435,7 +436,7 @@ TEST(ProbabilityScreen, EasyOpenRefusesAWrongFileAndStaysUsable)
         {"42 fields", QByteArray("2#").repeated(42), true, QStringLiteral("「簡単ファイルを開く」際にエラーしました。"), 42},
         {"fifth 3500", fifth, true, QStringLiteral("ファイルが正しくありません。"), 4},
         {"third 12a", letter, true, QStringLiteral("「簡単ファイルを開く」際にエラーしました。"), 2},
-        {"second 0", zero, true, QStringLiteral("ファイルが正しくありません。"), 1},
+        {"second -1", negative, true, QStringLiteral("ファイルが正しくありません。"), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -515,6 +516,63 @@ TEST(ProbabilityScreen, ChosenWeightFilesThroughTheFileDialog)
     EXPECT_EQ(e.weight(1), before[1]);
     EXPECT_EQ(e.weight(0), 5);
     EXPECT_EQ(env.app.st.bytBusy, 0);
+}
+
+TEST(ProbabilityScreen, WhatTheCurrentStateShowsIsSavedAndOpenedAgainOrRefused)
+{
+    // The box after a search narrowing: 43 is missing (0) and, in the second case,
+    // 01 stands more often than a weight file can hold.
+    struct Case {
+        const char* name;
+        int ones;          // how often 01 stands in the box
+        bool refused;
+    };
+    const Case cases[] = {{"43 missing", 5, false}, {"01 at 3000", 3000, false}, {"01 at 3001", 3001, true}};
+    const QString refusal = QStringLiteral("数値の上限は3000までとしています。3000を超える数値があるため保存出来ません。");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WeightsEnv env;
+        env.write(QStringLiteral("Kkrt.dat"), "old");
+        env.write(QStringLiteral("mine.hkz"), "old");
+        QStringList box(c.ones, QStringLiteral("01"));
+        for (int n = 2; n <= 42; ++n)
+            box << weights::numberText(n);
+        env.box() = box;
+        frmEst& e = env.openEst({});
+        clickOn(e.Command7);
+        const weights::Counts current = shown(e);
+        ASSERT_EQ(current[42], 0);
+        ASSERT_EQ(current[0], c.ones);
+
+        env.fx.msg.clear();
+        clickOn(e.Command3);
+        env.fx.dialogs.pushSaveFile(env.path(QStringLiteral("mine.hkz")));
+        clickOn(e.Command21);
+        if (c.refused) {
+            EXPECT_EQ(env.fx.msg.texts(), (QStringList{refusal, refusal}));
+            EXPECT_EQ(env.fx.msg.last().icon, MsgIcon::Exclamation);
+            EXPECT_EQ(env.bytes(QStringLiteral("Kkrt.dat")), QByteArray("old"));
+            EXPECT_EQ(env.bytes(QStringLiteral("mine.hkz")), QByteArray("old"));
+            EXPECT_TRUE(env.fx.dialogs.calls().isEmpty()) << "refused before a file is chosen";
+            EXPECT_EQ(env.app.st.bytBusy, 0);
+            EXPECT_TRUE(e.isEnabled());
+            continue;
+        }
+        EXPECT_EQ(env.fx.msg.texts(), QStringList{QStringLiteral("「簡単保存」が完了しました。")});
+
+        setWeights(e, filled(7));
+        env.fx.msg.clear();
+        clickOn(e.Command5);
+        EXPECT_EQ(env.fx.msg.last().text, QStringLiteral("「簡単ファイルを開く」作業が完了しました。"));
+        EXPECT_EQ(shown(e), current);
+
+        setWeights(e, filled(7));
+        env.fx.msg.clear();
+        env.fx.dialogs.pushOpenFile(env.path(QStringLiteral("mine.hkz")));
+        clickOn(e.Command20);
+        EXPECT_EQ(env.fx.msg.last().text, QStringLiteral("ファイルを開く作業が完了しました。"));
+        EXPECT_EQ(shown(e), current);
+    }
 }
 
 // ---- the memo ------------------------------------------------------------------------------

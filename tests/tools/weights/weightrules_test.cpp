@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include <numeric>
 
 using namespace hk;
@@ -106,7 +109,8 @@ TEST(WeightRules, WeightFileReaderRefusesWhatNoWriterMakes)
         {"an empty field", withField(2, QString()), WeightFileRead::Broken, 2},
         {"a fraction", withField(1, QStringLiteral("1.5")), WeightFileRead::Broken, 1},
         {"fifth field above 3000", withField(4, QStringLiteral("3500")), WeightFileRead::OutOfRange, 4},
-        {"a weight of 0", withField(7, QStringLiteral("0")), WeightFileRead::OutOfRange, 7},
+        {"a weight of 0 is a weight", withField(7, QStringLiteral("0")), WeightFileRead::Complete, 43},
+        {"3001 is not", withField(7, QStringLiteral("3001")), WeightFileRead::OutOfRange, 7},
         {"a negative weight", withField(3, QStringLiteral("-5")), WeightFileRead::OutOfRange, 3},
         {"3000 is a weight", withField(42, QStringLiteral("3000")), WeightFileRead::Complete, 43},
         {"text after the 43rd # is ignored", ones + QStringLiteral("junk"), WeightFileRead::Complete, 43},
@@ -216,4 +220,36 @@ TEST(WeightRules, RaiseRefusalLowerAndAppend)
     const qsizetype before = extras.size();
     EXPECT_FALSE(appendExtras(c, extras));
     EXPECT_EQ(extras.size(), before);
+}
+
+TEST(WeightRules, EveryWeightFileTheScreenMayWriteReadsBackTheSame)
+{
+    // Weights over all the screen can show: 0 (a number the box lacks) to 3000 by
+    // the spinners and files, and beyond 3000 from a box that holds a number more
+    // often. Either the file reads back to the same weights, or it is refused.
+    std::mt19937 rng(20261212);
+    std::uniform_int_distribution<int> inRange(0, kWeightMax);
+    std::uniform_int_distribution<int> any(0, kBoxLimit);
+    std::uniform_int_distribution<int> pick(0, 9);
+    const int edges[] = {0, 1, 2, 9, 10, 99, 100, 999, 1000, 2999, 3000, 3001, 25000};
+    for (int round = 0; round < 2000; ++round) {
+        Counts w{};
+        for (int& v : w) {
+            const int k = pick(rng);
+            v = k < 3 ? edges[std::uniform_int_distribution<int>(0, std::size(edges) - 1)(rng)]
+                      : (round % 4 == 0 && k == 9 ? any(rng) : inRange(rng));
+        }
+        QStringList captions;
+        for (int v : w)
+            captions << QString::number(v);
+        const bool fits = std::all_of(w.begin(), w.end(), [](int v) { return v <= kWeightMax; });
+        EXPECT_EQ(weightFileRefusal(w).isEmpty(), fits);
+        if (!fits)
+            continue;
+        const WeightFileRead r = decodeWeightFile(encodeWeightFile(captions));
+        ASSERT_EQ(r.outcome, WeightFileRead::Complete) << encodeWeightFile(captions).toStdString();
+        ASSERT_EQ(r.taken.size(), kNumbers);
+        for (int i = 0; i < kNumbers; ++i)
+            EXPECT_EQ(r.taken[i], w[i]) << i;
+    }
 }

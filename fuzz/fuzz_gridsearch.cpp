@@ -14,7 +14,7 @@
 
 namespace {
 
-class Cells : public hk::GridCells {
+class Cells : public hk::details::GridCells {
 public:
     Cells(int rows, int cols, const QStringList& texts) : rows_(rows), cols_(cols), back_(size_t(rows * cols), 0)
     {
@@ -44,26 +44,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QStringList parts = all.split(QChar(u'\x1f'));
     const QString input = parts.takeFirst();
 
-    const QString cleaned = hk::removeBlanks(hk::trimBlanks(hk::removeLineBreaks(input)));
-    if (hk::hasBlank(cleaned) || cleaned.contains(QLatin1Char('\n')))
+    const QString cleaned = hk::details::removeBlanks(hk::details::trimBlanks(hk::details::removeLineBreaks(input)));
+    if (hk::details::hasBlank(cleaned) || cleaned.contains(QLatin1Char('\n')))
         abort();
-    (void)hk::usableCharacters(cleaned);
-    const QStringList& titles = hk::columnTitles(sumLayout);
+    (void)hk::details::usableCharacters(cleaned);
+    const QStringList& titles = hk::details::columnTitles(sumLayout);
     const int col = titles.isEmpty() ? 0 : data[1] % titles.size();
-    const QString refusal = hk::columnRuleMessage(col, sumLayout, cleaned);
-    if (!titles.isEmpty() && hk::columnOfTitle(titles.at(col), sumLayout) < 0)
+    const QString refusal = hk::details::columnRuleMessage(col, sumLayout, cleaned);
+    if (!titles.isEmpty() && hk::details::columnOfTitle(titles.at(col), sumLayout) < 0)
         abort();
 
     Cells g(4, int(std::max<qsizetype>(1, titles.size())), parts);
-    const hk::GridLoop loop;
-    const hk::Found found = hk::searchAllCells(g, cleaned, loop);
+    const hk::details::GridLoop loop;
+    const hk::details::Found found = hk::details::searchAllCells(g, cleaned, loop);
     if (found.cells < 0 || found.cells > g.rows() * g.cols() || found.rows < 0 || found.rows > g.rows()
         || found.cells < found.rows)
         abort();
-    const int hits = hk::searchColumn(g, col, cleaned, loop);
+    const int hits = hk::details::searchColumn(g, col, cleaned, loop);
     if (hits < 0 || hits > g.rows())
         abort();
-    (void)hk::allCellsResultMessage(cleaned, hits, g.rows());
+    (void)hk::details::allCellsResultMessage(cleaned, hits, g.rows());
     (void)refusal;
     return 0;
 }

@@ -13,7 +13,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const QStringList lines = hk::splitTextLines(hk::fromCp932(bytes));
+    // As the loader decodes the file: a byte-order mark or UTF-8 content included.
+    const QStringList lines = hk::splitTextLines(hk::decodeText(bytes).text);
     const QString first = lines.isEmpty() ? QString() : lines.first();
 
     hk::AppState s;

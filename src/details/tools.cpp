@@ -499,10 +499,8 @@ void frmJkn::prcJknCsvOut()
         return;
 
     pump(true);
-    // The export makes no folder of its own: a missing data folder is a failure.
-    const bool folderThere = QFileInfo(st.strAppPath + QStringLiteral("DataFolder")).isDir();
     const QString prefix = isSumCode(st.bytJknColumn) ? QStringLiteral("CSVデータ_JA_") : QStringLiteral("CSVデータ_JB_");
-    const QString name = folderThere ? fncStampedCsvName(app_, prefix) : QString();
+    const QString name = fncStampedCsvName(app_, prefix, DataFolderUse::MustExist);
     if (st.bytEnd == 1)
         return;
     if (name.isEmpty() || !writeTextFile(name, b.text)) {

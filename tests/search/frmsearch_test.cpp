@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -475,6 +476,7 @@ TEST(ResultActions, CsvAfterASumScreenSearchIsNamedC)
 {
     SearchEnv e(60);
     frmSearch& s = e.openFromSum();
+    QDir(e.dir.path()).mkpath(QStringLiteral("DataFolder"));
     s.List1->addItem(QStringLiteral("02037"));
     s.Command12_Click();
     const QStringList files = QDir(e.dir.path() + QStringLiteral("/DataFolder")).entryList({QStringLiteral("*.csv")});
@@ -488,17 +490,27 @@ TEST(ResultActions, CsvAfterASumScreenSearchIsNamedC)
 
 TEST(ResultActions, CsvFailureIsReported)
 {
-    SearchEnv e(60);
-    frmSearch& s = e.openFromCount();
-    QFile blocker(e.dir.path() + QStringLiteral("/DataFolder"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder belongs
-    blocker.close();
-    s.List1->addItem(QStringLiteral("02037"));
-    s.Command12_Click();
-    EXPECT_EQ(e.fx.msg.last().text, QStringLiteral("CSV出力に失敗しました。"));
-    EXPECT_EQ(e.fx.msg.last().icon, MsgIcon::Exclamation);
-    EXPECT_EQ(e.app.st.bytBusy, 0);
-    EXPECT_TRUE(s.Text1->isEnabled());
+    // A file where the folder belongs, and no folder at all: the export makes none.
+    for (const bool blocked : {true, false}) {
+        SCOPED_TRACE(blocked ? "file in the folder's place" : "folder missing");
+        SearchEnv e(60);
+        frmSearch& s = e.openFromCount();
+        const QString folder = e.dir.path() + QStringLiteral("/DataFolder");
+        QDir(folder).removeRecursively();
+        if (blocked) {
+            QFile blocker(folder);
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+            blocker.close();
+        }
+        s.List1->addItem(QStringLiteral("02037"));
+        e.fx.msg.clear();
+        s.Command12_Click();
+        EXPECT_EQ(e.fx.msg.texts(), QStringList{QStringLiteral("CSV出力に失敗しました。")});
+        EXPECT_EQ(e.fx.msg.last().icon, MsgIcon::Exclamation);
+        EXPECT_EQ(QFileInfo(folder).isDir(), false);
+        EXPECT_EQ(e.app.st.bytBusy, 0);
+        EXPECT_TRUE(s.Text1->isEnabled());
+    }
 }
 
 TEST(ResultActions, DeleteRemovesTheSelectedRows)

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 using namespace hk;
@@ -697,6 +699,50 @@ TEST(Narrowing, RefreshFollowsTheChosenStatisticAndRefillsEmptyLists)
     EXPECT_EQ(e.kosu.rowCount(), 120);
     EXPECT_GT(e.panel.paints, 0);
     EXPECT_EQ(e.mainUnloads, 0);
+}
+
+TEST(Narrowing, AStatisticsRefreshThatFailsEndsTheProgram)
+{
+    SearchEnv e(120);
+    frmSearch& s = e.openFromCount();
+    // The newest row's interval sum is no number: the interval-sum statistics of
+    // the narrowed table cannot be counted.
+    e.app.st.bytTokeiMode = 1;
+    e.Option5[1]->setValue(true);
+    e.kosu.setListItem(e.kosu.listOf(PastCol::KnkkGk), 0, QStringLiteral("x"));
+    s.List1->addItem(QStringLiteral("0") + e.kosu.cell(PastCol::Kaisu, 0));
+    s.Command11_Click();
+    ASSERT_FALSE(e.fx.msg.texts().isEmpty());
+    EXPECT_TRUE(e.fx.msg.texts().contains(QStringLiteral("何らかのエラーです、終了します。")))
+        << e.fx.msg.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(e.app.st.bytEndErr, 1);
+    EXPECT_EQ(e.mainUnloads, 1);
+    EXPECT_EQ(e.app.st.bytBusy, 0);
+}
+
+TEST(SearchCommand, AnUnexpectedFailureStillGivesTheScreenBack)
+{
+    // A failure that escapes a command half-way: the controls it locked and the
+    // busy flag are given back all the same.
+    SearchEnv e(60);
+    e.app.st.bytKensakuKoumokuKosu = 1;
+    e.app.st.bytKensakuJouken = 1;
+    frmSearch& s = e.openFromCount();
+    s.Text1->setText(QStringLiteral("2037"));
+    bool thrown = false;
+    e.fx.pump.onPump = [&] {
+        if (s.commandRunning() && !s.Text1->isEnabled() && !thrown) {
+            thrown = true;
+            throw std::runtime_error("unexpected");
+        }
+    };
+    EXPECT_THROW(s.Command2_Click(), std::runtime_error);
+    e.fx.pump.onPump = nullptr;
+    EXPECT_TRUE(thrown);
+    EXPECT_FALSE(s.commandRunning());
+    EXPECT_EQ(e.app.st.bytBusy, 0);
+    EXPECT_TRUE(s.Text1->isEnabled());
+    EXPECT_TRUE(s.Combo1->isEnabled());
 }
 
 TEST(Narrowing, NotOfferedOverTheSumScreen)

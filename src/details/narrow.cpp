@@ -2,12 +2,14 @@
 // snapshots with undo, and the colour filters.
 
 #include "details/frmjkn.h"
+#include "details/gridtools.h"
 
 #include "core/msg.h"
 #include "core/screens.h"
 #include "core/waits.h"
 #include "platform/vbfunc.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace hk {
@@ -25,21 +27,6 @@ constexpr Color kGrey = 0x808080;
 constexpr Color kHeaderBack = 0x8000000Fu;
 constexpr int kStyle = 3;
 
-QString rtrimSpaces(const QString& s)
-{
-    int n = int(s.size());
-    while (n > 0 && s[n - 1] == QLatin1Char(' '))
-        --n;
-    return s.left(n);
-}
-QString trimSpaces(const QString& s)
-{
-    QString r = rtrimSpaces(s);
-    int i = 0;
-    while (i < r.size() && r[i] == QLatin1Char(' '))
-        ++i;
-    return r.mid(i);
-}
 QString lastChars(const QString& s, int n) { return s.size() <= n ? s : s.right(n); }
 int tailLen(uint8_t flag) { return flag == 1 ? 2 : 1; }
 
@@ -101,12 +88,12 @@ void frmJkn::buildCaption(bool sum)
     QString narrow;
     if (sum) {
         st.strJknYoubiS = t ? t->caption(QStringLiteral("Label109")) : QString();
-        kind = rtrimSpaces(st.strJknYoubiS);
+        kind = vbRTrim(st.strJknYoubiS);
     } else {
         st.strJknYoubiK = t ? t->caption(QStringLiteral("Label31")) : QString();
         const QString k42 = t ? t->caption(QStringLiteral("Label42")) : QString();
         st.strJknShiboriK = k42.isEmpty() ? QString() : kSep + k42;
-        kind = rtrimSpaces(st.strJknYoubiK);
+        kind = vbRTrim(st.strJknYoubiK);
         narrow = st.strJknShiboriK;
     }
     QString scope;
@@ -416,7 +403,7 @@ void frmJkn::prcJknNarrowCode()
             for (int r = 1; r <= n; ++r) {
                 if (!pump())
                     return;
-                store[size_t(c) * size_t(n) + size_t(r - 1)] = trimSpaces(g->textMatrix(r, c)).left(w);
+                store[size_t(c) * size_t(n) + size_t(r - 1)] = vbTrim(g->textMatrix(r, c)).left(w);
                 ++copied;
                 if (st.bytEnd == 1)
                     break;
@@ -425,7 +412,6 @@ void frmJkn::prcJknNarrowCode()
         g->setRow(n);
         g->setCol(10);
 
-        const QString value = rtrimSpaces(strNarrowValue);
         int tail = 0;
         switch (column.match) {
         case Match::TailKaisu: tail = tailLen(st.bytKaisuKanzen); break;
@@ -433,25 +419,23 @@ void frmJkn::prcJknNarrowCode()
         case Match::TailGeturei: tail = tailLen(st.bytGetureiKanzen); break;
         default: break;
         }
-        const QString valueTail = tail ? lastChars(value, tail) : value;
+        // The key cells that were copied; the rest match nothing.
         const long long keyBase = (long long)chosen * n;
+        QStringList keys;
+        for (long long i = keyBase; i < std::min<long long>(copied, keyBase + n); ++i)
+            keys.append(store[size_t(i)]);
+        const auto kept = details::narrowRows(keys, n, strNarrowValue, tail, [this] { return pump(); });
+        if (!kept)
+            return;
         int k = 0;
-        for (int i = 0; i < n; ++i) {
-            if (!pump())
-                return;
-            if (keyBase + i >= copied)
-                continue; // never copied: matches nothing
-            const QString cell = rtrimSpaces(store[size_t(keyBase + i)]);
-            const bool hit = tail ? lastChars(cell, tail) == valueTail : cell == value;
-            if (!hit)
-                continue;
+        for (const int i : *kept) {
             ++k;
             g->setRows(k + 1);
             g->setRow(k);
             for (int c = 0; c <= 10; ++c) {
                 g->setCellBackColorAt(k, c, kWhite);
                 g->setCellAlignmentAt(k, c, kStyle);
-                g->setTextMatrix(k, c, rtrimSpaces(store[size_t(c) * size_t(n) + size_t(i)]));
+                g->setTextMatrix(k, c, vbRTrim(store[size_t(c) * size_t(n) + size_t(i)]));
             }
             g->setCol(10);
         }
@@ -675,7 +659,7 @@ void frmJkn::colourFilter(bool orange)
             return;
         }
         const QString k = g->textMatrix(r, 0);
-        if (k.isEmpty() || k != rtrimSpaces(keys[next]))
+        if (k.isEmpty() || k != vbRTrim(keys[next]))
             continue;
         for (int c = 0; c < g->cols(); ++c)
             scratch->setTextMatrix(out, c, g->textMatrix(r, c));

@@ -13,6 +13,7 @@
 #include "core/msg.h"
 #include "core/waits.h"
 #include "platform/textfile.h"
+#include "platform/vbfunc.h"
 
 #include <QFileInfo>
 
@@ -360,7 +361,7 @@ void frmJkn::Command10_Click()
     }
     // Blanks of either width only: nothing to look for. (A text of full-width blanks
     // would otherwise be emptied below and then match every cell.)
-    if (trimBlanks(Text1->text()).isEmpty()) {
+    if (vbTrim(Text1->text(), Blanks::HalfAndFull).isEmpty()) {
         searchLeave();
         return;
     }

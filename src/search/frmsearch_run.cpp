@@ -14,6 +14,7 @@
 #include "search/searchcommand.h"
 #include "search/searchresults.h"
 #include "search/searchterms.h"
+#include "platform/vbfunc.h"
 
 namespace hk {
 
@@ -50,9 +51,9 @@ void frmSearch::prcKensakuCtlUnlock()
         w->setEnabled(true);
     Command11->setEnabled(app_.st.bytSosuGamen != 1);
     for (int k = 1; k <= 4; ++k)
-        field(k)->setText(trimBlanks(field(k)->text()));
+        field(k)->setText(vbTrim(field(k)->text()));
     for (int k = 1; k <= 4; ++k)
-        resetButton(k)->setEnabled(!trimBlanks(field(k)->text()).isEmpty());
+        resetButton(k)->setEnabled(!vbTrim(field(k)->text()).isEmpty());
 }
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "mainwindow/frmmain.h"
 #include "wizard/count/countcodes.h"
 #include "wizard/count/countrules.h"
+#include "platform/vbfunc.h"
 
 #include <QtMath>
 
@@ -301,20 +302,14 @@ void frmKosu::applyVerdict(const CountVerdict& v)
     // Carry-over reference draw.
     QString ref;
     const QString kind = Label31->caption();
-    const auto lead = [](const QString& s) {
-        qsizetype i = 0;
-        while (i < s.size() && s.at(i) == QLatin1Char(' '))
-            ++i;
-        return s.mid(i);
-    };
     if (kind == QStringLiteral("月木データ")) {
-        ref = lead(Label46->caption());
+        ref = vbLTrim(Label46->caption());
     } else {
         const QString w = kind == QStringLiteral("月データ") ? QStringLiteral("月") : QStringLiteral("木");
-        if (lead(Label45->caption()).trimmed() == w)
-            ref = lead(Label46->caption());
-        else if (lead(Label53->caption()).trimmed() == w)
-            ref = lead(Label54->caption());
+        if (vbLTrim(Label45->caption()).trimmed() == w)
+            ref = vbLTrim(Label46->caption());
+        else if (vbLTrim(Label53->caption()).trimmed() == w)
+            ref = vbLTrim(Label54->caption());
         else {
             doEvents(app_);
             ref = st.strDemeData.mid(43, 17);

@@ -9,6 +9,8 @@
 // Numbers start at 0 and texts empty; fixed-length texts start as n blanks. The
 // settings loader (settings.h) then gives every saved variable its value.
 
+#include "platform/vbfunc.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -42,13 +44,7 @@ public:
     // Leading and trailing blanks removed (Trim).
     QString trimmed() const { return s_.trimmed(); }
     // Trailing blanks removed (RTrim).
-    QString rtrimmed() const
-    {
-        qsizetype n = s_.size();
-        while (n > 0 && s_.at(n - 1) == QLatin1Char(' '))
-            --n;
-        return s_.left(n);
-    }
+    QString rtrimmed() const { return vbRTrim(s_); }
 
     bool operator==(const FixedString& o) const { return s_ == o.s_; }
     bool operator==(const QString& o) const { return s_ == o; }

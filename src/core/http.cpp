@@ -3,6 +3,7 @@
 #include "core/app.h"
 #include "core/hosts.h"
 #include "core/msg.h"
+#include "core/waits.h"
 #include "platform/textfile.h"
 #include "platform/vbfunc.h"
 
@@ -58,16 +59,6 @@ void timeCheck(App& app, const QString& url)
     app.st.bytTimeOk = timeHeaderAgrees(r.dateHeader, app.svc.clock->now()) ? 1 : 0;
 }
 
-// Trim as the runtime does: spaces only.
-QString trimSpaces(const QString& s)
-{
-    qsizetype a = 0, b = s.size();
-    while (a < b && s.at(a) == QLatin1Char(' '))
-        ++a;
-    while (b > a && s.at(b - 1) == QLatin1Char(' '))
-        --b;
-    return s.mid(a, b - a);
-}
 
 // The first line of a file, with any CR LF pair removed. False when it cannot be read.
 bool firstLine(const QString& path, QString* line)
@@ -124,13 +115,19 @@ QString timeCheckFailedText()
                           "セキュリティソフトによるブロックなどの可能性があります。");
 }
 
-bool checkClockOrTell(App& app)
+bool clockConfirmed(App& app)
 {
     prcTimeCheck(app);
     if (app.st.bytTimeOk == 0)
         prcTimeCheck2(app);
-    if (app.st.bytTimeOk == 1)
+    return app.st.bytTimeOk != 0;
+}
+
+bool checkClockOrTell(App& app)
+{
+    if (clockConfirmed(app))
         return true;
+    unloadWait(app);
     msgBox(app, timeCheckFailedText(), MsgIcon::Information);
     return false;
 }
@@ -146,7 +143,7 @@ void prcTimeOutOpen(App& app)
     }
     QString text;
     if (firstLine(path, &text))
-        text = trimSpaces(text);
+        text = vbTrim(text);
     else
         text.clear();
     if (text.size() >= 9) {
@@ -184,7 +181,7 @@ void prcUserUrlOpen(App& app)
         s.strUserUrl.clear();
         return;
     }
-    s.strUserUrl = line.contains(QStringLiteral("(例：")) ? QStringLiteral("http://") : trimSpaces(line);
+    s.strUserUrl = line.contains(QStringLiteral("(例：")) ? QStringLiteral("http://") : vbTrim(line);
 }
 
 } // namespace hk

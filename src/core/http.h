@@ -24,8 +24,12 @@ bool timeHeaderAgrees(const QString& dateHeader, const QDateTime& pcNow);
 
 // The callers' shared message when neither time source confirms the clock.
 QString timeCheckFailedText();
-// Runs prcTimeCheck, then prcTimeCheck2 when needed; when neither confirms the clock
-// shows the information box (not while bytEnd is 1) and returns false.
+// Runs prcTimeCheck, then prcTimeCheck2 when needed: true when either confirms the
+// clock. For a caller that reports the failure its own way.
+bool clockConfirmed(App& app);
+// clockConfirmed; when neither source confirms the clock, closes the wait dialog
+// (the box must not sit behind it), shows the information box (not while bytEnd is
+// 1) and returns false.
 bool checkClockOrTell(App& app);
 
 // lngTimeOut from TimeOut.txt (20000 when missing or empty; replaced values are written back).

@@ -51,7 +51,7 @@ int pickDigit(App& app, QString* t)
     int source = s.bytRndMode;  // 0 pi, 1 Fibonacci
     if (source == 2) {
         reseed(app);
-        const int choice = static_cast<int>(std::floor(2.0f * draw(app))) + 1;
+        const int choice = wholeFrom1To(2, draw(app), WholeArith::Single);
         reseed(app);
         source = choice == 2 ? 0 : 1;
     } else if (source == 0 || source == 1) {
@@ -63,10 +63,10 @@ int pickDigit(App& app, QString* t)
     const float r = draw(app);
     if (source == 0) {
         *t = s.strPi;
-        return digitAt(*t, static_cast<int>(std::floor(r * float(kPiDigits))) + 1);
+        return digitAt(*t, wholeFrom1To(kPiDigits, r, WholeArith::Single));
     }
     *t = s.strFibo;
-    return digitAt(*t, static_cast<int>(std::floor(r * float(kFiboDigits))) + 1);
+    return digitAt(*t, wholeFrom1To(kFiboDigits, r, WholeArith::Single));
 }
 
 void reverseText(QString& t) { std::reverse(t.begin(), t.end()); }
@@ -98,6 +98,16 @@ float rndSingle(App& app)
     return r < 1.0f ? r : std::nextafter(1.0f, 0.0f);
 }
 
+int wholeFrom1To(int n, float r, WholeArith arith)
+{
+    switch (arith) {
+    case WholeArith::Single: return int(std::floor(float(n) * r)) + 1;
+    case WholeArith::SingleAddOne: return int(std::floor(float(n) * r + 1.0f));
+    case WholeArith::Double: break;
+    }
+    return int(std::floor(double(n) * double(r))) + 1;
+}
+
 void prcPiOpen(App& app) { digitFileOpen(app, QStringLiteral("Pi.dat"), kPiDigits, app.st.strPi); }
 
 void prcFiboOpen(App& app)
@@ -112,7 +122,7 @@ void prcRndTiming(App& app)
     QString t;
     const int d = pickDigit(app, &t) + 1;
     reseed(app);
-    const int k = static_cast<int>(std::floor(2.0f * draw(app))) + 1;
+    const int k = wholeFrom1To(2, draw(app), WholeArith::Single);
     const long long n = pieceValue(mid(t, s.intRndPos, k)) + s.intRndDegree + s.bytWordNum;
     if (n % 2 == 0)
         reverseText(t);
@@ -131,7 +141,7 @@ void prcRndWait(App& app)
     QString t;
     const int c = pickDigit(app, &t) + 1;
     reseed(app);
-    const int k = static_cast<int>(std::floor(2.0f * draw(app))) + 1;
+    const int k = wholeFrom1To(2, draw(app), WholeArith::Single);
     // An empty piece (no digit file, a short one, an unknown source) counts 0 here
     // as everywhere else.
     const long long n = pieceValue(mid(t, s.intRndWaitPos, k)) + s.intRndDegree + s.bytWordNum;

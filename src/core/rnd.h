@@ -30,4 +30,14 @@ void prcRndWait(App& app);
 // double just below 1 would round up to 1.0f and push every "Int(r * n) + 1" past n.
 float rndSingle(App& app);
 
+// "A whole number from 1 to n" out of one generator value r (0 <= r < 1). The
+// screens work the product out in different precisions, and near the top of the
+// range the results differ, so each keeps its own:
+//   Single:        Int(n * r) + 1, the product in single precision;
+//   SingleAddOne:  Int(n * r + 1), product and sum in single precision, so a value
+//                  just below n + 1 can round up to it;
+//   Double:        Int(n * r) + 1, the product in double precision.
+enum class WholeArith { Single, SingleAddOne, Double };
+int wholeFrom1To(int n, float r, WholeArith arith);
+
 } // namespace hk

@@ -41,8 +41,7 @@ bool pickPass(App& app, QStringList& list, bool checkEnd, bool* stopped)
         app.svc.random->randomize();
         const float r = rndSingle(app);
         const qsizetype m = list.size();
-        // A count times a single-precision value is worked out in double precision.
-        qsizetype p = static_cast<qsizetype>(std::floor(double(m) * double(r))) + 1;
+        qsizetype p = wholeFrom1To(int(m), r, WholeArith::Double);
         if (p > m)
             p = m;
         const auto v = itemValue(list.at(p - 1));

@@ -71,21 +71,6 @@ const PastCol kCountCols[11] = {PastCol::Kaisu, PastCol::Hiduke, PastCol::Youbi,
                                 PastCol::Kigu, PastCol::KnkkGk, PastCol::Eto, PastCol::Rokuyo,
                                 PastCol::Getsurei, PastCol::AveUd, PastCol::Shinki};
 
-QString ltrimSpaces(const QString& s)
-{
-    int i = 0;
-    while (i < s.size() && s[i] == QLatin1Char(' '))
-        ++i;
-    return s.mid(i);
-}
-QString rtrimSpaces(const QString& s)
-{
-    int n = int(s.size());
-    while (n > 0 && s[n - 1] == QLatin1Char(' '))
-        --n;
-    return s.left(n);
-}
-QString trimSpaces(const QString& s) { return ltrimSpaces(rtrimSpaces(s)); }
 QString lastChars(const QString& s, int n) { return s.size() <= n ? s : s.right(n); }
 int tailLen(uint8_t flag) { return flag == 1 ? 2 : 1; }
 
@@ -462,7 +447,7 @@ bool frmJkn::load2()
 
     // Common tail.
     strDepthCaption[0] = Label1->caption();
-    prcBackup(1);
+    prcBackup1();
     const uint8_t paint = st.bytJknPaintColor <= 8 ? st.bytJknPaintColor : 9;
     Option1[paint]->setValue(true);
     Option1_Click(paint);
@@ -502,7 +487,7 @@ void frmJkn::fillStrip(IPastDrawTable& t, bool sum)
     for (int c = 0; c < 11; ++c) {
         const StripCol& s = kStrip[c];
         const auto read = [&t](const char* name) {
-            return *name ? ltrimSpaces(t.caption(QString::fromLatin1(name))) : QStringLiteral("次回");
+            return *name ? vbLTrim(t.caption(QString::fromLatin1(name))) : QStringLiteral("次回");
         };
         lbl[s.latestLabel]->setCaption(read(src[c].latest));
         lbl[s.prevLabel]->setCaption(read(src[c].previous));
@@ -615,7 +600,7 @@ bool frmJkn::fill(IPastDrawTable& t, bool sum)
     default: test = Test::All; break;
     }
     const QString deme2 = vbFormatNumber(static_cast<long long>(vbVal(v)), QStringLiteral("00"));
-    const QString vTrim = trimSpaces(v);
+    const QString vTrim = vbTrim(v);
 
     const int rows = t.listCount(t.listOf(sum ? PastCol::Sosu : PastCol::Eto));
     FlexGrid* g = MSFlexGrid2;
@@ -630,8 +615,8 @@ bool frmJkn::fill(IPastDrawTable& t, bool sum)
             case Test::Equal: pass = item == v; break;
             case Test::Contains: pass = item.contains(deme2); break;
             case Test::Tail: pass = lastChars(item, n) == lastChars(v, n); break;
-            case Test::TailTrimmed: pass = lastChars(trimSpaces(item), n) == lastChars(v, n); break;
-            case Test::TailBothTrimmed: pass = lastChars(trimSpaces(item), n) == lastChars(vTrim, n); break;
+            case Test::TailTrimmed: pass = lastChars(vbTrim(item), n) == lastChars(v, n); break;
+            case Test::TailBothTrimmed: pass = lastChars(vbTrim(item), n) == lastChars(vTrim, n); break;
             case Test::All: break;
             }
         }
@@ -663,11 +648,11 @@ bool frmJkn::fill(IPastDrawTable& t, bool sum)
     QString dataKind;
     QString prefix;
     if (sum) {
-        dataKind = rtrimSpaces(t.caption(QStringLiteral("Label109")));
+        dataKind = vbRTrim(t.caption(QStringLiteral("Label109")));
     } else {
-        dataKind = rtrimSpaces(t.caption(QStringLiteral("Label31")));
+        dataKind = vbRTrim(t.caption(QStringLiteral("Label31")));
         const QString narrow = t.caption(QStringLiteral("Label42"));
-        if (!trimSpaces(narrow).isEmpty())
+        if (!vbTrim(narrow).isEmpty())
             prefix = kSep + narrow;
     }
     Label1->setCaption(scopeText() + dataKind + prefix + kSep + cond + kCountPart + QString::number(r - 1));

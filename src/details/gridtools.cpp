@@ -332,6 +332,25 @@ Color paintedColour(Color current, int index)
 
 // ---- the search text -------------------------------------------------------------
 
+std::optional<QList<int>> narrowRows(const QStringList& keys, int rows, const QString& value, int tail,
+                                     const std::function<bool()>& step)
+{
+    const QString wanted = vbRTrim(value);
+    const auto last = [tail](const QString& s) { return s.size() <= tail ? s : s.right(tail); };
+    const QString wantedTail = tail > 0 ? last(wanted) : wanted;
+    QList<int> kept;
+    for (int i = 0; i < rows; ++i) {
+        if (step && !step())
+            return std::nullopt;
+        if (i >= keys.size())
+            continue;
+        const QString key = vbRTrim(keys[i]);
+        if (tail > 0 ? last(key) == wantedTail : key == wanted)
+            kept.append(i);
+    }
+    return kept;
+}
+
 QString removeLineBreaks(const QString& text)
 {
     QString s = text;
@@ -339,18 +358,6 @@ QString removeLineBreaks(const QString& text)
     s.remove(QLatin1Char('\n'));
     s.remove(QLatin1Char('\r'));
     return s;
-}
-
-QString trimBlanks(const QString& text)
-{
-    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QChar(0x3000); };
-    qsizetype a = 0;
-    qsizetype b = text.size();
-    while (a < b && blank(text[a]))
-        ++a;
-    while (b > a && blank(text[b - 1]))
-        --b;
-    return text.mid(a, b - a);
 }
 
 bool usableCharacters(const QString& text)

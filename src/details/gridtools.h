@@ -19,6 +19,17 @@ constexpr Color kMarkOrange = 0x80C0FF;    // search hits and the "橙" paint
 constexpr Color kMarkLightBlue = 0xFFFF00; // the "水" paint
 constexpr int kParkedLeft = 12240;         // the search panel's place while closed
 
+// ---- narrowing by one column -----------------------------------------------
+
+// The rows (0-based, in order) that stay when the grid is narrowed to the rows whose
+// key cell matches `value`: the key without its trailing blanks equals the value
+// without its trailing blanks, or with `tail` > 0 their last `tail` characters are
+// equal. `keys` holds the key cells of the first rows (a row past its end never
+// matches); `rows` is the number of rows to go through. `step` runs before each
+// row and returns false to stop: nullopt then, and nothing is to be rewritten.
+std::optional<QList<int>> narrowRows(const QStringList& keys, int rows, const QString& value, int tail,
+                                     const std::function<bool()>& step = {});
+
 // ---- paint colours ---------------------------------------------------------
 
 // The paint colour of choice 0..9 (9 is white); nullopt for any other index.
@@ -34,8 +45,6 @@ Color paintedColour(Color current, int index);
 
 // Removes every CR LF, then every lone LF, then every lone CR.
 QString removeLineBreaks(const QString& text);
-// Leading and trailing blanks of both widths removed.
-QString trimBlanks(const QString& text);
 // True when every character other than a blank of either width is one the grid's
 // cells can hold (exact comparison against the list of usable characters).
 bool usableCharacters(const QString& text);

@@ -31,7 +31,7 @@ int CheckContext::drawRange(int a, int b)
 {
     app_.svc.random->randomize();
     const float u = rndSingle(app_);
-    return int(std::floor(double(u) * double(b - a + 1))) + a;
+    return wholeFrom1To(b - a + 1, u, WholeArith::Double) + a - 1;
 }
 
 int CheckContext::roll(bool pumpFirst)

@@ -2,15 +2,13 @@
 
 #include "history/drawcalendar.h"
 #include "history/kyureki.h"
+#include "platform/vbfunc.h"
 
 namespace hk {
 
 QString almanacDateText(const QString& shown)
 {
-    qsizetype i = 0;
-    while (i < shown.size() && shown.at(i) == u' ')
-        ++i;
-    const QString text = shown.mid(i);
+    const QString text = vbLTrim(shown);
     const QDate d = parseDateText(text);
     return d.isValid() ? dateYYYYMMDD(d) : text;
 }

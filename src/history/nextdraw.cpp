@@ -2,6 +2,7 @@
 
 #include "history/drawcalendar.h"
 #include "history/kyureki.h"
+#include "platform/vbfunc.h"
 
 namespace hk {
 
@@ -85,13 +86,10 @@ NextDrawLabels prcNextYotei(const QString& latestNumber, const QString& latestDa
     else if (next.dayOfWeek() == Qt::Thursday)
         out.weekday = QStringLiteral(" 木");
 
-    qsizetype i = 0;
-    while (i < latestSign.size() && latestSign.at(i) == u' ')
-        ++i;
     const QDate latest = parseDateText(latestDate);
     if (!latest.isValid())
         return out;
-    const auto sign = nextDaySign(latestSign.mid(i), int(latest.daysTo(next)));
+    const auto sign = nextDaySign(vbLTrim(latestSign), int(latest.daysTo(next)));
     if (!sign)
         return out;
     out.sign = QLatin1Char(' ') + *sign;

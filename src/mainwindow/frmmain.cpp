@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "core/waits.h"
 #include "core/windows.h"
+#include "core/memomarks.h"
 #include "mainwindow/coreio.h"
 #include "mainwindow/forms.h"
 
@@ -317,12 +318,7 @@ void frmMain::Command6_Click()
     if (st.bytBusy == 1)
         return;
     st.bytBusy = 1;
-    if (fncFormLoaded(app_, QStringLiteral("frmMemo"))) {
-        if (Form* memo = FormRegistry::find(QStringLiteral("frmMemo")))
-            memo->setFormWindowState(FormWindowState::Normal);
-    } else if (showWindow(app_, QStringLiteral("frmMemo"))) {
-        prcWaitMemo(app_);
-    }
+    bringUpMemo(app_);
     st.bytBusy = 0;
 }
 

@@ -6,6 +6,7 @@
 #include "mainwindow/frmmain.h"
 
 #include "mainwindow/forms.h"
+#include "platform/vbfunc.h"
 
 namespace hk {
 
@@ -20,13 +21,6 @@ QString shown(const FixedString<N>& s)
     return s.rtrimmed();
 }
 
-QString rtrim(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return s.left(n);
-}
 
 void paint(Shape* indicator, bool fill, Color c)
 {
@@ -108,7 +102,7 @@ void frmMain::chkKankaku_Click()
     AppState& st = app_.st;
     commonToggle(chkKankaku, Shape19, false, lblKankakugoukei,
                  [&st](bool on) { st.bytKnkkGkMode = on ? st.bytKnkkGkModeHozon : 0; },
-                 rtrim(st.strKnkkGkCaption), QStringLiteral("数値は決めておかない"));
+                 vbRTrim(st.strKnkkGkCaption), QStringLiteral("数値は決めておかない"));
     if (chkKankaku->value() == 1) {
         const int per = st.bytKnkkGkPer;
         Label12->setCaption(QStringLiteral("出目の間隔合計(") + QString::number(per) +

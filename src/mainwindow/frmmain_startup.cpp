@@ -8,6 +8,7 @@
 
 #include "core/msg.h"
 #include "core/settings.h"
+#include "core/http.h"
 #include "core/waits.h"
 #include "mainwindow/coreio.h"
 #include "mainwindow/forms.h"
@@ -21,6 +22,7 @@
 
 #if __has_include("core/frmwait.h")
 #include "core/frmwait.h"
+#include "platform/vbfunc.h"
 #define HK_HAVE_FRMWAIT 1
 #endif
 
@@ -54,12 +56,7 @@ QString cutNotice(const QString& page)
         return QString();
     // Only blanks are trimmed: the page's own line breaks still count.
     const QString rest = page.mid(at + marker.size());
-    qsizetype b = 0, e = rest.size();
-    while (b < e && rest.at(b) == QLatin1Char(' '))
-        ++b;
-    while (e > b && rest.at(e - 1) == QLatin1Char(' '))
-        --e;
-    QString t = rest.mid(b, e - b);
+    QString t = vbTrim(rest);
     if (t.contains(QStringLiteral("<BR>"), Qt::CaseInsensitive))
         t.replace(QStringLiteral("<BR>"), QStringLiteral("\n"), Qt::CaseInsensitive);
     if (t.contains(QStringLiteral("<BR />"), Qt::CaseInsensitive))
@@ -160,14 +157,7 @@ bool frmMain::runStartup()
         }
     }
 
-    prcTimeCheck(app_);
-    if (st.bytTimeOk == 0)
-        prcTimeCheck2(app_);
-    if (st.bytTimeOk == 0) {
-        msgBox(app_,
-               QStringLiteral("PCの時間が15分以上ずれているまたはインターネットの未接続、タイムアウト、"
-                              "セキュリティソフトによるブロックなどの可能性があります。"),
-               MsgIcon::Information, MsgButtons::Ok);
+    if (!checkClockOrTell(app_)) {
         startupExit();
         return false;
     }

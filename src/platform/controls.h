@@ -170,6 +170,12 @@ public:
 
     void refresh() { this->repaint(); }
 
+    // A control that only draws (a line, a shape, a ruler bar) never takes a mouse
+    // event: a press, move or release over it goes to whatever lies below, as if
+    // it were not there. Kept across loads.
+    void setDrawingOnly(bool on) { this->setAttribute(Qt::WA_TransparentForMouseEvents, on); }
+    bool drawingOnly() const { return this->testAttribute(Qt::WA_TransparentForMouseEvents); }
+
     void resetState() override;
 
     ClickHandler Click;

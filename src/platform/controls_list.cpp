@@ -289,11 +289,13 @@ void ListBox::mousePressEvent(QMouseEvent* e)
         e->accept();
         return;
     }
-    // MouseDown first (its handler may pump messages), then the view's press.
-    raiseMouse(MouseDown, e);
+    // The press moves the current row and the selection first, so MouseDown reads
+    // the row under the pointer (handlers decide on it); Click follows once both
+    // have settled.
     ++settling_;
     QListWidget::mousePressEvent(e);
     --settling_;
+    raiseMouse(MouseDown, e);
     userSelectionChanged();
 }
 

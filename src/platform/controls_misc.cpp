@@ -107,7 +107,7 @@ void UpDown::resetState()
 
 Shape::Shape(QWidget* parent) : ControlBase<QWidget>(parent)
 {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setDrawingOnly(true);
     Shape::resetState();
 }
 
@@ -177,7 +177,7 @@ void Shape::resetState()
 
 Line::Line(QWidget* parent) : ControlBase<QWidget>(parent)
 {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setDrawingOnly(true);
     Line::resetState();
 }
 

@@ -326,4 +326,45 @@ bool vbTextContains(const QString& text, const QString& part)
     return vbTextFold(text).contains(vbTextFold(part));
 }
 
+namespace {
+
+bool isBlank(QChar c, Blanks blanks)
+{
+    return c == QLatin1Char(' ') || (blanks == Blanks::HalfAndFull && c == QChar(0x3000));
+}
+
+qsizetype firstKept(const QString& text, Blanks blanks)
+{
+    qsizetype i = 0;
+    while (i < text.size() && isBlank(text.at(i), blanks))
+        ++i;
+    return i;
+}
+
+qsizetype endKept(const QString& text, qsizetype from, Blanks blanks)
+{
+    qsizetype n = text.size();
+    while (n > from && isBlank(text.at(n - 1), blanks))
+        --n;
+    return n;
+}
+
+} // namespace
+
+QString vbLTrim(const QString& text, Blanks blanks)
+{
+    return text.mid(firstKept(text, blanks));
+}
+
+QString vbRTrim(const QString& text, Blanks blanks)
+{
+    return text.left(endKept(text, 0, blanks));
+}
+
+QString vbTrim(const QString& text, Blanks blanks)
+{
+    const qsizetype a = firstKept(text, blanks);
+    return text.mid(a, endKept(text, a, blanks) - a);
+}
+
 } // namespace hk

@@ -28,6 +28,15 @@ QString vbFormatDate(const QDateTime& dt, const QString& pattern);
 // Format(n, "000") and the like: zero-padded to the pattern's length.
 QString vbFormatNumber(long long n, const QString& zeros);
 
+// LTrim / RTrim / Trim: the blanks at the start, at the end or at both ends
+// removed; nothing else counts as a blank (tabs and line breaks stay). The runtime
+// removes half-width blanks only; HalfAndFull also removes full-width ones (U+3000),
+// for a text a user types where either kind means nothing.
+enum class Blanks { Half, HalfAndFull };
+QString vbLTrim(const QString& text, Blanks blanks = Blanks::Half);
+QString vbRTrim(const QString& text, Blanks blanks = Blanks::Half);
+QString vbTrim(const QString& text, Blanks blanks = Blanks::Half);
+
 // Weekday(): Sunday = 1 … Saturday = 7.
 int vbWeekday(const QDate& d);
 

@@ -2,9 +2,11 @@
 
 #include "core/msg.h"
 #include "core/waits.h"
+#include "core/memomarks.h"
 #include "mainwindow/frmmain.h"
 #include "search/searchcommand.h"
 #include "search/searchterms.h"
+#include "platform/vbfunc.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -435,12 +437,7 @@ void frmSearch::Command5_Click()
     if (app_.st.bytBusy == 1)
         return;
     SearchCommand cmd(*this);
-    if (fncFormLoaded(app_, QStringLiteral("frmMemo"))) {
-        if (Form* memo = FormRegistry::find(QStringLiteral("frmMemo")))
-            memo->setFormWindowState(FormWindowState::Normal);
-    } else if (showWindow(app_, QStringLiteral("frmMemo"))) {
-        prcWaitMemo(app_);
-    }
+    bringUpMemo(app_);
 }
 
 void frmSearch::Command6_Click()
@@ -568,7 +565,7 @@ void frmSearch::TextN_Change(int k)
         s.remove(cut);
         t->setText(s);
     }
-    resetButton(k)->setEnabled(!trimBlanks(t->text()).isEmpty());
+    resetButton(k)->setEnabled(!vbTrim(t->text()).isEmpty());
 }
 
 void frmSearch::ResetField_Click(int k)

@@ -1,4 +1,5 @@
 #include "search/searchterms.h"
+#include "platform/vbfunc.h"
 
 #include <QStringList>
 
@@ -290,19 +291,9 @@ TermCheck checkFormats(const TermCheckInput& in)
 
 } // namespace
 
-QString trimBlanks(const QString& text)
-{
-    qsizetype b = 0, e = text.size();
-    while (b < e && text[b] == u' ')
-        ++b;
-    while (e > b && text[e - 1] == u' ')
-        --e;
-    return text.mid(b, e - b);
-}
-
 QString normalizeTerm(const QString& text)
 {
-    QString t = trimBlanks(text);
+    QString t = vbTrim(text);
     t.remove(QStringLiteral("\r\n"));
     t.remove(QLatin1Char('\n'));
     t.remove(QLatin1Char('\r'));

@@ -15,7 +15,6 @@ namespace hk {
 
 // The text without leading and trailing half-width blanks (what the window writes
 // back into its term boxes).
-QString trimBlanks(const QString& text);
 
 // A term as the search takes it: without leading and trailing half-width blanks,
 // then without any line break and without any blank of either width.

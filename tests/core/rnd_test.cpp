@@ -187,3 +187,30 @@ TEST(RndSingle, StaysBelowOne)
         EXPECT_LE(static_cast<int>(std::floor(r * float(kFiboDigits))) + 1, kFiboDigits) << v;
     }
 }
+
+TEST(WholeFrom1To, EachArithmeticAtTheEdgesWhereTheyPart)
+{
+    const float justBelowOne = std::nextafter(1.0f, 0.0f);
+    struct Case {
+        int n;
+        float r;
+        int single, singleAddOne, dbl;
+    };
+    const Case cases[] = {
+        {6, 0.0f, 1, 1, 1},
+        {6, 0.5f, 4, 4, 4},
+        {43, justBelowOne, 43, 43, 43},
+        // n * r + 1 sits half-way between two single values and rounds up to n + 1.
+        {8, justBelowOne, 8, 9, 8},
+        // The single product of 100 and the single nearest 0.01 (just below it)
+        // rounds up to 1; worked out in double it stays below.
+        {100, 0.01f, 2, 2, 1},
+        {1, justBelowOne, 1, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "n=" << c.n << " r=" << c.r);
+        EXPECT_EQ(wholeFrom1To(c.n, c.r, WholeArith::Single), c.single);
+        EXPECT_EQ(wholeFrom1To(c.n, c.r, WholeArith::SingleAddOne), c.singleAddOne);
+        EXPECT_EQ(wholeFrom1To(c.n, c.r, WholeArith::Double), c.dbl);
+    }
+}

@@ -2,6 +2,7 @@
 // column, text → refusal or search), the search text's checks, paint colours, the
 // matching and marking over plain cells, and the CSV text.
 #include "details/gridtools.h"
+#include "platform/vbfunc.h"
 
 #include <gtest/gtest.h>
 
@@ -176,8 +177,8 @@ TEST(ColumnRules, PumpRunsWhileTheCharactersAreLookedAt)
 TEST(SearchText, CleaningAndTheUsableCharacters)
 {
     EXPECT_EQ(removeLineBreaks(m("a\r\nb\nc\rd\n\r")), m("abcd"));
-    EXPECT_EQ(trimBlanks(m("　 07 　")), m("07"));
-    EXPECT_EQ(trimBlanks(m("　　")), QString());
+    EXPECT_EQ(vbTrim(m("　 07 　"), Blanks::HalfAndFull), m("07"));
+    EXPECT_EQ(vbTrim(m("　　"), Blanks::HalfAndFull), QString());
     EXPECT_TRUE(hasBlank(m("05 12")));
     EXPECT_TRUE(hasBlank(m("05　12")));
     EXPECT_FALSE(hasBlank(m("0512")));
@@ -387,4 +388,52 @@ TEST(GridCsv, EndingApplicationStopsTheBuild)
     int turns = 0;
     const CsvBuild b = jknCsvText(g, GridLoop{[] {}, [&] { return ++turns > 4; }});
     EXPECT_TRUE(b.stopped);
+}
+
+TEST(NarrowRows, KeepsTheRowsWhoseKeyMatchesWholeOrByItsLastCharacters)
+{
+    const QStringList keys = {m("1234 "), m("1334"), m("34"), m("4"), m(""), m("月4  "), m(" 1234")};
+    struct Case {
+        const char* value;
+        int tail;
+        QList<int> kept;
+    };
+    const Case cases[] = {
+        // Whole key: trailing blanks of key and value do not count, leading ones do.
+        {"1234", 0, {0}},
+        {"1234  ", 0, {0}},
+        {" 1234", 0, {6}},
+        {"", 0, {4}},
+        // Last character: a key shorter than the tail is compared whole.
+        {"99994", 1, {0, 1, 2, 3, 5, 6}},
+        // Last two characters: "4" and "月4" have one or two, "34" both.
+        {"34", 2, {0, 1, 2, 6}},
+        {"4", 2, {3}},
+        {"x", 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.value) + " tail " + std::to_string(c.tail));
+        const auto kept = narrowRows(keys, int(keys.size()), m(c.value), c.tail);
+        ASSERT_TRUE(kept.has_value());
+        EXPECT_EQ(*kept, c.kept);
+    }
+}
+
+TEST(NarrowRows, RowsPastTheKeysNeverMatchAndAStopKeepsNothing)
+{
+    int steps = 0;
+    const auto counted = [&steps] {
+        ++steps;
+        return true;
+    };
+    // Five rows to go through, keys only for the first two: one step per row.
+    const auto kept = narrowRows({m("07"), m("07")}, 5, m("07"), 0, counted);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(*kept, (QList<int>{0, 1}));
+    EXPECT_EQ(steps, 5);
+
+    steps = 0;
+    const auto stopAtThird = [&steps] { return ++steps < 3; };
+    EXPECT_FALSE(narrowRows({m("07"), m("07"), m("07")}, 3, m("07"), 0, stopAtThird).has_value());
+    EXPECT_EQ(steps, 3);
 }

@@ -368,4 +368,46 @@ TEST_F(FormTest, AClickAtAWindowPointGoesToWhatLiesOnTopThere)
     f.setEnabled(true);
 }
 
+// A line, a shape and a control made drawing-only (a ruler bar) lying over a button
+// never take the mouse: moves, presses and clicks at their points reach the button,
+// also after the form is loaded again.
+TEST_F(FormTest, DrawingOnlyControlsLetTheMouseThroughToWhatLiesBelow)
+{
+    Line line(&f);
+    Shape shape(&f);
+    Frame bar(&f);
+    bar.setDrawingOnly(true);
+    int clicks = 0, downs = 0, moves = 0;
+    f.Command1->Click = [&] { ++clicks; };
+    f.Command1->MouseDown = [&](int, int, double, double) { ++downs; };
+    f.Command1->MouseMove = [&](int, int, double, double) { ++moves; };
+    struct Case {
+        const char* what;
+        QWidget* over;
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "first load" : "loaded again");
+        f.showForm(); // a load puts every control back to its design state
+        f.Command1->move(300, 300, 3000, 900);
+        line.setBorderWidth(3);
+        line.setPoints(600, 450, 3000, 450);
+        shape.move(1500, 600, 600, 450);
+        bar.move(2400, 300, 60, 900);
+        for (const Case& c : {Case{"line", &line}, Case{"shape", &shape}, Case{"ruler bar", &bar}}) {
+            SCOPED_TRACE(c.what);
+            c.over->raise();
+            const QPoint at = hk::test::pointIn(c.over);
+            ASSERT_TRUE(f.Command1->geometry().contains(at));
+            EXPECT_EQ(hk::test::widgetAt(&f, at), f.Command1);
+            const int before = clicks, downsBefore = downs, movesBefore = moves;
+            hk::test::moveTo(&f, at);
+            hk::test::clickAt(&f, at);
+            EXPECT_EQ(clicks, before + 1);
+            EXPECT_EQ(downs, downsBefore + 1);
+            EXPECT_GT(moves, movesBefore);
+        }
+        f.unload();
+    }
+}
+
 } // namespace

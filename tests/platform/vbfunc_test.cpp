@@ -230,3 +230,33 @@ TEST(VbTextContains, FindsThePartUnderTextComparison)
             << QString::fromUtf16(c.text).toStdString() << " / " << QString::fromUtf16(c.part).toStdString();
     EXPECT_EQ(vbTextFold(u"ＡｂＣ"_qs), vbTextFold(u"abc"_qs));
 }
+
+TEST(VbTrim, RemovesOnlyTheChosenBlanksAtTheChosenEnds)
+{
+    struct Case {
+        const char16_t* text;
+        Blanks blanks;
+        const char16_t* left;
+        const char16_t* right;
+        const char16_t* both;
+    };
+    const Case cases[] = {
+        {u"", Blanks::Half, u"", u"", u""},
+        {u"   ", Blanks::Half, u"", u"", u""},
+        {u"abc", Blanks::Half, u"abc", u"abc", u"abc"},
+        {u"  a b  ", Blanks::Half, u"a b  ", u"  a b", u"a b"},
+        // The runtime's own trim leaves full-width blanks, tabs and line ends alone.
+        {u"\u3000a\u3000", Blanks::Half, u"\u3000a\u3000", u"\u3000a\u3000", u"\u3000a\u3000"},
+        {u"\ta\r\n", Blanks::Half, u"\ta\r\n", u"\ta\r\n", u"\ta\r\n"},
+        {u" \u3000 a \u3000", Blanks::HalfAndFull, u"a \u3000", u" \u3000 a", u"a"},
+        {u"\u3000\u3000", Blanks::HalfAndFull, u"", u"", u""},
+        {u" \ta ", Blanks::HalfAndFull, u"\ta ", u" \ta", u"\ta"},
+    };
+    for (const Case& c : cases) {
+        const QString t = QString::fromUtf16(c.text);
+        SCOPED_TRACE(t.toStdString());
+        EXPECT_EQ(vbLTrim(t, c.blanks), QString::fromUtf16(c.left));
+        EXPECT_EQ(vbRTrim(t, c.blanks), QString::fromUtf16(c.right));
+        EXPECT_EQ(vbTrim(t, c.blanks), QString::fromUtf16(c.both));
+    }
+}

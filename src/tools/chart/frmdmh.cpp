@@ -79,6 +79,10 @@ frmDmh::frmDmh(App& app, QWidget* parent) : Form(QStringLiteral("frmDmh"), paren
     msfg1 = newControl<FlexGrid>(this, "msfg1");
     lineX = newControl<Frame>(this, "lineX");
     lineY = newControl<Frame>(this, "lineY");
+    // The bars follow the pointer and sit right under it: were they to take the
+    // mouse, no click would ever reach the cell they cross.
+    lineX->setDrawingOnly(true);
+    lineY->setDrawingOnly(true);
     Frame3 = newControl<Frame>(this, "Frame3");
     Label1 = newControl<Label>(Frame3, "Label1");
     Check1 = newControl<CheckBox>(this, "Check1");

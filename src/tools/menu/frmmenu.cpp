@@ -6,6 +6,7 @@
 #include "core/waits.h"
 #include "core/windows.h"
 #include "platform/colors.h"
+#include "platform/vbfunc.h"
 
 #include <initializer_list>
 
@@ -19,16 +20,6 @@ constexpr Color kPlainBack = 0xFFFFFF;
 
 const QString kNotFound = QStringLiteral("検索文字は見つかりませんでした。");
 
-// Only blanks go: the lists pad their values with spaces, nothing else.
-QString trimSpaces(const QString& s)
-{
-    int b = 0, e = s.size();
-    while (b < e && s[b] == QLatin1Char(' '))
-        ++b;
-    while (e > b && s[e - 1] == QLatin1Char(' '))
-        --e;
-    return s.mid(b, e - b);
-}
 
 QString lastChars(const QString& s, int n) { return s.size() <= n ? s : s.right(n); }
 
@@ -156,13 +147,13 @@ void searchFromList(App& app, const ListSearch& s, bool sum, Dir dir)
     const QString stored = t->listItem(list, sel);
     QString key;
     switch (s.key) {
-    case Key::Trim: key = trimSpaces(stored); break;
+    case Key::Trim: key = vbTrim(stored); break;
     case Key::AsStored: key = stored; break;
     case Key::LastN: key = lastChars(stored, n); break;
     }
     auto rowText = [&](int i) {
         const QString item = t->listItem(list, i);
-        return s.key == Key::LastN ? lastChars(item, n) : trimSpaces(item);
+        return s.key == Key::LastN ? lastChars(item, n) : vbTrim(item);
     };
 
     int found = -1;
@@ -195,7 +186,7 @@ void searchFromList(App& app, const ListSearch& s, bool sum, Dir dir)
     }
     if (dir == Dir::Up && *s.nextLabel) {
         const QString label = QString::fromLatin1(s.nextLabel);
-        const QString caption = trimSpaces(t->caption(label));
+        const QString caption = vbTrim(t->caption(label));
         if ((s.key == Key::LastN ? lastChars(caption, n) : caption) == key) {
             t->selectTableRow(-1);
             t->setLabelColors(label, kMarkedBack, kMarkedFore);
@@ -217,7 +208,7 @@ void searchDownFromLabel(App& app, const LabelSearch& s, bool sum)
     if (n == 0)
         return;
     const bool lastN = s.ask != Ask::None;
-    const QString caption = trimSpaces(t->caption(label));
+    const QString caption = vbTrim(t->caption(label));
     const QString key = lastN ? lastChars(caption, n) : caption;
     int found = -1;
     {
@@ -225,7 +216,7 @@ void searchDownFromLabel(App& app, const LabelSearch& s, bool sum)
         for (int i = 0; i < rows; ++i) {
             doEvents(app);
             const QString item = t->listItem(list, i);
-            if ((lastN ? lastChars(item, n) : trimSpaces(item)) == key) {
+            if ((lastN ? lastChars(item, n) : vbTrim(item)) == key) {
                 found = i;
                 break;
             }
@@ -424,9 +415,9 @@ void frmMenu::mnuJkn_Click()
             if (n == 0)
                 return;
             switch (row->shape) {
-            case ValueShape::Trim: value = trimSpaces(value); break;
+            case ValueShape::Trim: value = vbTrim(value); break;
             case ValueShape::LastNStored: value = lastChars(value, n); break;
-            case ValueShape::LastNTrim: value = lastChars(trimSpaces(value), n); break;
+            case ValueShape::LastNTrim: value = lastChars(vbTrim(value), n); break;
             case ValueShape::Unchanged: break;
             }
             st.strJknValue = value;

@@ -12,6 +12,7 @@
 #include "core/screens.h"
 #include "core/waits.h"
 #include "core/windows.h"
+#include "core/memomarks.h"
 #include "history/statpanel.h"
 #include "mainwindow/frmmain.h"
 #include "platform/vbfunc.h"
@@ -28,14 +29,6 @@ using namespace sdata;
 namespace {
 
 const QString kFrmSosu = QStringLiteral("frmSosu");
-
-QString trimLeadingBlanks(const QString& t)
-{
-    int i = 0;
-    while (i < t.size() && t.at(i) == QLatin1Char(' '))
-        ++i;
-    return t.mid(i);
-}
 
 int firstSelected(const ControlArray<OptionButton>& opts, int upTo)
 {
@@ -184,7 +177,7 @@ void frmSdata::prcSdataGrid()
              {40, "Label139"}, {21, "Label121"}, {28, "Label129"}, {41, "Label140"}, {32, "Label131"},
              {33, "Label132"}, {42, "Label141"}, {35, "Label134"}, {36, "Label135"}, {60, "Label12"},
              {62, "Label15"}, {61, "Label24"}, {63, "Label27"}})
-        lbl[size_t(dst)]->setCaption(trimLeadingBlanks(sosu.caption(QString::fromLatin1(src))));
+        lbl[size_t(dst)]->setCaption(vbLTrim(sosu.caption(QString::fromLatin1(src))));
 
     intDataCount = int16_t(std::min(sosu.listCount(QStringLiteral("List5")), 32767));
     if (st.bytDataMode == 0)
@@ -402,12 +395,7 @@ void frmSdata::Command11_Click()
     if (st.bytBusy == 1)
         return;
     st.bytBusy = 1;
-    if (fncFormLoaded(app_, QStringLiteral("frmMemo"))) {
-        if (Form* memo = FormRegistry::find(QStringLiteral("frmMemo")))
-            memo->setFormWindowState(FormWindowState::Normal);
-    } else if (showWindow(app_, QStringLiteral("frmMemo"))) {
-        prcWaitMemo(app_);
-    }
+    bringUpMemo(app_);
     st.bytBusy = 0;
 }
 
@@ -660,7 +648,7 @@ void frmSdata::prcSosuChusen()
     }
 
     app_.svc.random->randomize();
-    const int passes = int(std::floor(float(st.bytWordNum) * rndSingle(app_))) + 1;
+    const int passes = wholeFrom1To(st.bytWordNum, rndSingle(app_), WholeArith::Single);
     for (int p = 0; p < passes; ++p) {
         doEvents(app_);
         prcRndTiming(app_);
@@ -672,7 +660,7 @@ void frmSdata::prcSosuChusen()
     if (!work.isEmpty() && !work.first().isEmpty()) {
         app_.svc.random->randomize();
         const int n = int(work.size());
-        const int pos = std::min(int(std::floor(float(intChusenCount) * rndSingle(app_))) + 1, n);
+        const int pos = std::min(wholeFrom1To(intChusenCount, rndSingle(app_), WholeArith::Single), n);
         intChusenCount = int16_t(pos);
         lbl[4]->setCaption(work[pos - 1]);
         work.clear();
@@ -715,7 +703,7 @@ void frmSdata::prcSdataShuffle()
         doEvents(app_);
         prcRndTiming(app_);
         app_.svc.random->randomize();
-        const int d = int(std::floor(float(m) * rndSingle(app_))) + 1;
+        const int d = wholeFrom1To(m, rndSingle(app_), WholeArith::Single);
         if (lp.stopped())
             break;
         const QString item = d >= 1 && d <= work.size() ? work[d - 1] : QString();
@@ -763,12 +751,7 @@ void frmSdata::Command9_Click()
     st.bytBusy = 1;
     st.bytErr = 0;
 
-    prcTimeCheck(app_);
-    if (st.bytTimeOk == 0)
-        prcTimeCheck2(app_);
-    if (st.bytTimeOk == 0) {
-        unloadWait(app_);
-        msgBox(app_, timeCheckFailedText(), MsgIcon::Information);
+    if (!checkClockOrTell(app_)) {
         st.bytBusy = 0;
         return;
     }

@@ -205,7 +205,7 @@ void frmEst::designControls()
         {Command8, 7500 - 120, 5880, 900, "メモ(&K)", "「メモ」フォームを起動していない場合は起動します"},
         {Command22, tx + 960, 5880, 330, "？", ""},
         {Command4, tx + 1350, 5880, 840, "適用(&N)", "設定を反映させます"},
-        {Command1, tx + 2250, 5880, 780, "ＯＫ(&O)", "適用が押されていない場合は反映されません"},
+        {Command1, tx + 2250, 5880, 780, "ＯＫ(&O)", "変更を反映して閉じます"},
         {Command2, tx + 3090, 5880, 810, "閉じる(&P)", "「確率」フォームを閉じます"},
     };
     for (const Button& b : buttons) {
@@ -701,7 +701,7 @@ bool frmEst::timedCoinTwo()
 {
     prcRndTiming(app_);
     app_.svc.random->randomize();
-    return int(std::floor(2.0f * rndSingle(app_))) + 1 == 2;
+    return wholeFrom1To(2, rndSingle(app_), WholeArith::Single) == 2;
 }
 
 void frmEst::Command10_Click()
@@ -760,7 +760,7 @@ void frmEst::prcKyouchou()
         prcRndTiming(app_);
         n = weights::nextEmphasisN(k, n, [this] {
             app_.svc.random->randomize();
-            return int(std::floor(2.0f * rndSingle(app_))) + 1;
+            return wholeFrom1To(2, rndSingle(app_), WholeArith::Single);
         });
         UpDown2->setValue(n);
         prcJouiSentaku();
@@ -826,14 +826,7 @@ void frmEst::prcEstTekiyou()
 {
     if (!app_.fMain)
         return;
-    QStringList& box = app_.fMain->List1;
-    box.clear();
-    for (int i = 0; i < kNumbers; ++i) {
-        doEvents(app_);
-        const QString t = weights::numberText(i + 1);
-        for (int k = weight(i); k > 0; --k)
-            box.append(t);
-    }
+    app_.fMain->List1 = weights::numberBox(weightsShown(), LoopCtl{app_.svc.pump, nullptr, nullptr});
 }
 
 void frmEst::Command4_Click()

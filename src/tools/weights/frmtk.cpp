@@ -535,22 +535,11 @@ void frmTk::setRaiseControls(bool on)
 
 void frmTk::prcTkKakurituUp()
 {
-    AppState& st = app_.st;
-    // One round per unit lowered, pumping between rounds; the labels take the
-    // lowered counts once, as the last round leaves them.
+    const LoopCtl ctl{app_.svc.pump, &app_.st.bytEnd, nullptr};
+    // The labels take the lowered counts once, and only when they all came down.
     weights::Counts c = countsShown();
     const weights::Counts before = c;
-    for (;;) {
-        doEvents(app_);
-        bool one = false;
-        for (int v : c)
-            one |= v <= 1;
-        if (one || st.bytEnd == 1)
-            break;
-        for (int& v : c)
-            --v;
-    }
-    if (c != before)
+    if (weights::lowerToOne(c, ctl) && c != before)
         writeCounts(c);
     QStringList* extras = app_.fMain ? &app_.fMain->lst1Temp : nullptr;
     if (!extras)
@@ -561,14 +550,7 @@ void frmTk::prcTkKakurituUp()
         bytTkStop = 1;
         return;
     }
-    for (int i = 0; i < kNumbers; ++i) {
-        doEvents(app_);
-        const QString t = weights::numberText(i + 1);
-        for (int k = 0; k < c[i]; ++k)
-            extras->append(t);
-        if (st.bytEnd == 1)
-            break;
-    }
+    weights::appendExtras(c, *extras, ctl);
 }
 
 void frmTk::raise(bool mouse)

@@ -38,11 +38,12 @@ Counts weightsFromCounts(const Counts& counts)
     return w;
 }
 
-QStringList numberBox(const Counts& weights)
+QStringList numberBox(const Counts& weights, const LoopCtl& ctl)
 {
     QStringList box;
     box.reserve(int(std::max<long long>(0, std::min<long long>(weightSum(weights), 1 << 20))));
     for (int i = 0; i < kNumbers; ++i) {
+        ctl.doEvents();
         const QString t = numberText(i + 1);
         for (int k = 0; k < weights[i]; ++k)
             box.append(t);
@@ -161,24 +162,36 @@ QString raiseRefusal(const Counts& counts)
     return QString();
 }
 
-void lowerToOne(Counts& counts)
+bool lowerToOne(Counts& counts, const LoopCtl& ctl)
 {
-    const int m = *std::min_element(counts.begin(), counts.end());
-    if (m <= 1)
-        return;
-    for (int& c : counts)
-        c -= m - 1;
+    Counts c = counts;
+    for (;;) {
+        ctl.doEvents();
+        if (*std::min_element(c.begin(), c.end()) <= 1)
+            break;
+        if (ctl.ending())
+            return false;
+        for (int& v : c)
+            --v;
+    }
+    counts = c;
+    return true;
 }
 
-bool appendExtras(const Counts& counts, QStringList& extras)
+bool appendExtras(const Counts& counts, QStringList& extras, const LoopCtl& ctl)
 {
     if (extras.size() > kExtraLimit)
         return false;
+    QStringList gathered;
     for (int i = 0; i < kNumbers; ++i) {
+        ctl.doEvents();
         const QString t = numberText(i + 1);
         for (int k = 0; k < counts[i]; ++k)
-            extras.append(t);
+            gathered.append(t);
+        if (ctl.ending() && i + 1 < kNumbers)
+            return false;
     }
+    extras.append(gathered);
     return true;
 }
 

@@ -4,6 +4,8 @@
 // weights, the weight files, the top-N selection with its random tie-break, the
 // emphasis steps and the statistics screen's raise.
 
+#include "history/loopctl.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -29,8 +31,8 @@ Counts countNumbers(const QStringList& rows, int firstChars = 0);
 Counts weightsFromCounts(const Counts& counts);
 
 // The number box for the weights: each number, ascending, as many times as its
-// weight (none for a weight of 0 or less).
-QStringList numberBox(const Counts& weights);
+// weight (none for a weight of 0 or less); one pump of `ctl` before each number.
+QStringList numberBox(const Counts& weights, const LoopCtl& ctl = {});
 long long weightSum(const Counts& weights);
 
 constexpr int kBoxLimit = 25000;
@@ -79,10 +81,14 @@ constexpr int kExtraLimit = 3000;
 // Why a raise cannot start, decided by the first count in number order that fails
 // it; empty when every count lies in 2..100.
 QString raiseRefusal(const Counts& counts);
-// Lowers every count by (smallest - 1), so that the smallest becomes 1.
-void lowerToOne(Counts& counts);
+// Lowers every count by (smallest - 1), so that the smallest becomes 1, one unit
+// a round with one pump of `ctl` before each round. The application ending while
+// it lowers leaves the counts as they were: false then.
+bool lowerToOne(Counts& counts, const LoopCtl& ctl = {});
 // Appends each number's text to `extras` as many times as its count, in number
-// order. False (nothing appended) when `extras` already holds more than the limit.
-bool appendExtras(const Counts& counts, QStringList& extras);
+// order, with one pump of `ctl` before each number. False (nothing appended) when
+// `extras` already holds more than the limit, or when the application ends before
+// the last number: the texts are gathered aside and appended whole.
+bool appendExtras(const Counts& counts, QStringList& extras, const LoopCtl& ctl = {});
 
 } // namespace hk::weights

@@ -1,27 +1,12 @@
 #include "wizard/count/kosupanel_openers.h"
 
 #include "history/statpanel.h"
+#include "platform/vbfunc.h"
 
 namespace hk {
 
 namespace {
 
-QString noLeadingBlanks(const QString& s)
-{
-    qsizetype i = 0;
-    while (i < s.size() && s.at(i) == QLatin1Char(' '))
-        ++i;
-    return s.mid(i);
-}
-
-QString noBlanks(const QString& s)
-{
-    QString t = noLeadingBlanks(s);
-    qsizetype n = t.size();
-    while (n > 0 && t.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return t.left(n);
-}
 
 } // namespace
 
@@ -107,11 +92,11 @@ QString labelDetailsValue(ValueRule rule, const QString& caption, bool exact)
     switch (rule) {
     // A header caption is its value after a blank; a blank after it is no part of
     // the value either.
-    case ValueRule::Kaisu: return noBlanks(caption).right(exact ? 2 : 1);
-    case ValueRule::Hiduke: return noBlanks(caption).right(2);
-    case ValueRule::Getsurei: return exact ? noBlanks(caption) : noBlanks(caption).right(1);
+    case ValueRule::Kaisu: return vbTrim(caption).right(exact ? 2 : 1);
+    case ValueRule::Hiduke: return vbTrim(caption).right(2);
+    case ValueRule::Getsurei: return exact ? vbTrim(caption) : vbTrim(caption).right(1);
     case ValueRule::Trimmed:
-    case ValueRule::Exact: return noBlanks(caption);
+    case ValueRule::Exact: return vbTrim(caption);
     }
     return QString();
 }
@@ -126,9 +111,9 @@ bool labelValueInRow(ValueRule rule, const QString& value, const QString& row, b
     }
     case ValueRule::Getsurei: {
         const int n = exact ? 2 : 1;
-        return noBlanks(row).right(n) == value.right(n);
+        return vbTrim(row).right(n) == value.right(n);
     }
-    case ValueRule::Trimmed: return noBlanks(row) == value;
+    case ValueRule::Trimmed: return vbTrim(row) == value;
     case ValueRule::Exact: return row == value;
     }
     return false;
@@ -139,7 +124,7 @@ QString listDetailsValue(ValueRule rule, const QString& row, bool exact)
     switch (rule) {
     case ValueRule::Kaisu:
     case ValueRule::Hiduke: return row.right(exact ? 2 : 1);
-    case ValueRule::Trimmed: return noBlanks(row);
+    case ValueRule::Trimmed: return vbTrim(row);
     case ValueRule::Getsurei:
     case ValueRule::Exact: return row;
     }
@@ -148,7 +133,7 @@ QString listDetailsValue(ValueRule rule, const QString& row, bool exact)
 
 bool menuValueInRow(ValueRule rule, const QString& caption, const QString& row)
 {
-    const QString value = noBlanks(caption);
+    const QString value = vbTrim(caption);
     if (rule == ValueRule::Kaisu || rule == ValueRule::Hiduke)
         return !value.isEmpty() && row.right(1) == value.right(1);
     return row == value;

@@ -14,7 +14,7 @@ constexpr std::array<int, KcCount> kWeekdayWidths{0, 8, 1, 17, 6, 0, 1, 2, 2, 4,
 
 QString cut(const QString& s, int width)
 {
-    return rtrimBlanks(s.left(width));
+    return vbRTrim(s.left(width));
 }
 
 } // namespace
@@ -60,14 +60,6 @@ WriteOutcome writeKosuTable(IPastDrawTable& t, const KosuTable& rows, const Loop
         }
     }
     return out;
-}
-
-QString rtrimBlanks(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return s.left(n);
 }
 
 KeepResult keepWeekday(const KosuTable& t, int n, const QString& youbi, const LoopCtl& ctl)
@@ -117,7 +109,7 @@ MatchResult narrowMatch(uint8_t mode, const std::array<bool, 43>& marked, const 
             QString v = headers.value(l).left(2);
             if (v.contains(QLatin1Char(':')) || v.contains(QChar(0xFF1A)))
                 v = v.left(1);
-            values.append(rtrimBlanks(v));
+            values.append(vbRTrim(v));
         } else {
             values.append(kiguClasses().value(l));
         }

@@ -51,7 +51,6 @@ struct WriteOutcome {
 WriteOutcome writeKosuTable(IPastDrawTable& t, const KosuTable& rows, const LoopCtl& ctl = {});
 
 // A text without its trailing half-width blanks.
-QString rtrimBlanks(const QString& s);
 
 enum class RowsOutcome { Done, Stopped, Fault };
 

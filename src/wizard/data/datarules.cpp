@@ -185,9 +185,17 @@ bool firstLines(const QString& text, int k, QString* out)
     return true;
 }
 
-int countLineEnds(const QString& text)
+int countLineEnds(const QString& text, const LoopCtl& ctl)
 {
-    return int(text.count(QStringLiteral("\r\n")));
+    int count = 0;
+    for (qsizetype pos = text.indexOf(QStringLiteral("\r\n")); pos >= 0;
+         pos = text.indexOf(QStringLiteral("\r\n"), pos + 2)) {
+        ctl.doEvents();
+        if (ctl.stopped())
+            return -1;
+        ++count;
+    }
+    return count;
 }
 
 } // namespace hk::datarules

@@ -7,6 +7,8 @@
 // Times of day are compared to the minute, as "hh:nn" texts compare: both ends of
 // a range are included and seconds never matter.
 
+#include "history/loopctl.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -87,7 +89,8 @@ int drawNumberFromCaption(const QString& caption);
 // The first k lines of a CRLF text, each with its CRLF. False when k is below 1 or
 // the text holds fewer than k line ends.
 bool firstLines(const QString& text, int k, QString* out);
-// Number of CRLF line ends in a text.
-int countLineEnds(const QString& text);
+// Number of CRLF line ends in a text, with one pump of `ctl` at each; -1 when a
+// flag of `ctl` stops the count part-way.
+int countLineEnds(const QString& text, const LoopCtl& ctl = {});
 
 } // namespace hk::datarules

@@ -6,6 +6,7 @@
 #include "core/http.h"
 #include "core/msg.h"
 #include "core/waits.h"
+#include "core/memomarks.h"
 #include "history/historyfile.h"
 #include "mainwindow/frmmain.h"
 #include "platform/vbfunc.h"
@@ -18,8 +19,6 @@ namespace hk {
 
 namespace {
 
-const QString kClockMsg = QStringLiteral(
-    "PCの時間が15分以上ずれているまたはインターネットの未接続、タイムアウト、セキュリティソフトによるブロックなどの可能性があります。");
 const QString kStartValues = QStringLiteral("01,02,03,04,05,06");
 
 LoopCtl loopCtl(App& app)
@@ -137,12 +136,7 @@ bool frmAddData::commonChecks(Op op, QString* line)
         return false;
     st.bytBusy = 1;
 
-    prcTimeCheck(app_);
-    if (st.bytTimeOk == 0)
-        prcTimeCheck2(app_);
-    if (st.bytTimeOk == 0) {
-        unloadWait(app_);
-        msgBox(app_, kClockMsg, MsgIcon::Information);
+    if (!checkClockOrTell(app_)) {
         stop();
         return false;
     }
@@ -339,11 +333,7 @@ void frmAddData::Command5_Click()
     if (st.bytBusy != 0)
         return;
     st.bytBusy = 1;
-    if (Form* memo = FormRegistry::find(QStringLiteral("frmMemo"))) {
-        memo->setFormWindowState(FormWindowState::Normal);
-    } else if (showWindow(app_, QStringLiteral("frmMemo"))) {
-        prcWaitMemo(app_);
-    }
+    bringUpMemo(app_);
     st.bytBusy = 0;
 }
 

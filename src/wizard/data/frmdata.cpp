@@ -7,6 +7,7 @@
 #include "core/msg.h"
 #include "core/rnd.h"
 #include "core/waits.h"
+#include "core/memomarks.h"
 #include "history/drawcalendar.h"
 #include "history/historyfile.h"
 #include "mainwindow/frmmain.h"
@@ -27,8 +28,6 @@ namespace hk {
 
 namespace {
 
-const QString kClockMsg = QStringLiteral(
-    "PCの時間が15分以上ずれているまたはインターネットの未接続、タイムアウト、セキュリティソフトによるブロックなどの可能性があります。");
 const QString kLogNone = QStringLiteral("ログを残さない");
 const QStringList kLogItems = {QStringLiteral("ログを残さない"), QStringLiteral("25"),
                                QStringLiteral("50"),   QStringLiteral("75"),
@@ -57,15 +56,6 @@ std::array<uint8_t*, 10> waitSlots(AppState& st)
     return {&st.bytWaitNum1, &st.bytWaitNum2, &st.bytWaitNum3, &st.bytWaitNum4,
             &st.bytWaitNum5, &st.bytWaitNum6, &st.bytWaitNum7, &st.bytWaitNum8,
             &st.bytWaitNum9, &st.bytWaitNum10};
-}
-
-// The clock check both sources take part in: true when either confirms the clock.
-bool clockConfirmed(App& app)
-{
-    prcTimeCheck(app);
-    if (app.st.bytTimeOk == 0)
-        prcTimeCheck2(app);
-    return app.st.bytTimeOk != 0;
 }
 
 OptionButton* makeOption(QWidget* parent, const char* name, int index)
@@ -583,7 +573,7 @@ void frmData::loadScreen()
 
     if (!clockConfirmed(app_)) {
         unloadWait(app_);
-        endProgram(kClockMsg, MsgIcon::Information, true);
+        endProgram(timeCheckFailedText(), MsgIcon::Information, true);
         return;
     }
     const QDateTime now = app_.svc.clock->now();
@@ -1252,11 +1242,7 @@ void frmData::Command2_Click()
     if (st.bytBusy == 1)
         return;
     st.bytBusy = 1;
-    if (Form* memo = FormRegistry::find(QStringLiteral("frmMemo"))) {
-        memo->setFormWindowState(FormWindowState::Normal);
-    } else if (showWindow(app_, QStringLiteral("frmMemo"))) {
-        prcWaitMemo(app_);
-    }
+    bringUpMemo(app_);
     prcSelClear();
     st.bytBusy = 0;
 }
@@ -1297,9 +1283,8 @@ void frmData::Command6_Click()
     if (st.bytBusy == 1)
         return;
     st.bytBusy = 1;
-    if (!clockConfirmed(app_)) {
-        unloadWait(app_);
-        msgBox(app_, kClockMsg, MsgIcon::Information);
+    if (!checkClockOrTell(app_)) {
+        // told already
     } else if (datarules::inCommandUpdateWindow(app_.svc.clock->now())) {
         unloadWait(app_);
         msgBox(app_, QStringLiteral("ただ今の時間帯前後(火、金の12：55～13：05)はサーバーでデータを更新していますのでこのコマンドは使用出来ません。"),
@@ -1438,9 +1423,7 @@ void frmData::nextSteps()
 {
     AppState& st = app_.st;
 
-    if (!clockConfirmed(app_)) {
-        unloadWait(app_);
-        msgBox(app_, kClockMsg, MsgIcon::Information);
+    if (!checkClockOrTell(app_)) {
         stopNext();
         return;
     }
@@ -1538,15 +1521,9 @@ void frmData::nextSteps()
     doEvents(app_);
     st.strSelData = st.strDemeData;
     st.strSelSosu = st.strSosuData;
-    int count = 0;
-    for (qsizetype pos = st.strSelData.indexOf(QStringLiteral("\r\n")); pos >= 0;
-         pos = st.strSelData.indexOf(QStringLiteral("\r\n"), pos + 2)) {
-        doEvents(app_);
-        if (st.bytErr == 1 || st.bytEnd == 1)
-            break;
-        ++count;
-    }
-    st.intDemeDataCnt = int16_t(count);
+    // A stopped count leaves the old one: the command ends below either way.
+    if (const int count = datarules::countLineEnds(st.strSelData, loopCtl(app_)); count >= 0)
+        st.intDemeDataCnt = int16_t(count);
 
     int k = 0;
     if (st.bytErr != 1 && st.bytEnd != 1) {

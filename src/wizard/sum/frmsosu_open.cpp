@@ -9,6 +9,7 @@
 #include "core/msg.h"
 #include "core/waits.h"
 #include "core/windows.h"
+#include "core/memomarks.h"
 #include "history/fillers.h"
 #include "mainwindow/frmmain.h"
 #include "platform/vbfunc.h"
@@ -409,10 +410,7 @@ void frmSosu::Command10_Click()
     if (st.bytBusy == 1)
         return;
     st.bytBusy = 1;
-    if (Form* memo = FormRegistry::find(QStringLiteral("frmMemo")))
-        memo->setFormWindowState(FormWindowState::Normal);
-    else if (showWindow(app_, QStringLiteral("frmMemo")))
-        prcWaitMemo(app_);
+    bringUpMemo(app_);
     st.bytBusy = 0;
 }
 

@@ -30,8 +30,6 @@ const QString kDigitsRange = QStringLiteral("設定可能な数値の範囲は21
 const QString kDigitsTens =
     QStringLiteral("設定可能な数値の範囲は21～243です、100未満の場合は10の位は2以上に設定して下さい。");
 const QString kExactRange = QStringLiteral("総数は21～243の値にして下さい。");
-const QString kClockMsg = QStringLiteral(
-    "PCの時間が15分以上ずれているまたはインターネットの未接続、タイムアウト、セキュリティソフトによるブロックなどの可能性があります。");
 const QString kWaitText = QStringLiteral(
     "この画面から次へ進まない場合は過去のデータに無い総数や確率の低い総数などの条件になっています。しばらく待つか「キャンセル」をクリックして条件を変えてみて下さい。またデータ数が多い場合は待ち時間が長くなります。");
 
@@ -502,7 +500,7 @@ void frmSosu::prcSosuShuffle()
         app_.svc.random->randomize();
         const float r = rndSingle(app_);
         const int mm = st.bytRandKotoba == 1 ? st.bytWordNum / 2 : 5;
-        const int n = int(std::floor(r * float(mm) + 1.0f));
+        const int n = wholeFrom1To(mm, r, WholeArith::SingleAddOne);
         doEvents(app_);
         for (int i = 0; i < n; ++i) {
             prcRndTiming(app_);
@@ -636,12 +634,7 @@ void frmSosu::prcSosuKettei()
     st.bytBusy = 1;
     st.bytErr = 0;
 
-    prcTimeCheck(app_);
-    if (st.bytTimeOk == 0)
-        prcTimeCheck2(app_);
-    if (st.bytTimeOk == 0) {
-        unloadWait(app_);
-        msgBox(app_, kClockMsg, MsgIcon::Information);
+    if (!checkClockOrTell(app_)) {
         st.bytBusy = 0;
         return;
     }
@@ -705,8 +698,7 @@ void frmSosu::prcSosuKettei()
         if (st.bytNoSosu != 1) {
             app_.svc.random->randomize();
             const float r = rndSingle(app_);
-            const int n = st.bytRandKotoba == 1 ? int(std::floor(r * float(st.bytWordNum) + 1.0f))
-                                                : int(std::floor(r * 9.0f + 1.0f));
+            const int n = wholeFrom1To(st.bytRandKotoba == 1 ? st.bytWordNum : 9, r, WholeArith::SingleAddOne);
             doEvents(app_);
             shufflePools(n);
             if (st.bytEnd != 1 && st.bytErr != 1) {

@@ -26,21 +26,6 @@ namespace {
 
 constexpr int kVkUp = 38;
 
-QString ltrimmed(const QString& s)
-{
-    qsizetype i = 0;
-    while (i < s.size() && s.at(i) == QLatin1Char(' '))
-        ++i;
-    return s.mid(i);
-}
-
-QString rtrimmed(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return s.left(n);
-}
 
 const QString kKinds[3] = {QStringLiteral("月木データ"), QStringLiteral("月データ"), QStringLiteral("木データ")};
 
@@ -322,7 +307,7 @@ void frmSosu::singleDraw(int group)
             msgBox(app_, QStringLiteral("データがありません。"), MsgIcon::Information);
         } else {
             app_.svc.random->randomize();
-            const int n = int(std::floor(rndSingle(app_) * 5.0f + 1.0f));
+            const int n = wholeFrom1To(5, rndSingle(app_), WholeArith::SingleAddOne);
             for (int i = 0; i < n; ++i) {
                 doEvents(app_);
                 prcTkShuffle();
@@ -332,7 +317,7 @@ void frmSosu::singleDraw(int group)
             abort = flags();
             if (!abort) {
                 app_.svc.random->randomize();
-                const int i = int(std::floor(float(lstTndk.size()) * rndSingle(app_) + 1.0f));
+                const int i = wholeFrom1To(int(lstTndk.size()), rndSingle(app_), WholeArith::SingleAddOne);
                 const int v = int(vbVal(lstTndk.value(i - 1)));
                 Label* hit = nullptr;
                 switch (group) {
@@ -372,7 +357,7 @@ void frmSosu::prcTkShuffle()
         prcRndTiming(app_);
         app_.svc.random->randomize();
         const int q = int(lstTndk.size());
-        const int j = int(std::floor(float(q) * rndSingle(app_) + 1.0f));
+        const int j = wholeFrom1To(q, rndSingle(app_), WholeArith::SingleAddOne);
         const auto v = vbCInt(vbVal(lstTndk.value(j - 1)));
         if (!v || j < 1 || j > q) {
             st.bytErr = 1;
@@ -609,9 +594,7 @@ void frmSosu::prcCsvOut()
     const QString text = sum::tableCsvText(tableRows());
     if (st.bytEnd == 1)
         return;
-    // The export writes into the data folder the user has; it does not make one.
-    const bool folder = QDir(st.strAppPath + QStringLiteral("DataFolder")).exists();
-    if (!folder || !writeStampedCsv(app_, QStringLiteral("CSVデータ_A_"), text)) {
+    if (!writeStampedCsv(app_, QStringLiteral("CSVデータ_A_"), text, DataFolderUse::MustExist)) {
         if (st.bytEnd == 1)
             return;
         unloadWait(app_);
@@ -693,7 +676,7 @@ void frmSosu::ListDblClick(ListBox* list)
             if (a == MsgAnswer::Yes || a == MsgAnswer::No) {
                 storeExact(st, cc.ask, a == MsgAnswer::Yes);
                 if (cc.ask == Ask::Geturei)
-                    value = rtrimmed(value);
+                    value = vbRTrim(value);
                 else
                     value = value.right(a == MsgAnswer::Yes ? 2 : 1);
             } else {
@@ -760,15 +743,15 @@ void frmSosu::LabelDblClick(Label* label)
     std::function<bool(const QString&)> matches;
     switch (m->cc.ask) {
     case Ask::None:
-        value = ltrimmed(label->caption());
+        value = vbLTrim(label->caption());
         matches = [&value](const QString& item) { return item == value; };
         break;
     case Ask::Kaisu:
         value = label->caption().trimmed().right(yes ? 2 : 1);
-        matches = [&value](const QString& item) { return rtrimmed(item).endsWith(value); };
+        matches = [&value](const QString& item) { return vbRTrim(item).endsWith(value); };
         break;
     case Ask::Hiduke:
-        value = ltrimmed(label->caption()).right(2);
+        value = vbLTrim(label->caption()).right(2);
         matches = [&value, yes](const QString& item) {
             return yes ? item.right(2) == value : item.right(1) == value.right(1);
         };
@@ -778,7 +761,7 @@ void frmSosu::LabelDblClick(Label* label)
         if (label == Label141)
             matches = [&value](const QString& item) { return item.trimmed().right(1) == value.right(1); };
         else
-            matches = [&value](const QString& item) { return rtrimmed(item) == value; };
+            matches = [&value](const QString& item) { return vbRTrim(item) == value; };
         break;
     }
     st.strJknValue = value;

@@ -1,6 +1,7 @@
 #include "wizard/sum/sumrules.h"
 
 #include "platform/vbfunc.h"
+#include "core/rnd.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,13 +12,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString rtrimmed(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return s.left(n);
-}
 
 // A pool item's numeric value as a 16-bit whole number; 0 for anything else.
 int16_t itemValue(const QString& item)
@@ -31,10 +25,10 @@ bool wantedParity(int s, int kigu)
     return kigu == 0 ? (s % 2 != 0) : (s % 2 == 0);
 }
 
-// Int(n * r + 1): a position 1..n of a pool (n >= 1), or 1 for an empty one.
+// A position 1..n of a pool (n >= 1), or 1 for an empty one.
 int position(int n, float r)
 {
-    return int(std::floor(float(n) * r + 1.0f));
+    return wholeFrom1To(n, r, WholeArith::SingleAddOne);
 }
 
 int16_t pick(const std::vector<int16_t>& pool, int counted, const DrawHooks& h)
@@ -98,7 +92,7 @@ SumPools buildSumPools(const QString& strSelSosu, const NeverSeenBands& bands, c
         const qsizetype at = strSelSosu.indexOf(kCrLf, from);
         if (at < 0)
             break;
-        const QString line = rtrimmed(strSelSosu.mid(from, std::min<qsizetype>(at - from, 3)));
+        const QString line = vbRTrim(strSelSosu.mid(from, std::min<qsizetype>(at - from, 3)));
         p.lst1All.append(line);
         p.lstTempAll.append(line);
         const int last = line.isEmpty() ? 0 : int(vbVal(line.right(1)));
@@ -135,7 +129,7 @@ SumPools buildSumPools(const QString& strSelSosu, const NeverSeenBands& bands, c
                 continue;
             h.doTiming();
             const int rate = bands.rateFor(s);
-            if (int(std::floor(h.r() * float(rate) + 1.0f)) == 1)
+            if (wholeFrom1To(rate, h.r(), WholeArith::SingleAddOne) == 1)
                 picked.append(QString::number(s));
         }
         return picked;
@@ -424,7 +418,7 @@ std::vector<TableRow> keepWeekday(const std::vector<TableRow>& rows, const QStri
                     const auto v = vbCInt(vbVal(r[size_t(c)]));
                     k[size_t(c)] = QString::number(v ? *v : 0);
                 } else {
-                    k[size_t(c)] = rtrimmed(r[size_t(c)].left(widths[c]));
+                    k[size_t(c)] = vbRTrim(r[size_t(c)].left(widths[c]));
                 }
             }
             kept.push_back(k);

@@ -11,6 +11,7 @@
 #include "mainwindow/frmmain.h"
 #include "platform/controls.h"
 #include "support/fakes.h"
+#include "support/pointer.h"
 #include "support/realtables.h"
 #include "support/standins.h"
 #include "tools/chart/frmdmh.h"
@@ -123,19 +124,17 @@ protected:
         return true;
     }
 
-    // A click (press and release) on a cell of the chart.
+    // A click on a cell as the user makes it: the pointer comes over the cell (the
+    // ruler bars follow it there), then presses and releases, all through the window,
+    // so whatever lies under the pointer takes the events.
     void clickCell(int r, int c, Qt::MouseButton b = Qt::LeftButton)
     {
         FlexGrid* g = chart()->msfg1;
         g->setTopRow(std::max(1, r));
-        const QPoint p = g->cellRect(r, c).center();
         ASSERT_FALSE(g->cellRect(r, c).isEmpty()) << r << "," << c;
-        QWidget* vp = g->viewport();
-        for (auto t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            const Qt::MouseButtons held = t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(b);
-            QMouseEvent e(t, QPointF(p), QPointF(vp->mapToGlobal(p)), b, held, Qt::NoModifier);
-            QApplication::sendEvent(vp, &e);
-        }
+        const QPoint p = test::pointIn(g->viewport(), g->cellRect(r, c).center());
+        test::moveTo(chart(), p);
+        test::clickAt(chart(), p, b);
     }
 
     Color cell(int r, int c) { return chart()->msfg1->cellBackColorAt(r, c); }
@@ -327,6 +326,80 @@ TEST_F(ChartTest, ColumnAndRowTogglesAndTheConditionPopup)
                                            QStringLiteral("横の色選択のチェックを外します。")}));
     EXPECT_EQ(app.st.bytDmhTate, 0);
     EXPECT_EQ(app.st.bytDmhYoko, 0);
+}
+
+// The ruler bars follow the pointer and lie right under it; with the ruler on (the
+// default) a click marks a header number, a row header and a "●" cell (with its
+// condition popup) exactly as with the ruler off.
+TEST_F(ChartTest, TheRulerUnderThePointerNeverTakesTheClick)
+{
+    countScreen(60);
+    for (int ruler : {1, 0}) {
+        SCOPED_TRACE(ruler);
+        app.st.bytDmhRuler = ruler;
+        ASSERT_TRUE(open());
+        frmDmh& d = *chart();
+        // Other cells on each pass: the number marks are kept between openings.
+        const int number = 7 + ruler, draw = 2 + ruler, row = 4 + ruler;
+        const int n = kosu.listItem(QStringLiteral("List1"), row - 1).left(2).toInt();
+        clickCell(0, number);
+        clickCell(draw, 0);
+        clickCell(row, n);
+        EXPECT_EQ(d.lineX->isVisible(), ruler == 1);
+        EXPECT_EQ(cell(0, number), kGreen);
+        EXPECT_EQ(cell(draw, 0), kLightBlue);
+        EXPECT_EQ(cell(row, n), 0xC0E0FFu);
+        EXPECT_TRUE(d.Frame3->isVisible());
+        EXPECT_EQ(d.Label1->caption(), kosu.listItem(QStringLiteral("List5"), row - 1));
+        d.Command2->click();
+    }
+}
+
+// Where controls lie over one another on the chart: the ruler bars and the grid they
+// cross, the condition popup over the grid. The pointer first moves to the point (the
+// bars follow it), then the window's dispatch is asked who takes a press there.
+TEST_F(ChartTest, WhatTakesAPressWhereControlsLieOverOneAnother)
+{
+    countScreen(60);
+    ASSERT_TRUE(open());
+    frmDmh& d = *chart();
+    FlexGrid* g = d.msfg1;
+    QWidget* vp = g->viewport();
+    const auto cellPoint = [&](int r, int c) { return test::pointIn(vp, g->cellRect(r, c).center()); };
+    const int n = kosu.listItem(QStringLiteral("List1"), 3).left(2).toInt();
+    struct Case {
+        const char* where;
+        QPoint at;
+        bool xBar, yBar; // which bars the move shows
+        bool under;      // and whether they lie under the pointer
+        QWidget* takes;
+    };
+    const Case cases[] = {
+        {"a draw's cell: both bars cross there", cellPoint(10, 12), true, true, true, vp},
+        {"a \"●\" cell", cellPoint(4, n), true, true, true, vp},
+        // The vertical bar starts below the header row, the horizontal one right of
+        // the row headers.
+        {"header number: the vertical bar only", cellPoint(0, 12), false, true, false, vp},
+        {"row header: the horizontal bar only", cellPoint(10, 0), true, false, false, vp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        test::moveTo(&d, c.at);
+        EXPECT_EQ(d.lineX->isVisible(), c.xBar);
+        EXPECT_EQ(d.lineY->isVisible(), c.yBar);
+        if (c.under) {
+            EXPECT_EQ(d.lineX->geometry().contains(c.at), c.xBar);
+            EXPECT_EQ(d.lineY->geometry().contains(c.at), c.yBar);
+        }
+        EXPECT_EQ(test::widgetAt(&d, c.at), c.takes);
+    }
+
+    // The condition popup lies over the grid: a press on it is the popup's.
+    clickCell(4, n);
+    ASSERT_TRUE(d.Frame3->isVisible());
+    const QPoint onPopup = test::pointIn(d.Frame3, QPoint(d.Frame3->QWidget::width() - 3, 3));
+    QWidget* w = test::widgetAt(&d, onPopup);
+    EXPECT_TRUE(w == d.Frame3 || w == d.Label1) << (w ? w->objectName().toStdString() : "");
 }
 
 TEST_F(ChartTest, ClearAsksOnlyWhenThereAreMarks)

@@ -253,3 +253,75 @@ TEST(WeightRules, EveryWeightFileTheScreenMayWriteReadsBackTheSame)
             EXPECT_EQ(r.taken[i], w[i]) << i;
     }
 }
+
+namespace {
+
+// Counts the pumps and, at a chosen pump, raises the application's ending flag.
+struct EndingPump : IPump {
+    int pumps = 0;
+    int endAt = 0; // 0: never
+    uint8_t bytEnd = 0;
+    void doEvents() override
+    {
+        if (++pumps == endAt)
+            bytEnd = 1;
+    }
+    LoopCtl ctl() { return LoopCtl{this, &bytEnd, nullptr}; }
+};
+
+} // namespace
+
+TEST(WeightRules, TheRaiseStepsPumpAndAStopLeavesNoHalfResult)
+{
+    Counts c = filled(30);
+    c[0] = 12;
+    c[2] = 4;
+    // Lowering by 3 takes three rounds and a fourth that finds the 1.
+    {
+        EndingPump p;
+        Counts lowered = c;
+        ASSERT_TRUE(lowerToOne(lowered, p.ctl()));
+        EXPECT_EQ(p.pumps, 4);
+        EXPECT_EQ(lowered[0], 9);
+        EXPECT_EQ(lowered[2], 1);
+    }
+    // Ending during the second round: the counts stay as they were.
+    {
+        EndingPump p;
+        p.endAt = 2;
+        Counts stopped = c;
+        EXPECT_FALSE(lowerToOne(stopped, p.ctl()));
+        EXPECT_EQ(stopped, c);
+    }
+    // Ending on the last round's pump changes nothing either: the lowering is done.
+    {
+        EndingPump p;
+        p.endAt = 4;
+        Counts lowered = c;
+        EXPECT_TRUE(lowerToOne(lowered, p.ctl()));
+        EXPECT_EQ(lowered[2], 1);
+    }
+
+    const Counts ones = filled(1);
+    // One pump per number; ending after the last number still appends all of it.
+    for (int endAt : {0, 43}) {
+        EndingPump p;
+        p.endAt = endAt;
+        QStringList extras{QStringLiteral("07")};
+        ASSERT_TRUE(appendExtras(ones, extras, p.ctl())) << endAt;
+        EXPECT_EQ(p.pumps, 43);
+        EXPECT_EQ(extras.size(), 44);
+    }
+    // Ending before the last number: nothing is appended.
+    for (int endAt : {1, 42}) {
+        EndingPump p;
+        p.endAt = endAt;
+        QStringList extras{QStringLiteral("07")};
+        EXPECT_FALSE(appendExtras(ones, extras, p.ctl())) << endAt;
+        EXPECT_EQ(extras, QStringList{QStringLiteral("07")});
+    }
+
+    EndingPump p;
+    EXPECT_EQ(numberBox(ones, p.ctl()).size(), 43);
+    EXPECT_EQ(p.pumps, 43);
+}

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 using namespace hk::datarules;
+using hk::IPump;
+using hk::LoopCtl;
 
 namespace {
 
@@ -197,4 +199,34 @@ TEST(FirstLines, CutsExactlyKLines)
     EXPECT_FALSE(firstLines(text, -5, &out));
     EXPECT_EQ(out, "untouched");
     EXPECT_EQ(countLineEnds(text), 3);
+}
+
+TEST(CountLineEnds, PumpsAtEachLineEndAndAStopGivesNoCount)
+{
+    struct Pump : IPump {
+        int pumps = 0;
+        int errAt = 0; // the pump that raises the failure flag; 0: none
+        uint8_t bytErr = 0;
+        void doEvents() override
+        {
+            if (++pumps == errAt)
+                bytErr = 1;
+        }
+    };
+    // Lone CRs and LFs are no line ends; "\r\r\n" holds one.
+    const QString text = QStringLiteral("a\r\nb\nc\rd\r\r\ne\r\n");
+    struct Case {
+        int errAt;
+        int count;
+        int pumps;
+    };
+    for (const Case c : {Case{0, 3, 3}, Case{1, -1, 1}, Case{3, -1, 3}}) {
+        Pump p;
+        p.errAt = c.errAt;
+        EXPECT_EQ(countLineEnds(text, LoopCtl{&p, nullptr, &p.bytErr}), c.count) << c.errAt;
+        EXPECT_EQ(p.pumps, c.pumps) << c.errAt;
+    }
+    Pump none;
+    EXPECT_EQ(countLineEnds(QStringLiteral("no line end\n"), LoopCtl{&none, nullptr, nullptr}), 0);
+    EXPECT_EQ(none.pumps, 0);
 }

@@ -150,10 +150,12 @@ void prcDataFolderOpen(App& app)
         app.svc.desktop->openFolder(path);
 }
 
-QString fncStampedCsvName(App& app, const QString& prefix)
+QString fncStampedCsvName(App& app, const QString& prefix, DataFolderUse use)
 {
     const QString folder = dataFolder(app);
-    if (!QFileInfo::exists(folder)) {
+    if (!QFileInfo(folder).isDir()) {
+        if (use == DataFolderUse::MustExist || QFileInfo::exists(folder))
+            return QString();
         doEvents(app);
         if (!QDir().mkpath(folder))
             return QString();
@@ -175,9 +177,9 @@ QString fncStampedCsvName(App& app, const QString& prefix)
     return name;
 }
 
-bool writeStampedCsv(App& app, const QString& prefix, const QString& text)
+bool writeStampedCsv(App& app, const QString& prefix, const QString& text, DataFolderUse use)
 {
-    const QString name = fncStampedCsvName(app, prefix);
+    const QString name = fncStampedCsvName(app, prefix, use);
     if (name.isEmpty())
         return false;
     doEvents(app);
@@ -186,7 +188,7 @@ bool writeStampedCsv(App& app, const QString& prefix, const QString& text)
 
 void prcCsvSave(App& app)
 {
-    if (!writeStampedCsv(app, QStringLiteral("結果データ"), app.st.strCsvBuf)) {
+    if (!writeStampedCsv(app, QStringLiteral("結果データ"), app.st.strCsvBuf, DataFolderUse::MakeWhenMissing)) {
         unloadWait(app);
         app.st.bytErr = 1;
         return;

@@ -37,15 +37,21 @@ void prcTempLogSave(App& app, const QStringList& List5);
 // Creates DataFolder when missing and opens it in the file manager.
 void prcDataFolderOpen(App& app);
 
-// A new file in DataFolder named prefix + "yy_mm_dd_hh_nn_ss.csv" from the clock
-// (the result CSV and the table exports: "結果データ", "CSVデータ_A_", ...). The data
-// folder is made when missing. A name that is taken is stamped again, a tenth of a
-// second later, until it is free. Returns the path, "" when the folder cannot be
-// made or no free name came within 5 seconds.
-QString fncStampedCsvName(App& app, const QString& prefix);
+// Whether a stamped file may make the data folder: the batch result file makes
+// it; the table exports write only into the folder the user has and fail when it
+// is gone.
+enum class DataFolderUse { MakeWhenMissing, MustExist };
 
-// Writes `text` (CP932) to a new stamped file as above. True on success.
-bool writeStampedCsv(App& app, const QString& prefix, const QString& text);
+// A new file in DataFolder named prefix + "yy_mm_dd_hh_nn_ss.csv" from the clock
+// (the result CSV and the table exports: "結果データ", "CSVデータ_A_", ...). A name
+// that is taken is stamped again, a tenth of a second later, until it is free.
+// Returns the path, "" when the folder is missing (and may not or cannot be made)
+// or no free name came within 5 seconds.
+QString fncStampedCsvName(App& app, const QString& prefix, DataFolderUse use);
+
+// Writes `text` (CP932) to a new stamped file as above. True on success; nothing is
+// written on failure.
+bool writeStampedCsv(App& app, const QString& prefix, const QString& text, DataFolderUse use);
 
 // Writes strCsvBuf to a new DataFolder/結果データyy_mm_dd_hh_nn_ss.csv; a name that is
 // taken is stamped again until it is free. bytErr = 0 on success, 1 on failure.

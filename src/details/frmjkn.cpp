@@ -447,7 +447,7 @@ bool frmJkn::load2()
 
     // Common tail.
     strDepthCaption[0] = Label1->caption();
-    prcBackup(1);
+    prcBackup1();
     const uint8_t paint = st.bytJknPaintColor <= 8 ? st.bytJknPaintColor : 9;
     Option1[paint]->setValue(true);
     Option1_Click(paint);

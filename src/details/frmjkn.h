@@ -140,8 +140,25 @@ public:
     void MSFlexGrid2_DblClick();
     void mnuRef_Click();
     void prcJknNarrow();
-    void prcJknNarrowCode(); // the one routine behind prcJknNarrow1..8
-    void prcBackup(int depth); // prcBackup1..5
+    // The narrowing of each group of three condition codes (8: any other code);
+    // all run the one routine, its settings taken from the code's row.
+    void prcJknNarrow1();
+    void prcJknNarrow2();
+    void prcJknNarrow3();
+    void prcJknNarrow4();
+    void prcJknNarrow5();
+    void prcJknNarrow6();
+    void prcJknNarrow7();
+    void prcJknNarrow8();
+    void prcJknNarrowCode();
+    bool prcJknNarrowRows(bool sumLayout, int chosen, details::Match match, int R);
+    // The snapshot of each depth; all copy the grid the same way.
+    void prcBackup1();
+    void prcBackup2();
+    void prcBackup3();
+    void prcBackup4();
+    void prcBackup5();
+    void prcBackup(int depth);
     void prcDataCountFix();
     void prcJknUndo();
     void Command5_Click();
@@ -155,7 +172,54 @@ public:
     void Command1_Click();
     void Command13_Click();
     void Command14_Click();
-    void Label_Click(int n); // Label1_Click .. Label45_Click
+    // A click on the trail (Label1) or on any label of the information strip
+    // clears the colour marks; every label has its own entry over one routine.
+    void Label1_Click();
+    void Label2_Click();
+    void Label3_Click();
+    void Label4_Click();
+    void Label5_Click();
+    void Label6_Click();
+    void Label7_Click();
+    void Label8_Click();
+    void Label9_Click();
+    void Label10_Click();
+    void Label11_Click();
+    void Label12_Click();
+    void Label13_Click();
+    void Label14_Click();
+    void Label15_Click();
+    void Label16_Click();
+    void Label17_Click();
+    void Label18_Click();
+    void Label19_Click();
+    void Label20_Click();
+    void Label21_Click();
+    void Label22_Click();
+    void Label23_Click();
+    void Label24_Click();
+    void Label25_Click();
+    void Label26_Click();
+    void Label27_Click();
+    void Label28_Click();
+    void Label29_Click();
+    void Label30_Click();
+    void Label31_Click();
+    void Label32_Click();
+    void Label33_Click();
+    void Label34_Click();
+    void Label35_Click();
+    void Label36_Click();
+    void Label37_Click();
+    void Label38_Click();
+    void Label39_Click();
+    void Label40_Click();
+    void Label41_Click();
+    void Label42_Click();
+    void Label43_Click();
+    void Label44_Click();
+    void Label45_Click();
+    void Label_Click(int n);
 
     // ---- grid tools: the in-grid search panel and its search
     void Option2_Click(int index);

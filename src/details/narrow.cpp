@@ -310,7 +310,17 @@ void frmJkn::prcJknNarrow()
     const QString before = Label1->caption();
     strCrumbKeep = strCrumb;
     st.bytJknGetureiUsed = 0;
-    prcJknNarrowCode();
+    // Three condition codes a routine, as the codes were numbered.
+    switch (st.bytJknColumn) {
+    case 1: case 2: case 3: prcJknNarrow1(); break;
+    case 4: case 5: case 6: prcJknNarrow2(); break;
+    case 7: case 8: case 9: prcJknNarrow3(); break;
+    case 10: case 11: case 12: prcJknNarrow4(); break;
+    case 13: case 14: case 15: prcJknNarrow5(); break;
+    case 16: case 17: case 18: prcJknNarrow6(); break;
+    case 19: case 20: case 21: prcJknNarrow7(); break;
+    default: prcJknNarrow8(); break;
+    }
     if (gone())
         return;
     if (Label1->caption() == before) {
@@ -328,7 +338,13 @@ void frmJkn::afterEffectiveStep()
     AppState& st = app_.st;
     const int reached = 1 + filledLevels();
     if (reached > depth() && reached <= 5) {
-        prcBackup(reached);
+        switch (reached) {
+        case 1: prcBackup1(); break;
+        case 2: prcBackup2(); break;
+        case 3: prcBackup3(); break;
+        case 4: prcBackup4(); break;
+        default: prcBackup5(); break;
+        }
         st.bytJknDepth = uint8_t(reached);
         strDepthCaption[reached - 1] = Label1->caption();
     }
@@ -345,6 +361,16 @@ void frmJkn::afterEffectiveStep()
     Command5->setEnabled(depth() >= 2);
     MSFlexGrid2->setRedraw(true);
 }
+
+// Every code narrows by the one routine; its settings come from the code's row.
+void frmJkn::prcJknNarrow1() { prcJknNarrowCode(); }
+void frmJkn::prcJknNarrow2() { prcJknNarrowCode(); }
+void frmJkn::prcJknNarrow3() { prcJknNarrowCode(); }
+void frmJkn::prcJknNarrow4() { prcJknNarrowCode(); }
+void frmJkn::prcJknNarrow5() { prcJknNarrowCode(); }
+void frmJkn::prcJknNarrow6() { prcJknNarrowCode(); }
+void frmJkn::prcJknNarrow7() { prcJknNarrowCode(); }
+void frmJkn::prcJknNarrow8() { prcJknNarrowCode(); }
 
 void frmJkn::prcJknNarrowCode()
 {
@@ -394,51 +420,8 @@ void frmJkn::prcJknNarrowCode()
         if (gone())
             return;
 
-        // Every row is read before any is rewritten: the rewrite cuts the row count.
-        const int n = R - 1;
-        std::vector<QString> store(size_t(11) * size_t(n));
-        long long copied = 0;
-        for (int c = 0; c <= 10 && st.bytEnd != 1; ++c) {
-            const int w = columnRow(c, code.sumLayout).width;
-            for (int r = 1; r <= n; ++r) {
-                if (!pump())
-                    return;
-                store[size_t(c) * size_t(n) + size_t(r - 1)] = vbTrim(g->textMatrix(r, c)).left(w);
-                ++copied;
-                if (st.bytEnd == 1)
-                    break;
-            }
-        }
-        g->setRow(n);
-        g->setCol(10);
-
-        int tail = 0;
-        switch (column.match) {
-        case Match::TailKaisu: tail = tailLen(st.bytKaisuKanzen); break;
-        case Match::TailHizuke: tail = tailLen(st.bytHinichiKanzen); break;
-        case Match::TailGeturei: tail = tailLen(st.bytGetureiKanzen); break;
-        default: break;
-        }
-        // The key cells that were copied; the rest match nothing.
-        const long long keyBase = (long long)chosen * n;
-        QStringList keys;
-        for (long long i = keyBase; i < std::min<long long>(copied, keyBase + n); ++i)
-            keys.append(store[size_t(i)]);
-        const auto kept = details::narrowRows(keys, n, strNarrowValue, tail, [this] { return pump(); });
-        if (!kept)
+        if (!prcJknNarrowRows(code.sumLayout, chosen, column.match, R))
             return;
-        int k = 0;
-        for (const int i : *kept) {
-            ++k;
-            g->setRows(k + 1);
-            g->setRow(k);
-            for (int c = 0; c <= 10; ++c) {
-                g->setCellBackColorAt(k, c, kWhite);
-                g->setCellAlignmentAt(k, c, kStyle);
-                g->setTextMatrix(k, c, vbRTrim(store[size_t(c) * size_t(n) + size_t(i)]));
-            }
-            g->setCol(10);
-        }
         if (g->rows() < R - 1) {
             prcJknCaption();
             if (st.bytErr == 1) {
@@ -463,7 +446,68 @@ void frmJkn::prcJknNarrowCode()
     }
 }
 
+// The rows of the current column whose cell holds the narrowing value: every cell
+// of columns 0 to 10 is read before any row is rewritten, then the kept rows are
+// written back from the top. False when the program is ending or the screen went.
+bool frmJkn::prcJknNarrowRows(bool sumLayout, int chosen, details::Match match, int R)
+{
+    AppState& st = app_.st;
+    FlexGrid* g = MSFlexGrid2;
+    // Every row is read before any is rewritten: the rewrite cuts the row count.
+    const int n = R - 1;
+    std::vector<QString> store(size_t(11) * size_t(n));
+    long long copied = 0;
+    for (int c = 0; c <= 10 && st.bytEnd != 1; ++c) {
+        const int w = columnRow(c, sumLayout).width;
+        for (int r = 1; r <= n; ++r) {
+            if (!pump())
+                return false;
+            store[size_t(c) * size_t(n) + size_t(r - 1)] = vbTrim(g->textMatrix(r, c)).left(w);
+            ++copied;
+            if (st.bytEnd == 1)
+                break;
+        }
+    }
+    g->setRow(n);
+    g->setCol(10);
+
+    int tail = 0;
+    switch (match) {
+    case Match::TailKaisu: tail = tailLen(st.bytKaisuKanzen); break;
+    case Match::TailHizuke: tail = tailLen(st.bytHinichiKanzen); break;
+    case Match::TailGeturei: tail = tailLen(st.bytGetureiKanzen); break;
+    default: break;
+    }
+    // The key cells that were copied; the rest match nothing.
+    const long long keyBase = (long long)chosen * n;
+    QStringList keys;
+    for (long long i = keyBase; i < std::min<long long>(copied, keyBase + n); ++i)
+        keys.append(store[size_t(i)]);
+    const auto kept = details::narrowRows(keys, n, strNarrowValue, tail, [this] { return pump(); });
+    if (!kept)
+        return false;
+    int k = 0;
+    for (const int i : *kept) {
+        ++k;
+        g->setRows(k + 1);
+        g->setRow(k);
+        for (int c = 0; c <= 10; ++c) {
+            g->setCellBackColorAt(k, c, kWhite);
+            g->setCellAlignmentAt(k, c, kStyle);
+            g->setTextMatrix(k, c, vbRTrim(store[size_t(c) * size_t(n) + size_t(i)]));
+        }
+        g->setCol(10);
+    }
+    return true;
+}
+
 // ---- snapshots and undo ------------------------------------------------------------
+
+void frmJkn::prcBackup1() { prcBackup(1); }
+void frmJkn::prcBackup2() { prcBackup(2); }
+void frmJkn::prcBackup3() { prcBackup(3); }
+void frmJkn::prcBackup4() { prcBackup(4); }
+void frmJkn::prcBackup5() { prcBackup(5); }
 
 void frmJkn::prcBackup(int n)
 {

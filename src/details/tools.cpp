@@ -78,8 +78,55 @@ void frmJkn::wireGridTools()
     for (int i = 0; i < 10; ++i)
         Option1[i]->MouseMove = calm;
 
+    static constexpr void (frmJkn::*const labelClicks[45])() = {
+        &frmJkn::Label1_Click,
+        &frmJkn::Label2_Click,
+        &frmJkn::Label3_Click,
+        &frmJkn::Label4_Click,
+        &frmJkn::Label5_Click,
+        &frmJkn::Label6_Click,
+        &frmJkn::Label7_Click,
+        &frmJkn::Label8_Click,
+        &frmJkn::Label9_Click,
+        &frmJkn::Label10_Click,
+        &frmJkn::Label11_Click,
+        &frmJkn::Label12_Click,
+        &frmJkn::Label13_Click,
+        &frmJkn::Label14_Click,
+        &frmJkn::Label15_Click,
+        &frmJkn::Label16_Click,
+        &frmJkn::Label17_Click,
+        &frmJkn::Label18_Click,
+        &frmJkn::Label19_Click,
+        &frmJkn::Label20_Click,
+        &frmJkn::Label21_Click,
+        &frmJkn::Label22_Click,
+        &frmJkn::Label23_Click,
+        &frmJkn::Label24_Click,
+        &frmJkn::Label25_Click,
+        &frmJkn::Label26_Click,
+        &frmJkn::Label27_Click,
+        &frmJkn::Label28_Click,
+        &frmJkn::Label29_Click,
+        &frmJkn::Label30_Click,
+        &frmJkn::Label31_Click,
+        &frmJkn::Label32_Click,
+        &frmJkn::Label33_Click,
+        &frmJkn::Label34_Click,
+        &frmJkn::Label35_Click,
+        &frmJkn::Label36_Click,
+        &frmJkn::Label37_Click,
+        &frmJkn::Label38_Click,
+        &frmJkn::Label39_Click,
+        &frmJkn::Label40_Click,
+        &frmJkn::Label41_Click,
+        &frmJkn::Label42_Click,
+        &frmJkn::Label43_Click,
+        &frmJkn::Label44_Click,
+        &frmJkn::Label45_Click,
+    };
     for (int i = 1; i <= 45; ++i)
-        lbl[size_t(i)]->Click = [this, i] { Label_Click(i); };
+        lbl[size_t(i)]->Click = [this, i] { (this->*labelClicks[i - 1])(); };
     Command1->Click = [this] { Command1_Click(); };
     Command13->Click = [this] { Command13_Click(); };
     Command14->Click = [this] { Command14_Click(); };
@@ -211,6 +258,52 @@ void frmJkn::prcColorClear()
     g->setRedraw(true);
     clearing_ = false;
 }
+
+void frmJkn::Label1_Click() { Label_Click(1); }
+void frmJkn::Label2_Click() { Label_Click(2); }
+void frmJkn::Label3_Click() { Label_Click(3); }
+void frmJkn::Label4_Click() { Label_Click(4); }
+void frmJkn::Label5_Click() { Label_Click(5); }
+void frmJkn::Label6_Click() { Label_Click(6); }
+void frmJkn::Label7_Click() { Label_Click(7); }
+void frmJkn::Label8_Click() { Label_Click(8); }
+void frmJkn::Label9_Click() { Label_Click(9); }
+void frmJkn::Label10_Click() { Label_Click(10); }
+void frmJkn::Label11_Click() { Label_Click(11); }
+void frmJkn::Label12_Click() { Label_Click(12); }
+void frmJkn::Label13_Click() { Label_Click(13); }
+void frmJkn::Label14_Click() { Label_Click(14); }
+void frmJkn::Label15_Click() { Label_Click(15); }
+void frmJkn::Label16_Click() { Label_Click(16); }
+void frmJkn::Label17_Click() { Label_Click(17); }
+void frmJkn::Label18_Click() { Label_Click(18); }
+void frmJkn::Label19_Click() { Label_Click(19); }
+void frmJkn::Label20_Click() { Label_Click(20); }
+void frmJkn::Label21_Click() { Label_Click(21); }
+void frmJkn::Label22_Click() { Label_Click(22); }
+void frmJkn::Label23_Click() { Label_Click(23); }
+void frmJkn::Label24_Click() { Label_Click(24); }
+void frmJkn::Label25_Click() { Label_Click(25); }
+void frmJkn::Label26_Click() { Label_Click(26); }
+void frmJkn::Label27_Click() { Label_Click(27); }
+void frmJkn::Label28_Click() { Label_Click(28); }
+void frmJkn::Label29_Click() { Label_Click(29); }
+void frmJkn::Label30_Click() { Label_Click(30); }
+void frmJkn::Label31_Click() { Label_Click(31); }
+void frmJkn::Label32_Click() { Label_Click(32); }
+void frmJkn::Label33_Click() { Label_Click(33); }
+void frmJkn::Label34_Click() { Label_Click(34); }
+void frmJkn::Label35_Click() { Label_Click(35); }
+void frmJkn::Label36_Click() { Label_Click(36); }
+void frmJkn::Label37_Click() { Label_Click(37); }
+void frmJkn::Label38_Click() { Label_Click(38); }
+void frmJkn::Label39_Click() { Label_Click(39); }
+void frmJkn::Label40_Click() { Label_Click(40); }
+void frmJkn::Label41_Click() { Label_Click(41); }
+void frmJkn::Label42_Click() { Label_Click(42); }
+void frmJkn::Label43_Click() { Label_Click(43); }
+void frmJkn::Label44_Click() { Label_Click(44); }
+void frmJkn::Label45_Click() { Label_Click(45); }
 
 void frmJkn::Label_Click(int)
 {
@@ -500,10 +593,8 @@ void frmJkn::prcJknCsvOut()
         return;
 
     pump(true);
-    // The export makes no folder of its own: a missing data folder is a failure.
-    const bool folderThere = QFileInfo(st.strAppPath + QStringLiteral("DataFolder")).isDir();
     const QString prefix = isSumCode(st.bytJknColumn) ? QStringLiteral("CSVデータ_JA_") : QStringLiteral("CSVデータ_JB_");
-    const QString name = folderThere ? fncStampedCsvName(app_, prefix) : QString();
+    const QString name = fncStampedCsvName(app_, prefix, DataFolderUse::MustExist);
     if (st.bytEnd == 1)
         return;
     if (name.isEmpty() || !writeTextFile(name, b.text)) {

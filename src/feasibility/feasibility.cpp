@@ -25,6 +25,17 @@ bool quickShortcutApplies(const AppState& st, bool intervalRangeIsWhole)
     // numbers on, the candidates decide.
     if (st.bytKobetuOn == 1)
         return false;
+    const bool anyGapDetail = st.bytKnkkSsOn1 == 1 || st.bytKnkkSsOn2 == 1 || st.bytKnkkSsOn3 == 1
+        || st.bytKnkkSsOn4 == 1 || st.bytKnkkSsOn5 == 1;
+    // So can one condition alone when it applies to every draw: a choose-from set
+    // the sum cannot be made of, exclusions, a smallest or largest number, a gap.
+    // Below 100 % some draws escape it, so it cannot block the setting by itself.
+    const auto always = [](bool on, uint8_t percent) { return on && percent >= 100; };
+    if (always(st.bytKmrOn == 1, st.bytKmrPer) || always(st.bytJgiOn == 1, st.bytJgiPer)
+        || always(st.bytMiniDemeMode != 0, st.bytMiniDemePer) || always(st.bytMaxDemeMode != 0, st.bytMaxDemePer)
+        || always(st.bytKnkkMiniOn == 1, st.bytKnkkMiniPer) || always(st.bytKnkkMaxOn == 1, st.bytKnkkMaxPer)
+        || always(anyGapDetail, st.bytKnkkSsPer))
+        return false;
     // Conditions that are not set, weighted; the odd/even split, carry-over,
     // adjacency, fixed numbers, past draws and the sum do not count.
     int unset = 0;
@@ -35,8 +46,6 @@ bool quickShortcutApplies(const AppState& st, bool intervalRangeIsWhole)
                   int(st.bytDemeJoukenOn)})
         if (v == 0)
             ++unset;
-    const bool anyGapDetail = st.bytKnkkSsOn1 == 1 || st.bytKnkkSsOn2 == 1 || st.bytKnkkSsOn3 == 1
-        || st.bytKnkkSsOn4 == 1 || st.bytKnkkSsOn5 == 1;
     if (!anyGapDetail)
         unset += 2;
     if (unset < 11)

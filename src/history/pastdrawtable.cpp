@@ -87,33 +87,63 @@ QDate previousDrawDate(const QDate& cursor, int drawNumber)
     return cursor.addDays(-7);
 }
 
-QDate drawDateOfNumber(int n)
+namespace {
+
+// Anchored on a draw whose date is known (2037 on 2025-09-25); the draws before it
+// are walked back by the calendar's own steps, as the table walks them, and the
+// draws after it forward, one draw day at a time.
+constexpr int kAnchor = 2037;
+
+const QList<QDate>& datesUpToAnchor()
 {
-    if (n < 1)
-        return {};
-    // Anchored on a draw whose date is known (2037 on 2025-09-25) and walked by
-    // the calendar's own steps, as the table walks them.
-    static constexpr int kAnchor = 2037;
-    static const QList<QDate> upToAnchor = [] {
-        QList<QDate> dates(kAnchor + 1);
+    static const QList<QDate> dates = [] {
+        QList<QDate> out(kAnchor + 1);
         QDate cursor(2025, 9, 25);
         int d = kAnchor;
         while (d >= 1) {
             const bool skipped = isBreakDate(cursor);
             if (!skipped)
-                dates[d] = cursor;
+                out[d] = cursor;
             cursor = previousDrawDate(cursor, d);
             if (!skipped)
                 --d;
         }
-        return dates;
+        return out;
     }();
+    return dates;
+}
+
+QDate nextDrawDate(const QDate& cursor)
+{
+    return fncNenmatsuSkip(cursor.addDays(cursor.dayOfWeek() == Qt::Monday ? 3 : 4));
+}
+
+} // namespace
+
+QList<QDate> drawDatesUpTo(int n)
+{
+    const QList<QDate>& known = datesUpToAnchor();
+    if (n < 1)
+        return QList<QDate>(1);
     if (n <= kAnchor)
-        return upToAnchor[n];
-    QDate cursor = upToAnchor[kAnchor];
-    for (int d = kAnchor; d < n; ++d)
-        cursor = fncNenmatsuSkip(cursor.addDays(cursor.dayOfWeek() == Qt::Monday ? 3 : 4));
-    return cursor;
+        return known.mid(0, n + 1);
+    QList<QDate> dates = known;
+    dates.reserve(n + 1);
+    QDate cursor = known[kAnchor];
+    for (int d = kAnchor; d < n; ++d) {
+        cursor = nextDrawDate(cursor);
+        dates.append(cursor);
+    }
+    return dates;
+}
+
+QDate drawDateOfNumber(int n)
+{
+    if (n < 1)
+        return {};
+    if (n <= kAnchor)
+        return datesUpToAnchor()[n];
+    return drawDatesUpTo(n).at(n);
 }
 
 QDate newestPastDrawDate(const QDateTime& now, uint8_t& bytDrawNight, const LoopCtl& ctl)
@@ -317,6 +347,9 @@ DemeListOutput prcDemeListSet(const DemeListInput& in, const LoopCtl& ctl)
     // the year-end break the weekday rules above can place the newest draw one
     // draw off, while the calendar dates each number exactly.
     int d = in.intDemeDataCnt;
+    // One walk of the calendar dates every row; dating each row on its own would
+    // walk from the anchor again for every row past it.
+    const QList<QDate> dates = drawDatesUpTo(d);
     int i = 0;
     rows.kaisu.reserve(r);
     rows.hiduke.reserve(r);
@@ -327,7 +360,7 @@ DemeListOutput prcDemeListSet(const DemeListInput& in, const LoopCtl& ctl)
         // No draw lies before the first one: a history longer than the draws ever
         // held gets its row's number and date, then the table fails instead of
         // showing invented signs.
-        const QDate date = d >= 1 ? drawDateOfNumber(d) : QDate(2000, 10, 5).addDays(-7 * qint64(1 - d));
+        const QDate date = d >= 1 ? dates.at(d) : QDate(2000, 10, 5).addDays(-7 * qint64(1 - d));
         rows.kaisu.append(QString::number(d));
         rows.hiduke.append(dateYYMMDD(date));
         if (d < 1) {

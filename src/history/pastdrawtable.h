@@ -74,6 +74,9 @@ QDate previousDrawDate(const QDate& cursor, int drawNumber);
 // 2000-10-05, then Mondays and Thursdays, no draw on a break date); invalid for
 // n below 1.
 QDate drawDateOfNumber(int n);
+// The dates of draws 0..n in one walk of the calendar: element k is the date of draw
+// k (element 0 invalid), the same date drawDateOfNumber(k) gives.
+QList<QDate> drawDatesUpTo(int n);
 
 DemeListOutput prcDemeListSet(const DemeListInput& in, const LoopCtl& ctl = {});
 

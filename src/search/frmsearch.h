@@ -112,6 +112,13 @@ private:
     void markFields(int condition);
     void prcShiborikomi();
     void prcKosuSaikeisan();
+    // The matchers of the sum and the count screen's tables: every column (column
+    // 0) and one column (1 to 11); they fill List1 and set lngKensakuHit.
+    void prcKensakuSosuAll();
+    void prcKensakuKosuAll();
+    void prcKensakuSosuKoumoku();
+    void prcKensakuKosuKoumoku();
+    void runMatcher(bool sum, bool allColumns);
     void prcKensakuCsvOut();
     void prcKekkaSakujo();
     void fatalRefreshError();

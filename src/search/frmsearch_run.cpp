@@ -133,23 +133,16 @@ void frmSearch::Command2_Click()
     List1->clear();
     List1->setVisible(false);
     doEvents(app_);
-    if (table) {
-        SearchRequest req;
-        req.source = sum ? SearchSource::Sosu : SearchSource::Kosu;
-        req.column = column;
-        req.condition = condition;
-        for (int k = 0; k < 4; ++k)
-            req.terms[size_t(k)] = field(k + 1)->text();
-        SearchHooks hooks;
-        hooks.pump = [this] { doEvents(app_); };
-        hooks.stopRequested = [&st] { return st.bytErr == 1 || st.bytEnd == 1; };
-        hooks.hit = [this](const QString& draw) { List1->addItem(draw); };
-        st.lngKensakuHit = matchAllColumns(*table, req, hooks).hits;
-        if (st.lngKensakuHit <= 0) {
-            const MatchOutcome one = matchOneColumn(*table, req, hooks);
-            if (!one.stopped)
-                st.lngKensakuHit = one.hits;
-        }
+    // Each matcher searches only its own columns: column 0 the all-columns one,
+    // columns 1 to 11 the one-column one.
+    if (sum) {
+        prcKensakuSosuAll();
+        if (st.lngKensakuHit <= 0)
+            prcKensakuSosuKoumoku();
+    } else {
+        prcKensakuKosuAll();
+        if (st.lngKensakuHit <= 0)
+            prcKensakuKosuKoumoku();
     }
     List1->setVisible(true);
     if (st.bytEnd != 1 && st.bytErr != 1) {
@@ -157,6 +150,40 @@ void frmSearch::Command2_Click()
         msgBox(app_, QStringLiteral("検索が完了しました。"), MsgIcon::Information);
     }
 }
+
+// ---------------------------------------------------------------------------
+// the matchers of the two source screens: one matcher pair, the screen's policy
+// chosen by the source
+
+void frmSearch::runMatcher(bool sum, bool allColumns)
+{
+    AppState& st = app_.st;
+    const IPastDrawTable* table = pastDrawTable(app_, sum);
+    if (!table)
+        return;
+    SearchRequest req;
+    req.source = sum ? SearchSource::Sosu : SearchSource::Kosu;
+    req.column = sum ? st.bytKensakuKoumokuSosu : st.bytKensakuKoumokuKosu;
+    req.condition = st.bytKensakuJouken;
+    for (int k = 0; k < 4; ++k)
+        req.terms[size_t(k)] = field(k + 1)->text();
+    SearchHooks hooks;
+    hooks.pump = [this] { doEvents(app_); };
+    hooks.stopRequested = [&st] { return st.bytErr == 1 || st.bytEnd == 1; };
+    hooks.hit = [this](const QString& draw) { List1->addItem(draw); };
+    if (allColumns) {
+        st.lngKensakuHit = matchAllColumns(*table, req, hooks).hits;
+        return;
+    }
+    const MatchOutcome one = matchOneColumn(*table, req, hooks);
+    if (!one.stopped)
+        st.lngKensakuHit = one.hits;
+}
+
+void frmSearch::prcKensakuSosuAll() { runMatcher(true, true); }
+void frmSearch::prcKensakuKosuAll() { runMatcher(false, true); }
+void frmSearch::prcKensakuSosuKoumoku() { runMatcher(true, false); }
+void frmSearch::prcKensakuKosuKoumoku() { runMatcher(false, false); }
 
 // ---------------------------------------------------------------------------
 // CSV export
@@ -192,11 +219,13 @@ void frmSearch::prcKensakuCsvOut()
         if (csv.stopped)
             return; // the program is ending: nothing is written
         doEvents(app_);
-        ok = writeStampedCsv(app_, sum ? QStringLiteral("CSVデータ_C_") : QStringLiteral("CSVデータ_D_"), csv.text);
+        ok = writeStampedCsv(app_, sum ? QStringLiteral("CSVデータ_C_") : QStringLiteral("CSVデータ_D_"), csv.text,
+                             DataFolderUse::MustExist);
     }
     if (!ok) {
         st.bytErr = 1;
-        msgBox(app_, QStringLiteral("CSV出力に失敗しました。"), MsgIcon::Exclamation);
+        if (st.bytEnd == 0)
+            msgBox(app_, QStringLiteral("CSV出力に失敗しました。"), MsgIcon::Exclamation);
     }
 }
 

@@ -388,7 +388,7 @@ TEST_F(WiringTest, CountScreenCommitsItsConditionsAndThePredictionMeetsThem)
     EXPECT_EQ(st.bytKosuGamen, 1);
     EXPECT_EQ(st.bytWizStep, 3);
     EXPECT_EQ(k.List4->listCount(), kPublished);
-    EXPECT_EQ(k.Label43->caption(), QStringLiteral("2037 "));
+    EXPECT_EQ(k.Label43->caption(), QStringLiteral(" 2037"));
     EXPECT_FALSE(k.Check7->isVisible());
     EXPECT_FALSE(m.List1.isEmpty()); // the number box of the shown draws
 

@@ -7,6 +7,8 @@
 #include "coretestutil.h"
 #include "platform/form.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace hk::test {
@@ -106,8 +108,8 @@ TEST(StampedCsv, ATakenNameIsStampedAgainWithTheGivenPrefix)
 {
     CoreEnv env;
     env.fakes.clock.set(QDateTime(QDate(2026, 1, 5), QTime(9, 8, 7)));
-    ASSERT_TRUE(writeStampedCsv(env.app, QStringLiteral("CSVデータ_A_"), QStringLiteral("一,2\r\n")));
-    ASSERT_TRUE(writeStampedCsv(env.app, QStringLiteral("CSVデータ_A_"), QStringLiteral("second")));
+    ASSERT_TRUE(writeStampedCsv(env.app, QStringLiteral("CSVデータ_A_"), QStringLiteral("一,2\r\n"), DataFolderUse::MakeWhenMissing));
+    ASSERT_TRUE(writeStampedCsv(env.app, QStringLiteral("CSVデータ_A_"), QStringLiteral("second"), DataFolderUse::MustExist));
     EXPECT_EQ(env.readBytes(QStringLiteral("DataFolder/CSVデータ_A_26_01_05_09_08_07.csv")),
               QByteArray("\x88\xea,2\r\n"));
     EXPECT_EQ(env.readBytes(QStringLiteral("DataFolder/CSVデータ_A_26_01_05_09_08_08.csv")),
@@ -119,8 +121,22 @@ TEST(StampedCsv, AFolderThatCannotBeMadeGivesNoName)
     CoreEnv env;
     ASSERT_TRUE(env.writeBytes("blocker", "x"));
     env.app.st.strAppPath = env.path("blocker/");
-    EXPECT_TRUE(fncStampedCsvName(env.app, QStringLiteral("CSVデータ_B_")).isEmpty());
-    EXPECT_FALSE(writeStampedCsv(env.app, QStringLiteral("CSVデータ_B_"), QStringLiteral("x")));
+    EXPECT_TRUE(fncStampedCsvName(env.app, QStringLiteral("CSVデータ_B_"), DataFolderUse::MakeWhenMissing).isEmpty());
+    EXPECT_FALSE(writeStampedCsv(env.app, QStringLiteral("CSVデータ_B_"), QStringLiteral("x"), DataFolderUse::MakeWhenMissing));
+}
+
+TEST(StampedCsv, AnExportIntoAMissingFolderWritesNothingAndMakesNoFolder)
+{
+    CoreEnv env;
+    env.fakes.clock.set(QDateTime(QDate(2026, 1, 5), QTime(9, 8, 7)));
+    const QString folder = env.path(QStringLiteral("DataFolder"));
+    QDir(folder).removeRecursively();
+    EXPECT_TRUE(fncStampedCsvName(env.app, QStringLiteral("CSVデータ_C_"), DataFolderUse::MustExist).isEmpty());
+    EXPECT_FALSE(writeStampedCsv(env.app, QStringLiteral("CSVデータ_C_"), QStringLiteral("x"), DataFolderUse::MustExist));
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    // The batch result file makes the folder it needs.
+    EXPECT_TRUE(writeStampedCsv(env.app, QStringLiteral("結果データ"), QStringLiteral("x"), DataFolderUse::MakeWhenMissing));
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/結果データ26_01_05_09_08_07.csv")).isFile());
 }
 
 } // namespace

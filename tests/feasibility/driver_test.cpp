@@ -49,10 +49,23 @@ TEST(QuickShortcutTest, CountsTheConditionsThatAreNotSet)
     const Case cases[] = {
         {"nothing set", [](AppState&) {}, false, true},
         {"uncounted conditions only", [](AppState& s) { s.bytKiguMode = 4; s.bytDensyoMode = 2; s.bytRinsetuMode = 1; s.bytKakodemeOn = 1; s.bytNoSosu = 0; }, false, true},
-        {"one condition set", [](AppState& s) { s.bytJgiOn = 1; }, false, true},
-        {"two conditions set", [](AppState& s) { s.bytJgiOn = 1; s.bytKmrOn = 1; }, false, false},
-        {"interval range 5-42 counts as not set", [](AppState& s) { s.bytKnkkGkMode = 2; s.bytJgiOn = 1; }, true, true},
-        {"interval range 5-41 counts as set", [](AppState& s) { s.bytKnkkGkMode = 2; s.bytJgiOn = 1; }, false, false},
+        {"one condition set", [](AppState& s) { s.bytAveUdMode = 1; }, false, true},
+        {"one condition set below 100 %", [](AppState& s) { s.bytJgiOn = 1; s.bytJgiPer = 99; }, false, true},
+        {"two conditions set", [](AppState& s) { s.bytAveUdMode = 1; s.bytDemeJoukenOn = 1; }, false, false},
+        {"interval range 5-42 counts as not set", [](AppState& s) { s.bytKnkkGkMode = 2; s.bytAveUdMode = 1; }, true, true},
+        {"interval range 5-41 counts as set", [](AppState& s) { s.bytKnkkGkMode = 2; s.bytAveUdMode = 1; }, false, false},
+        // Each of these can rule out every draw on its own when it always applies.
+        {"choose-from at 100 %", [](AppState& s) { s.bytKmrOn = 1; }, false, false},
+        {"choose-from at 99 %", [](AppState& s) { s.bytKmrOn = 1; s.bytKmrPer = 99; }, false, true},
+        {"excluded numbers at 100 %", [](AppState& s) { s.bytJgiOn = 1; }, false, false},
+        {"smallest number at 100 %", [](AppState& s) { s.bytMiniDemeMode = 1; }, false, false},
+        {"smallest number at 99 %", [](AppState& s) { s.bytMiniDemeMode = 1; s.bytMiniDemePer = 99; }, false, true},
+        {"largest number at 100 %", [](AppState& s) { s.bytMaxDemeMode = 2; }, false, false},
+        {"largest number at 99 %", [](AppState& s) { s.bytMaxDemeMode = 2; s.bytMaxDemePer = 99; }, false, true},
+        {"smallest gap at 100 %", [](AppState& s) { s.bytKnkkMiniOn = 1; }, false, false},
+        {"smallest gap at 99 %", [](AppState& s) { s.bytKnkkMiniOn = 1; s.bytKnkkMiniPer = 99; }, false, true},
+        {"largest gap at 100 %", [](AppState& s) { s.bytKnkkMaxOn = 1; }, false, false},
+        {"largest gap at 99 %", [](AppState& s) { s.bytKnkkMaxOn = 1; s.bytKnkkMaxPer = 99; }, false, true},
         {"a gap detail on", [](AppState& s) { s.bytKnkkSsOn4 = 1; }, false, false},
         {"two blocks, 0 in A", [](AppState& s) { s.bytBnsnMode = 1; s.bytBnsn2ACnt = 0; }, false, false},
         {"two blocks, 6 in A", [](AppState& s) { s.bytBnsnMode = 1; s.bytBnsn2ACnt = 6; }, false, false},
@@ -61,7 +74,7 @@ TEST(QuickShortcutTest, CountsTheConditionsThatAreNotSet)
         {"three blocks 6 in A", [](AppState& s) { s.bytBnsnMode = 2; s.bytBnsn3ACnt = 6; s.bytBnsn3BCnt = 0; }, false, false},
         {"three blocks 6 in B", [](AppState& s) { s.bytBnsnMode = 2; s.bytBnsn3ACnt = 0; s.bytBnsn3BCnt = 6; }, false, false},
         {"three blocks 2 and 2", [](AppState& s) { s.bytBnsnMode = 2; s.bytBnsn3ACnt = 2; s.bytBnsn3BCnt = 2; }, false, true},
-        {"dispersion with another condition", [](AppState& s) { s.bytBnsnMode = 1; s.bytBnsn2ACnt = 3; s.bytJgiOn = 1; }, false, false},
+        {"dispersion with another condition", [](AppState& s) { s.bytBnsnMode = 1; s.bytBnsn2ACnt = 3; s.bytAveUdMode = 1; }, false, false},
         {"fixed numbers on", [](AppState& s) { s.bytKobetuOn = 1; }, false, false},
     };
     for (const Case& c : cases) {
@@ -76,8 +89,7 @@ TEST(QuickShortcutTest, CountsTheConditionsThatAreNotSet)
 TEST_F(DriverTest, TheShortcutDrawsNothingAndTouchesNothing)
 {
     screen.list << QStringLiteral("01,02,03,04,05,06");
-    app.st.bytJgiOn = 1;
-    app.st.strJgi = "01";
+    app.st.bytAveUdMode = 1;
     EXPECT_EQ(quick(), 1);
     EXPECT_EQ(fakes.random.rndCalls(), 0);
     EXPECT_EQ(screen.listClears, 0);
@@ -145,6 +157,30 @@ TEST_F(DriverTest, AnImpossibleSettingIsReportedWithItsConditions)
         EXPECT_EQ(t.size(), 17);
         EXPECT_TRUE(t.split(QLatin1Char(',')).contains(QStringLiteral("05"))) << t.toStdString();
     }
+}
+
+TEST_F(DriverTest, AChooseFromSetTheSumCannotComeFromIsReported)
+{
+    // 01-07 can never add up to 243 (only 38-43 do): no shortcut, and the report
+    // names the set and the sum.
+    app.st.bytKmrOn = 1;
+    app.st.bytKmr.fill(0);
+    for (int i = 0; i < 7; ++i)
+        app.st.bytKmr[size_t(i)] = 1;
+    app.st.bytNoSosu = 0;
+    app.st.bytSosuKotei = 1;
+    app.st.bytSosuKakuritu = 0;
+    app.st.bytSosuMode = 0;
+    app.st.intSosu = 243;
+    app.st.intCheckCnt = 50;
+    EXPECT_EQ(quick(), 0);
+    EXPECT_GT(fakes.random.rndCalls(), 0) << "candidates were drawn";
+    EXPECT_EQ(fakes.msg.count(), 0);
+    screen.waitOpen = true;
+    EXPECT_EQ(full(), 0);
+    ASSERT_EQ(fakes.msg.count(), 1);
+    EXPECT_TRUE(fakes.msg.last().text.endsWith(QStringLiteral("「決められた数値の中から選ぶ」「総数」")))
+        << fakes.msg.last().text.toStdString();
 }
 
 TEST_F(DriverTest, TheReportAddsTheSumAndTheDataCountHint)

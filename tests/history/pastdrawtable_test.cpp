@@ -454,6 +454,41 @@ TEST(PastDrawTable, EveryRowIsDatedByItsDrawNumberAlsoAtTheYearEnd)
     EXPECT_EQ(cal[1961], QDate(2024, 12, 30));
 }
 
+TEST(PastDrawTable, DrawsPastTheLastKnownOneAreDatedByTheCalendarInOneWalk)
+{
+    // Far past 2037, across two year-end breaks: the dates of one walk are the
+    // dates of each draw on its own, one draw day after another.
+    const QList<QDate> dates = drawDatesUpTo(2300);
+    ASSERT_EQ(dates.size(), 2301);
+    EXPECT_FALSE(dates[0].isValid());
+    for (int n = 1; n <= 2300; ++n)
+        ASSERT_EQ(dates[n], drawDateOfNumber(n)) << n;
+    for (int n = 2038; n <= 2300; ++n) {
+        ASSERT_TRUE(isDrawDay(dates[n])) << n;
+        ASSERT_EQ(fncNenmatsuSkip(dates[n - 1].addDays(dates[n - 1].dayOfWeek() == Qt::Monday ? 3 : 4)), dates[n]) << n;
+    }
+    EXPECT_EQ(dates[2037], QDate(2025, 9, 25));
+    EXPECT_EQ(dates[2038], QDate(2025, 9, 29));
+    const qsizetype lastOf2025 = dates.indexOf(QDate(2025, 12, 29));
+    ASSERT_GT(lastOf2025, 0);
+    EXPECT_EQ(dates[lastOf2025 + 1], QDate(2026, 1, 5));
+    EXPECT_EQ(drawDatesUpTo(5), dates.mid(0, 6));
+
+    // The table of a history of 2300 draws carries these dates, newest first.
+    DemeListInput in;
+    const QStringList lines = real().deme.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    for (int k = 0; k < 300; ++k)
+        in.strSelData += lines[k % lines.size()] + QStringLiteral("\r\n");
+    in.strSosuList = real().sosuList;
+    in.intDemeDataCnt = 2300;
+    in.now = QDateTime(dates[2300].addDays(2), QTime(12, 0));
+    const DemeListOutput out = prcDemeListSet(in);
+    ASSERT_EQ(out.outcome, FillOutcome::Done);
+    ASSERT_EQ(out.rows.hiduke.size(), 300);
+    for (int r = 0; r < 300; ++r)
+        ASSERT_EQ(out.rows.hiduke[r], dateYYMMDD(dates[2300 - r])) << r;
+}
+
 TEST(PastDrawTable, RowDatedBeforeTheFirstDrawIsAFault)
 {
     // One line more than there were draws: the oldest row would be dated a week

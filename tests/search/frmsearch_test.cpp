@@ -10,7 +10,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
+
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -475,6 +478,7 @@ TEST(ResultActions, CsvAfterASumScreenSearchIsNamedC)
 {
     SearchEnv e(60);
     frmSearch& s = e.openFromSum();
+    QDir(e.dir.path()).mkpath(QStringLiteral("DataFolder"));
     s.List1->addItem(QStringLiteral("02037"));
     s.Command12_Click();
     const QStringList files = QDir(e.dir.path() + QStringLiteral("/DataFolder")).entryList({QStringLiteral("*.csv")});
@@ -488,17 +492,27 @@ TEST(ResultActions, CsvAfterASumScreenSearchIsNamedC)
 
 TEST(ResultActions, CsvFailureIsReported)
 {
-    SearchEnv e(60);
-    frmSearch& s = e.openFromCount();
-    QFile blocker(e.dir.path() + QStringLiteral("/DataFolder"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder belongs
-    blocker.close();
-    s.List1->addItem(QStringLiteral("02037"));
-    s.Command12_Click();
-    EXPECT_EQ(e.fx.msg.last().text, QStringLiteral("CSV出力に失敗しました。"));
-    EXPECT_EQ(e.fx.msg.last().icon, MsgIcon::Exclamation);
-    EXPECT_EQ(e.app.st.bytBusy, 0);
-    EXPECT_TRUE(s.Text1->isEnabled());
+    // A file where the folder belongs, and no folder at all: the export makes none.
+    for (const bool blocked : {true, false}) {
+        SCOPED_TRACE(blocked ? "file in the folder's place" : "folder missing");
+        SearchEnv e(60);
+        frmSearch& s = e.openFromCount();
+        const QString folder = e.dir.path() + QStringLiteral("/DataFolder");
+        QDir(folder).removeRecursively();
+        if (blocked) {
+            QFile blocker(folder);
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+            blocker.close();
+        }
+        s.List1->addItem(QStringLiteral("02037"));
+        e.fx.msg.clear();
+        s.Command12_Click();
+        EXPECT_EQ(e.fx.msg.texts(), QStringList{QStringLiteral("CSV出力に失敗しました。")});
+        EXPECT_EQ(e.fx.msg.last().icon, MsgIcon::Exclamation);
+        EXPECT_EQ(QFileInfo(folder).isDir(), false);
+        EXPECT_EQ(e.app.st.bytBusy, 0);
+        EXPECT_TRUE(s.Text1->isEnabled());
+    }
 }
 
 TEST(ResultActions, DeleteRemovesTheSelectedRows)
@@ -685,6 +699,50 @@ TEST(Narrowing, RefreshFollowsTheChosenStatisticAndRefillsEmptyLists)
     EXPECT_EQ(e.kosu.rowCount(), 120);
     EXPECT_GT(e.panel.paints, 0);
     EXPECT_EQ(e.mainUnloads, 0);
+}
+
+TEST(Narrowing, AStatisticsRefreshThatFailsEndsTheProgram)
+{
+    SearchEnv e(120);
+    frmSearch& s = e.openFromCount();
+    // The newest row's interval sum is no number: the interval-sum statistics of
+    // the narrowed table cannot be counted.
+    e.app.st.bytTokeiMode = 1;
+    e.Option5[1]->setValue(true);
+    e.kosu.setListItem(e.kosu.listOf(PastCol::KnkkGk), 0, QStringLiteral("x"));
+    s.List1->addItem(QStringLiteral("0") + e.kosu.cell(PastCol::Kaisu, 0));
+    s.Command11_Click();
+    ASSERT_FALSE(e.fx.msg.texts().isEmpty());
+    EXPECT_TRUE(e.fx.msg.texts().contains(QStringLiteral("何らかのエラーです、終了します。")))
+        << e.fx.msg.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(e.app.st.bytEndErr, 1);
+    EXPECT_EQ(e.mainUnloads, 1);
+    EXPECT_EQ(e.app.st.bytBusy, 0);
+}
+
+TEST(SearchCommand, AnUnexpectedFailureStillGivesTheScreenBack)
+{
+    // A failure that escapes a command half-way: the controls it locked and the
+    // busy flag are given back all the same.
+    SearchEnv e(60);
+    e.app.st.bytKensakuKoumokuKosu = 1;
+    e.app.st.bytKensakuJouken = 1;
+    frmSearch& s = e.openFromCount();
+    s.Text1->setText(QStringLiteral("2037"));
+    bool thrown = false;
+    e.fx.pump.onPump = [&] {
+        if (s.commandRunning() && !s.Text1->isEnabled() && !thrown) {
+            thrown = true;
+            throw std::runtime_error("unexpected");
+        }
+    };
+    EXPECT_THROW(s.Command2_Click(), std::runtime_error);
+    e.fx.pump.onPump = nullptr;
+    EXPECT_TRUE(thrown);
+    EXPECT_FALSE(s.commandRunning());
+    EXPECT_EQ(e.app.st.bytBusy, 0);
+    EXPECT_TRUE(s.Text1->isEnabled());
+    EXPECT_TRUE(s.Combo1->isEnabled());
 }
 
 TEST(Narrowing, NotOfferedOverTheSumScreen)

@@ -57,6 +57,16 @@ const std::array<int, 6>& parityDisabledItems(int sum)
     return sum % 2 != 0 ? kOddSumOff : kEvenSumOff;
 }
 
+QString fksDuplicateMessage()
+{
+    return QStringLiteral("「出目の間隔合計」の「固定複数」に2桁の同じ数字が2つ以上あります。");
+}
+
+QString jgiDuplicateMessage()
+{
+    return QStringLiteral("「除外する出目」に2桁の同じ数字が2つ以上あります。");
+}
+
 SortedList sortTypedList(const QString& text)
 {
     SortedList r;
@@ -259,8 +269,9 @@ QString intervalSumChecks(const CountSnapshot& s, CountVerdict& v)
         return single;
     const SortedList sorted = sortTypedList(t);
     v.text2Sorted = sorted.values.join(QLatin1Char(','));
+    v.text2Values = sorted.values;
     if (sorted.duplicate)
-        return QStringLiteral("「出目の間隔合計」の「固定複数」に2桁の同じ数字が2つ以上あります。");
+        return fksDuplicateMessage();
     for (const QString& x : sorted.values)
         if (x.toInt() > 42 || x.toInt() < 5)
             return QStringLiteral("「出目の間隔合計」の「固定複数」に2桁の数字が42より大きい値または05より小さい値は使えません。");
@@ -297,8 +308,9 @@ QString excludedChecks(const CountSnapshot& s, CountVerdict& v)
         return single;
     const SortedList sorted = sortTypedList(t);
     v.text1Sorted = sorted.values.join(QLatin1Char(','));
+    v.text1Values = sorted.values;
     if (sorted.duplicate)
-        return QStringLiteral("「除外する出目」に2桁の同じ数字が2つ以上あります。");
+        return jgiDuplicateMessage();
     for (const QString& x : sorted.values)
         if (x.toInt() > 43)
             return QStringLiteral("「除外する出目」に2桁の数字が43より大きい値は使えません。");
@@ -381,8 +393,10 @@ CountVerdict validateCount(const CountSnapshot& s)
     const QStringList excluded = v.jgiStored ? v.text1Sorted.split(QLatin1Char(',')) : QStringList();
     if (v.jgiStored && s.kobetuOn == 1 && sumChecksApply(s)) {
         const QString m = excludedAgainstSum(excluded, s.sosu);
-        if (!m.isEmpty())
+        if (!m.isEmpty()) {
+            v.jgiCntReset = true;
             return refuse(m);
+        }
     }
 
     if (!v.jgiUntick) {
@@ -394,10 +408,12 @@ CountVerdict validateCount(const CountSnapshot& s)
                 ++c;
                 overlap |= v.jgiStored && excluded.contains(two(i + 1));
             }
+        v.jgiCntReset = true;
         if (s.kmrOn == 1 && c >= 1 && c <= 6)
             return refuse(QStringLiteral("「決められた数値の中から選ぶ」の「チェックを有効にする」にチェックがありますが数値が7つ以上選ばれていません。"));
         if (s.kmrOn == 1 && overlap && s.jgiPer == 100)
             return refuse(QStringLiteral("「除外する出目」と「決められた数値の中から選ぶ」の両方に同じ値があります。"));
+        v.jgiCntReset = false;
     }
 
     // Fixed numbers against the excluded numbers.

@@ -59,11 +59,16 @@ struct CountVerdict {
     int redBalls = -1;          // fixed numbers to show red; 0: all white; -1: untouched
     bool miniCopied = false, maxCopied = false;
     QString text2Sorted;        // Text2 in ascending order (when its list was sorted)
+    QStringList text2Values;    // its values in ascending order, as the sorting routine gets them
     int fksCnt = -1;            // bytKnkkGkFksCnt to store; -1: unchanged
     bool jgiUntick = false;     // Check4 ticked over an empty box: untick it silently
     QString text1Sorted;        // Text1 in ascending order
+    QStringList text1Values;    // its values in ascending order (when its list was sorted)
     int jgiCnt = 0;
     bool jgiStored = false;     // the excluded numbers passed and are on
+    // A refusal after the excluded numbers were stored that takes their count back
+    // to 0 (against the target sum, against the choose-from set).
+    bool jgiCntReset = false;
     // How far the checks got: 0 the number checks, 1 the gap details, 2 the
     // interval sum, 3 the excluded numbers and what follows them.
     int reached = 0;
@@ -85,6 +90,10 @@ CountVerdict validateCount(const CountSnapshot& s);
 
 // The refusal of the excluded numbers against the target sum; "" when it passes.
 QString excludedAgainstSum(const QStringList& excluded, int sum);
+
+// The refusal of a typed list that holds a value twice.
+QString fksDuplicateMessage();
+QString jgiDuplicateMessage();
 
 // Values of a typed list ("08,15,20") in ascending order and the duplicate test.
 struct SortedList {

@@ -387,6 +387,17 @@ public:
     // Reads the condition values of the screen into one snapshot (see validation.h).
     CountSnapshot snapshotForValidation() const;
     void applyVerdict(const CountVerdict& v);
+    // The typed lists of several interval sums (Text2) and of excluded numbers
+    // (Text1), their values in the main window's sorted scratch list: the box is
+    // written back in ascending order and the values counted; a value typed twice
+    // is refused (message, count 0, list emptied, bytErr 1, bytBusy 0).
+    void prcKnkkGkFksSort();
+    void prcJgiSort();
+    // Refuses (message, bytErr 1) when the numbers left after the exclusions
+    // cannot reach the target sum.
+    void prcJgiSosuCheck();
+    // The third newest draw's six numbers in a history text (newest first).
+    QString fncDensyoDeme(const QString& strDemeData);
     void prcJoukenSet();
     void commitRemainingRows();
 
@@ -537,6 +548,10 @@ private:
     void restoreOddEvenToDetails();
     void restoreGroupB();
     bool openingAborted(int variant);
+    void sortTypedBox(TextBox* box, uint8_t& count, const QString& duplicateMessage);
+    // The main window's sorted scratch list (a list of this window without one).
+    QStringList& scratch();
+    QStringList ownScratch_;
     void build();
     void buildPanel();
     void wire();

@@ -128,8 +128,28 @@ void frmKosu::Command1_Click()
     st.bytSdataKettei = 0;
     frmMain* m = app_.fMain;
 
+    st.bytErr = 0;
     const CountVerdict v = validateCount(snapshotForValidation());
     applyVerdict(v);
+    if (st.bytErr == 1) {
+        // A sorting routine refused a list and has told the user.
+        unloadWait(app_);
+        if (m)
+            m->List2.clear();
+        st.bytErr = 0;
+        st.bytBusy = 0;
+        return;
+    }
+    if (v.jgiStored) {
+        prcJgiSosuCheck();
+        if (st.bytErr == 1) {
+            unloadWait(app_);
+            st.bytErr = 0;
+            st.bytJgiCnt = 0;
+            st.bytBusy = 0;
+            return;
+        }
+    }
     if (v.refused()) {
         unloadWait(app_);
         if (st.bytEnd == 0)
@@ -291,8 +311,16 @@ void frmKosu::applyVerdict(const CountVerdict& v)
     if (mode == 9) {
         if (v.fksCnt >= 0)
             st.bytKnkkGkFksCnt = uint8_t(v.fksCnt);
-        if (!v.text2Sorted.isEmpty() && v.text2Sorted.size() > 2)
-            Text2->setText(v.text2Sorted);
+        if (!v.text2Values.isEmpty()) {
+            scratch() = v.text2Values;
+            prcKnkkGkFksSort();
+            if (st.bytErr == 1)
+                return;
+            scratch().clear();
+            // A value out of range after the sorting leaves no count behind.
+            if (v.fksCnt == 0)
+                st.bytKnkkGkFksCnt = 0;
+        }
         if (v.fksCnt > 0)
             st.strKnkkGkFks = Text2->text();
     }
@@ -310,10 +338,8 @@ void frmKosu::applyVerdict(const CountVerdict& v)
             ref = vbLTrim(Label46->caption());
         else if (vbLTrim(Label53->caption()).trimmed() == w)
             ref = vbLTrim(Label54->caption());
-        else {
-            doEvents(app_);
-            ref = st.strDemeData.mid(43, 17);
-        }
+        else
+            ref = fncDensyoDeme(st.strDemeData);
     }
     st.strDensyoDeme = ref;
     // Gap settings.
@@ -331,21 +357,31 @@ void frmKosu::applyVerdict(const CountVerdict& v)
         Text1->setText(QString());
         st.bytJgiCnt = 0;
         st.strJgi = QString();
-    } else if (v.jgiStored) {
-        if (v.text1Sorted.size() > 2)
-            Text1->setText(v.text1Sorted);
-        st.bytJgiCnt = uint8_t(v.jgiCnt);
-        for (auto& e : st.strJgiNum)
-            e = QString();
-        st.strJgi = Text1->text();
-        for (int k = 0; k < v.jgiCnt; ++k)
-            st.strJgiNum[size_t(k)] = st.strJgi.str().mid(3 * k, 2);
-        st.bytJgiOn = 1;
+    } else if (!v.text1Values.isEmpty()) {
+        scratch() = v.text1Values;
+        prcJgiSort();
+        if (st.bytErr == 1)
+            return;
+        scratch().clear();
+        if (v.jgiStored) {
+            doEvents(app_);
+            for (auto& e : st.strJgiNum)
+                e = QString();
+            st.strJgi = Text1->text();
+            for (int k = 0; k < st.bytJgiCnt; ++k)
+                st.strJgiNum[size_t(k)] = st.strJgi.str().mid(3 * k, 2);
+            st.bytJgiOn = 1;
+        } else {
+            st.bytJgiCnt = 0;
+        }
     } else {
         st.bytJgiCnt = 0;
     }
-    if (v.refused())
+    if (v.refused()) {
+        if (v.jgiCntReset)
+            st.bytJgiCnt = 0;
         return;
+    }
     st.bytKakodemeOn = Check3->value() == 1 ? 1 : 0;
     st.bytListAdd = Check6->value() == 1 ? 1 : 0;
     static const int start[4] = {0, 1, 3, 6};
@@ -356,6 +392,73 @@ void frmKosu::applyVerdict(const CountVerdict& v)
                 st.bytKobetu[size_t(e)] = uint8_t(lblI[e]->caption().toInt());
             break;
         }
+}
+
+QStringList& frmKosu::scratch()
+{
+    return app_.fMain ? app_.fMain->List2 : ownScratch_;
+}
+
+void frmKosu::sortTypedBox(TextBox* box, uint8_t& count, const QString& duplicateMessage)
+{
+    AppState& st = app_.st;
+    QStringList& items = scratch();
+    const qsizetype n = std::min<qsizetype>(items.size(), 19);
+    if (n <= 1) {
+        count = uint8_t(n);
+        return;
+    }
+    // The box shows the sorted list before the duplicate test, so a refused list
+    // shows its equal values side by side.
+    box->setText(items.mid(0, n).join(QLatin1Char(',')));
+    bool duplicate = false;
+    for (qsizetype i = 0; i + 1 < n; ++i)
+        duplicate |= items.at(i) == items.at(i + 1);
+    if (!duplicate) {
+        count = uint8_t(n);
+        return;
+    }
+    unloadWait(app_);
+    if (st.bytEnd == 0)
+        msgBox(app_, duplicateMessage, MsgIcon::Information);
+    items.clear();
+    st.bytErr = 1;
+    count = 0;
+    st.bytBusy = 0;
+}
+
+void frmKosu::prcKnkkGkFksSort()
+{
+    sortTypedBox(Text2, app_.st.bytKnkkGkFksCnt, fksDuplicateMessage());
+}
+
+void frmKosu::prcJgiSort()
+{
+    sortTypedBox(Text1, app_.st.bytJgiCnt, jgiDuplicateMessage());
+}
+
+void frmKosu::prcJgiSosuCheck()
+{
+    AppState& st = app_.st;
+    QStringList excluded;
+    for (const auto& e : st.strJgiNum)
+        if (!e.str().trimmed().isEmpty())
+            excluded << e.str();
+    if (st.bytJgiOn != 1 || st.bytKobetuOn != 1 || !sumChecksApply(st))
+        return;
+    const QString refusal = excludedAgainstSum(excluded, st.intSosu);
+    if (refusal.isEmpty())
+        return;
+    unloadWait(app_);
+    if (st.bytEnd == 0)
+        msgBox(app_, refusal, MsgIcon::Information);
+    st.bytErr = 1;
+}
+
+QString frmKosu::fncDensyoDeme(const QString& strDemeData)
+{
+    doEvents(app_);
+    return strDemeData.mid(43, 17);
 }
 
 // ---- the commit ------------------------------------------------------------------

@@ -481,9 +481,9 @@ void frmKosu::Form_Load()
         {Label56, List3}, {Label57, List7}, {Label61, List10}, {Label64, List11}, {Label5, List9},
         {Label9, List12}};
     for (const auto& [label, list] : latest)
-        label->setCaption(list->list(0) + QLatin1Char(' '));
+        label->setCaption(QLatin1Char(' ') + list->list(0));
     for (const auto& [label, list] : previous)
-        label->setCaption(list->list(1) + QLatin1Char(' '));
+        label->setCaption(QLatin1Char(' ') + list->list(1));
     prcJikaiSet();
     if (st.bytEnd == 1) {
         st.bytEndErr = 1;

@@ -543,9 +543,7 @@ void frmKosu::prcKosuCsvOut()
     const CsvText csv = kosuCsvText(readKosuTable(*this), panelLoop());
     if (csv.stopped)
         return;
-    // The export makes no folder of its own: a missing data folder is a failure.
-    const bool folderThere = QFileInfo(app_.st.strAppPath + QStringLiteral("DataFolder")).isDir();
-    if (!folderThere || !writeStampedCsv(app_, QStringLiteral("CSVデータ_B_"), csv.text)) {
+    if (!writeStampedCsv(app_, QStringLiteral("CSVデータ_B_"), csv.text, DataFolderUse::MustExist)) {
         msgBox(app_, QStringLiteral("CSV出力に失敗しました。"), MsgIcon::Exclamation);
         return;
     }

@@ -594,9 +594,7 @@ void frmSosu::prcCsvOut()
     const QString text = sum::tableCsvText(tableRows());
     if (st.bytEnd == 1)
         return;
-    // The export writes into the data folder the user has; it does not make one.
-    const bool folder = QDir(st.strAppPath + QStringLiteral("DataFolder")).exists();
-    if (!folder || !writeStampedCsv(app_, QStringLiteral("CSVデータ_A_"), text)) {
+    if (!writeStampedCsv(app_, QStringLiteral("CSVデータ_A_"), text, DataFolderUse::MustExist)) {
         if (st.bytEnd == 1)
             return;
         unloadWait(app_);

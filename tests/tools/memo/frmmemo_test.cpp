@@ -67,8 +67,25 @@ TEST(MemoFiles, AnEmptyMemoWritesAnEmptyTextAndFortyThreeZeros)
 TEST(MemoFiles, TextAndMarksComeBackUnchangedAcrossOpenings)
 {
     MemoEnv env;
+    // Files of an earlier run, opened and closed with nothing edited: both are
+    // written back as they were and their marks come back.
+    env.write("MemoData.dat", "old");
+    env.write("Memo2Data.dat", marksOf({3, 40}).toLatin1());
+    for (int round = 0; round < 2; ++round) {
+        frmMemo& kept = env.open();
+        EXPECT_EQ(kept.Check1->value(), 1);
+        EXPECT_EQ(kept.Text1->text(), QStringLiteral("old"));
+        EXPECT_EQ(kept.marksText(), marksOf({3, 40}));
+        kept.Command1->click();
+        EXPECT_EQ(env.bytes("MemoData.dat"), QByteArray("old"));
+        EXPECT_EQ(env.bytes("Memo2Data.dat"), marksOf({3, 40}).toLatin1());
+    }
+
     const QString text = QStringLiteral("一行目\r\n\r\n三行目 ｶﾅ\r\n");
     frmMemo& m = env.open();
+    m.Text1->setText(QString());
+    for (int n : {3, 40})
+        m.cmdD[n - 1]->click();
     m.Text1->setText(text);
     m.cmdD[6]->click();
     m.cmdD[41]->click();

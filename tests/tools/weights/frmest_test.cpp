@@ -335,6 +335,8 @@ TEST(ProbabilityScreen, OkAppliesPendingChangesAndMarksTheBoxAsChanged)
     WeightsEnv env;
     env.box() = QStringList{QStringLiteral("05")};
     frmEst& e = env.openEst({});
+    // The tool tip tells what the button does now: it applies, no 適用 needed first.
+    EXPECT_EQ(e.Command1->toolTip(), QStringLiteral("変更を反映して閉じます"));
     e.Upd[1]->setValue(4);
     e.Command1->click();
     EXPECT_FALSE(e.isLoaded());

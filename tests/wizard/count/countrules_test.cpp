@@ -98,6 +98,13 @@ const Case kCases[] = {
      "「1つ決定」の数値「40」が大きすぎます数値を変えるか総数を変えて下さい。"},
     {"one fixed number too small for the sum", [](CountSnapshot& s) { fixed(s, {30}); s.sosu = 240; },
      "「1つ決定」の数値「30」が小さすぎます数値を変えるか総数を変えて下さい。"},
+    // One fixed number: the other five make 15 (1..5) to 205 (39..43).
+    {"one fixed number, the rest exactly 15", [](CountSnapshot& s) { fixed(s, {40}); s.sosu = 55; }, ""},
+    {"one fixed number, the rest 14", [](CountSnapshot& s) { fixed(s, {40}); s.sosu = 54; },
+     "「1つ決定」の数値「40」が大きすぎます数値を変えるか総数を変えて下さい。"},
+    {"one fixed number, the rest exactly 205", [](CountSnapshot& s) { fixed(s, {30}); s.sosu = 235; }, ""},
+    {"one fixed number, the rest 206", [](CountSnapshot& s) { fixed(s, {30}); s.sosu = 236; },
+     "「1つ決定」の数値「30」が小さすぎます数値を変えるか総数を変えて下さい。"},
     {"three fixed with a 1 leave too little", [](CountSnapshot& s) { fixed(s, {1, 10, 20}); s.sosu = 39; },
      "「3つ決定」の「01」と「10」と「20」の合計が大きすぎます、3つの数値の合計をもう少し小さくするか総数を変えて下さい。"},
     {"three fixed without a small one pass", [](CountSnapshot& s) { fixed(s, {4, 10, 20}); s.sosu = 40; }, ""},

@@ -111,7 +111,9 @@ TEST_F(FeasibilityWindowTest, TheDataCountHintComesFromThePastDrawLists)
 
 TEST_F(FeasibilityWindowTest, TheWholeIntervalRangeCountsAsNoCondition)
 {
+    // One other condition, below 100 % so that it cannot block the setting alone.
     app.st.bytJgiOn = 1;
+    app.st.bytJgiPer = 99;
     app.st.strJgi = "43";
     app.st.bytKnkkGkMode = 2;
     app.st.bytKnkkGkMin = 5;

@@ -2,10 +2,13 @@
 // their couplings, closing, going back, and "次へ(&M)" with its commit.
 
 #include "kosuenv.h"
+#include "support/pointer.h"
 
 #include "wizard/count/countcodes.h"
 
 #include <QFileInfo>
+
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace hk;
@@ -51,7 +54,9 @@ TEST(KosuOpening, EveryValueZeroOpensWithTheFallbacks)
     EXPECT_EQ(k.Label39->caption(), QStringLiteral("6000"));
     EXPECT_EQ(st.intSelCnt, 10);
     EXPECT_EQ(k.List4->listCount(), 120);
-    EXPECT_EQ(k.Label43->caption(), QStringLiteral("2037 "));
+    // The header rows: a blank, then the value.
+    EXPECT_EQ(k.Label43->caption(), QStringLiteral(" 2037"));
+    EXPECT_EQ(k.Label54->caption(), QStringLiteral(" ") + k.List1->list(1));
     EXPECT_EQ(k.Label50->caption(), QStringLiteral("300回データ ＞"));
     EXPECT_EQ(k.Label30->caption(), QStringLiteral("データ数：120"));
     EXPECT_FALSE(k.Check7->isVisible());
@@ -421,6 +426,88 @@ TEST(KosuNext, RefusalShowsTheMessageAndCommitsNothing)
     EXPECT_EQ(st.bytBusy, 0);
     EXPECT_NE(st.bytWizStep, 5);
     EXPECT_FALSE(QFileInfo::exists(env.app.st.strAppPath + QStringLiteral("AppData.dat")));
+}
+
+TEST(KosuNext, RefusalsAfterTheTypedListsLeaveTheirBoxesSortedAndNoCount)
+{
+    struct Case {
+        const char* name;
+        std::function<void(frmKosu&, AppState&)> set;
+        const char* message;
+        const char* text1;  // Text1 afterwards ("" not looked at)
+        const char* text2;  // Text2 afterwards
+        int fksCnt;         // bytKnkkGkFksCnt afterwards (-1 not looked at)
+    };
+    const auto excluded = [](frmKosu& k, const char* t) {
+        k.Check4->setValue(1);
+        k.Text1->setText(QString::fromUtf8(t));
+    };
+    const Case cases[] = {
+        {"excluded value typed twice", [&](frmKosu& k, AppState&) { excluded(k, "20,05,20"); },
+         "「除外する出目」に2桁の同じ数字が2つ以上あります。", "05,20,20", "", -1},
+        {"interval sum typed twice", [](frmKosu& k, AppState&) { k.Text2->setText(QStringLiteral("20,05,20")); },
+         "「出目の間隔合計」の「固定複数」に2桁の同じ数字が2つ以上あります。", "", "05,20,20", 0},
+        {"excluded numbers against the exact sum", [&](frmKosu& k, AppState& st) {
+             excluded(k, "06,05,04,03,02,01");
+             st.bytKobetuOn = 1;
+             st.bytKobetuCnt = 0;
+             st.bytKobetu[0] = 40;
+             st.bytNoSosu = 0;
+             st.bytSosuKotei = 1;
+             st.bytSosuKakuritu = 0;
+             st.intSosu = 56;
+         },
+         "除外した数値の条件では残りの出目を選出できません。総数の値を上げるか「除外する出目」の数値を変える、もしくは低い数値の個数を減らして下さい。",
+         "01,02,03,04,05,06", "", -1},
+        {"excluded number also in the choose-from set", [&](frmKosu& k, AppState& st) {
+             for (int i = 0; i < 10; ++i)
+                 k.Check9[i]->setValue(1);
+             st.bytJgiPer = 100;
+             excluded(k, "09,05");
+         },
+         "「除外する出目」と「決められた数値の中から選ぶ」の両方に同じ値があります。", "05,09", "", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KosuEnv env;
+        frmKosu& k = env.open();
+        AppState& st = env.app.st;
+        k.Check5->setValue(0);
+        st.bytJgiCnt = 7; // a count left from an earlier press
+        c.set(k, st);
+        clickOn(k.Command1);
+        EXPECT_EQ(env.fx.msg.texts(), QStringList{QString::fromUtf8(c.message)});
+        if (*c.text1) {
+            EXPECT_EQ(k.Text1->text(), QString::fromUtf8(c.text1));
+            EXPECT_EQ(st.bytJgiCnt, 0);
+        }
+        if (*c.text2) {
+            EXPECT_EQ(k.Text2->text(), QString::fromUtf8(c.text2));
+            EXPECT_EQ(st.bytKnkkGkFksCnt, c.fksCnt);
+        }
+        EXPECT_TRUE(env.main->List2.isEmpty());
+        EXPECT_EQ(st.bytErr, 0);
+        EXPECT_EQ(st.bytBusy, 0);
+        EXPECT_NE(st.bytWizStep, 5);
+        EXPECT_TRUE(k.isVisible());
+    }
+}
+
+TEST(KosuNext, TheCarryOverReferenceIsTheThirdDrawWhenNeitherHeaderDrawIsOnTheWeekday)
+{
+    KosuEnv env;
+    frmKosu& k = env.open();
+    AppState& st = env.app.st;
+    k.Check5->setValue(0);
+    k.Label31->setCaption(QStringLiteral("月データ"));
+    k.Label45->setCaption(QStringLiteral(" 木"));
+    k.Label53->setCaption(QStringLiteral(" 木"));
+    clickOn(k.Command1);
+    ASSERT_TRUE(env.fx.msg.texts().isEmpty()) << env.fx.msg.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(st.strDensyoDeme.str(), QString(st.strDemeData).mid(43, 17));
+    EXPECT_EQ(k.fncDensyoDeme(QStringLiteral(",01,02,03,04,05,06,\r\n,07,08,09,10,11,12,\r\n,13,14,15,16,17,18,\r\n")),
+              QStringLiteral("13,14,15,16,17,18"));
+    EXPECT_EQ(k.fncDensyoDeme(QStringLiteral(",01,02,03,04,05,06,\r\n")), QString());
 }
 
 TEST(KosuNext, CommitBacksUpTheBoxAfterEmptyingTheOldBackup)

@@ -56,6 +56,11 @@ TEST(DemePool, WeightIsCountLessSmallestPlusOne)
         c.weights[0] = 6; c.weights[1] = 3; c.weights[2] = 1;
         cases.push_back(c);
     }
+    {   // the smallest count exactly 2: one comes off every count
+        Case c{"smallest two", fill(2), fill(1)};
+        c.counts[5] = 5; c.weights[5] = 4;
+        cases.push_back(c);
+    }
     {   // the smallest count 1: weights are the counts
         Case c{"smallest one", fill(1), fill(1)};
         c.counts[10] = 4; c.weights[10] = 4;

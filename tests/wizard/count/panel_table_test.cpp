@@ -82,7 +82,9 @@ TEST(KeepWeekday, ReadsOnlyTheFirstNRowsStopsOnFlagsAndRefusesABadNumber)
 
 TEST(NarrowMatch, MarkedValuesAreAlternatives)
 {
-    const KosuTable t = smallTable();
+    KosuTable t = smallTable();
+    // A one-digit interval sum: its header carries the full-width colon ("9：").
+    t.append({"2034", "25/09/15", "月", "03,04,05,08,10,12", "奇数2偶数4", "9", "子", "大安", "23", "U3D3", "N"});
     struct Case {
         const char* name;
         uint8_t mode;
@@ -95,8 +97,10 @@ TEST(NarrowMatch, MarkedValuesAreAlternatives)
         {"nothing marked", 0, marks({}), {}},
         {"every number", 0, marks({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
                                    22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42}),
-         {0, 1, 2}},
+         {0, 1, 2, 3}},
         {"interval sum 36", 1, marks({31}), {0, 2}},
+        {"interval sum 9, one digit", 1, marks({4}), {3}},
+        {"interval sums 9 and 40", 1, marks({4, 35}), {1, 3}},
         {"interval sums 5 and 42", 1, marks({0, 37}), {}},
         {"interval sum 40; grey pair 40 ignored", 1, marks({35, 40}), {1}},
         {"odd/even 奇1偶5", 2, marks({1}), {1}},

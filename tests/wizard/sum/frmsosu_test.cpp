@@ -273,6 +273,7 @@ TEST(SumScreenWeekdays, SwitchesFilterReloadAndRecordTheSet)
         {s.Command5, "木データ", "木", 2, true},
         {s.Command5, "木データ", "木", 2, false}, // the same set again: nothing happens
         {s.Command6, "月データ", "月", 1, true},  // reload, then filter
+        {s.Command5, "木データ", "木", 2, true},  // from the Monday rows: reload first
         {s.Command7, "月木データ", "", 0, true},
     };
     for (const Step& step : steps) {

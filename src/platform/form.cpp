@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QStyleHints>
 #include <QTimerEvent>
 #include <QWindow>
 
@@ -60,6 +62,86 @@ void FormRegistry::remove(Form* f)
 
 void FormRegistry::setActive(Form* f) { activeSlot() = f; }
 
+// ---- double-clicks stay within one window -----------------------------------------------
+
+namespace {
+
+// The window system pairs two quick presses into a double-click wherever they land.
+// When a command opens a window under the pointer, the rest of a user's fast clicks,
+// aimed at the button that ran it, reach the new window, and the window system makes
+// a double-click of them on whatever lies there. A double-click therefore counts only
+// when its first press went to the same window after that window was shown, and was
+// not itself one of a run of quick presses that began elsewhere; otherwise its second
+// press stays a plain press.
+class PressPairing : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (!o->isWindowType())
+            return false;
+        auto* w = static_cast<QWindow*>(o);
+        switch (e->type()) {
+        case QEvent::Show:
+            w->setProperty(kShownAt, ++generation_);
+            break;
+        case QEvent::MouseButtonPress: {
+            if (resending_)
+                break;
+            const ulong ts = static_cast<QMouseEvent*>(e)->timestamp();
+            const ulong interval = ulong(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+            const bool quick = last_ && ts >= lastTs_ && ts - lastTs_ < interval;
+            const bool sameWindow = last_ == w && lastGeneration_ >= w->property(kShownAt).toULongLong();
+            pairs_ = sameWindow && !lastCarried_;
+            lastCarried_ = quick && !pairs_;
+            last_ = w;
+            lastTs_ = ts;
+            lastGeneration_ = generation_;
+            break;
+        }
+        case QEvent::MouseButtonDblClick: {
+            if (pairs_)
+                break;
+            // The window system held the second press back for the double-click;
+            // it goes through as the plain press it is.
+            const auto* me = static_cast<QMouseEvent*>(e);
+            QMouseEvent press(QEvent::MouseButtonPress, me->position(), me->scenePosition(), me->globalPosition(),
+                              me->button(), me->buttons(), me->modifiers(), me->pointingDevice());
+            press.setTimestamp(me->timestamp());
+            resending_ = true;
+            QCoreApplication::sendEvent(w, &press);
+            resending_ = false;
+            return true;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static constexpr const char* kShownAt = "hkShownAt";
+    quint64 generation_ = 0;
+    QPointer<QWindow> last_;
+    ulong lastTs_ = 0;
+    quint64 lastGeneration_ = 0;
+    bool lastCarried_ = false;
+    bool pairs_ = false;
+    bool resending_ = false;
+};
+
+void pairPressesWithinOneWindow()
+{
+    static bool installed = false;
+    if (installed || !qApp)
+        return;
+    installed = true;
+    qApp->installEventFilter(new PressPairing(qApp));
+}
+
+} // namespace
+
 // ---- Form -------------------------------------------------------------------------------
 
 Form::Form(const QString& name, QWidget* parent) : QWidget(parent, Qt::Window)
@@ -70,6 +152,7 @@ Form::Form(const QString& name, QWidget* parent) : QWidget(parent, Qt::Window)
     // marks there when the pointer leaves a control for the bare window.
     setMouseTracking(true);
     applyBackColor();
+    pairPressesWithinOneWindow();
 }
 
 Form::~Form()

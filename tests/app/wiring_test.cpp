@@ -17,6 +17,7 @@
 #include "platform/textfile.h"
 #include "support/fakes.h"
 #include "support/fixtureserver.h"
+#include "support/pointer.h"
 #include "tools/memo/frmmemo.h"
 #include "tools/weights/frmest.h"
 #include "support/standins.h"
@@ -774,4 +775,34 @@ TEST_F(WiringTest, TheCountScreensStreamButtonOpensTheStreamOverItsListsAndTheCl
     EXPECT_EQ(st.bytKnkkGkPer, 40);
     EXPECT_EQ(st.bytDemeJoukenPos1, 1);
     EXPECT_EQ(st.bytDemeJoukenOn, 1);
+}
+
+// Four quick clicks on the data-count screen's next button: the first opens the sum
+// screen, the rest land on its table under the pointer. They make no double-click
+// there, so the details screen stays closed; a deliberate double-click on the same
+// row opens it.
+TEST_F(WiringTest, QuickClicksOnNextDoNotOpenTheDetailsScreenFromTheSumTable)
+{
+    WiredProgram run;
+    ASSERT_NO_FATAL_FAILURE(run.openWizard());
+    Form details{QStringLiteral("frmJkn")};
+    run.app.windows.addExisting(QStringLiteral("frmJkn"), &details);
+    frmData& d = run.data();
+    frmSosu* s = nullptr;
+    QPoint row;
+    {
+        QuickClicks quick;
+        clickOn(d.Command1);
+        s = run.sum();
+        ASSERT_TRUE(s && s->isVisible());
+        row = pointIn(s->List4->viewport(), s->List4->visualItemRect(s->List4->item(2)).center());
+        for (int i = 0; i < 3; ++i)
+            clickAt(s, row);
+    }
+    EXPECT_FALSE(details.isLoaded());
+    EXPECT_EQ(s->List4->listIndex(), 2);
+
+    doubleClickAt(s, row);
+    EXPECT_TRUE(details.isLoaded());
+    details.unload();
 }

@@ -410,4 +410,72 @@ TEST_F(FormTest, DrawingOnlyControlsLetTheMouseThroughToWhatLiesBelow)
     }
 }
 
+class frmNext : public Form {
+public:
+    Label* Label1;
+    frmNext() : Form(QStringLiteral("frmNext"))
+    {
+        Label1 = new Label(this);
+        Label1->setObjectName(QStringLiteral("Label1"));
+    }
+
+protected:
+    void designControls() override
+    {
+        move(1500, 1500, 6000, 4500);
+        Label1->move(300, 300, 3000, 900);
+    }
+};
+
+// Quick clicks on a button whose command opens another window: the window system
+// would pair the clicks that reach the new window (the first of a pair aimed at the
+// old one, or at the new one before it appeared) into a double-click on whatever
+// lies there. They arrive as plain presses; a user's own double-click on the new
+// window, and quick clicks that stay on one window, still make double-clicks.
+TEST_F(FormTest, QuickClicksThatOpenAWindowAreNoDoubleClickOnIt)
+{
+    frmNext next;
+    f.showForm();
+    f.Command1->move(300, 300, 3000, 900);
+    f.Command1->Click = [&] { next.showForm(); };
+    int downs = 0, doubles = 0;
+    next.Label1->MouseDown = [&](int, int, double, double) { ++downs; };
+    next.Label1->DblClick = [&] { ++doubles; };
+
+    const QPoint onButton = hk::test::pointIn(f.Command1);
+    {
+        hk::test::QuickClicks quick;
+        hk::test::clickAt(&f, onButton);
+        ASSERT_TRUE(next.isVisible());
+        const QPoint onLabel = hk::test::pointIn(next.Label1);
+        for (int i = 0; i < 3; ++i)
+            hk::test::clickAt(&next, onLabel);
+    }
+    EXPECT_EQ(downs, 3);
+    EXPECT_EQ(doubles, 0);
+
+    hk::test::doubleClickOn(next.Label1);
+    EXPECT_EQ(doubles, 1);
+    EXPECT_EQ(downs, 5);
+
+    // Shown again: the clicks made before it came back do not pair with the new ones.
+    next.unload();
+    {
+        hk::test::QuickClicks quick;
+        hk::test::clickAt(&next, hk::test::pointIn(next.Label1));
+        next.showForm();
+        hk::test::clickAt(&next, hk::test::pointIn(next.Label1));
+        // Four quick clicks on a window that was there all along are two double-clicks.
+    }
+    EXPECT_EQ(doubles, 1);
+    {
+        hk::test::QuickClicks quick;
+        for (int i = 0; i < 4; ++i)
+            hk::test::clickOn(next.Label1);
+    }
+    EXPECT_GE(doubles, 2);
+    next.unload();
+}
+
+
 } // namespace

@@ -7,6 +7,11 @@
 namespace hk::test {
 namespace {
 
+int g_quick = 0;
+// The pause QTest leaves after a release so that clicks stay apart, and the pause
+// between the clicks of a quick run.
+constexpr int kQuickGap = 60;
+
 QWindow* nativeOf(QWidget* top) {
     QWidget* w = top->window();
     if (!w->windowHandle()) w->winId();  // make sure the native window exists
@@ -41,6 +46,15 @@ void releaseAt(QWidget* top, QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers 
 void clickAt(QWidget* top, QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers mods) {
     pressAt(top, p, b, mods);
     releaseAt(top, p, b, mods);
+    if (g_quick > 0)
+        QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval - kQuickGap;
+}
+
+QuickClicks::QuickClicks() { ++g_quick; }
+
+QuickClicks::~QuickClicks() {
+    if (--g_quick == 0)
+        QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
 }
 
 void doubleClickAt(QWidget* top, QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers mods) {

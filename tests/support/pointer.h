@@ -28,6 +28,18 @@ void doubleClickAt(QWidget* top, QPoint p, Qt::MouseButton b = Qt::LeftButton,
 // A move with no button held, or with `held` held (a drag).
 void moveTo(QWidget* top, QPoint p, Qt::MouseButtons held = Qt::NoButton);
 
+// While one lives, clickAt (and clickOn) make a run of quick clicks, each within the
+// double-click time of the one before, as a user clicking fast does: the window
+// system pairs them into double-clicks wherever they land. Its end leaves the usual
+// pause before the next click.
+class QuickClicks {
+public:
+    QuickClicks();
+    ~QuickClicks();
+    QuickClicks(const QuickClicks&) = delete;
+    QuickClicks& operator=(const QuickClicks&) = delete;
+};
+
 // On what lies at the centre of `control` (or at `local` in its pixels), through its
 // top-level window: if something covers the control there, that takes the event.
 void clickOn(QWidget* control, Qt::MouseButton b = Qt::LeftButton,

@@ -241,6 +241,9 @@ void frmStream::prcStreamSaisei()
             doEvents(app_);
             if (st.bytStreamStep == 1 && st.bytStreamBig == 1)
                 w = stepWait();
+            // A stop while the step waited for its press shows nothing more.
+            if (stopNow())
+                break;
             --i;
             ++k;
             const QString v = List1->list(i);
@@ -324,6 +327,9 @@ void frmStream::prcVectorSaisei()
             doEvents(app_);
             if (st.bytStreamStep == 1 && st.bytStreamBig == 1)
                 w = stepWait();
+            // A stop while the step waited for its press shows nothing more.
+            if (stopNow())
+                break;
             --i;
             const QString t = List1->list(i);
             // A row that holds no draw ends the playback as an empty one does.

@@ -656,6 +656,14 @@ void frmSdata::prcSosuChusen()
             break;
         prcSdataShuffle();
     }
+    // A cancel during the mixing ends the draw where it was seen: nothing is drawn
+    // after the user said stop.
+    if (drawLoop().stoppedOrFailed()) {
+        work.clear();
+        endDraw(true);
+        setFocus();
+        return;
+    }
 
     if (!work.isEmpty() && !work.first().isEmpty()) {
         app_.svc.random->randomize();
@@ -677,8 +685,6 @@ void frmSdata::prcSosuChusen()
         setEnabled(true);
         setFocus();
         st.bytBusy = 0;
-        // A cancel during the mixing only shortened it: the drawn sum stands, and
-        // the flag must not outlive the draw.
         st.bytErr = 0;
         return;
     }
@@ -690,8 +696,10 @@ void frmSdata::prcSosuChusen()
 void frmSdata::prcSdataShuffle()
 {
     AppState& st = app_.st;
-    const SdataLoop lp = loop();
-    if (lp.stopped())
+    // The wait dialog's cancel counts at every step, not only between passes: a pass
+    // over many items takes seconds.
+    const SdataLoop lp = drawLoop();
+    if (lp.stoppedOrFailed())
         return;
     QStringList& work = scratch();
     const int total = intChusenCount;
@@ -704,7 +712,7 @@ void frmSdata::prcSdataShuffle()
         prcRndTiming(app_);
         app_.svc.random->randomize();
         const int d = wholeFrom1To(m, rndSingle(app_), WholeArith::Single);
-        if (lp.stopped())
+        if (lp.stoppedOrFailed())
             break;
         const QString item = d >= 1 && d <= work.size() ? work[d - 1] : QString();
         if (!item.isEmpty()) {
@@ -723,13 +731,13 @@ void frmSdata::prcSdataShuffle()
         work.clear();
         return;
     }
-    if (lp.stopped() || emptyMet) {
+    if (lp.stoppedOrFailed() || emptyMet) {
         work.clear();
         return;
     }
     for (int i = 0; i < total; ++i) {
         doEvents(app_);
-        if (lp.stopped()) {
+        if (lp.stoppedOrFailed()) {
             // Half a list would let the pick land past its end.
             work.clear();
             return;

@@ -297,6 +297,33 @@ TEST_F(StreamPlayback, StepModeShowsEachValueOnlyAfterItsPressAndHoldsTheLastWit
     EXPECT_EQ(int(plays().size()), 20);
 }
 
+// A stop while a step waits for its press is seen there: no further value is shown
+// or played after it.
+TEST_F(StreamPlayback, AStopWhileAStepWaitsShowsNothingMore)
+{
+    st.bytStreamStep = 1;
+    st.intStreamKaisu = 20;
+    frmStream* w = env.openFromSum(30);
+    int presses = 0;
+    int pumpsSinceStep = 0;
+    record(w, 0, [&](int) { pumpsSinceStep = 0; });
+    extra = [&] {
+        if (++pumpsSinceStep != 40)
+            return;
+        ++presses;
+        if (presses <= 3)
+            w->Command7->click();
+        else if (presses == 4)
+            w->Command6->click(); // 中止 while the fourth value waits for its press
+    };
+    w->Command1->click();
+    EXPECT_EQ(presses, 4);
+    EXPECT_EQ(steps.size(), 3u);
+    EXPECT_EQ(int(plays().size()), 3);
+    EXPECT_EQ(st.bytBusy, 0);
+    EXPECT_EQ(st.bytStreamStop, 0);
+}
+
 TEST_F(StreamPlayback, AStepLeftUnpressedGoesOnSilentlyAndIsReportedAtTheEnd)
 {
     st.bytStreamStep = 1;

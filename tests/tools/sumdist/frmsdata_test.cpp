@@ -553,26 +553,51 @@ TEST_F(SdataTest, ACancelledDrawLeavesNoErrorBehind)
     EXPECT_EQ(st.strJknValue, QStringLiteral("130"));
 }
 
-TEST_F(SdataTest, ACancelDuringTheMixingStillDrawsAndClearsTheFlag)
+// The wait dialog's cancel during the mixing is seen at the next step of the pass,
+// before another item is taken: the draw ends there without a sum, the decision
+// button as it was, and leaves no flag behind. A pass over many items takes seconds,
+// so waiting for its end would be far too late.
+TEST_F(SdataTest, ACancelDuringTheMixingIsSeenWithinOneStepAndDrawsNothing)
 {
     frmSdata& w = openWith(someSums());
     w.Option2[1]->setValue(true);
-    clickCell(w, 130);
+    clickCell(w, 130); // 4 items
+    clickCell(w, 75);  // 2 items
+    clickCell(w, 200); // 1 item
     st.bytWordNum = 9;
-    // The four items of 130 are collected: the wait dialog's cancel comes during the mixing.
-    bool cancelled = false;
-    env.fx.pump.onPump = [&] {
-        if (env.app.fMain->List2.size() == 4 && !cancelled) {
-            cancelled = true;
-            st.bytErr = 1;
-        }
-    };
-    w.prcSosuChusen();
-    env.fx.pump.onPump = nullptr;
-    EXPECT_TRUE(cancelled);
-    EXPECT_EQ(w.lbl[4]->caption(), QStringLiteral("130"));
-    EXPECT_TRUE(w.Command9->isEnabled());
-    EXPECT_EQ(st.bytErr, 0);
+    QStringList& work = env.app.fMain->List2;
+    for (int taken : {1, 3, 6}) {
+        SCOPED_TRACE(taken);
+        w.lbl[4]->setCaption(QStringLiteral("98"));
+        w.Command9->setEnabled(true);
+        env.fx.sound.clear();
+        // The collection fills the list up to 7; the first pass then takes items out.
+        bool full = false;
+        qsizetype atCancel = -1, leastAfter = -1;
+        env.fx.pump.onPump = [&] {
+            full = full || work.size() == 7;
+            if (atCancel < 0 && full && work.size() == 7 - taken) {
+                atCancel = work.size();
+                leastAfter = atCancel;
+                st.bytErr = 1;
+            } else if (atCancel >= 0 && !work.isEmpty()) { // the stop empties it at once
+                leastAfter = std::min(leastAfter, work.size());
+            }
+        };
+        w.prcSosuChusen();
+        env.fx.pump.onPump = nullptr;
+        ASSERT_GE(atCancel, 0) << "the mixing never took that many items";
+        EXPECT_EQ(leastAfter, atCancel) << "an item was taken after the cancel";
+        EXPECT_EQ(w.lbl[4]->caption(), QString());
+        EXPECT_TRUE(w.Command9->isEnabled());
+        EXPECT_FALSE(w.Shape24->isVisible());
+        EXPECT_TRUE(env.texts().isEmpty());
+        EXPECT_TRUE(env.fx.sound.commands().isEmpty());
+        EXPECT_TRUE(work.isEmpty());
+        EXPECT_TRUE(w.isEnabled());
+        EXPECT_EQ(st.bytErr, 0);
+        EXPECT_EQ(st.bytBusy, 0);
+    }
 }
 
 TEST_F(SdataTest, ClosingDuringTheDrawEndsItWithoutASum)

@@ -99,6 +99,19 @@ QWidget* widgetAt(QWidget* top, QPoint p) {
     return child ? child : w;
 }
 
+bool reaches(QWidget* top, QPoint p, const QWidget* control) {
+    const QWidget* w = widgetAt(top, p);
+    return w == control || control->isAncestorOf(w);
+}
+
+std::string takerAt(QWidget* top, QPoint p) {
+    const QWidget* w = widgetAt(top, p);
+    // Name the nearest named control (a viewport or an inner editor has no name).
+    while (w && w->objectName().isEmpty())
+        w = w->parentWidget();
+    return w ? w->objectName().toStdString() : std::string("nothing");
+}
+
 void keyClick(QWidget* top, Qt::Key key, Qt::KeyboardModifiers mods) {
     QTest::keyClick(nativeOf(top), key, mods);
     QApplication::processEvents();

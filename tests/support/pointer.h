@@ -9,6 +9,8 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <string>
+
 namespace hk::test {
 
 // The centre of a control (or a point given in the control's own pixels) in the
@@ -52,6 +54,10 @@ void doubleClickOn(QWidget* control, QPoint local, Qt::MouseButton b = Qt::LeftB
 // The widget the window's dispatch would give a press at `p` (for tables of places
 // where one control lies over another).
 QWidget* widgetAt(QWidget* top, QPoint p);
+// Whether a press at `p` reaches `control` (itself or a part of it, such as a list's
+// viewport), and the name of what takes it otherwise, for a table's message.
+bool reaches(QWidget* top, QPoint p, const QWidget* control);
+std::string takerAt(QWidget* top, QPoint p);
 
 // A key typed into the window that has the focus (or `top`), as the keyboard does.
 void keyClick(QWidget* top, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier);

@@ -56,3 +56,42 @@ TEST_F(PanelWindowTest, PressOnTheFirstRowThenUpMarksTheNextDrawRow)
         }
     }
 }
+
+// Where controls lie over one another on the count screen: buttons over the frame
+// around the statistics, labels over their neighbours, the table's lists and header
+// labels. A press at each place, at window coordinates, reaches the control meant.
+TEST_F(PanelWindowTest, WhatTakesAPressWhereControlsLieOverOneAnother)
+{
+    open();
+    k->show();
+    QApplication::processEvents();
+    struct Case {
+        const char* where;
+        QPoint at;
+        QWidget* takes;
+    };
+    const Case cases[] = {
+        {"button over the statistics frame", pointIn(k->Command5), k->Command5},
+        {"button over the statistics frame", pointIn(k->Command6), k->Command6},
+        {"button over the statistics frame", pointIn(k->Command7), k->Command7},
+        {"button over the statistics frame", pointIn(k->Command14), k->Command14},
+        {"button over the statistics frame", pointIn(k->Command22), k->Command22},
+        {"average over its caption", pointIn(k->lblAve), k->lblAve},
+        {"label over its neighbours", pointIn(k->Label30), k->Label30},
+        {"statistics label beside the next", pointIn(k->lblB[5]), k->lblB[5]},
+        {"first row of the draw-number list", rowPoint(k->List4, 0), k->List4},
+        {"a row of the numbers list", rowPoint(k->List1, 3), k->List1},
+        {"next-draw label above the list", pointIn(k->Label38), k->Label38},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        EXPECT_TRUE(reaches(k, c.at, c.takes)) << c.takes->objectName().toStdString() << " is covered by "
+                                               << takerAt(k, c.at);
+    }
+
+    // Through the window, a press on the first row selects it in every list of the
+    // table.
+    clickAt(k, rowPoint(k->List4, 0));
+    EXPECT_EQ(k->List1->listIndex(), 0);
+    EXPECT_EQ(k->List12->listIndex(), 0);
+}

@@ -57,5 +57,45 @@ TEST(SumScreenPointer, PressOnTheFirstRowThenUpMarksTheNextDrawRow)
     }
 }
 
+// Where controls lie over one another on the sum screen: the covers over the parity
+// pairs, the buttons beside the ones-digit frame, the table's lists and the next-draw
+// labels above them. A press at each place, at window coordinates, reaches the
+// control meant; a press on a cover selects its mode.
+TEST(SumScreenPointer, WhatTakesAPressWhereControlsLieOverOneAnother)
+{
+    SumEnv env(60);
+    env.open();
+    frmSosu& s = *env.sosu;
+    s.Option1[2]->setValue(true); // every cover shown
+    QApplication::processEvents();
+    struct Case {
+        const char* where;
+        QPoint at;
+        QWidget* takes;
+    };
+    const Case cases[] = {
+        {"cover over the first parity pair", pointIn(s.Option2[0]), s.Picture1},
+        {"cover over the second parity pair", pointIn(s.Option3[1]), s.Picture2},
+        {"cover over the third parity pair", pointIn(s.Option4[0]), s.Picture3},
+        {"button beside the ones-digit frame", pointIn(s.Command18), s.Command18},
+        {"button beside the ones-digit frame", pointIn(s.Command19), s.Command19},
+        {"a row of a table list", rowPoint(s.List7, 2), s.List7},
+        {"a row of the next list", rowPoint(s.List8, 2), s.List8},
+        {"next-draw label above its list", pointIn(s.Label136), s.Label136},
+        {"next-draw label beside the next", pointIn(s.Label137), s.Label137},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        EXPECT_TRUE(reaches(&s, c.at, c.takes)) << c.takes->objectName().toStdString() << " is covered by "
+                                                << takerAt(&s, c.at);
+    }
+
+    clickAt(&s, pointIn(s.Picture2));
+    EXPECT_TRUE(s.Option1[1]->value());
+    EXPECT_FALSE(s.Picture2->isVisible());
+    // Uncovered, the pair's own buttons take the press.
+    EXPECT_TRUE(reaches(&s, pointIn(s.Option3[1]), s.Option3[1])) << takerAt(&s, pointIn(s.Option3[1]));
+}
+
 } // namespace
 } // namespace hk

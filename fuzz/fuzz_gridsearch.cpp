@@ -5,6 +5,7 @@
 // fuzz-sources: src/details/gridtools.cpp src/platform/vbfunc.cpp
 // fuzz-links: Qt6::Core Qt6::Gui
 #include "details/gridtools.h"
+#include "platform/vbfunc.h"
 
 #include <QStringList>
 
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QStringList parts = all.split(QChar(u'\x1f'));
     const QString input = parts.takeFirst();
 
-    const QString cleaned = hk::details::removeBlanks(hk::details::trimBlanks(hk::details::removeLineBreaks(input)));
+    const QString cleaned = hk::details::removeBlanks(hk::vbTrim(hk::details::removeLineBreaks(input)));
     if (hk::details::hasBlank(cleaned) || cleaned.contains(QLatin1Char('\n')))
         abort();
     (void)hk::details::usableCharacters(cleaned);

@@ -7,6 +7,7 @@
 #include "search/searchterms.h"
 #include "search/searchtext.h"
 #include "search/termvalue.h"
+#include "platform/vbfunc.h"
 
 #include <QStringList>
 
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 4), static_cast<qsizetype>(size - 4));
     const QStringList parts = text.split(QChar(u'\x1f'));
     for (int k = 0; k < 4 && k < parts.size(); ++k) {
-        const QString trimmed = hk::trimBlanks(parts[k]);
+        const QString trimmed = hk::vbTrim(parts[k]);
         in.terms[k] = hk::normalizeTerm(parts[k]);
         if (in.terms[k].size() > trimmed.size())
             abort();

@@ -2,8 +2,8 @@
 // it joins the list, and the list (kept as one sum per CR LF line) is read back into
 // the draw pools. Any text must read without a crash, every line must land in
 // exactly one of the odd and even pools, and nothing is made up on the way.
-// fuzz-sources: src/wizard/sum/sumrules.cpp src/platform/vbfunc.cpp
-// fuzz-links: Qt6::Core
+// fuzz-sources: src/wizard/sum/sumrules.cpp
+// fuzz-links: hk_core hk_platform
 #include "platform/vbfunc.h"
 #include "wizard/sum/sumrules.h"
 

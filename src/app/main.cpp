@@ -12,6 +12,7 @@
 #include "engine/enginepanel.h"
 #include "mainwindow/frminfo.h"
 #include "mainwindow/frmmain.h"
+#include "platform/font.h"
 #include "platform/realservices.h"
 #include "tools/chart/frmdmh.h"
 #include "tools/memo/frmmemo.h"
@@ -26,7 +27,6 @@
 #include "wizard/sum/frmsosu.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QSessionManager>
 
 #include <cstdio>
@@ -38,9 +38,7 @@ int main(int argc, char** argv)
 {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hoshikazu"));
-    QFont font(QStringLiteral("IPAPGothic"));
-    font.setPointSizeF(9);
-    QApplication::setFont(font);
+    hk::useProgramFont();
     // The main window ends the run through its own unload, not when the last
     // window happens to be hidden.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -294,6 +294,10 @@ void frmJkn::placeStrip()
             sh->setBorderColor(0x808080);
             Label* l = lbl[labels[r]];
             l->move(s.left + 15, kRowTop[r] + 5, s.width - 30, 195);
+            // A date is two pixels wider than its cell in the window's face; half a
+            // point less keeps it whole inside the cell's outline.
+            if (c == 1 && r > 0)
+                l->setFontSize(8.5);
             l->setAlignment(2);
             l->setBackStyle(0);
             l->setCaption(r == 0 ? QString::fromUtf8(s.caption) : QString());

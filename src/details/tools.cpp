@@ -160,7 +160,12 @@ void frmJkn::designGridTools()
         "グリッド内で選択したセルの色を赤色にします", "グリッド内で選択したセルの色を緑色にします",
         "グリッド内で選択したセルの色を水色にします", "グリッド内で選択したセルの色を橙色にします"};
     for (int i = 0; i < 10; ++i) {
-        Option1[i]->setBackColor(0x808080);
+        // The grey and the white caption have no hue to stand out by; on the grey
+        // ground they would be told apart by their lightness alone, so they get a
+        // dark ground.
+        const Color caption = paintCaptionColour(i);
+        const bool light = caption == 0xE0E0E0 || caption == 0xFFFFFF;
+        Option1[i]->setBackColor(light ? 0x404040 : 0x808080);
         Option1[i]->setForeColor(paintCaptionColour(i));
         if (i < 4)
             Option1[i]->setToolTipText(QString::fromUtf8(kColourTips[i]));

@@ -384,6 +384,11 @@ void frmMain::designControls()
     Check5->setCaption(QStringLiteral("♪ON"));
     Check5->setToolTipText(QStringLiteral("サウンドをオンに設定します"));
 
+    // The setting indicators are colour marks, not boxes: with an outline they read
+    // as empty check boxes beside the real ones.
+    for (Shape* mark : {Shape30, Shape31, Shape13, Shape32, Shape33, Shape36})
+        mark->setBorderStyle(0);
+
     // ---- commands ----------------------------------------------------------------
     Command1->move(240, 8850, 1380, 420);
     Command1->setCaption(QStringLiteral("条件設定(&A)"));
@@ -445,6 +450,9 @@ void frmMain::designControls()
     lblJoken->move(120, 120, 2775, 6375);
     lblJoken->setBackStyle(0);
     lblJoken->setWordWrap(true);
+    // One point below the window's face: all of its lines fit the panel's height,
+    // and the lines beside the circle chart end before the circle.
+    lblJoken->setFontSize(8);
     Shape37->setShape(Shape::Circle);
     Shape37->move(1320, 1440, 3615, 3615);
     Shape37->setBorderColor(0x808080);

@@ -124,6 +124,11 @@ public:
 
 // ---- the common part ------------------------------------------------------
 
+// Where a container's own coordinates start, in its pixels: inside the border of a
+// picture box (its children are placed within the border, which stays in view
+// around them), at the corner of anything else.
+QPoint clientOrigin(const QWidget* container);
+
 // Shared properties and events of all visible controls, over the Qt widget W.
 // Geometry is in twips relative to the parent; width()/height()/move() here
 // hide QWidget's pixel versions on purpose.
@@ -133,8 +138,8 @@ public:
     explicit ControlBase(QWidget* parent = nullptr);
 
     // Geometry (twips).
-    int left() const { return pxToTwips(W::x()); }
-    int top() const { return pxToTwips(W::y()); }
+    int left() const { return pxToTwips(W::x() - clientOrigin(W::parentWidget()).x()); }
+    int top() const { return pxToTwips(W::y() - clientOrigin(W::parentWidget()).y()); }
     int width() const { return pxToTwips(W::QWidget::width()); }
     int height() const { return pxToTwips(W::QWidget::height()); }
     void setLeft(int twips) { move(twips, top()); }
@@ -605,6 +610,12 @@ public:
     // 0 none (no border, no caption), 1 fixed single.
     void setBorderStyle(int s);
     void resetState() override;
+
+protected:
+    // An etched outline and the caption on the frame's own back colour: the
+    // platform style's shaded panel would show every child's back colour as a
+    // lighter patch inside the frame.
+    void paintEvent(QPaintEvent* e) override;
 };
 
 // ---- up-down spinner without a buddy ---------------------------------------

@@ -114,8 +114,9 @@ ControlBase<W>::ControlBase(QWidget* parent) : W(parent)
 template <class W>
 void ControlBase<W>::move(int l, int t, int w, int h)
 {
-    const int px = twipsToPx(l == kKeep ? left() : l);
-    const int py = twipsToPx(t == kKeep ? top() : t);
+    const QPoint origin = clientOrigin(this->parentWidget());
+    const int px = twipsToPx(l == kKeep ? left() : l) + origin.x();
+    const int py = twipsToPx(t == kKeep ? top() : t) + origin.y();
     const int pw = w == kKeep ? this->QWidget::width() : std::max(0, twipsToPx(w));
     const int ph = h == kKeep ? this->QWidget::height() : std::max(0, twipsToPx(h));
     this->setGeometry(px, py, pw, ph);
@@ -151,6 +152,12 @@ void ControlBase<W>::applyColors()
     p.setColor(QPalette::Active, foreRole(), fore);
     p.setColor(QPalette::Inactive, foreRole(), fore);
     p.setColor(QPalette::Disabled, foreRole(), toQColor(kSysGrayText, app));
+    // An input box (list, text, combo) that cannot be used shows the face colour
+    // instead of its own, so it does not look ready for input.
+    if (backRole() == QPalette::Base) {
+        p.setColor(QPalette::Disabled, QPalette::Base, toQColor(kSysButtonFace, app));
+        p.setColor(QPalette::Disabled, QPalette::Window, toQColor(kSysButtonFace, app));
+    }
     // Buttons fill their background from the Button role (check boxes and option
     // buttons too), so that role carries the back colour as well.
     if (this->backgroundRole() != backRole() && this->backgroundRole() != QPalette::Window)

@@ -274,6 +274,13 @@ void Image::resetState()
 
 // ---- PictureBox -----------------------------------------------------------------------
 
+QPoint clientOrigin(const QWidget* container)
+{
+    if (const auto* p = qobject_cast<const PictureBox*>(container))
+        return p->contentsRect().topLeft();
+    return QPoint();
+}
+
 PictureBox::PictureBox(QWidget* parent) : ControlBase<QFrame>(parent)
 {
     PictureBox::resetState();

@@ -1,6 +1,10 @@
 // Text box, label, buttons and frame.
 #include "platform/controls.h"
 
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QKeyEvent>
@@ -468,6 +472,34 @@ Frame::Frame(QWidget* parent) : ControlBase<QGroupBox>(parent)
     // not only the box the style draws.
     setBackgroundRole(QPalette::Window);
     Frame::resetState();
+}
+
+void Frame::paintEvent(QPaintEvent*)
+{
+    if (isFlat())
+        return;
+    QPainter p(this);
+    const QString t = title();
+    const QFontMetrics fm(font());
+    const int captionH = t.isEmpty() ? 0 : fm.height();
+    const QRect box = rect().adjusted(0, captionH / 2, -1, -1);
+    const QPalette& pal = palette();
+    p.setPen(pal.color(QPalette::Mid));
+    p.drawRect(box.adjusted(0, 0, -1, -1));
+    p.setPen(pal.color(QPalette::Light));
+    p.drawRect(box.adjusted(1, 1, 0, 0));
+    if (t.isEmpty())
+        return;
+    QStyleOptionGroupBox opt;
+    opt.initFrom(this);
+    opt.text = t;
+    opt.rect = rect();
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    opt.lineWidth = 1;
+    const QRect label = style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, this);
+    p.fillRect(label, pal.color(backgroundRole()));
+    style()->drawItemText(&p, label, Qt::AlignCenter | Qt::TextShowMnemonic, pal, isEnabled(), t,
+                          QPalette::WindowText);
 }
 
 void Frame::setBorderStyle(int s)

@@ -247,12 +247,15 @@ void frmSearch::designControls()
         b->setBackColor(kWhite);
     }
 
-    Picture1->move(360, 2400, 9735, 4935);
+    // The options fill the box from its top to its bottom; it is one border line
+    // taller at each edge so that its outline stays whole around them.
+    Picture1->move(360, 2400, 9735, 4935 + 2 * 15);
     Picture1->setBackColor(kWindowGrey);
     for (int i = 0; i < 19; ++i) {
         OptionButton* o = Option2[i];
         const bool left = i <= 13;
-        o->move(left ? 120 : 5160, 360 * (left ? i : i - 14), left ? 5000 : 4560, 255);
+        // The right column ends inside the box's border.
+        o->move(left ? 120 : 5160, 360 * (left ? i : i - 14), left ? 5000 : 4545, 255);
         o->setCaption(QString::fromUtf16(kConditionCaptions[i]));
         o->setBackColor(kWindowGrey);
         o->setForeColor(kResting);

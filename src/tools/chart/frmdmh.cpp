@@ -161,10 +161,13 @@ void frmDmh::designControls()
         Option1[i]->move(100 + (i % 4) * 800, 240 + (i / 4) * 300, 780, 255);
         Option1[i]->setCaption(QString::fromUtf8(kCellCaptions[i]));
     }
-    Frame4->move(2280, y0 + 870, 3300, 600);
+    // Six options with their indicators do not fit the designed 3300 twips in this
+    // face: the frame reaches left into the free room beside the check boxes, and
+    // each colour has room for its indicator and its caption.
+    Frame4->move(1800, y0 + 870, 3780, 600);
     Frame4->setCaption(QStringLiteral(" ●の色"));
     for (int i = 0; i < 6; ++i) {
-        Option3[i]->move(i == 0 ? 80 : 1000 + (i - 1) * 455, 260, i == 0 ? 920 : 450, 255);
+        Option3[i]->move(i == 0 ? 80 : 1000 + (i - 1) * 540, 260, i == 0 ? 900 : 525, 255);
         Option3[i]->setCaption(QString::fromUtf8(kMaruCaptions[i]));
         Option3[i]->setForeColor(kMaruColors[i]);
     }

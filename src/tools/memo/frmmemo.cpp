@@ -99,7 +99,8 @@ void frmMemo::designControls()
     Text1->move(2640, 135, 8055, 3495);
     Text1->setMultiLine(true);
     Text1->setScrollBars(TextBox::Both);
-    Label1->move(3600, 3765, 1215, 255);
+    // Wide enough for its caption in this face.
+    Label1->move(3600, 3765, 1275, 255);
     Label1->setCaption(QStringLiteral("65535文字まで"));
     for (int k = 1; k <= 43; ++k) {
         CommandButton* b = cmdD[k - 1];

@@ -214,8 +214,10 @@ void frmStream::designControls()
         o->setBackColor(kGrey);
         o->setForeColor(kTextYellow);
         o->setToolTipText(QStringLiteral("ストリーム再生する項目を決定します"));
+        // Each caption has room up to the next option's indicator; the last one
+        // ends inside the frame.
         if (i < 6)
-            o->move(lefts[i] - 60, 300, 1290, 255);
+            o->move(lefts[i] - 60, 300, i == 5 ? 1185 : 1320, 255);
         else if (i < 9)
             o->move(lefts[i - 6] - 60, 1020, i == 8 ? 1560 : 1290, 255);
         else
@@ -584,15 +586,16 @@ void frmStream::restore()
     UpDown5->setValue(st.bytSosuPer);
     Label12->setCaption(QString::number(UpDown5->value()));
     bytStreamSosuPer = uint8_t(UpDown5->value());
-    // 13. Sum parity.
+    // 13. Sum parity. The box keeps its own access key (H), as its handler writes
+    // it: (G) belongs to the first position's box.
     if (st.bytSosuMode == 0 || st.bytSosuMode == 1) {
         if (st.bytNoSosu == 1) {
             Check2->setValue(0);
-            Check2->setCaption(QStringLiteral("無効(&G)"));
+            Check2->setCaption(QStringLiteral("無効(&H)"));
             st.bytStreamSosuOn = 0;
         } else {
             Check2->setValue(1);
-            Check2->setCaption(QStringLiteral("有効(&G)"));
+            Check2->setCaption(QStringLiteral("有効(&H)"));
             st.bytStreamSosuOn = 1;
         }
         const int kigu = st.bytSosuMode == 0 ? st.bytKigu0 : st.bytKigu1;
@@ -601,7 +604,7 @@ void frmStream::restore()
         UpDown5->setEnabled(true);
     } else {
         Check2->setValue(0);
-        Check2->setCaption(QStringLiteral("無効(&G)"));
+        Check2->setCaption(QStringLiteral("無効(&H)"));
         st.bytStreamSosuOn = 0;
         bytStreamSosuKigu = bytStreamSosuKigu != 0 ? 1 : 0;
         Option2[bytStreamSosuKigu]->setValue(true);

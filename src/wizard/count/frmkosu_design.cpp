@@ -333,9 +333,12 @@ void frmKosu::designControls()
     };
     block(Frame19, "Aブロック", 240, 1050);
     block(Frame20, "Bブロック", 2520, 1050);
-    block(Frame21, "Aブロック", 240, 2580);
-    block(Frame22, "Bブロック", 2520, 2580);
-    block(Frame23, "Cブロック", 4560, 2580);
+    // Three blocks side by side within the page: each a little narrower than the
+    // two of the two-block split, so that none lies over its neighbour.
+    auto block3 = [&](Frame* f, const char* caption, int l) { frame(f, caption, l, 2580, 2115, 1200); };
+    block3(Frame21, "Aブロック", 240);
+    block3(Frame22, "Bブロック", 2460);
+    block3(Frame23, "Cブロック", 4680);
     // A block shows its numbers on the first line and its count on the second.
     auto blockTexts = [](Label* a, Label* b, Label* c, const char* ta, const char* tc) {
         a->setCaption(QString::fromUtf8(ta));

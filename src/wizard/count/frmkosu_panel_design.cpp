@@ -53,7 +53,8 @@ void frmKosu::designPanel()
         {List4, lbl100[8], Label38, Label43, Label51, " 回数", 735, 0xFF0000},
         {List5, lbl100[9], Label65, Label44, Label52, " 日付", 1095, 0xFF00FF},
         {List6, lbl100[10], Label66, Label45, Label53, " 曜日", 555, 0x808000},
-        {List1, lbl100[11], Label92[12], Label46, Label54, " 過去の出目データ", 1575, 0x008080},
+        // One pixel wider than designed, so that six numbers read whole in this face.
+        {List1, lbl100[11], Label92[12], Label46, Label54, " 過去の出目データ", 1590, 0x008080},
         {List2, lbl100[1], Label92[13], Label47, Label55, " 奇数偶数割合", 1335, 0x0000FF},
         {List3, lbl100[2], Label92[14], Label48, Label56, " 間隔G", 555, 0x404040},
         {List7, lbl100[3], Label67, Label49, Label57, " 干支", 555, 0x0040C0},
@@ -76,14 +77,14 @@ void frmKosu::designPanel()
         c.list->setForeColor(c.color);
         c.list->move(left, kListTop, c.width, kListHeight);
         // The columns are as narrow as the texts they hold: a smaller face keeps
-        // every value whole beside each list's scroll bar.
+        // every value whole. Every list has the same face, so their rows have one
+        // height and a row reads across as one draw.
         for (QWidget* w : std::initializer_list<QWidget*>{c.list, c.title, c.next, c.latest, c.previous})
             w->setFont(QFont(w->font().family(), 8));
-        if (c.list == List1) {
-            QFont f = List1->font();
-            f.setPointSizeF(7);
-            List1->setFont(f);
-        }
+        // One scroll bar for the whole table (the rightmost list's); the lists
+        // scroll together, so the others keep their width for the values.
+        c.list->setVerticalScrollBarPolicy(c.list == List12 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        c.list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         c.list->verticalScrollBar()->setFixedWidth(10);
         c.list->setTextElideMode(Qt::ElideNone);
         left += c.width;
@@ -188,6 +189,13 @@ void frmKosu::wirePanel()
         prcKosuListSelClear();
     };
 
+    for (ListBox* l : tableLists()) {
+        connect(l->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, l](int v) {
+            for (ListBox* o : tableLists())
+                if (o != l)
+                    o->verticalScrollBar()->setValue(v);
+        });
+    }
     for (ListBox* l : tableLists()) {
         l->Click = [this, l] { tableList_Click(l); };
         l->MouseDown = [this, l](int, int, double, double) { tableList_MouseDown(l); };

@@ -40,8 +40,10 @@ const ColumnSpec kColumns[11] = {
     {"List7", "Label103", " 回数", "Label136", "Label115", "Label123", 0xFF0000, 5055, 735},
     {"List8", "Label105", " 日付", "Label137", "Label116", "Label124", 0x000080, 5775, 1095},
     {"List10", "Label106", " 曜日", "Label138", "Label117", "Label125", 0x008000, 6855, 555},
-    {"List6", "Label97", " 過去の出目データ", "Label142", "Label118", "Label126", 0x004080, 7395, 1575},
-    {"List1", "Label96", " 総数", "Label143", "Label119", "Label127", 0x008080, 8955, 635},
+    // The draws' column is one pixel wider than designed, so that six numbers read
+    // whole in this face; the sums' column gives it up.
+    {"List6", "Label97", " 過去の出目データ", "Label142", "Label118", "Label126", 0x004080, 7395, 1590},
+    {"List1", "Label96", " 総数", "Label143", "Label119", "Label127", 0x008080, 8970, 600},
     {"List4", "Label111", " 奇数偶数割合", "Label144", "Label120", "Label128", 0x800080, 9552, 1332},
     {"List11", "Label107", " 干支", "Label139", "Label121", "Label129", 0x404000, 10875, 555},
     {"List5", "Label130", " 六曜", "Label140", "Label131", "Label132", 0x800080, 11415, 735},
@@ -274,6 +276,9 @@ void frmSosu::designTable()
     };
     for (const Btn& b : btns) {
         b.b->move(b.left, 8970, 1095, 375);
+        // The longest caption needs one pixel more in this face.
+        if (b.b == Command7)
+            b.b->move(b.left - 15, 8970, 1110, 375);
         b.b->setCaption(QString::fromUtf8(b.cap));
         b.b->setToolTipText(QString::fromUtf8(b.tip));
     }

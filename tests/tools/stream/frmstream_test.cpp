@@ -255,7 +255,7 @@ TEST_F(StreamWindow, RestoresTheSumParityByTheSumMode)
     st.bytSosuPer = 40;
     frmStream* w = env.openFromSum();
     EXPECT_EQ(w->Check2->value(), 1);
-    EXPECT_EQ(w->Check2->caption(), QStringLiteral("有効(&G)"));
+    EXPECT_EQ(w->Check2->caption(), QStringLiteral("有効(&H)"));
     EXPECT_TRUE(w->Option2[1]->value());
     EXPECT_TRUE(w->UpDown5->isEnabled());
     EXPECT_EQ(st.bytStreamSosuOn, 1);
@@ -267,7 +267,7 @@ TEST_F(StreamWindow, RestoresTheSumParityByTheSumMode)
     st.bytSosuMode = 3;
     w = env.openFromSum();
     EXPECT_EQ(w->Check2->value(), 0);
-    EXPECT_EQ(w->Check2->caption(), QStringLiteral("無効(&G)"));
+    EXPECT_EQ(w->Check2->caption(), QStringLiteral("無効(&H)"));
     EXPECT_FALSE(w->UpDown5->isEnabled());
     EXPECT_EQ(st.bytStreamSosuOn, 0);
     EXPECT_TRUE(w->Option2[1]->value());

@@ -1,0 +1,384 @@
+// Every window of the program, wired as the program wires it and drawn in the face
+// the program uses, walked through its main states (layouts, tab pages, modes,
+// enabled and disabled): no caption or value cut, no control over another unless
+// the window places it there on purpose, nothing cut by its window's edge, the
+// lists of each past-draw table in line, disabled controls drawn disabled.
+
+#include "app/layoutcheck.h"
+#include "core/app.h"
+#include "core/appstate.h"
+#include "core/frmwait.h"
+#include "core/waits.h"
+#include "core/windows.h"
+#include "details/frmjkn.h"
+#include "engine/enginepanel.h"
+#include "mainwindow/frminfo.h"
+#include "mainwindow/frmmain.h"
+#include "platform/font.h"
+#include "platform/form.h"
+#include "search/frmsearch.h"
+#include "support/fakes.h"
+#include "support/fixtureserver.h"
+#include "support/pointer.h"
+#include "tools/chart/frmdmh.h"
+#include "tools/memo/frmmemo.h"
+#include "tools/menu/frmmenu.h"
+#include "tools/stream/frmstream.h"
+#include "tools/sumdist/frmsdata.h"
+#include "tools/weights/frmest.h"
+#include "tools/weights/frmtk.h"
+#include "wizard/count/frmkosu.h"
+#include "wizard/data/frmadddata.h"
+#include "wizard/data/frmdata.h"
+#include "wizard/sum/frmsosu.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFontInfo>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace hk;
+using namespace hk::test;
+
+namespace {
+
+class LayoutEnvironment : public ::testing::Environment {
+public:
+    FixtureServer& server()
+    {
+        if (!srv_) {
+            srv_ = std::make_unique<FixtureServer>();
+            qputenv("HOSHIKAZU_SERVER", srv_->baseUrl().toUtf8());
+        }
+        return *srv_;
+    }
+    void TearDown() override { srv_.reset(); }
+
+private:
+    std::unique_ptr<FixtureServer> srv_;
+};
+
+LayoutEnvironment* const layoutEnv =
+    static_cast<LayoutEnvironment*>(::testing::AddGlobalTestEnvironment(new LayoutEnvironment));
+
+const QDateTime kFridayAfternoon(QDate(2025, 9, 26), QTime(15, 0));
+
+void copyTree(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString src = it.next();
+        const QString rel = QDir(from).relativeFilePath(src);
+        if (it.fileInfo().isDir())
+            QDir().mkpath(to + QLatin1Char('/') + rel);
+        else
+            QFile::copy(src, to + QLatin1Char('/') + rel);
+    }
+}
+
+// Overlaps the windows are designed with, each for its reason.
+const std::vector<AllowedOverlap> kAllowed = {
+    {"frmSosu", "Command19", "Frame2", "the odd/even draw's commands stand on the top edge of the 1の位 frame"},
+    {"frmSosu", "Command18", "Frame2", "the odd/even draw's commands stand on the top edge of the 1の位 frame"},
+    {"frmData", "Option2_1", "Command6", "the help options stand 360 twips under the 420-twip command row"},
+    {"frmData", "Option2_1", "Command2", "the help options stand 360 twips under the 420-twip command row"},
+    {"frmData", "Option2_1", "Command8", "the help options stand 360 twips under the 420-twip command row"},
+    {"frmMain", "Text1", "Command11", "the mini memo's own buttons stand in its bottom right corner"},
+    {"frmMain", "Text1", "Command13", "the mini memo's own buttons stand in its bottom right corner"},
+    {"frmKosu", "Frame5", "Command7", "the table's commands stand in the free column of the statistics frame"},
+    {"frmKosu", "Frame5", "Command6", "the table's commands stand in the free column of the statistics frame"},
+    {"frmKosu", "Frame5", "Command5", "the table's commands stand in the free column of the statistics frame"},
+    {"frmKosu", "Frame5", "Command22", "the table's commands stand in the free column of the statistics frame"},
+    {"frmKosu", "Frame5", "Command14", "the table's commands stand in the free column of the statistics frame"},
+};
+
+// One run of the program with every window wired as main() wires them.
+struct Program {
+    QTemporaryDir tmp;
+    FakeServices fx;
+    App app;
+    std::unique_ptr<frmMain> main;
+    std::unique_ptr<frmInfo> info;
+    QStringList faults;
+
+    Program()
+    {
+        copyTree(QStringLiteral(HK_ASSETS_DIR), tmp.path());
+        FixtureServer& srv = layoutEnv->server();
+        srv.setFault(QStringLiteral("none"));
+        srv.setDrawsByCalendar();
+        srv.setNotice(QString());
+        srv.setNow(kFridayAfternoon);
+        fx.clock.set(kFridayAfternoon);
+        fx.useRealHttp(true);
+        app.svc = fx.services();
+        app.appDir = tmp.path();
+        main = std::make_unique<frmMain>(app);
+        info = std::make_unique<frmInfo>(app);
+        app.windows.addExisting(QStringLiteral("frmMain"), main.get());
+        app.windows.addExisting(QStringLiteral("frmInfo"), info.get());
+        wireDataScreen(app);
+        wireCountScreen(app);
+        wireSumScreen(app);
+        wireSumDist(app);
+        attachEngine(app, *main);
+        wireMemo(app);
+        wireWeightScreens(app);
+        wireStream(app);
+        wireDetails(app);
+        wireMenu(app);
+        wireChart(app);
+        wireSearch(app);
+        main->endApplication = [] {};
+    }
+
+    ~Program()
+    {
+        app.st.bytEnd = 1;
+        for (const QString& n : FormRegistry::loadedNames())
+            if (Form* f = FormRegistry::find(n); f && f != main.get() && f != info.get())
+                f->unload(UnloadMode::Code);
+        app.windows.remove(QStringLiteral("frmInfo"));
+        app.windows.remove(QStringLiteral("frmMain"));
+        info.reset();
+        main.reset();
+    }
+
+    frmData& data() { return *app.fData; }
+    frmKosu& kosu() { return *app.windows.as<frmKosu>(QStringLiteral("frmKosu")); }
+    frmSosu& sum() { return *findWindowAs<frmSosu>(app, QStringLiteral("frmSosu")); }
+
+    // A tool window opened over a wizard screen: both as they stand then (the
+    // screen disabled behind it), and the screen usable again once it closes.
+    void checkToolOver(Form& screen, const QString& tool, const QString& screenName)
+    {
+        ASSERT_TRUE(showWindow(app, tool)) << tool.toStdString();
+        Form* f = findWindow(app, tool);
+        check(f, tool + QStringLiteral(" over ") + screenName);
+        check(&screen, screenName + QStringLiteral(" behind ") + tool);
+        f->unload();
+        screen.setEnabled(true);
+        app.st.bytBusy = 0;
+    }
+
+    void check(QWidget* w, const QString& state)
+    {
+        QApplication::processEvents();
+        if (const QByteArray dir = qgetenv("HK_LAYOUT_SHOTS"); !dir.isEmpty())
+            w->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + state + QStringLiteral(".png"));
+        for (const QString& f : layoutFaults(w, kAllowed))
+            faults << QStringLiteral("[%1] %2").arg(state, f);
+    }
+};
+
+std::string listed(const QStringList& l)
+{
+    return l.join(QLatin1Char('\n')).toStdString();
+}
+
+// The count screen's eleven lists, left to right as the table shows them.
+QList<ListBox*> countTableLists(frmKosu& k)
+{
+    QList<ListBox*> out;
+    for (const char* n : {"List4", "List5", "List6", "List1", "List2", "List3", "List7", "List10", "List11", "List9",
+                          "List12"})
+        out << k.findChild<ListBox*>(QString::fromLatin1(n));
+    return out;
+}
+
+// Every visible line of the table shows one draw: the lists have one row height,
+// the same top row, and each row at the same height on the screen.
+void expectRowsInLine(const QList<ListBox*>& lists, const char* when)
+{
+    ListBox* first = lists.front();
+    ASSERT_GT(first->count(), 0) << when;
+    const int rowH = first->visualItemRect(first->item(0)).height();
+    const int visible = first->viewport()->height() / std::max(1, rowH);
+    for (ListBox* l : lists) {
+        const std::string name = l->objectName().toStdString();
+        EXPECT_EQ(l->count(), first->count()) << when << " " << name;
+        EXPECT_EQ(l->visualItemRect(l->item(0)).height(), rowH) << when << " " << name;
+        EXPECT_EQ(l->topIndex(), first->topIndex()) << when << " " << name;
+        EXPECT_EQ(l->listIndex(), first->listIndex()) << when << " " << name;
+        for (int r = first->topIndex(); r < std::min(first->count(), first->topIndex() + visible); ++r)
+            ASSERT_EQ(l->visualItemRect(l->item(r)).top(), first->visualItemRect(first->item(r)).top())
+                << when << " " << name << " row " << r;
+    }
+}
+
+class LayoutTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { useProgramFont(); }
+};
+
+TEST_F(LayoutTest, TheProgramsFaceIsTheOneTheWindowsAreMeasuredIn)
+{
+    EXPECT_EQ(QFontInfo(QApplication::font()).family(), programFontFamily());
+}
+
+TEST_F(LayoutTest, EveryWindowFitsItsTextInEachOfItsStates)
+{
+    Program p;
+    AppState& st = p.app.st;
+    p.main->load();
+    ASSERT_EQ(p.main->startupOutcome(), QStringLiteral("ready"));
+    p.check(p.main.get(), QStringLiteral("main idle"));
+    p.info->showForm();
+    p.check(p.info.get(), QStringLiteral("notice"));
+    p.info->unload();
+    p.main->Command1->click();
+    frmData& d = p.data();
+    ASSERT_TRUE(d.isVisible());
+    p.check(&d, QStringLiteral("data"));
+    d.Check1->setValue(1);
+    p.check(&d, QStringLiteral("data no sum"));
+    d.Check1->setValue(0);
+    if (p.app.fAddData) {
+        p.app.fAddData->showForm();
+        p.check(p.app.fAddData, QStringLiteral("manual update"));
+        p.app.fAddData->unload();
+    }
+    d.Command1->click();
+    frmSosu& s = p.sum();
+    ASSERT_TRUE(s.isVisible());
+    for (int m = 0; m <= 8; ++m) {
+        s.Option1[m]->setValue(true);
+        p.check(&s, QStringLiteral("sum mode %1").arg(m));
+    }
+    s.Option1[0]->setValue(true);
+    {
+        QList<ListBox*> lists;
+        for (const char* n : {"List7", "List8", "List10", "List6", "List1", "List4", "List11", "List5", "List9",
+                              "List2", "List3"})
+            lists << s.findChild<ListBox*>(QString::fromLatin1(n));
+        expectRowsInLine(lists, "sum screen opened");
+        s.List3->verticalScrollBar()->setValue(s.List3->verticalScrollBar()->value() + 9);
+        expectRowsInLine(lists, "sum screen scrolled");
+    }
+    // Tools over the sum screen.
+    st.bytSosuGamen = 1;
+    for (const char* n : {"frmSdata", "frmStream", "frmSearch", "frmDmh", "frmMemo"})
+        ASSERT_NO_FATAL_FAILURE(p.checkToolOver(s, QString::fromLatin1(n), QStringLiteral("sum")));
+    st.bytJknClose = 0;
+    st.strJknValue = QStringLiteral("詳細");
+    st.bytJknColumn = 1;
+    st.bytJknMatch = 0;
+    st.strJknValue = QStringLiteral("総数：") + s.List1->list(0);
+    if (showWindow(p.app, QStringLiteral("frmJkn"))) {
+        Form* j = findWindow(p.app, QStringLiteral("frmJkn"));
+        p.check(j, QStringLiteral("details sum layout"));
+        // A colour choice whose caption has no hue is read by its lightness alone.
+        for (auto* o : j->findChildren<OptionButton*>(QStringLiteral("Option1"))) {
+            const QColor fore = textColour(o), ground = groundOf(o);
+            if (withoutHue(fore) && withoutHue(ground)) {
+                EXPECT_GE(textContrast(o), 4.5) << o->text().toStdString() << " " << fore.name().toStdString()
+                                                 << " on " << ground.name().toStdString();
+            }
+        }
+        if (showWindow(p.app, QStringLiteral("frmTk")))
+            p.check(findWindow(p.app, QStringLiteral("frmTk")), QStringLiteral("statistics"));
+        if (Form* t = findWindow(p.app, QStringLiteral("frmTk")))
+            t->unload();
+        j->unload();
+    }
+    s.setEnabled(true);
+    s.show();
+    st.bytBusy = 0;
+    st.bytMareMsg = 0;
+    s.Command1->click();
+    frmKosu& k = p.kosu();
+    ASSERT_TRUE(k.isVisible());
+    for (int t = 0; t < 6; ++t) {
+        k.SSTab1->setTab(t);
+        p.check(&k, QStringLiteral("count tab %1").arg(t));
+    }
+    k.SSTab1->setTab(0);
+    for (const char* n : {"frmEst", "frmStream", "frmSearch", "frmDmh"})
+        ASSERT_NO_FATAL_FAILURE(p.checkToolOver(k, QString::fromLatin1(n), QStringLiteral("count")));
+    st.bytJknClose = 0;
+    st.bytJknColumn = 21;
+    st.strJknValue = QStringLiteral("詳細");
+    if (showWindow(p.app, QStringLiteral("frmJkn"))) {
+        Form* j = findWindow(p.app, QStringLiteral("frmJkn"));
+        p.check(j, QStringLiteral("details count layout"));
+        j->unload();
+    }
+    k.setEnabled(true);
+    k.show();
+    st.bytBusy = 0;
+    showWait(p.app);
+    if (Form* w = findWindow(p.app, QStringLiteral("frmWait")))
+        p.check(w, QStringLiteral("wait"));
+    unloadWait(p.app);
+    k.Command1->click();
+    ASSERT_TRUE(p.main->isVisible());
+    p.check(p.main.get(), QStringLiteral("main with conditions"));
+    p.main->chkRenda->setValue(0);
+    p.main->Command2->click();
+    p.check(p.main.get(), QStringLiteral("main predicted"));
+    p.main->Command18->click();
+    p.check(p.main.get(), QStringLiteral("main analysis panel"));
+    p.main->Command18->click();
+    p.main->Command12->click();
+    p.check(p.main.get(), QStringLiteral("main mini memo"));
+    p.main->Command12->click();
+    EXPECT_TRUE(p.faults.isEmpty()) << listed(p.faults);
+}
+
+}  // namespace
+
+
+TEST_F(LayoutTest, TheCountTablesListsShowOneDrawOnEveryLineAfterAPopupMenuSearch)
+{
+    Program p;
+    p.main->load();
+    ASSERT_EQ(p.main->startupOutcome(), QStringLiteral("ready"));
+    p.main->Command1->click();
+    frmData& d = p.data();
+    d.Check1->setValue(1); // the sum is left open: straight to the count screen
+    d.Option1[0]->setValue(true);
+    d.Command1->click();
+    frmKosu& k = p.kosu();
+    ASSERT_TRUE(k.isVisible());
+    const QList<ListBox*> lists = countTableLists(k);
+    ASSERT_EQ(lists.size(), 11);
+    for (ListBox* l : lists)
+        ASSERT_NE(l, nullptr);
+    ASSERT_NO_FATAL_FAILURE(expectRowsInLine(lists, "opened"));
+
+    // The user picks the last whole row of the 干支 list and asks the popup menu for
+    // the next draw of that sign below; the table moves to it.
+    ListBox* eto = k.List7;
+    const int rowH = eto->visualItemRect(eto->item(0)).height();
+    const int lastVisible = eto->viewport()->height() / rowH - 1;
+    const QPoint row = eto->visualItemRect(eto->item(lastVisible)).center();
+    clickOn(eto->viewport(), row);
+    ASSERT_EQ(eto->listIndex(), lastVisible);
+    const QString sign = eto->list(lastVisible);
+    QStringList offered;
+    PopupMenu::setChooser([&](const PopupMenu& m) {
+        offered = m.visibleItems();
+        return QStringLiteral("mnuDown");
+    });
+    clickOn(eto->viewport(), row, Qt::RightButton);
+    PopupMenu::setChooser(nullptr);
+    ASSERT_TRUE(offered.contains(QStringLiteral("mnuDown")));
+    const int found = k.List4->listIndex();
+    ASSERT_GT(found, lastVisible) << "the search moved the table down";
+    EXPECT_EQ(eto->list(found), sign);
+    EXPECT_GT(k.List4->topIndex(), 0) << "the found row was scrolled into view";
+    ASSERT_NO_FATAL_FAILURE(expectRowsInLine(lists, "after the search"));
+    // The highlighted draw numbers stand on the highlighted draw's line.
+    EXPECT_EQ(k.List1->visualItemRect(k.List1->item(found)).top(),
+              k.List4->visualItemRect(k.List4->item(found)).top());
+
+    // Scrolling the table with its one scroll bar moves every list.
+    k.List12->verticalScrollBar()->setValue(k.List12->verticalScrollBar()->value() + 7);
+    ASSERT_NO_FATAL_FAILURE(expectRowsInLine(lists, "scrolled"));
+}

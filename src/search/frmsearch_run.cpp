@@ -65,7 +65,7 @@ void frmSearch::Command2_Click()
     prcKensakuSelClear();
     if (st.bytBusy == 1)
         return;
-    SearchCommand cmd(*this);
+    Command cmd(*this);
     st.bytErr = 0;
     if (app_.fMain)
         app_.fMain->List2.clear();
@@ -196,7 +196,7 @@ void frmSearch::Command12_Click()
         msgBox(app_, QStringLiteral("検索されたデータがありません。"), MsgIcon::Information);
         return;
     }
-    SearchCommand cmd(*this);
+    Command cmd(*this);
     st.bytErr = 0;
     doEvents(app_);
     cmd.lock();
@@ -244,7 +244,7 @@ void frmSearch::Command14_Click()
         msgBox(app_, QStringLiteral("削除するリストを選択して下さい。"), MsgIcon::Information);
         return;
     }
-    SearchCommand cmd(*this);
+    Command cmd(*this);
     st.bytErr = 0;
     prcKekkaSakujo();
 }
@@ -275,7 +275,7 @@ void frmSearch::Command13_Click()
 {
     if (app_.st.bytBusy == 1)
         return;
-    SearchCommand cmd(*this);
+    Command cmd(*this);
     prcDataFolderOpen(app_);
 }
 
@@ -309,7 +309,7 @@ void frmSearch::Command11_Click()
     if (source)
         source->setVisible(false);
     {
-        SearchCommand cmd(*this);
+        Command cmd(*this);
         st.bytErr = 0;
         prcShiborikomi();
         if (source)

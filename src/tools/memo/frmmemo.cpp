@@ -451,9 +451,15 @@ void frmMemo::prc2MdataSave()
         app_.st.bytMemoNoClose = 1;
 }
 
-void frmMemo::Form_QueryUnload(bool& cancel, UnloadMode)
+void frmMemo::Form_QueryUnload(bool& cancel, UnloadMode mode)
 {
     AppState& st = app_.st;
+    // A user's close while a command of the memo still works (a reset waiting for
+    // its answer) comes once it has ended, so the files keep what it left.
+    if (mode == UnloadMode::ControlMenu && CommandGuard::deferClose(this)) {
+        cancel = true;
+        return;
+    }
     if (st.bytMemoSave == 1) {
         prcMdataSave();
         prc2MdataSave();

@@ -337,6 +337,7 @@ void frmSdata::Form_QueryUnload(bool& cancel, UnloadMode)
     st.bytErr = 0;
     SumScreen{app_}.setEnabled(true);
     scratch().clear();
+    st.bytBusy = 0;
 }
 
 void frmSdata::changeEvent(QEvent* e)

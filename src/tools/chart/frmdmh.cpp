@@ -713,7 +713,7 @@ void frmDmh::Form_QueryUnload(bool&, UnloadMode)
     if (Form* s = findWindow(app_, QStringLiteral("frmStream")); s && s->isLoaded())
         s->unload();
     st.bytStreamEnd = 0;
-    st.bytBusy = 0;
+    CommandGuard::clearBusy(st);
 }
 
 void frmDmh::changeEvent(QEvent* e)

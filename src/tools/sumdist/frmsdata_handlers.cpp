@@ -337,7 +337,7 @@ void frmSdata::Form_QueryUnload(bool& cancel, UnloadMode)
     st.bytErr = 0;
     SumScreen{app_}.setEnabled(true);
     scratch().clear();
-    st.bytBusy = 0;
+    CommandGuard::clearBusy(st);
 }
 
 void frmSdata::changeEvent(QEvent* e)

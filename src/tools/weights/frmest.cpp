@@ -1012,7 +1012,7 @@ void frmEst::Form_QueryUnload(bool&, UnloadMode)
         app_.fMain->List2.clear();
     if (Form* kosu = FormRegistry::find(QStringLiteral("frmKosu")))
         kosu->setEnabled(true);
-    app_.st.bytBusy = 0;
+    CommandGuard::clearBusy(app_.st);
 }
 
 void wireWeightScreens(App& app)

@@ -637,7 +637,7 @@ void frmTk::Form_QueryUnload(bool&, UnloadMode)
     if (Form* details = FormRegistry::find(kDetails))
         details->setEnabled(true);
     app_.st.bytErr = 0;
-    app_.st.bytBusy = 0;
+    CommandGuard::clearBusy(app_.st);
 }
 
 void frmTk::changeEvent(QEvent* e)

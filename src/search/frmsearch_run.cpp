@@ -429,7 +429,7 @@ void frmSearch::prcKosuSaikeisan()
 void frmSearch::fatalRefreshError()
 {
     AppState& st = app_.st;
-    st.bytBusy = 0;
+    CommandGuard::clearBusy(st);
     msgBox(app_, QStringLiteral("何らかのエラーです、終了します。"), MsgIcon::Exclamation);
     st.bytEndErr = 1;
     if (app_.unloadMain)

@@ -5,6 +5,7 @@
 
 #include "core/app.h"
 #include "core/appstate.h"
+#include "core/frmwait.h"
 #include "core/hosts.h"
 #include "core/memomarks.h"
 #include "core/waits.h"
@@ -96,6 +97,8 @@ protected:
             if (f && f->isLoaded())
                 f->unload();
         unloadWait(app);
+        delete app.fWait;
+        app.fWait = nullptr;
     }
 
     frmDmh* chart() { return findWindowAs<frmDmh>(app, QStringLiteral("frmDmh")); }

@@ -1,5 +1,6 @@
 #include "engine/enginepanel.h"
 
+#include "core/commandguard.h"
 #include "core/msg.h"
 #include "core/rnd.h"
 #include "core/shuffle.h"
@@ -226,11 +227,9 @@ void EnginePanel::predictCommand(bool mouse)
     AppState& st = app_.st;
     if (st.bytBusy == 1)
         return;
-    if (!mouse && st.bytMouseDown == 1) {
-        st.bytMouseDown = 0;
+    if (!mouse && CommandGuard::clickEndsPress(st))
         return;
-    }
-    st.bytBusy = 1;
+    CommandGuard cmd(st, &m_);
     st.bytWaitNumPicked = 0;
     st.strCsvBuf.clear();
 
@@ -287,9 +286,9 @@ void EnginePanel::predictCommand(bool mouse)
     m_.Command2->setEnabled(true);
     m_.Command2->setBackColor(kYellow);
     m_.Command10->setBackColor(kWhite);
-    st.bytBusy = 0;
+    cmd.finish();
     if (mouse)
-        st.bytMouseDown = 1;
+        CommandGuard::ranOnPress(st);
 }
 
 void EnginePanel::prcKobetuDisp()
@@ -427,11 +426,9 @@ void EnginePanel::shuffleCommand(bool mouse)
     AppState& st = app_.st;
     if (st.bytBusy == 1)
         return;
-    if (!mouse && st.bytMouseDown == 1) {
-        st.bytMouseDown = 0;
+    if (!mouse && CommandGuard::clickEndsPress(st))
         return;
-    }
-    st.bytBusy = 1;
+    CommandGuard cmd(st, &m_);
     pump();
     m_.Shape7->setBorderWidth(1);
     m_.Shape7->setBorderColor(kBlack);
@@ -491,9 +488,9 @@ void EnginePanel::shuffleCommand(bool mouse)
         m_.prcTemae();
     setAll({m_.Command15, m_.Command16, m_.Command17, m_.Command2}, true);
     m_.Command2->setBackColor(kYellow);
-    st.bytBusy = 0;
+    cmd.finish();
     if (mouse)
-        st.bytMouseDown = 1;
+        CommandGuard::ranOnPress(st);
 }
 
 // ---- timing clicks ----------------------------------------------------------------------
@@ -683,10 +680,9 @@ void EnginePanel::Command18_Click()
     AppState& st = app_.st;
     if (st.bytBusy != 0 || anyLabelUnknown())
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, &m_);
     prcJokenDisp();
     predictor_->prcKakoTokei();
-    st.bytBusy = 0;
 }
 
 void EnginePanel::Label_MouseMove()
@@ -710,12 +706,11 @@ void EnginePanel::Command7_Click()
     AppState& st = app_.st;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, &m_);
     if (app_.svc.desktop) {
         app_.svc.desktop->setClipboardText(QString());
         app_.svc.desktop->setClipboardText(m_.lblJoken->caption());
     }
-    st.bytBusy = 0;
 }
 
 void EnginePanel::chkUp_Click()

@@ -364,15 +364,19 @@ void frmSearch::Form_Load()
                                                : QStringLiteral("ヘルプＨＰのＵＲＬをクリップボードにコピーします"));
 }
 
+bool frmSearch::commandRunning() const
+{
+    return CommandGuard::running(this);
+}
+
 void frmSearch::Form_QueryUnload(bool& cancel, UnloadMode mode)
 {
     AppState& st = app_.st;
-    if (running_ > 0) {
+    if (commandRunning()) {
         // A command of this window still works on its controls: it stops at its next
         // row, and a user's close waits for it. The program's own close goes on.
         st.bytErr = 1;
-        if (mode == UnloadMode::ControlMenu) {
-            closePending_ = true;
+        if (mode == UnloadMode::ControlMenu && CommandGuard::deferClose(this)) {
             cancel = true;
             return;
         }
@@ -382,7 +386,7 @@ void frmSearch::Form_QueryUnload(bool& cancel, UnloadMode mode)
     setSourceEnabled(sumIsSource(), true);
     if (app_.fMain)
         app_.fMain->List2.clear();
-    st.bytBusy = 0;
+    CommandGuard::clearBusy(st);
 }
 
 bool frmSearch::bareAt(double x, double y) const
@@ -414,11 +418,11 @@ void frmSearch::Command1_Click()
 {
     prcKensakuSelClear();
     prcOptColorReset();
-    if (app_.st.bytBusy == 1)
+    if (CommandGuard::busy(app_.st))
         return;
-    app_.st.bytBusy = 1;
+    // Not a command of this window: its own closing must not take it for one.
+    CommandGuard cmd(app_.st);
     unload(UnloadMode::Code);
-    app_.st.bytBusy = 0;
 }
 
 void frmSearch::Command4_Click()
@@ -432,7 +436,7 @@ void frmSearch::Command5_Click()
     prcKensakuSelClear();
     if (app_.st.bytBusy == 1)
         return;
-    SearchCommand cmd(*this);
+    Command cmd(*this);
     bringUpMemo(app_);
 }
 

@@ -20,6 +20,8 @@
 
 namespace hk {
 
+class CommandGuard;
+
 struct App;
 
 class frmSdata : public Form {
@@ -165,8 +167,8 @@ private:
     void colourStatsCommand(bool average);
     void selectRule(int index);
     void upDownChanged(UpDown* u, int labelNo, uint8_t* var, int rule);
-    void endDraw(bool keepSum);
-    void drawFailed();
+    void endDraw(CommandGuard& cmd, bool keepSum);
+    void drawFailed(CommandGuard& cmd);
     void openDetails(const QString& sum);
     void setProgress(int visited, int cellsOfKind);
     void setProgressColour(Color c);

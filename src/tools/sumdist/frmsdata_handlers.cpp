@@ -5,6 +5,7 @@
 #include "tools/sumdist/frmsdata.h"
 
 #include "core/app.h"
+#include "core/commandguard.h"
 #include "core/frmwait.h"
 #include "core/http.h"
 #include "core/msg.h"
@@ -336,7 +337,7 @@ void frmSdata::Form_QueryUnload(bool& cancel, UnloadMode)
     st.bytErr = 0;
     SumScreen{app_}.setEnabled(true);
     scratch().clear();
-    st.bytBusy = 0;
+    CommandGuard::clearBusy(st);
 }
 
 void frmSdata::changeEvent(QEvent* e)
@@ -394,9 +395,8 @@ void frmSdata::Command11_Click()
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     bringUpMemo(app_);
-    st.bytBusy = 0;
 }
 
 void frmSdata::Command12_Click()
@@ -405,7 +405,7 @@ void frmSdata::Command12_Click()
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     const quint64 mine = opening_;
     prcSdataColorClear();
     cells_->setRedraw(false);
@@ -416,7 +416,6 @@ void frmSdata::Command12_Click()
     // The close that may have come during the build has already ended the screen.
     if (isLoaded() && opening_ == mine && st.bytSdataEnd == 0)
         msgBox(app_, QStringLiteral("デフォルトに設定しました。"), MsgIcon::Information);
-    st.bytBusy = 0;
 }
 
 void frmSdata::Command16_Click()
@@ -449,13 +448,12 @@ void frmSdata::Command19_Click()
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     doEvents(app_);
     Option1[0]->setValue(true);
     cells_->setRedraw(false);
     markAllGreen(*cells_, bytGridCols, loop());
     cells_->setRedraw(true);
-    st.bytBusy = 0;
 }
 
 void frmSdata::clearOneColour(Color mark)
@@ -464,11 +462,10 @@ void frmSdata::clearOneColour(Color mark)
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     cells_->setRedraw(false);
     clearColour(*cells_, bytGridCols, mark, loop());
     cells_->setRedraw(true);
-    st.bytBusy = 0;
 }
 
 void frmSdata::Command7_Click()
@@ -477,10 +474,9 @@ void frmSdata::Command7_Click()
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     doEvents(app_);
     prcSdataColorClear();
-    st.bytBusy = 0;
 }
 
 void frmSdata::gridMouseUp(int button, int curRow, int curCol, int mouseRow, int mouseCol)
@@ -573,12 +569,11 @@ void frmSdata::setProgress(int visited, int cellsOfKind)
 // The ways out of the draw without a sum: the window usable again, no sum shown.
 // Every one clears the error flag, or a cancelled draw would leave it set for the
 // commands that test it later.
-void frmSdata::endDraw(bool keepCommand9)
+void frmSdata::endDraw(CommandGuard& cmd, bool keepCommand9)
 {
     AppState& st = app_.st;
     unloadWait(app_);
-    setEnabled(true);
-    st.bytBusy = 0;
+    cmd.finish();
     lbl[4]->setCaption(QString());
     if (!keepCommand9)
         Command9->setEnabled(false);
@@ -586,11 +581,11 @@ void frmSdata::endDraw(bool keepCommand9)
     st.bytErr = 0;
 }
 
-void frmSdata::drawFailed()
+void frmSdata::drawFailed(CommandGuard& cmd)
 {
     AppState& st = app_.st;
     scratch().clear();
-    endDraw(false);
+    endDraw(cmd, false);
     if (st.bytSdataEnd != 1)
         msgBox(app_, QStringLiteral("「総数を抽選」中にエラーしました。"), MsgIcon::Exclamation);
     setFocus();
@@ -601,11 +596,11 @@ void frmSdata::prcSosuChusen()
     AppState& st = app_.st;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     st.bytErr = 0;
     showWait(app_);
     prcWaitWait(app_);
-    setEnabled(false);
+    cmd.lock([this](bool on) { setEnabled(!on); });
 
     static const Color labelColours[4] = {0x0000FF, 0x00C000, 0xFF0000, 0xFF00FF};
     const int shown = firstSelected(Option2, 2);
@@ -627,12 +622,12 @@ void frmSdata::prcSosuChusen()
                                                  [&](int visited) { setProgress(visited, cellsOfKind); });
         intChusenCount = int16_t(count);
         if (end == CollectEnd::TooMany) {
-            drawFailed();
+            drawFailed(cmd);
             return;
         }
         if (intChusenCount == 0) {
             const bool stopped = drawLoop().stoppedOrFailed();
-            endDraw(false);
+            endDraw(cmd, false);
             lbl[4]->setForeColor(kRed);
             if (!stopped)
                 msgBox(app_, notFoundText(choice), MsgIcon::Information);
@@ -642,7 +637,7 @@ void frmSdata::prcSosuChusen()
     }
     if (drawLoop().stoppedOrFailed()) {
         work.clear();
-        endDraw(true);
+        endDraw(cmd, true);
         setFocus();
         return;
     }
@@ -660,7 +655,7 @@ void frmSdata::prcSosuChusen()
     // after the user said stop.
     if (drawLoop().stoppedOrFailed()) {
         work.clear();
-        endDraw(true);
+        endDraw(cmd, true);
         setFocus();
         return;
     }
@@ -682,14 +677,13 @@ void frmSdata::prcSosuChusen()
         Shape24->setWidth(Shape23->width());
         Command9->setEnabled(true);
         unloadWait(app_);
-        setEnabled(true);
+        cmd.finish();
         setFocus();
-        st.bytBusy = 0;
         st.bytErr = 0;
         return;
     }
     work.clear();
-    endDraw(false);
+    endDraw(cmd, false);
     setFocus();
 }
 
@@ -756,18 +750,16 @@ void frmSdata::Command9_Click()
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     st.bytErr = 0;
 
     if (!checkClockOrTell(app_)) {
-        st.bytBusy = 0;
         return;
     }
     const QString drawn = lbl[4]->caption();
     if (drawn.isEmpty()) {
         unloadWait(app_);
         msgBox(app_, QStringLiteral("総数が決定されていません。"), MsgIcon::Information);
-        st.bytBusy = 0;
         return;
     }
 
@@ -837,7 +829,6 @@ void frmSdata::Command9_Click()
                 f->showForm();
         st.bytSosuGamen = 1;
     }
-    st.bytBusy = 0;
 }
 
 void frmSdata::openDetails(const QString& sum)
@@ -862,7 +853,7 @@ void frmSdata::gridDblClick(int mouseRow, int mouseCol)
     AppState& st = app_.st;
     if (st.bytBusy == 1 || bytMouseRight == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     doEvents(app_);
     st.bytJknClose = 0;
     cells_->setRedraw(false);
@@ -878,7 +869,6 @@ void frmSdata::gridDblClick(int mouseRow, int mouseCol)
         }
     }
     cells_->setRedraw(true);
-    st.bytBusy = 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -949,13 +939,12 @@ void frmSdata::Command2_Click()
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     Command3->setEnabled(false);
     cells_->setRedraw(false);
     const SdataLoop lp = loop();
     if (!clearCountBacks(*cells_, bytGridCols, lp) || lp.stopped()) {
         cells_->setRedraw(true);
-        st.bytBusy = 0;
         return;
     }
     const int rule = [this] {
@@ -1002,7 +991,6 @@ void frmSdata::Command2_Click()
         (void)marked;
     }
     cells_->setRedraw(true);
-    st.bytBusy = 0;
 }
 
 void frmSdata::Command3_Click()
@@ -1011,12 +999,11 @@ void frmSdata::Command3_Click()
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     cells_->setRedraw(false);
     removeRed(*cells_, bytGridCols, loop());
     cells_->setRedraw(true);
     Command3->setEnabled(false);
-    st.bytBusy = 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -1058,8 +1045,8 @@ void frmSdata::Command10_Click()
                         + QStringLiteral("選択したセルの回数を一括変更しますか？");
     if (msgBox(app_, ask, MsgIcon::Question, MsgButtons::YesNoCancel) != MsgAnswer::Yes)
         return;
-    st.bytBusy = 1;
-    setEnabled(false);
+    CommandGuard cmd(st, this);
+    cmd.lock([this](bool on) { setEnabled(!on); });
     cells_->setRedraw(false);
     int total = 0;
     const SdataLoop lp = loop();
@@ -1068,8 +1055,6 @@ void frmSdata::Command10_Click()
     else if (!lp.stopped())
         msgBox(app_, notFoundText(hand + 1), MsgIcon::Information);
     cells_->setRedraw(true);
-    setEnabled(true);
-    st.bytBusy = 0;
 }
 
 void frmSdata::Command14_Click()
@@ -1078,7 +1063,7 @@ void frmSdata::Command14_Click()
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     cells_->setRedraw(false);
     const int choice = [this] {
         const int i = firstSelected(Option6, 2);
@@ -1100,13 +1085,12 @@ void frmSdata::Command14_Click()
         lbl[1]->setCaption(totalText);
     } else if (!lp.stopped()) {
         cells_->setRedraw(true);
-        st.bytBusy = 0;
+        cmd.finish();
         unloadWait(app_);
         msgBox(app_, notFoundText(choice), MsgIcon::Information);
         return;
     }
     cells_->setRedraw(true);
-    st.bytBusy = 0;
 }
 
 void frmSdata::Command15_Click()
@@ -1115,7 +1099,7 @@ void frmSdata::Command15_Click()
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     prcSdataColorClear();
     cells_->setRedraw(false);
     const SdataLoop lp = loop();
@@ -1124,7 +1108,6 @@ void frmSdata::Command15_Click()
         unloadWait(app_);
         msgBox(app_, QStringLiteral("数値は80以下まで可能です。"), MsgIcon::Information);
         cells_->setRedraw(true);
-        st.bytBusy = 0;
         return;
     }
     if (!stopped && !lp.stopped()) {
@@ -1137,7 +1120,6 @@ void frmSdata::Command15_Click()
         }
     }
     cells_->setRedraw(true);
-    st.bytBusy = 0;
 }
 
 void frmSdata::colourStatsCommand(bool average)
@@ -1146,7 +1128,7 @@ void frmSdata::colourStatsCommand(bool average)
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     doEvents(app_);
     for (OptionButton* o : Option4.controls())
         o->setEnabled(false);
@@ -1170,7 +1152,6 @@ void frmSdata::colourStatsCommand(bool average)
     for (OptionButton* o : Option4.controls())
         o->setEnabled(true);
     cells_->setRedraw(true);
-    st.bytBusy = 0;
 }
 
 void frmSdata::Command17_Click() { colourStatsCommand(true); }
@@ -1217,7 +1198,7 @@ void frmSdata::Command13_Click()
                MsgIcon::Information);
         return;
     }
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     scratch().clear();
     const SdataLoop lp = loop();
     const QStringList pool = app_.fMain ? app_.fMain->lst1All : QStringList();
@@ -1231,7 +1212,6 @@ void frmSdata::Command13_Click()
             msgBox(app_, QStringLiteral("「過去にない総数」を追加中にエラーしました。"), MsgIcon::Exclamation);
         }
         scratch().clear();
-        st.bytBusy = 0;
         return;
     }
     const int pairs = pairsFor(int(runs.size()));
@@ -1244,7 +1224,6 @@ void frmSdata::Command13_Click()
     }
     cells_->setRedraw(true);
     scratch().clear();
-    st.bytBusy = 0;
 }
 
 } // namespace hk

@@ -1,5 +1,6 @@
 #include "tools/weights/frmest.h"
 
+#include "core/commandguard.h"
 #include "core/memomarks.h"
 #include "core/msg.h"
 #include "core/rnd.h"
@@ -218,22 +219,14 @@ void frmEst::designControls()
 
 // ---- helpers ----------------------------------------------------------------------------
 
-bool frmEst::begin()
-{
-    if (app_.st.bytBusy == 1)
-        return false;
-    app_.st.bytBusy = 1;
-    return true;
-}
-
-void frmEst::end()
-{
-    app_.st.bytBusy = 0;
-}
-
 void frmEst::lock(bool on)
 {
     setEnabled(!on);
+}
+
+void frmEst::lockFor(CommandGuard& cmd)
+{
+    cmd.lock([this](bool on) { lock(on); });
 }
 
 void frmEst::info(const QString& text)
@@ -457,22 +450,22 @@ void frmEst::UpDown3_Change()
 
 void frmEst::Command6_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
-    lock(true);
+    CommandGuard cmd(app_.st, this);
+    lockFor(cmd);
     prcEstDefault();
     unloadWait(app_);
     if (bytEstJunbi == 1)
         msgBox(app_, QStringLiteral("デフォルトの値を表示しました。"), MsgIcon::Information);
-    lock(false);
-    end();
 }
 
 void frmEst::Command7_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
-    lock(true);
+    CommandGuard cmd(app_.st, this);
+    lockFor(cmd);
     Command4->setEnabled(true);
     doEvents(app_);
     unmarkAll();
@@ -494,51 +487,47 @@ void frmEst::Command7_Click()
         lblE[i]->setCaption(QString());
     }
     info(QStringLiteral("現在の設定状況を表示しました。"));
-    lock(false);
-    end();
 }
 
 void frmEst::Command9_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
-    lock(true);
+    CommandGuard cmd(app_.st, this);
+    lockFor(cmd);
     for (int i = 0; i < kNumbers; ++i)
         setMarked(i, true);
-    lock(false);
-    end();
 }
 
 void frmEst::Command11_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
-    lock(true);
+    CommandGuard cmd(app_.st, this);
+    lockFor(cmd);
     unmarkAll();
-    lock(false);
-    end();
 }
 
 void frmEst::Command12_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
-    lock(true);
+    CommandGuard cmd(app_.st, this);
+    lockFor(cmd);
     doEvents(app_);
     for (int i = 0; i < kNumbers; ++i) {
         setWeight(i, 1);
         lblE[i]->setCaption(QString());
     }
     info(QStringLiteral("すべてを1に設定しました。"));
-    lock(false);
-    end();
 }
 
 void frmEst::Command18_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
-    lock(true);
+    CommandGuard cmd(app_.st, this);
+    lockFor(cmd);
     doEvents(app_);
     bool blocked = false;
     for (int i = 0; i < kNumbers && !blocked; ++i)
@@ -550,20 +539,18 @@ void frmEst::Command18_Click()
         for (int i = 0; i < kNumbers; ++i)
             Upd[i]->setValue(Upd[i]->value() + 10);
     }
-    lock(false);
-    end();
 }
 
 void frmEst::Command13_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     if (Text1->text().isEmpty()) {
         info(QStringLiteral("コマンドの左側のテキストボックスに数値を入力して下さい。"));
-        end();
         return;
     }
-    lock(true);
+    lockFor(cmd);
     doEvents(app_);
     // The weight as a plain decimal ("007" is 7), as the weight files hold it.
     const int v = int(vbVal(Text1->text()));
@@ -573,8 +560,6 @@ void frmEst::Command13_Click()
         setWeight(i, v);
         lblE[i]->setCaption(QString());
     }
-    lock(false);
-    end();
 }
 
 void frmEst::prcKyouchouPlus()
@@ -587,16 +572,17 @@ void frmEst::prcKyouchouPlus()
 
 void frmEst::Command15_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     prcKyouchouPlus();
-    end();
 }
 
 void frmEst::Command16_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     doEvents(app_);
     bool low = false;
     for (int i = 0; i < kNumbers && !low; ++i)
@@ -607,20 +593,19 @@ void frmEst::Command16_Click()
             if (marked(i) && Upd[i]->value() > 1)
                 Upd[i]->setValue(Upd[i]->value() - 1);
     }
-    end();
 }
 
 // ---- marks and the memo -----------------------------------------------------------------
 
 void frmEst::Command23_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     doEvents(app_);
     const weights::Marks mine = marksShown();
     if (std::find(mine.begin(), mine.end(), true) == mine.end()) {
         info(QStringLiteral("色選択が見つかりませんでした。"));
-        end();
         return;
     }
     bringUpMemo(app_);
@@ -629,7 +614,6 @@ void frmEst::Command23_Click()
         unloadWait(app_);
         if (msgBox(app_, QStringLiteral("メモに色選択がありますが、そのまま上書きしますか？"), MsgIcon::Question,
                    MsgButtons::YesNoCancel) != MsgAnswer::Yes) {
-            end();
             return;
         }
     }
@@ -638,18 +622,17 @@ void frmEst::Command23_Click()
     for (int i = 0; i < kNumbers; ++i)
         out[i] = mine[i];
     writeMemoMarks(app_, out);
-    end();
 }
 
 void frmEst::Command24_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     bringUpMemo(app_);
     doEvents(app_);
     if (!anyMemoMark(app_)) {
         info(QStringLiteral("色選択が見つかりませんでした。"));
-        end();
         return;
     }
     doEvents(app_);
@@ -658,7 +641,6 @@ void frmEst::Command24_Click()
         unloadWait(app_);
         if (msgBox(app_, QStringLiteral("橙色選択がありますが、そのまま上書きしますか？"), MsgIcon::Question,
                    MsgButtons::YesNoCancel) != MsgAnswer::Yes) {
-            end();
             return;
         }
     }
@@ -666,23 +648,22 @@ void frmEst::Command24_Click()
     const MemoMarkSet memo = readMemoMarks(app_);
     for (int i = 0; i < kNumbers; ++i)
         setMarked(i, memo[i]);
-    end();
 }
 
 void frmEst::Command8_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     bringUpMemo(app_);
-    end();
 }
 
 void frmEst::Command2_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     unload(UnloadMode::Code);
-    end();
 }
 
 void frmEst::Command22_Click()
@@ -706,9 +687,10 @@ bool frmEst::timedCoinTwo()
 
 void frmEst::Command10_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
-    lock(true);
+    CommandGuard cmd(app_.st, this);
+    lockFor(cmd);
     doEvents(app_);
     const double threshold = vbVal(Label1->caption());
     for (int i = 0; i < kNumbers; ++i) {
@@ -716,8 +698,6 @@ void frmEst::Command10_Click()
         if (threshold <= weight(i))
             setMarked(i, true);
     }
-    lock(false);
-    end();
 }
 
 void frmEst::prcJouiSentaku()
@@ -739,12 +719,11 @@ void frmEst::prcJouiSentaku()
 
 void frmEst::Command14_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
-    lock(true);
+    CommandGuard cmd(app_.st, this);
+    lockFor(cmd);
     prcJouiSentaku();
-    lock(false);
-    end();
 }
 
 void frmEst::prcKyouchou()
@@ -780,12 +759,10 @@ void frmEst::emphasis(bool mouse)
         return;
     // The press already ran it: the click that follows the release only clears the
     // flag, so one press never runs the emphasis twice.
-    if (!mouse && st.bytMouseDown == 1) {
-        st.bytMouseDown = 0;
+    if (!mouse && CommandGuard::clickEndsPress(st))
         return;
-    }
-    begin();
-    lock(true);
+    CommandGuard cmd(st, this);
+    lockFor(cmd);
     if (app_.fMain && app_.fMain->List1.size() > weights::kBoxLimit) {
         info(QStringLiteral("確率のリストが限界値近くになりました。"));
     } else {
@@ -802,10 +779,9 @@ void frmEst::emphasis(bool mouse)
             warn(QStringLiteral("実行中にエラーしました。"));
         }
     }
-    lock(false);
-    end();
+    cmd.finish();
     if (mouse)
-        st.bytMouseDown = 1;
+        CommandGuard::ranOnPress(st);
 }
 
 void frmEst::Command17_MouseDown(int button)
@@ -831,34 +807,32 @@ void frmEst::prcEstTekiyou()
 
 void frmEst::Command4_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     const qsizetype boxSize = app_.fMain ? app_.fMain->List1.size() : 0;
     if (boxSize > weights::kBoxLimit) {
         info(kLimitMessage);
-        end();
         return;
     }
     doEvents(app_);
     if (weights::weightSum(weightsShown()) > weights::kBoxLimit) {
         info(kLimitMessage);
-        end();
         return;
     }
-    lock(true);
+    lockFor(cmd);
     Command4->setEnabled(false);
     prcEstTekiyou();
     clearChanges();
     app_.st.bytKakurituSettei = 1;
-    lock(false);
-    end();
 }
 
 void frmEst::Command1_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
-    lock(true);
+    CommandGuard cmd(app_.st, this);
+    lockFor(cmd);
     QString refusal;
     for (int i = 0; i < kNumbers && refusal.isEmpty(); ++i)
         if (Upd[i]->value() > weights::kWeightMax || weight(i) > weights::kWeightMax)
@@ -869,8 +843,6 @@ void frmEst::Command1_Click()
         refusal = kLimitShort;
     if (!refusal.isEmpty()) {
         info(refusal);
-        lock(false);
-        end();
         return;
     }
     if (Command4->enabled()) {
@@ -879,9 +851,8 @@ void frmEst::Command1_Click()
         // must ask first, as after an apply.
         app_.st.bytKakurituSettei = 1;
     }
-    lock(false);
+    cmd.unlock();
     unload(UnloadMode::Code);
-    end();
 }
 
 void frmEst::prcKantanHozon()
@@ -902,12 +873,11 @@ void frmEst::prcKantanHozon()
 
 void frmEst::Command3_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
-    lock(true);
+    CommandGuard cmd(app_.st, this);
+    lockFor(cmd);
     prcKantanHozon();
-    lock(false);
-    end();
 }
 
 frmEst::ReadEnd frmEst::readWeightFile(const QString& path)
@@ -956,10 +926,11 @@ void frmEst::prcKantanOpen()
 void frmEst::Command5_Click()
 {
     AppState& st = app_.st;
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     info(kMayHoldUnseen);
-    lock(true);
+    lockFor(cmd);
     doEvents(app_);
     unmarkAll();
     Command4->setEnabled(true);
@@ -970,26 +941,23 @@ void frmEst::Command5_Click()
         doEvents(app_);
         clearChanges();
     }
-    lock(false);
-    end();
 }
 
 void frmEst::Command20_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     info(kMayHoldUnseen);
     const QString path = app_.svc.dialogs
                              ? app_.svc.dialogs->openFileName(QStringLiteral("ファイルを開く"), app_.st.strAppPath,
                                                               kHkzFilter)
                              : QString();
     if (path.isEmpty() || QFileInfo(path).size() == 0) {
-        end();
         return;
     }
     if (path.right(4) != QStringLiteral(".hkz")) {
         warn(QStringLiteral("ファイルの拡張子が「.hkz」ではありません。"));
-        end();
         return;
     }
     switch (readWeightFile(path)) {
@@ -1004,18 +972,17 @@ void frmEst::Command20_Click()
         warn(QStringLiteral("ファイルを開く作業に失敗しました。"));
         break;
     }
-    end();
 }
 
 void frmEst::Command21_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     // Refused before the file is chosen, so no file is replaced by one the screen
     // could not open again.
     if (const QString refusal = weights::weightFileRefusal(weightsShown()); !refusal.isEmpty()) {
         warn(refusal);
-        end();
         return;
     }
     const QString path = app_.svc.dialogs
@@ -1023,13 +990,11 @@ void frmEst::Command21_Click()
                                                               QStringLiteral("HKZファイル(*.hkz)|*.hkz;*.hkz"))
                              : QString();
     if (path.isEmpty()) {
-        end();
         return;
     }
     if (path.right(4) != QStringLiteral(".hkz")) {
         QApplication::beep();
         warn(QStringLiteral("拡張子が「.hkz」ではありません"));
-        end();
         return;
     }
     doEvents(app_);
@@ -1037,7 +1002,6 @@ void frmEst::Command21_Click()
     doEvents(app_);
     if (!writeTextFile(path, text))
         warn(QStringLiteral("ファイル保存エラー"));
-    end();
 }
 
 // ---- closing ---------------------------------------------------------------------------
@@ -1048,7 +1012,7 @@ void frmEst::Form_QueryUnload(bool&, UnloadMode)
         app_.fMain->List2.clear();
     if (Form* kosu = FormRegistry::find(QStringLiteral("frmKosu")))
         kosu->setEnabled(true);
-    app_.st.bytBusy = 0;
+    CommandGuard::clearBusy(app_.st);
 }
 
 void wireWeightScreens(App& app)

@@ -508,7 +508,8 @@ private:
     void selectNextDrawLabel(Label* label);
     uint8_t shownStatistic() const;
     void paintPair(int i, Color c);
-    bool statGuard();
+    // Clears the selections and marks; true while another command runs.
+    bool statRefused();
     void showPanelWait(bool endButton);
     void showAgain();
     void endProgram();

@@ -165,7 +165,8 @@ TEST(Pick, StopsAfterThePickInProgressWhenEnding)
 {
     CoreEnv env;
     quietTiming(env.app.st);
-    // A pick pumps 7 times (1 + two timing rounds of 1 + a 2-pump wait); end in the second.
+    // A pick pumps 7 times (1 + two timing rounds of 1 + a 2-pump wait); end in the
+    // second. Its timing wait ends there, without another pump; the pick is made.
     env.fakes.pump.onPump = [&] {
         if (env.fakes.pump.calls() == 10)
             env.app.st.bytEnd = 1;
@@ -173,7 +174,7 @@ TEST(Pick, StopsAfterThePickInProgressWhenEnding)
     QStringList list = numbers(1, 5);
     prcShuffle2(env.app, list);
     EXPECT_EQ(list.size(), 3);
-    EXPECT_EQ(env.fakes.pump.calls(), 14);
+    EXPECT_EQ(env.fakes.pump.calls(), 10);
 }
 
 TEST(Shuffles, BadItemEndsTheApplication)

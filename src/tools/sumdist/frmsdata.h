@@ -159,8 +159,8 @@ private:
     void wire();
     void designStrip();
     void designRight();
-    sdata::SdataLoop loop() const;
-    sdata::SdataLoop drawLoop() const;
+    LoopCtl loop() const;
+    LoopCtl drawLoop() const;
     void restoreSettings();
     void placeDataLabels();
     void setSoundBox(bool on);

@@ -111,14 +111,14 @@ QStringList& frmSdata::scratch()
     return app_.fMain ? app_.fMain->List2 : scratch_;
 }
 
-SdataLoop frmSdata::loop() const
+LoopCtl frmSdata::loop() const
 {
-    return SdataLoop{app_.svc.pump, &app_.st.bytEnd, &app_.st.bytSdataEnd, nullptr};
+    return LoopCtl{app_.svc.pump, &app_.st.bytEnd, nullptr, &app_.st.bytSdataEnd};
 }
 
-SdataLoop frmSdata::drawLoop() const
+LoopCtl frmSdata::drawLoop() const
 {
-    return SdataLoop{app_.svc.pump, &app_.st.bytEnd, &app_.st.bytSdataEnd, &app_.st.bytErr};
+    return LoopCtl{app_.svc.pump, &app_.st.bytEnd, &app_.st.bytErr, &app_.st.bytSdataEnd};
 }
 
 // ---------------------------------------------------------------------------
@@ -159,7 +159,7 @@ void frmSdata::prcSdataGrid()
     AppState& st = app_.st;
     const SumScreen sosu{app_};
     const quint64 mine = opening_;
-    const SdataLoop lp = loop();
+    const LoopCtl lp = loop();
 
     // A window that closed (or closed and opened again) before its build began
     // has nothing to build for: the sum screen must stay as the closing left it.
@@ -626,7 +626,7 @@ void frmSdata::prcSosuChusen()
             return;
         }
         if (intChusenCount == 0) {
-            const bool stopped = drawLoop().stoppedOrFailed();
+            const bool stopped = drawLoop().stopped();
             endDraw(cmd, false);
             lbl[4]->setForeColor(kRed);
             if (!stopped)
@@ -635,7 +635,7 @@ void frmSdata::prcSosuChusen()
             return;
         }
     }
-    if (drawLoop().stoppedOrFailed()) {
+    if (drawLoop().stopped()) {
         work.clear();
         endDraw(cmd, true);
         setFocus();
@@ -645,15 +645,18 @@ void frmSdata::prcSosuChusen()
     app_.svc.random->randomize();
     const int passes = wholeFrom1To(st.bytWordNum, rndSingle(app_), WholeArith::Single);
     for (int p = 0; p < passes; ++p) {
-        doEvents(app_);
+        if (!drawLoop().step())
+            break;
         prcRndTiming(app_);
-        if (drawLoop().stoppedOrFailed() || work.isEmpty() || work.first().isEmpty())
+        if (drawLoop().stopped() || work.isEmpty() || work.first().isEmpty())
             break;
         prcSdataShuffle();
+        if (drawLoop().stopped())
+            break;
     }
     // A cancel during the mixing ends the draw where it was seen: nothing is drawn
     // after the user said stop.
-    if (drawLoop().stoppedOrFailed()) {
+    if (drawLoop().stopped()) {
         work.clear();
         endDraw(cmd, true);
         setFocus();
@@ -692,8 +695,8 @@ void frmSdata::prcSdataShuffle()
     AppState& st = app_.st;
     // The wait dialog's cancel counts at every step, not only between passes: a pass
     // over many items takes seconds.
-    const SdataLoop lp = drawLoop();
-    if (lp.stoppedOrFailed())
+    const LoopCtl lp = drawLoop();
+    if (lp.stopped())
         return;
     QStringList& work = scratch();
     const int total = intChusenCount;
@@ -702,11 +705,12 @@ void frmSdata::prcSdataShuffle()
     bool emptyMet = false;
     bool failed = false;
     for (int i = 0; i < total; ++i) {
-        doEvents(app_);
+        if (!lp.step())
+            break;
         prcRndTiming(app_);
         app_.svc.random->randomize();
         const int d = wholeFrom1To(m, rndSingle(app_), WholeArith::Single);
-        if (lp.stoppedOrFailed())
+        if (lp.stopped())
             break;
         const QString item = d >= 1 && d <= work.size() ? work[d - 1] : QString();
         if (!item.isEmpty()) {
@@ -725,13 +729,12 @@ void frmSdata::prcSdataShuffle()
         work.clear();
         return;
     }
-    if (lp.stoppedOrFailed() || emptyMet) {
+    if (lp.stopped() || emptyMet) {
         work.clear();
         return;
     }
     for (int i = 0; i < total; ++i) {
-        doEvents(app_);
-        if (lp.stoppedOrFailed()) {
+        if (!lp.step()) {
             // Half a list would let the pick land past its end.
             work.clear();
             return;
@@ -942,7 +945,7 @@ void frmSdata::Command2_Click()
     CommandGuard cmd(st, this);
     Command3->setEnabled(false);
     cells_->setRedraw(false);
-    const SdataLoop lp = loop();
+    const LoopCtl lp = loop();
     if (!clearCountBacks(*cells_, bytGridCols, lp) || lp.stopped()) {
         cells_->setRedraw(true);
         return;
@@ -1049,7 +1052,7 @@ void frmSdata::Command10_Click()
     cmd.lock([this](bool on) { setEnabled(!on); });
     cells_->setRedraw(false);
     int total = 0;
-    const SdataLoop lp = loop();
+    const LoopCtl lp = loop();
     if (bulkSetCounts(*cells_, bytGridCols, handColor(hand), value, lp, &total))
         lbl[1]->setCaption(QStringLiteral("データ数：") + QString::number(total));
     else if (!lp.stopped())
@@ -1069,7 +1072,7 @@ void frmSdata::Command14_Click()
         const int i = firstSelected(Option6, 2);
         return i >= 0 ? i : 3;
     }();
-    const SdataLoop lp = loop();
+    const LoopCtl lp = loop();
     const PmResult r = plusMinusCounts(*cells_, bytGridCols, choice, st.intSdataPmX, lp);
     const QString totalText = QStringLiteral("データ数：") + QString::number(sumOfCounts(*cells_, bytGridCols));
     if (r.stop != PmStop::None) {
@@ -1102,7 +1105,7 @@ void frmSdata::Command15_Click()
     CommandGuard cmd(st, this);
     prcSdataColorClear();
     cells_->setRedraw(false);
-    const SdataLoop lp = loop();
+    const LoopCtl lp = loop();
     bool stopped = false;
     if (!canAddOne(*cells_, bytGridCols, lp, &stopped) && !stopped) {
         unloadWait(app_);
@@ -1200,7 +1203,7 @@ void frmSdata::Command13_Click()
     }
     CommandGuard cmd(st, this);
     scratch().clear();
-    const SdataLoop lp = loop();
+    const LoopCtl lp = loop();
     const QStringList pool = app_.fMain ? app_.fMain->lst1All : QStringList();
     const QStringList past = app_.fMain ? app_.fMain->lstTempAll : QStringList();
     QList<SumCount> runs;

@@ -521,11 +521,15 @@ void frmTk::setRaiseControls(bool on)
 
 void frmTk::prcTkKakurituUp()
 {
-    const LoopCtl ctl{app_.svc.pump, &app_.st.bytEnd, nullptr};
+    // A close of the window (bytTkStop) ends the pass at the step where it is seen,
+    // like the program's end: the pass then appends nothing.
+    const LoopCtl ctl{app_.svc.pump, &app_.st.bytEnd, nullptr, &bytTkStop};
     // The labels take the lowered counts once, and only when they all came down.
     weights::Counts c = countsShown();
     const weights::Counts before = c;
-    if (weights::lowerToOne(c, ctl) && c != before)
+    if (!weights::lowerToOne(c, ctl))
+        return;
+    if (c != before)
         writeCounts(c);
     QStringList* extras = app_.fMain ? &app_.fMain->lst1Temp : nullptr;
     if (!extras)
@@ -575,9 +579,9 @@ void frmTk::runRaise()
     const int stepWidth = passes > 0 ? Shape1->width() / passes : Shape1->width();
     for (int j = 1; j <= passes; ++j) {
         prcTkKakurituUp();
-        Shape2->setWidth(std::min(Shape1->width(), Shape2->width() + stepWidth));
         if (bytTkStop == 1 || st.bytEnd == 1)
             break;
+        Shape2->setWidth(std::min(Shape1->width(), Shape2->width() + stepWidth));
     }
     if (bytTkStop == 1 || st.bytEnd == 1) {
         bytTkStop = 0;

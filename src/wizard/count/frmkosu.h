@@ -12,7 +12,7 @@
 //   frmkosu_kanou*.cpp      the rough feasibility check
 
 #include "core/screens.h"
-#include "history/loopctl.h"
+#include "core/loopctl.h"
 #include "wizard/count/kosupanel_openers.h"
 #include "platform/controls.h"
 #include "platform/form.h"

@@ -132,36 +132,27 @@ void frmSosu::wireSettings()
     chkSosuKakuritu->MouseMove = hover;
     UpDown16->MouseMove = hover;
     // A mouse press runs the command at once; the click the same press ends in must
-    // not run it a second time (the keyboard gives the click alone).
-    // A press whose release never reaches the button (the window hid meanwhile)
-    // must not swallow a later click from the keyboard: only a click that follows
-    // the release of the same press is skipped.
+    // not run it a second time (the keyboard gives the click alone). A press whose
+    // release never reaches the button (the window hid meanwhile, the pointer left
+    // it) leaves nothing that would swallow a later click.
     Command1->MouseDown = [this](int, int, double, double) {
-        cmd1Pressed_ = true;
-        cmd1Released_ = false;
         Command1_Click();
+        CommandGuard::ranOnPress(app_.st);
     };
-    Command1->MouseUp = [this](int, int, double, double) { cmd1Released_ = cmd1Pressed_; };
     Command1->Click = [this] {
-        const bool sameClick = cmd1Pressed_ && cmd1Released_;
-        cmd1Pressed_ = cmd1Released_ = false;
-        if (!sameClick)
+        if (!CommandGuard::clickEndsPress(app_.st))
             Command1_Click();
     };
     Command1->MouseMove = [this](int, int, double, double) { Command1_MouseMove(); };
     Command8->MouseDown = [this](int, int, double, double) {
-        cmd8Pressed_ = true;
-        cmd8Released_ = false;
         app_.st.bytMouseDown = 0;
         setEnabled(false);
         prcSosuShuffle();
         setEnabled(true);
+        CommandGuard::ranOnPress(app_.st);
     };
-    Command8->MouseUp = [this](int, int, double, double) { cmd8Released_ = cmd8Pressed_; };
     Command8->Click = [this] {
-        const bool sameClick = cmd8Pressed_ && cmd8Released_;
-        cmd8Pressed_ = cmd8Released_ = false;
-        if (sameClick)
+        if (CommandGuard::clickEndsPress(app_.st))
             clearListSel();
         else
             Command8_Click();

@@ -1,8 +1,15 @@
 #include "core/appstate.h"
 
+#include "core/commandguard.h"
+
 #include "platform/services.h"
 
 namespace hk {
+
+AppState::~AppState()
+{
+    CommandGuard::forget(*this);
+}
 
 void prcAppDataDefault(AppState& s, IPump* pump)
 {

@@ -421,6 +421,12 @@ struct AppState {
     QString strJknShiboriK; // narrowing text of the count screen, taken into the details caption
     QString strJknYoubiS; // data-kind caption of the sum screen, taken into the details caption
     QString strJknYoubiK; // data-kind caption of the count screen, taken into the details caption
+
+    AppState() = default;
+    AppState(const AppState&) = default;
+    AppState& operator=(const AppState&) = default;
+    // A press flag waiting for its release must not be cleared in a state that is gone.
+    ~AppState();
 };
 
 // Gives the saved variables their defaults (and bytWordNum, lngRendaWait,

@@ -1,5 +1,6 @@
 #include "engine/enginepanel.h"
 
+#include "core/commandguard.h"
 #include "core/msg.h"
 #include "core/rnd.h"
 #include "core/shuffle.h"
@@ -226,10 +227,8 @@ void EnginePanel::predictCommand(bool mouse)
     AppState& st = app_.st;
     if (st.bytBusy == 1)
         return;
-    if (!mouse && st.bytMouseDown == 1) {
-        st.bytMouseDown = 0;
+    if (!mouse && CommandGuard::clickEndsPress(st))
         return;
-    }
     st.bytBusy = 1;
     st.bytWaitNumPicked = 0;
     st.strCsvBuf.clear();
@@ -289,7 +288,7 @@ void EnginePanel::predictCommand(bool mouse)
     m_.Command10->setBackColor(kWhite);
     st.bytBusy = 0;
     if (mouse)
-        st.bytMouseDown = 1;
+        CommandGuard::ranOnPress(st);
 }
 
 void EnginePanel::prcKobetuDisp()
@@ -427,10 +426,8 @@ void EnginePanel::shuffleCommand(bool mouse)
     AppState& st = app_.st;
     if (st.bytBusy == 1)
         return;
-    if (!mouse && st.bytMouseDown == 1) {
-        st.bytMouseDown = 0;
+    if (!mouse && CommandGuard::clickEndsPress(st))
         return;
-    }
     st.bytBusy = 1;
     pump();
     m_.Shape7->setBorderWidth(1);
@@ -493,7 +490,7 @@ void EnginePanel::shuffleCommand(bool mouse)
     m_.Command2->setBackColor(kYellow);
     st.bytBusy = 0;
     if (mouse)
-        st.bytMouseDown = 1;
+        CommandGuard::ranOnPress(st);
 }
 
 // ---- timing clicks ----------------------------------------------------------------------

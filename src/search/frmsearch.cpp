@@ -368,15 +368,19 @@ void frmSearch::Form_Load()
                                                : QStringLiteral("ヘルプＨＰのＵＲＬをクリップボードにコピーします"));
 }
 
+bool frmSearch::commandRunning() const
+{
+    return CommandGuard::running(this);
+}
+
 void frmSearch::Form_QueryUnload(bool& cancel, UnloadMode mode)
 {
     AppState& st = app_.st;
-    if (running_ > 0) {
+    if (commandRunning()) {
         // A command of this window still works on its controls: it stops at its next
         // row, and a user's close waits for it. The program's own close goes on.
         st.bytErr = 1;
-        if (mode == UnloadMode::ControlMenu) {
-            closePending_ = true;
+        if (mode == UnloadMode::ControlMenu && CommandGuard::deferClose(this)) {
             cancel = true;
             return;
         }
@@ -436,7 +440,7 @@ void frmSearch::Command5_Click()
     prcKensakuSelClear();
     if (app_.st.bytBusy == 1)
         return;
-    SearchCommand cmd(*this);
+    Command cmd(*this);
     bringUpMemo(app_);
 }
 

@@ -89,7 +89,7 @@ public:
     CommandButton* resetButton(int k) const;
 
     // Whether a command of this window runs now (it holds bytBusy).
-    bool commandRunning() const { return running_ > 0; }
+    bool commandRunning() const;
 
 protected:
     void designControls() override;
@@ -99,7 +99,6 @@ protected:
     void Form_MouseMove(int button, int shift, double x, double y) override;
 
 private:
-    friend class SearchCommand;
     // Whether the point (twips) is the window's own bare area / the condition box's
     // own area (or a disabled condition on it), not a control that took the event.
     bool bareAt(double x, double y) const;
@@ -123,9 +122,10 @@ private:
     void prcKekkaSakujo();
     void fatalRefreshError();
 
+    // One command of this window: bytBusy held, and the controls locked once lock().
+    class Command;
+
     App& app_;
-    int running_ = 0;          // nesting of this window's commands
-    bool closePending_ = false; // the user closed the window while a command ran
 };
 
 // Registers the search window as "frmSearch" in app.windows.

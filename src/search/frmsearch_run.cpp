@@ -65,7 +65,7 @@ void frmSearch::Command2_Click()
     prcKensakuSelClear();
     if (st.bytBusy == 1)
         return;
-    SearchCommand cmd(*this);
+    Command cmd(*this);
     st.bytErr = 0;
     if (app_.fMain)
         app_.fMain->List2.clear();
@@ -198,7 +198,7 @@ void frmSearch::Command12_Click()
         msgBox(app_, QStringLiteral("検索されたデータがありません。"), MsgIcon::Information);
         return;
     }
-    SearchCommand cmd(*this);
+    Command cmd(*this);
     st.bytErr = 0;
     doEvents(app_);
     cmd.lock();
@@ -245,7 +245,7 @@ void frmSearch::Command14_Click()
         msgBox(app_, QStringLiteral("削除するリストを選択して下さい。"), MsgIcon::Information);
         return;
     }
-    SearchCommand cmd(*this);
+    Command cmd(*this);
     st.bytErr = 0;
     prcKekkaSakujo();
 }
@@ -276,7 +276,7 @@ void frmSearch::Command13_Click()
 {
     if (app_.st.bytBusy == 1)
         return;
-    SearchCommand cmd(*this);
+    Command cmd(*this);
     prcDataFolderOpen(app_);
 }
 
@@ -310,7 +310,7 @@ void frmSearch::Command11_Click()
     if (source)
         source->setVisible(false);
     {
-        SearchCommand cmd(*this);
+        Command cmd(*this);
         st.bytErr = 0;
         prcShiborikomi();
         if (source)

@@ -20,6 +20,7 @@
 #include "support/pointer.h"
 #include "tools/memo/frmmemo.h"
 #include "tools/weights/frmest.h"
+#include "tools/weights/frmtk.h"
 #include "support/standins.h"
 #include "history/fillers.h"
 #include "tools/stream/frmstream.h"
@@ -805,4 +806,103 @@ TEST_F(WiringTest, QuickClicksOnNextDoNotOpenTheDetailsScreenFromTheSumTable)
     doubleClickAt(s, row);
     EXPECT_TRUE(details.isLoaded());
     details.unload();
+}
+
+// ---- a press whose command runs on the press, then the count screen's openers ---------
+
+namespace {
+
+// The details screen as the count screen opens it and the statistics screen reads it:
+// its grid's column 3 holds the draws, its caption label ends in their count.
+class DetailsStandIn : public Form {
+public:
+    DetailsStandIn() : Form(QStringLiteral("frmJkn"))
+    {
+        grid = newControl<FlexGrid>(this, "MSFlexGrid2");
+        label = newControl<Label>(this, "Label1");
+    }
+    FlexGrid* grid = nullptr;
+    Label* label = nullptr;
+
+protected:
+    void designControls() override
+    {
+        const QStringList draws = realDrawRows().mid(0, 100);
+        grid->setCols(6);
+        grid->setRows(draws.size() + 2);
+        for (int r = 0; r < draws.size(); ++r)
+            grid->setTextMatrix(r + 1, 3, draws[r]);
+        label->setCaption(QStringLiteral("「詳細」 条件：全データ データ数：%1").arg(draws.size()));
+    }
+};
+
+} // namespace
+
+TEST_F(WiringTest, APressThatRanItsCommandLeavesTheCountScreensOpenersWorking)
+{
+    enum class Screen { Probability, Statistics };
+    const struct {
+        Screen screen;
+        const char* name;
+    } cases[] = {
+        {Screen::Probability, "強調(&W), released while the window is disabled"},
+        {Screen::Statistics, "確率アップ, released while its closing box is up"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WiredProgram run;
+        ASSERT_NO_FATAL_FAILURE(run.openWizard());
+        DetailsStandIn details;
+        run.app.windows.addExisting(QStringLiteral("frmJkn"), &details);
+        frmData& d = run.data();
+        d.Check1->setValue(1);
+        d.Option1[0]->setValue(true);
+        d.Command1->click();
+        frmKosu& k = run.kosu();
+        ASSERT_TRUE(k.isLoaded());
+        ASSERT_GE(k.List4->listCount(), 3);
+        const QPoint row = pointIn(k.List4->viewport(), k.List4->visualItemRect(k.List4->item(2)).center());
+
+        if (c.screen == Screen::Probability) {
+            clickOn(k.Command11);
+            auto* est = findWindowAs<frmEst>(run.app, QStringLiteral("frmEst"));
+            ASSERT_TRUE(est && est->isVisible());
+            const QPoint at = pointIn(est->Command17);
+            bool held = true;
+            run.fx.pump.onPump = [&] {
+                if (held && !est->isEnabled()) {
+                    held = false;
+                    releaseAt(est, at);
+                }
+            };
+            pressAt(est, at);
+            run.fx.pump.onPump = nullptr;
+            ASSERT_FALSE(held) << "the emphasis ran with the window disabled";
+            clickOn(est->Command2);
+            ASSERT_FALSE(est->isLoaded());
+        } else {
+            doubleClickAt(&k, row);
+            ASSERT_TRUE(details.isLoaded());
+            ASSERT_TRUE(showWindow(run.app, QStringLiteral("frmTk")));
+            prcWaitTk(run.app);
+            auto* tk = findWindowAs<frmTk>(run.app, QStringLiteral("frmTk"));
+            ASSERT_TRUE(tk && tk->isVisible());
+            const QPoint at = pointIn(tk->Command3);
+            run.fx.msg.clear();
+            run.fx.msg.onShow = [&](const MsgRecord&) { releaseAt(tk, at); };
+            pressAt(tk, at);
+            run.fx.msg.onShow = nullptr;
+            ASSERT_EQ(run.fx.msg.texts(), QStringList{QStringLiteral("「この統計で確率アップ」コマンドが完了しました。")});
+            tk->unload();
+            details.unload();
+            run.app.st.bytJknClose = 0;
+        }
+        EXPECT_EQ(run.app.st.bytMouseDown, 0);
+        EXPECT_EQ(run.app.st.bytBusy, 0);
+
+        doubleClickAt(&k, row);
+        EXPECT_TRUE(details.isLoaded()) << "a double-click on a row of the count screen opens the details screen";
+        details.unload();
+        run.app.windows.remove(QStringLiteral("frmJkn"));
+    }
 }

@@ -8,6 +8,9 @@
 #include "mainwindow/frmmain.h"
 #include "platform/textfile.h"
 #include "support/fakes.h"
+#include "support/pointer.h"
+
+#include <QApplication>
 
 #include <QDir>
 #include <QFile>
@@ -65,6 +68,13 @@ protected:
         main->lblRansu->setCaption(QStringLiteral("πを使用"));
         main->lblKigu->setCaption(QStringLiteral("奇と偶を決めない"));
         main->lblKankakugoukei->setCaption(QStringLiteral("数値は決めておかない"));
+    }
+    // The window on screen in its design state, for presses at window coordinates.
+    void showDesigned()
+    {
+        static_cast<DesignedMain*>(main.get())->applyDesign();
+        main->show();
+        QApplication::processEvents();
     }
     template <class T>
     T* find(const char* name) const { return main->findChild<T*>(QString::fromLatin1(name)); }
@@ -128,17 +138,28 @@ TEST_F(PanelTest, BatchRunWritesTheResultCsv)
     EXPECT_NE(numberLabels()[0]->caption(), QStringLiteral("?"));
 }
 
-TEST_F(PanelTest, AClickAfterAMousePressOnlyClearsTheFlag)
+TEST_F(PanelTest, APressRunsThePredictionAndItsFlagEndsWithThePress)
 {
     app.st.intLogMax = 100;
-    panel->Command2_MouseDown();
-    EXPECT_EQ(app.st.bytMouseDown, 1);
+    showDesigned();
+    const QPoint at = test::pointIn(main->Command2);
+    test::pressAt(main.get(), at);
     EXPECT_EQ(main->List5.size(), 1);
-    panel->Command2_Click();
+    EXPECT_EQ(app.st.bytMouseDown, 1) << "the press still goes on";
+    test::releaseAt(main.get(), at);
     EXPECT_EQ(app.st.bytMouseDown, 0);
-    EXPECT_EQ(main->List5.size(), 1);
-    panel->Command2_Click();
+    EXPECT_EQ(main->List5.size(), 1) << "the click after the press only clears the flag";
+    test::clickAt(main.get(), at);
     EXPECT_EQ(main->List5.size(), 2);
+    // A right press runs it as well; no Click follows it, and its flag goes with
+    // its release.
+    test::pressAt(main.get(), at, Qt::RightButton);
+    test::releaseAt(main.get(), at, Qt::RightButton);
+    EXPECT_EQ(main->List5.size(), 3);
+    EXPECT_EQ(app.st.bytMouseDown, 0);
+    // From the keyboard the click runs it.
+    panel->Command2_Click();
+    EXPECT_EQ(main->List5.size(), 4);
 }
 
 TEST_F(PanelTest, StopButtonEndsTheRun)
@@ -554,19 +575,40 @@ TEST_F(PanelTest, ShufflePassesByWordDigitTypeAndHowItWasStarted)
         EXPECT_EQ(picks, c.picks) << c.kotoba << c.type << c.word << c.mouse;
         EXPECT_EQ(riffles, c.riffles) << c.kotoba << c.type << c.word << c.mouse;
         EXPECT_EQ(timings, picks) << "one timing step before each pick";
-        EXPECT_EQ(app.st.bytMouseDown, c.mouse ? 1 : 0);
         // The keyboard's riffle and plain pick take no random value.
         EXPECT_EQ(fx.random.pending(), (!c.mouse && (c.type != 0 || c.kotoba != 1)) ? 1 : 0);
     }
-    // A click that follows a mouse press only clears the flag.
-    picks = 0;
+}
+
+TEST_F(PanelTest, AShufflePressReleasedWhileItsBoxIsUpLeavesNoFlag)
+{
+    int picks = 0;
+    panel->hooks().shuffle2 = [&](QStringList&) { ++picks; };
     app.st.bytShuffleType = 0;
-    panel->Command5_MouseDown();
-    EXPECT_GE(picks, 1);
-    const int afterPress = picks;
-    panel->Command5_Click();
-    EXPECT_EQ(picks, afterPress);
+    app.st.bytRandKotoba = 0;
+    showDesigned();
+    const QPoint at = test::pointIn(main->Command5);
+
+    // The click that follows the press only clears the flag.
+    app.st.bytSound = 1;
+    test::pressAt(main.get(), at);
+    EXPECT_EQ(picks, 1);
+    EXPECT_EQ(app.st.bytMouseDown, 1) << "the press still goes on";
+    test::releaseAt(main.get(), at);
+    EXPECT_EQ(picks, 1);
     EXPECT_EQ(app.st.bytMouseDown, 0);
+
+    // With the sound off the shuffle ends in a box; the user lets go while it is up,
+    // no Click comes, and the flag goes with the press.
+    app.st.bytSound = 0;
+    fx.msg.onShow = [&](const test::MsgRecord&) { test::releaseAt(main.get(), at); };
+    test::pressAt(main.get(), at);
+    fx.msg.onShow = nullptr;
+    EXPECT_EQ(fx.msg.texts(), QStringList{QStringLiteral("シャッフルが完了しました。")});
+    EXPECT_EQ(picks, 2);
+    EXPECT_EQ(app.st.bytMouseDown, 0);
+    test::clickAt(main.get(), at);
+    EXPECT_EQ(picks, 3) << "the next click runs it again";
 }
 
 TEST_F(PanelTest, ShuffleWithTheSoundOnShowsNoBoxAndClearsTheResult)

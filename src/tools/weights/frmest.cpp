@@ -1,5 +1,6 @@
 #include "tools/weights/frmest.h"
 
+#include "core/commandguard.h"
 #include "core/memomarks.h"
 #include "core/msg.h"
 #include "core/rnd.h"
@@ -780,10 +781,8 @@ void frmEst::emphasis(bool mouse)
         return;
     // The press already ran it: the click that follows the release only clears the
     // flag, so one press never runs the emphasis twice.
-    if (!mouse && st.bytMouseDown == 1) {
-        st.bytMouseDown = 0;
+    if (!mouse && CommandGuard::clickEndsPress(st))
         return;
-    }
     begin();
     lock(true);
     if (app_.fMain && app_.fMain->List1.size() > weights::kBoxLimit) {
@@ -805,7 +804,7 @@ void frmEst::emphasis(bool mouse)
     lock(false);
     end();
     if (mouse)
-        st.bytMouseDown = 1;
+        CommandGuard::ranOnPress(st);
 }
 
 void frmEst::Command17_MouseDown(int button)

@@ -1,5 +1,6 @@
 #include "tools/weights/frmtk.h"
 
+#include "core/commandguard.h"
 #include "core/memomarks.h"
 #include "core/msg.h"
 #include "core/waits.h"
@@ -558,10 +559,8 @@ void frmTk::raise(bool mouse)
     AppState& st = app_.st;
     if (st.bytBusy == 1)
         return;
-    if (!mouse && st.bytMouseDown == 1) {
-        st.bytMouseDown = 0;
+    if (!mouse && CommandGuard::clickEndsPress(st))
         return;
-    }
     st.bytBusy = 1;
     bytTkStop = 0;
     Shape2->setWidth(0);
@@ -574,7 +573,7 @@ void frmTk::raise(bool mouse)
         setRaiseControls(true);
         st.bytBusy = 0;
         if (mouse)
-            st.bytMouseDown = 1;
+            CommandGuard::ranOnPress(st);
     };
 
     const QString refusal = weights::raiseRefusal(countsShown());

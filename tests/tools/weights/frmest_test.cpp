@@ -257,12 +257,13 @@ TEST(ProbabilityScreen, EmphasisRunsOncePerLeftPressAndFromTheKeyboard)
     e.UpDown2->setValue(7);
 
     // A left press runs it; the click that follows the release only clears the flag.
-    e.Command17->MouseDown(kLeftButton, 0, 0, 0);
+    const QPoint at = pointIn(e.Command17);
+    pressAt(&e, at);
     const weights::Counts afterPress = shown(e);
     EXPECT_EQ(afterPress[42], 54) << "K = 3: two steps, the top weight gains 1 in each";
     EXPECT_EQ(afterPress[0], 10);
-    EXPECT_EQ(env.app.st.bytMouseDown, 1);
-    e.Command17->click();
+    EXPECT_EQ(env.app.st.bytMouseDown, 1) << "the press still goes on";
+    releaseAt(&e, at);
     EXPECT_EQ(shown(e), afterPress);
     EXPECT_EQ(env.app.st.bytMouseDown, 0);
     // The top-N setting is back where it was, and the last ranking stays marked.
@@ -272,7 +273,8 @@ TEST(ProbabilityScreen, EmphasisRunsOncePerLeftPressAndFromTheKeyboard)
     EXPECT_EQ(markedCount(e), 3);
 
     // A right press does nothing and leaves no flag behind.
-    e.Command17->MouseDown(kRightButton, 0, 0, 0);
+    pressAt(&e, at, Qt::RightButton);
+    releaseAt(&e, at, Qt::RightButton);
     EXPECT_EQ(shown(e), afterPress);
     EXPECT_EQ(env.app.st.bytMouseDown, 0);
 
@@ -282,11 +284,29 @@ TEST(ProbabilityScreen, EmphasisRunsOncePerLeftPressAndFromTheKeyboard)
     EXPECT_EQ(env.app.st.bytBusy, 0);
     EXPECT_TRUE(e.isEnabled());
 
+    // Released while the emphasis had the window disabled: the Click never comes,
+    // and the flag goes with the press.
+    bool held = true;
+    env.fx.pump.onPump = [&] {
+        if (held && !e.isEnabled()) {
+            held = false;
+            releaseAt(&e, at);
+        }
+    };
+    pressAt(&e, at);
+    env.fx.pump.onPump = nullptr;
+    EXPECT_FALSE(held);
+    EXPECT_EQ(shown(e)[42], 58);
+    EXPECT_EQ(env.app.st.bytMouseDown, 0);
+    clickAt(&e, at);
+    EXPECT_EQ(shown(e)[42], 60) << "the next click runs it again";
+    EXPECT_EQ(env.app.st.bytMouseDown, 0);
+
     // A full number box refuses it.
     env.box() = QStringList(25001, QStringLiteral("01"));
     e.Command17->click();
     EXPECT_EQ(env.fx.msg.last().text, QStringLiteral("確率のリストが限界値近くになりました。"));
-    EXPECT_EQ(shown(e)[42], 56);
+    EXPECT_EQ(shown(e)[42], 60);
 }
 
 // ---- applying ---------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 
 #include "tools/weights/weightrules.h"
 
+#include "support/pointer.h"
+
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -294,24 +296,36 @@ TEST(StatisticsScreen, RaiseRunsOncePerLeftPressAndNeverOnTheRightButton)
     env.app.st.bytTkLoop = 1;
     frmTk& t = env.openTk({});
     setCounts(t, filled(3));
+    const QPoint at = pointIn(t.Command3);
 
     // A right press runs nothing and leaves no flag to swallow another click.
-    t.Command3->MouseDown(kRightButton, 0, 0, 0);
+    pressAt(&t, at, Qt::RightButton);
+    releaseAt(&t, at, Qt::RightButton);
     EXPECT_TRUE(env.main->lst1Temp.isEmpty());
     EXPECT_EQ(env.app.st.bytMouseDown, 0);
 
-    t.Command3->MouseDown(kLeftButton, 0, 0, 0);
+    pressAt(&t, at);
     EXPECT_EQ(env.main->lst1Temp.size(), 43);
-    EXPECT_EQ(env.app.st.bytMouseDown, 1);
-    t.Command3->click();
-    EXPECT_EQ(env.main->lst1Temp.size(), 43);
+    EXPECT_EQ(env.app.st.bytMouseDown, 1) << "the press still goes on";
+    releaseAt(&t, at);
+    EXPECT_EQ(env.main->lst1Temp.size(), 43) << "the click only clears the flag";
+    EXPECT_EQ(env.app.st.bytMouseDown, 0);
+
+    // Released while the raise's closing box was up: the Click never comes, and the
+    // flag goes with the press.
+    setCounts(t, filled(3));
+    env.fx.msg.clear();
+    env.fx.msg.onShow = [&](const MsgRecord&) { releaseAt(&t, at); };
+    pressAt(&t, at);
+    env.fx.msg.onShow = nullptr;
+    EXPECT_EQ(env.main->lst1Temp.size(), 86);
+    EXPECT_EQ(env.fx.msg.count(), 1);
     EXPECT_EQ(env.app.st.bytMouseDown, 0);
 
     // A refused press is not run again by its click either.
     setCounts(t, filled(1));
     env.fx.msg.clear();
-    t.Command3->MouseDown(kLeftButton, 0, 0, 0);
-    t.Command3->click();
+    clickAt(&t, at);
     EXPECT_EQ(env.fx.msg.count(), 1);
     EXPECT_EQ(env.app.st.bytMouseDown, 0);
 }

@@ -84,7 +84,7 @@ bool riffle(App& app, QStringList& list, bool* stopped)
 
 PickOutcome pickWithoutReplacement(App& app, QStringList& list, const PickRules& rules)
 {
-    const bool watched = rules.pace == PickPace::Watched;
+    const bool watched = rules.pace != PickPace::Unwatched;
     const auto stopping = [&] { return watched && rules.stop && rules.stop(); };
     const int n = rules.picks < 0 ? int(list.size()) : rules.picks;
     std::vector<int16_t> picks;
@@ -95,6 +95,8 @@ PickOutcome pickWithoutReplacement(App& app, QStringList& list, const PickRules&
         prcRndTiming(app);
         app.svc.random->randomize();
         const int p = wholeFrom1To(n - i, rndSingle(app), rules.arith);
+        if (rules.pace == PickPace::WatchedBeforeTake && stopping())
+            return PickOutcome::Stopped;
         const bool there = p >= 1 && p <= list.size();
         const QString item = there ? list.at(p - 1) : QString();
         if (rules.read == PickRead::SkipEmpty && item.isEmpty()) {
@@ -107,7 +109,7 @@ PickOutcome pickWithoutReplacement(App& app, QStringList& list, const PickRules&
             picks.push_back(*v);
             list.removeAt(p - 1);
         }
-        if (stopping())
+        if (rules.pace == PickPace::Watched && stopping())
             return PickOutcome::Stopped;
     }
     if (emptyMet)

@@ -30,16 +30,18 @@ enum class PickRead {
 
 // Where the pass looks at the caller's stop.
 enum class PickPace {
-    Watched,    // after every pick and after every item written back, with one pump
-                // before each write
-    Unwatched,  // nowhere inside the pass; one pump before the whole write-back
+    Watched,            // after every item taken and after every item written back,
+                        // with one pump before each write
+    WatchedBeforeTake,  // as Watched, but seen once the position is drawn, before
+                        // its item is taken
+    Unwatched,          // nowhere inside the pass; one pump before the whole write-back
 };
 
 struct PickRules {
     WholeArith arith = WholeArith::Double;  // how "1 to m" is worked out of r
     PickRead read = PickRead::Number;
     PickPace pace = PickPace::Watched;
-    std::function<bool()> stop;             // Watched: true ends the pass at once
+    std::function<bool()> stop;             // watched: true ends the pass at once
     int picks = -1;                         // -1: the list's item count as the pass begins
 };
 

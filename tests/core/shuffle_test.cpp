@@ -262,28 +262,37 @@ TEST(PickPass, RulesDecideEachEdge)
     }
 }
 
-TEST(PickPass, WatchedSeesTheStopAfterEachPickAndWriteUnwatchedNever)
+TEST(PickPass, WhereEachPaceSeesTheStop)
 {
-    for (const PickPace pace : {PickPace::Watched, PickPace::Unwatched}) {
+    struct Case {
+        PickPace pace;
+        int stopAt;           // the stop answers true the stopAt-th time it is asked
+        PickOutcome outcome;
+        int asked, itemsLeft, pumps;
+    };
+    // Seven pumps a pick (one, then a timing step), one before each write when watched.
+    const Case cases[] = {
+        {PickPace::Watched, 1, PickOutcome::Stopped, 1, 2, 7},                // the first item taken
+        {PickPace::WatchedBeforeTake, 1, PickOutcome::Stopped, 1, 3, 7},      // none taken
+        {PickPace::Watched, 5, PickOutcome::Stopped, 5, 2, 3 * 7 + 2},        // the second write
+        {PickPace::WatchedBeforeTake, 5, PickOutcome::Stopped, 5, 2, 3 * 7 + 2},
+        {PickPace::Unwatched, 1, PickOutcome::Done, 0, 3, 3 * 7 + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.pace) << " stop at " << c.stopAt);
         CoreEnv env;
         quietTiming(env.app.st);
         int asked = 0;
         PickRules rules;
-        rules.pace = pace;
-        rules.stop = [&] { return ++asked == 5; };   // the second write-back
+        rules.pace = c.pace;
+        rules.stop = [&] { return ++asked == c.stopAt; };
         QStringList list = numbers(1, 3);
-        const PickOutcome out = pickWithoutReplacement(env.app, list, rules);
-        if (pace == PickPace::Watched) {
-            EXPECT_EQ(out, PickOutcome::Stopped);
-            EXPECT_EQ(asked, 5);
-            EXPECT_EQ(list.size(), 2);
-            // Seven pumps a pick, one before each write.
-            EXPECT_EQ(env.fakes.pump.calls(), 3 * 7 + 2);
-        } else {
-            EXPECT_EQ(out, PickOutcome::Done);
-            EXPECT_EQ(asked, 0);
+        EXPECT_EQ(pickWithoutReplacement(env.app, list, rules), c.outcome);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(list.size(), c.itemsLeft);
+        EXPECT_EQ(env.fakes.pump.calls(), c.pumps);
+        if (c.outcome == PickOutcome::Done) {
             EXPECT_EQ(sorted(list), numbers(1, 3));
-            EXPECT_EQ(env.fakes.pump.calls(), 3 * 7 + 1);
         }
     }
 }

@@ -682,6 +682,7 @@ void frmSdata::prcSdataShuffle()
     PickRules rules;
     rules.arith = WholeArith::Single;
     rules.read = PickRead::SkipEmpty;
+    rules.pace = PickPace::WatchedBeforeTake;
     rules.stop = [&lp] { return lp.stoppedOrFailed(); };
     rules.picks = intChusenCount;
     const PickOutcome out = pickWithoutReplacement(app_, work, rules);

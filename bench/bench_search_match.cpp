@@ -147,13 +147,11 @@ void walk(benchmark::State& state, bool all, int column, int condition, const st
     req.terms = terms;
     int pumps = 0;
     QStringList found;
-    SearchHooks hooks;
-    hooks.pump = [&] { ++pumps; };
-    hooks.stopRequested = [] { return false; };
-    hooks.hit = [&](const QString& d) { found.append(d); };
+    const LoopCtl loop = LoopCtl::of([&] { ++pumps; }, [] { return false; });
+    const HitSink hit = [&](const QString& d) { found.append(d); };
     for (auto _ : state) {
         found.clear();
-        const MatchOutcome o = all ? matchAllColumns(table, req, hooks) : matchOneColumn(table, req, hooks);
+        const MatchOutcome o = all ? matchAllColumns(table, req, loop, hit) : matchOneColumn(table, req, loop, hit);
         benchmark::DoNotOptimize(o.hits);
     }
     state.counters["rows"] = table.rowCount();

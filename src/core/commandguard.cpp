@@ -91,8 +91,12 @@ CommandGuard::CommandGuard(AppState& st, Form* form, unsigned hold) : st_(st), f
     pressBefore_ = st_.bytMouseDown;
     if (hold_ & Busy)
         st_.bytBusy = 1;
-    if (hold_ & Press)
+    if (hold_ & Press) {
+        // The flag is this command's now: a release still to come must not clear it.
+        if (armed().st == &st_)
+            disarm();
         st_.bytMouseDown = 1;
+    }
     if (form_)
         ++commands()[form_].running;
 }
@@ -192,6 +196,11 @@ void CommandGuard::dropDeferredClose(Form* form)
 bool CommandGuard::busy(const AppState& st)
 {
     return st.bytBusy == 1;
+}
+
+void CommandGuard::clearBusy(AppState& st)
+{
+    st.bytBusy = 0;
 }
 
 void CommandGuard::ranOnPress(AppState& st)

@@ -45,6 +45,9 @@ public:
     void finish();
     // What a deferred close does instead of unloading the window.
     void closeBy(std::function<void()> close);
+    // The command hands bytBusy over to a window it opened, whose closing gives it
+    // back: the guard's end leaves the flag as it stands.
+    void handOverBusy() { hold_ &= ~unsigned(Busy); }
 
     // Whether a command of `form` is running.
     static bool running(const Form* form);
@@ -56,6 +59,9 @@ public:
 
     // Whether a command holds bytBusy.
     static bool busy(const AppState& st);
+    // A window's closing, a fatal end or a handed-over flag coming back: bytBusy is
+    // clear whatever command held it.
+    static void clearBusy(AppState& st);
 
     // After a command that ran on a press: sets bytMouseDown while the press goes
     // on, so the Click that ends it only clears it; nothing when it already ended.

@@ -115,6 +115,25 @@ void prcFiboOpen(App& app)
     digitFileOpen(app, QStringLiteral("fibo.dat"), kFiboDigits, app.st.strFibo);
 }
 
+namespace {
+
+// A timing wait is only time passing: it ends as soon as the program begins to end
+// or the running command is cancelled meanwhile, so the loop that waits sees the
+// stop at its next check. A flag already set when the wait began (left over from
+// an earlier cancel) does not shorten it.
+class WaitStop {
+public:
+    explicit WaitStop(const AppState& s) : s_(s), before_(set(s)) {}
+    bool now() const { return !before_ && set(s_); }
+
+private:
+    static bool set(const AppState& s) { return s.bytEnd == 1 || s.bytErr == 1; }
+    const AppState& s_;
+    bool before_;
+};
+
+} // namespace
+
 void prcRndTiming(App& app)
 {
     AppState& s = app.st;
@@ -127,7 +146,8 @@ void prcRndTiming(App& app)
     if (n % 2 == 0)
         reverseText(t);
     const long long m = pieceValue(mid(t, s.intRndPos, 1)) + d + s.intRndDegree + s.bytWordNum;
-    for (long long i = 0; i <= m; ++i) {
+    const WaitStop stop(s);
+    for (long long i = 0; i <= m && !stop.now(); ++i) {
         doEvents(app);
         prcRndWait(app);
     }
@@ -136,6 +156,7 @@ void prcRndTiming(App& app)
 void prcRndWait(App& app)
 {
     AppState& s = app.st;
+    const WaitStop stop(s);
     doEvents(app);
     stepPos(s.intRndWaitPos);
     QString t;
@@ -149,10 +170,10 @@ void prcRndWait(App& app)
         reverseText(t);
     const long long m = pieceValue(mid(t, s.intRndWaitPos, k))
                         + static_cast<long long>(s.intRndDegree) * c + s.bytWordNum;
-    for (long long i = 0; i <= m; ++i)
+    for (long long i = 0; i <= m && !stop.now(); ++i)
         doEvents(app);
     if (s.bytRendaBusy == 0) {
-        for (long long i = 0; i <= static_cast<long long>(s.lngRendaWait); ++i) {
+        for (long long i = 0; i <= static_cast<long long>(s.lngRendaWait) && !stop.now(); ++i) {
             doEvents(app);
             if (s.bytRendaBusy == 1)
                 break;

@@ -84,18 +84,21 @@ bool riffle(App& app, QStringList& list, bool* stopped)
 
 PickOutcome pickWithoutReplacement(App& app, QStringList& list, const PickRules& rules)
 {
+    const LoopCtl& loop = rules.loop;
     const bool watched = rules.pace != PickPace::Unwatched;
-    const auto stopping = [&] { return watched && rules.stop && rules.stop(); };
+    const bool everyStep = rules.pace == PickPace::EveryStep;
     const int n = rules.picks < 0 ? int(list.size()) : rules.picks;
     std::vector<int16_t> picks;
     picks.reserve(size_t(std::max(n, 0)));
     bool emptyMet = false;
     for (int i = 0; i < n; ++i) {
-        doEvents(app);
+        loop.doEvents();
+        if (everyStep && loop.stopped())
+            return PickOutcome::Stopped;
         prcRndTiming(app);
         app.svc.random->randomize();
         const int p = wholeFrom1To(n - i, rndSingle(app), rules.arith);
-        if (rules.pace == PickPace::WatchedBeforeTake && stopping())
+        if (everyStep && loop.stopped())
             return PickOutcome::Stopped;
         const bool there = p >= 1 && p <= list.size();
         const QString item = there ? list.at(p - 1) : QString();
@@ -109,29 +112,34 @@ PickOutcome pickWithoutReplacement(App& app, QStringList& list, const PickRules&
             picks.push_back(*v);
             list.removeAt(p - 1);
         }
-        if (rules.pace == PickPace::Watched && stopping())
+        if (rules.pace == PickPace::Watched && loop.stopped())
             return PickOutcome::Stopped;
     }
     if (emptyMet)
         return PickOutcome::EmptyMet;
     if (!watched)
-        doEvents(app);
+        loop.doEvents();
     for (int16_t v : picks) {
         if (watched)
-            doEvents(app);
+            loop.doEvents();
+        if (everyStep && loop.stopped())
+            return PickOutcome::Stopped;
         list.append(QString::number(v));
-        if (stopping())
+        if (rules.pace == PickPace::Watched && loop.stopped())
             return PickOutcome::Stopped;
     }
     return PickOutcome::Done;
 }
+
+// The number box and the pools stop only for the program's end.
+static LoopCtl endingLoop(App& app) { return LoopCtl{app.svc.pump, &app.st.bytEnd}; }
 
 void prcShuffle2(App& app, QStringList& List1)
 {
     if (List1.isEmpty())
         return;  // nothing to pick from
     PickRules rules;
-    rules.stop = [&app] { return ending(app); };
+    rules.loop = endingLoop(app);
     if (pickWithoutReplacement(app, List1, rules) == PickOutcome::Failed)
         failShuffle(app, QStringLiteral("シャッフル2エラー、終了します。"));
 }
@@ -140,6 +148,7 @@ void prcShuffleLst(App& app, QStringList& lst1All, QStringList& lst2All, QString
 {
     PickRules rules;
     rules.pace = PickPace::Unwatched;
+    rules.loop = endingLoop(app);
     for (QStringList* list : {&lst1All, &lst2All, &lst3All}) {
         if (pickWithoutReplacement(app, *list, rules) == PickOutcome::Failed) {
             failShuffle(app, QStringLiteral("シャッフル中にエラーしました。終了します。"));

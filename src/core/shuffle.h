@@ -9,11 +9,10 @@
 // The pick-without-replacement pass itself is shared with the sum screen's single
 // draws and the sum distribution draw, which shuffle lists of their own.
 
+#include "core/loopctl.h"
 #include "core/rnd.h"
 
 #include <QStringList>
-
-#include <functional>
 
 namespace hk {
 
@@ -28,20 +27,20 @@ enum class PickRead {
                 // left where it is and noted, and the pass goes on
 };
 
-// Where the pass looks at the caller's stop.
+// Where the pass looks at the loop's stop.
 enum class PickPace {
-    Watched,            // after every item taken and after every item written back,
-                        // with one pump before each write
-    WatchedBeforeTake,  // as Watched, but seen once the position is drawn, before
-                        // its item is taken
-    Unwatched,          // nowhere inside the pass; one pump before the whole write-back
+    Watched,    // after every item taken and after every item written back, with one
+                // pump before each write
+    EveryStep,  // after every pump of the pass itself and once each position is
+                // drawn, before its item is taken; one pump before each write
+    Unwatched,  // nowhere inside the pass; one pump before the whole write-back
 };
 
 struct PickRules {
     WholeArith arith = WholeArith::Double;  // how "1 to m" is worked out of r
     PickRead read = PickRead::Number;
     PickPace pace = PickPace::Watched;
-    std::function<bool()> stop;             // watched: true ends the pass at once
+    LoopCtl loop;                           // the pump, and what stops a watched pass
     int picks = -1;                         // -1: the list's item count as the pass begins
 };
 

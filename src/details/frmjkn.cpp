@@ -322,23 +322,9 @@ bool frmJkn::pump(bool force)
     return !gone();
 }
 
-void frmJkn::begin()
+bool frmJkn::commandRunning() const
 {
-    ++running_;
-    // A cancel elsewhere may have left the flag set; it would pass for a failure of
-    // this command's snapshot or caption.
-    app_.st.bytErr = 0;
-}
-
-void frmJkn::end()
-{
-    if (--running_ > 0)
-        return;
-    if (closePending_) {
-        closePending_ = false;
-        if (isLoaded())
-            unload(UnloadMode::Code);
-    }
+    return CommandGuard::running(this);
 }
 
 Form* frmJkn::opener() const
@@ -361,12 +347,11 @@ void frmJkn::Form_Load()
 {
     AppState& st = app_.st;
     closed_ = false;
-    closePending_ = false;
-    running_ = 0;
+    CommandGuard::dropDeferredClose(this);
     pumpClock_.invalidate();
     openedCode_ = st.bytJknColumn;
     pump(true);
-    st.bytBusy = 0;
+    CommandGuard::clearBusy(st);
     strCrumb.fill(QString());
     strCrumbKeep.fill(QString());
     strNarrowValue.clear();
@@ -381,24 +366,17 @@ void frmJkn::Form_Load()
         Option2_Click(scope); // also when it was selected already
     }
 
-    ++running_;
-    bool ok = false;
+    CommandGuard loading(st, this, 0);
+    // A close during the loading: the opener unloads it through the hand-over.
+    loading.closeBy([&st] { st.bytJknClose = 1; });
     try {
-        ok = load2();
+        load2();
     } catch (...) {
-        ok = false;
         unloadWait(app_);
         if (st.bytEnd != 1)
             msgBox(app_, kLoadError, MsgIcon::Exclamation);
         st.bytJknClose = 1;
         bytKosuHide = 0;
-    }
-    (void)ok;
-    --running_;
-    if (closePending_ && running_ == 0) {
-        closePending_ = false;
-        // The opener unloads it through the hand-over.
-        st.bytJknClose = 1;
     }
 }
 
@@ -669,8 +647,7 @@ void frmJkn::Form_QueryUnload(bool& cancel, UnloadMode mode)
     // A command still writing rows would go on into a closed window, and the opener,
     // enabled again, could reopen it meanwhile: the close waits for the command,
     // except when the program or the session is ending.
-    if (running_ > 0 && st.bytEnd != 1 && mode != UnloadMode::AppWindows) {
-        closePending_ = true;
+    if (st.bytEnd != 1 && mode != UnloadMode::AppWindows && CommandGuard::deferClose(this)) {
         cancel = true;
         return;
     }
@@ -686,7 +663,7 @@ void frmJkn::Form_QueryUnload(bool& cancel, UnloadMode mode)
     st.bytJknColumn = 0;
     st.bytJknGetureiUsed = 0;
     st.bytJknClose = 1;
-    st.bytBusy = 0;
+    CommandGuard::clearBusy(st);
     st.bytJknDepth = 0;
 }
 
@@ -694,14 +671,10 @@ void frmJkn::Form_MouseDown(int, int, double, double)
 {
     // Clearing cell by cell lets other commands run in between: it waits for a
     // running command and holds the flag itself.
-    AppState& st = app_.st;
-    if (st.bytBusy == 1)
+    if (CommandGuard::busy(app_.st))
         return;
-    st.bytBusy = 1;
-    begin();
+    Command cmd(*this);
     prcColorClear();
-    st.bytBusy = 0;
-    end();
 }
 
 void frmJkn::Form_MouseMove(int, int, double, double)

@@ -15,6 +15,7 @@
 // any number of "＞".
 
 #include "core/app.h"
+#include "core/commandguard.h"
 #include "platform/controls.h"
 #include "platform/form.h"
 
@@ -244,7 +245,7 @@ public:
     // The narrowing depth, 1..5 (0 in bytJknDepth counts as 1).
     int depth() const;
     // True while a command of this screen runs (a close then waits for it).
-    bool commandRunning() const { return running_ > 0; }
+    bool commandRunning() const;
 
 protected:
     void designControls() override;
@@ -283,13 +284,19 @@ private:
     // window closed or the application is ending meanwhile.
     bool pump(bool force = false);
     bool gone() const;
-    void begin();
-    void end();
+    // One command of this screen: a close waits for it, and it starts with no
+    // failure left over from an earlier command (a cancel elsewhere may have left
+    // bytErr set; it would pass for a failure of this command's snapshot or caption).
+    class Command : public CommandGuard {
+    public:
+        explicit Command(frmJkn& f, unsigned hold = Busy) : CommandGuard(f.app_.st, &f, hold)
+        {
+            f.app_.st.bytErr = 0;
+        }
+    };
 
     App& app_;
     QElapsedTimer pumpClock_;
-    int running_ = 0;
-    bool closePending_ = false;
     bool closed_ = false;
     int openedCode_ = 0;
     bool clearing_ = false; // prcColorClear is running

@@ -286,18 +286,15 @@ void frmJkn::MSFlexGrid2_DblClick()
     AppState& st = app_.st;
     if (st.bytBusy == 1 || depth() >= 5 || MSFlexGrid2->row() == MSFlexGrid2->rows() - 1)
         return;
-    st.bytBusy = 1;
-    begin();
+    Command cmd(*this);
     prcJknNarrow();
-    st.bytBusy = 0;
-    end();
 }
 
 void frmJkn::mnuRef_Click()
 {
-    begin();
+    // Runs from the grid's popup, inside the command that holds the flag.
+    Command cmd(*this, 0);
     prcJknNarrow();
-    end();
 }
 
 void frmJkn::prcJknNarrow()
@@ -428,7 +425,7 @@ void frmJkn::prcJknNarrowCode()
                 if (st.bytEnd != 1)
                     msgBox(app_, kCaptionError, MsgIcon::Exclamation);
                 st.bytErr = 0;
-                st.bytBusy = 0;
+                CommandGuard::clearBusy(st);
                 g->setRedraw(true);
                 return;
             }
@@ -589,8 +586,7 @@ void frmJkn::Command5_Click()
     AppState& st = app_.st;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
-    begin();
+    Command cmd(*this);
     pump(true);
     prcJknUndo();
     if (st.bytErr == 1) {
@@ -598,9 +594,7 @@ void frmJkn::Command5_Click()
         if (st.bytEnd != 1)
             msgBox(app_, QStringLiteral("元に戻す際にエラーしました。"), MsgIcon::Exclamation);
         st.bytErr = 0;
-        st.bytBusy = 0;
         Command5->setEnabled(depth() >= 2);
-        end();
         return;
     }
     for (int i = 4; i >= 0; --i)
@@ -618,8 +612,6 @@ void frmJkn::Command5_Click()
         prcDataCountFix();
     }
     Command5->setEnabled(depth() >= 2);
-    st.bytBusy = 0;
-    end();
 }
 
 // ---- colour filters ----------------------------------------------------------------
@@ -636,12 +628,8 @@ void frmJkn::colourFilter(bool orange)
     FlexGrid* scratch = orange ? msfOr : msfBl;
     if (st.bytBusy == 1 || Label1->caption().contains(level) || g->rows() <= 3)
         return;
-    st.bytBusy = 1;
-    begin();
-    const auto leave = [&] {
-        st.bytBusy = 0;
-        end();
-    };
+    Command cmd(*this);
+    const auto leave = [&cmd] { cmd.finish(); };
     if (depth() >= 5) {
         leave();
         return;

@@ -189,8 +189,7 @@ void frmJkn::MSFlexGrid2_MouseUp(int button, int, double x, double y)
     AppState& st = app_.st;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
-    begin();
+    Command cmd(*this);
     // Halves to even, as the runtime rounds.
     lngJknMouseX = long(std::nearbyint(x));
     lngJknMouseY = long(std::nearbyint(y));
@@ -205,10 +204,8 @@ void frmJkn::MSFlexGrid2_MouseUp(int button, int, double x, double y)
         prcSearchClose();
         // The clear pumps messages cell by cell: no other command may change the
         // rows under it, so the flag is held again until it is done.
-        st.bytBusy = 1;
+        CommandGuard clearing(st);
         prcColorClear();
-        st.bytBusy = 0;
-        end();
         return;
     }
     g->setRedraw(false);
@@ -223,9 +220,7 @@ void frmJkn::MSFlexGrid2_MouseUp(int button, int, double x, double y)
     } else if (g->row() > 0) {
         g->setCellBackColor(paintedColour(g->cellBackColor(), st.bytJknPaintColor));
     }
-    st.bytBusy = 0;
     g->setRedraw(true);
-    end();
 }
 
 // ---- colour marks ----------------------------------------------------------------------
@@ -310,11 +305,8 @@ void frmJkn::Label_Click(int)
     AppState& st = app_.st;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
-    begin();
+    Command cmd(*this);
     prcColorClear();
-    st.bytBusy = 0;
-    end();
 }
 
 void frmJkn::colourCommand(std::optional<Color> from, Color to)
@@ -322,15 +314,12 @@ void frmJkn::colourCommand(std::optional<Color> from, Color to)
     AppState& st = app_.st;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
-    begin();
+    Command cmd(*this);
     FlexGrid* g = MSFlexGrid2;
     g->setRedraw(false);
     FlexCells cells(*g);
     recolourRows(cells, from, to, GridLoop{[this] { pump(); }, [this] { return app_.st.bytEnd == 1 || gone(); }});
     g->setRedraw(true);
-    st.bytBusy = 0;
-    end();
 }
 
 void frmJkn::Command1_Click() { colourCommand(std::nullopt, kWhite); }
@@ -423,16 +412,15 @@ void frmJkn::prcSearchClose()
     MSFlexGrid2->setEnabled(true);
     enableTools(true);
     MSFlexGrid2->setRedraw(true);
-    app_.st.bytBusy = 0;
+    CommandGuard::clearBusy(app_.st);
 }
 
 // ---- the in-grid search ----------------------------------------------------------------
 
-// Every way out of the search: the panel closes and the command ends.
+// Every way out of the search: the panel closes (its command ends on return).
 void frmJkn::searchLeave()
 {
     prcSearchClose();
-    end();
 }
 
 void frmJkn::Command10_Click()
@@ -440,8 +428,7 @@ void frmJkn::Command10_Click()
     AppState& st = app_.st;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
-    begin();
+    Command cmd(*this);
     FlexGrid* g = MSFlexGrid2;
     FlexCells cells(*g);
     const GridLoop loop{[this] { pump(); }, [this] { return app_.st.bytEnd == 1 || gone(); }};
@@ -559,18 +546,14 @@ void frmJkn::Command7_Click()
     AppState& st = app_.st;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
-    begin();
+    Command cmd(*this);
     prcColorClear();
-    setEnabled(false);
+    cmd.lock([this](bool on) { setEnabled(!on); });
     prcJknCsvOut();
     if (bytJknCsvOk == 1) {
         unloadWait(app_);
         msgBox(app_, QStringLiteral("CSVファイルを日付時間のファイル名で出力しました。"), MsgIcon::Information);
     }
-    setEnabled(true);
-    st.bytBusy = 0;
-    end();
 }
 
 void frmJkn::prcJknCsvOut()
@@ -620,11 +603,8 @@ void frmJkn::Command3_Click()
     AppState& st = app_.st;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
-    begin();
+    Command cmd(*this);
     bringUpMemo(app_);
-    st.bytBusy = 0;
-    end();
 }
 
 void frmJkn::Command4_Click()
@@ -632,8 +612,7 @@ void frmJkn::Command4_Click()
     AppState& st = app_.st;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
-    begin();
+    Command cmd(*this);
     FlexGrid* g = MSFlexGrid2;
     g->setRow(1);
     g->setCol(0);
@@ -647,8 +626,6 @@ void frmJkn::Command4_Click()
         unloadWait(app_);
         msgBox(app_, QStringLiteral("データがない、もしくは過去にない総数を追加したデータです。"), MsgIcon::Information);
     }
-    st.bytBusy = 0;
-    end();
 }
 
 void frmJkn::Command6_Click()
@@ -666,9 +643,8 @@ void frmJkn::Command8_Click()
     AppState& st = app_.st;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st);
     prcDataFolderOpen(app_);
-    st.bytBusy = 0;
 }
 
 void frmJkn::Command9_Click()
@@ -676,23 +652,16 @@ void frmJkn::Command9_Click()
     AppState& st = app_.st;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
-    begin();
-    if (!showWindow(app_, QStringLiteral("frmDmh"))) {
-        st.bytBusy = 0;
-        end();
+    Command cmd(*this);
+    if (!showWindow(app_, QStringLiteral("frmDmh")))
         return;
-    }
     prcWaitDmh(app_);
     if (st.bytErr == 1) {
         // The chart's closing enables this screen again and clears bytBusy.
         if (Form* dmh = FormRegistry::find(QStringLiteral("frmDmh")))
             dmh->unload(UnloadMode::Code);
         st.bytErr = 0;
-    } else {
-        st.bytBusy = 0;
     }
-    end();
 }
 
 } // namespace hk

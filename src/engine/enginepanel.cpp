@@ -229,7 +229,7 @@ void EnginePanel::predictCommand(bool mouse)
         return;
     if (!mouse && CommandGuard::clickEndsPress(st))
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, &m_);
     st.bytWaitNumPicked = 0;
     st.strCsvBuf.clear();
 
@@ -286,7 +286,7 @@ void EnginePanel::predictCommand(bool mouse)
     m_.Command2->setEnabled(true);
     m_.Command2->setBackColor(kYellow);
     m_.Command10->setBackColor(kWhite);
-    st.bytBusy = 0;
+    cmd.finish();
     if (mouse)
         CommandGuard::ranOnPress(st);
 }
@@ -428,7 +428,7 @@ void EnginePanel::shuffleCommand(bool mouse)
         return;
     if (!mouse && CommandGuard::clickEndsPress(st))
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, &m_);
     pump();
     m_.Shape7->setBorderWidth(1);
     m_.Shape7->setBorderColor(kBlack);
@@ -488,7 +488,7 @@ void EnginePanel::shuffleCommand(bool mouse)
         m_.prcTemae();
     setAll({m_.Command15, m_.Command16, m_.Command17, m_.Command2}, true);
     m_.Command2->setBackColor(kYellow);
-    st.bytBusy = 0;
+    cmd.finish();
     if (mouse)
         CommandGuard::ranOnPress(st);
 }
@@ -680,10 +680,9 @@ void EnginePanel::Command18_Click()
     AppState& st = app_.st;
     if (st.bytBusy != 0 || anyLabelUnknown())
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, &m_);
     prcJokenDisp();
     predictor_->prcKakoTokei();
-    st.bytBusy = 0;
 }
 
 void EnginePanel::Label_MouseMove()
@@ -707,12 +706,11 @@ void EnginePanel::Command7_Click()
     AppState& st = app_.st;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, &m_);
     if (app_.svc.desktop) {
         app_.svc.desktop->setClipboardText(QString());
         app_.svc.desktop->setClipboardText(m_.lblJoken->caption());
     }
-    st.bytBusy = 0;
 }
 
 void EnginePanel::chkUp_Click()

@@ -9,15 +9,13 @@ namespace hk::feasibility {
 
 // ---- dice ---------------------------------------------------------------------
 
-CheckContext::CheckContext(App& app, CheckHooks hooks) : app_(app), hooks_(std::move(hooks)) {}
-
-void CheckContext::pump()
+CheckContext::CheckContext(App& app, CheckHooks hooks)
+    : app_(app), hooks_(std::move(hooks)), loop_(app.svc.pump, &app.st.bytEnd, &app.st.bytErr)
 {
-    if (hooks_.pump)
-        hooks_.pump();
-    else
-        doEvents(app_);
+    loop_.pumpFn = hooks_.pump;
 }
+
+void CheckContext::pump() { loop_.doEvents(); }
 
 void CheckContext::rndWait()
 {
@@ -38,6 +36,10 @@ int CheckContext::roll(bool pumpFirst)
 {
     if (pumpFirst)
         pump();
+    // A cancel that came with the pump: no wait, and the roll counts for nothing
+    // (every caller looks at the stop before it uses a roll).
+    if (stopped())
+        return 100;
     rndWait();
     return drawRange(1, 100);
 }
@@ -144,7 +146,7 @@ bool CandidateMaker::accepts(const Combo& d)
     int r = 0;
     if (sums_.bytNoSosu != 1 && sums_.bytSosuKakuritu == 1) {
         r = ctx_.roll();
-        if (r <= sums_.bytSosuPer && sums_.bytSosuMode == 8)
+        if (r <= sums_.bytSosuPer && sums_.bytSosuMode == 8 && !ctx_.stopped())
             ctx_.pump();
     }
     return sumAccepts(sums_, target_, sum, r);
@@ -159,6 +161,8 @@ MadeCandidate CandidateMaker::make()
     QList<int> fixed;
     if (st.bytKobetuOn == 1) {
         const int r = ctx_.roll();
+        if (ctx_.stopped())
+            return out;
         if (r <= st.bytKobetuPer)
             fixed = fixedNumbers(st);
     }
@@ -168,7 +172,8 @@ MadeCandidate CandidateMaker::make()
     pool.reserve(43);
     Combo c{};
     for (;;) {
-        ctx_.pump();
+        if (!ctx_.step())
+            return out;
         pool.clear();
         for (int n = 1; n <= 43; ++n)
             if (!fixed.contains(n))

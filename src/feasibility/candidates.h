@@ -8,6 +8,7 @@
 // test scripts the dice through the fake random source.
 
 #include "core/app.h"
+#include "core/loopctl.h"
 #include "engine/checks.h"
 
 #include <QSet>
@@ -23,7 +24,8 @@ namespace hk::feasibility {
 using Combo = engine::Combo;
 
 // The message pump and the timing wait as the check calls them; unset members
-// fall back to the application's pump and prcRndWait.
+// fall back to the application's pump and prcRndWait. The pump becomes the pump of
+// the check's loop context, whose stop flags are the application's.
 struct CheckHooks {
     std::function<void()> pump;
     std::function<void()> rndWait;
@@ -38,6 +40,9 @@ public:
     AppState& st() { return app_.st; }
 
     void pump();
+    // One step of a loop of the check: the pump, then whether the check goes on
+    // (no cancel, no closing). A loop does nothing more once a step says no.
+    [[nodiscard]] bool step() { return loop_.step(); }
     void rndWait();
     // Re-seeds the generator and draws a whole number from a to b.
     int drawRange(int a, int b);
@@ -45,13 +50,14 @@ public:
     int roll(bool pumpFirst = true);
 
     // The wait window's cancel or the program closing.
-    bool stopped() const { return app_.st.bytErr == 1 || app_.st.bytEnd == 1; }
+    bool stopped() const { return loop_.stopped(); }
     // Any of the flags that end a check, the skip button included.
     bool interrupted() const { return stopped() || app_.st.bytSkipCheck == 1; }
 
 private:
     App& app_;
     CheckHooks hooks_;
+    LoopCtl loop_;
 };
 
 // "03,11,17,25,38,41": the six numbers as two-digit texts joined by commas.

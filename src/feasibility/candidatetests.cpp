@@ -106,7 +106,11 @@ void CandidateTests::run(const Combo& d, PassFlags& flags)
             f = 1;
             continue;
         }
-        if (ctx_.roll(t <= TestAveUd) > percentage(t)) {
+        const int roll = ctx_.roll(t <= TestAveUd);
+        // A cancel or skip that came with the roll's pump: this test is not run.
+        if (ctx_.interrupted())
+            continue;
+        if (roll > percentage(t)) {
             f = 1;
             continue;
         }
@@ -114,8 +118,11 @@ void CandidateTests::run(const Combo& d, PassFlags& flags)
             f = 1;
             continue;
         }
-        if (t == TestKakodeme)
+        if (t == TestKakodeme) {
             ctx_.pump();
+            if (ctx_.interrupted())
+                continue;
+        }
         if (rule(t, d))
             f = 1;
     }

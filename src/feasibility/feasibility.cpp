@@ -163,7 +163,10 @@ void FeasibilityCheck::body(CheckKind kind, uint8_t& bytKanou)
     int duplicateRun = 0;
     bool attemptLimitHit = false;
     do {
-        ctx.pump();
+        if (!ctx.step()) {
+            leave();
+            return;
+        }
         const MadeCandidate m = maker.make();
         if (!m.handedOver || ctx.stopped()) {
             leave();
@@ -177,9 +180,15 @@ void FeasibilityCheck::body(CheckKind kind, uint8_t& bytKanou)
             attemptLimitHit = true;
             break;
         }
-        ctx.pump();
+        if (!ctx.step()) {
+            leave();
+            return;
+        }
         const bool isNew = store_.add(m.numbers);
-        ctx.pump();
+        if (!ctx.step()) {
+            leave();
+            return;
+        }
         if (!isNew) {
             ++duplicateRun;
             continue;
@@ -219,7 +228,8 @@ void FeasibilityCheck::body(CheckKind kind, uint8_t& bytKanou)
     // ---- testing, in the order stored
     bool passed = false;
     for (int i = 0; i < store_.size(); ++i) {
-        ctx.pump();
+        if (!ctx.step())
+            break;
         tests.run(store_.at(i), flags_);
         tested_ = i + 1;
         if (allPassed(flags_)) {
@@ -257,7 +267,11 @@ void FeasibilityCheck::body(CheckKind kind, uint8_t& bytKanou)
         QStringList texts;
         texts.reserve(store_.size());
         for (int i = 0; i < store_.size(); ++i) {
-            ctx.pump();
+            // A cancel while the list is built: neither the list nor the report.
+            if (!ctx.step()) {
+                store_.release();
+                return;
+            }
             texts.append(candidateText(store_.at(i)));
         }
         screen_.addCandidates(texts);

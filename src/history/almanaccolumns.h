@@ -2,7 +2,7 @@
 // The rokuyō and moon-age values of the past-draw table's dates and of the next-draw
 // labels.
 
-#include "history/loopctl.h"
+#include "core/loopctl.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 // The draw calendar: draws on Mondays and Thursdays, none on the year-end break,
 // and a draw's result counts as published from 13:06 on the day after it.
 
-#include "history/loopctl.h"
+#include "core/loopctl.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -5,7 +5,7 @@
 // (strDemeData), and derived from it the sums of every draw (strSosuData one per
 // CR LF line, strSosuList as ",s1,s2,...,").
 
-#include "history/loopctl.h"
+#include "core/loopctl.h"
 
 #include <QString>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // Hot numbers: a number is hot over a stretch of draws when it was drawn at least as
 // often as the mean number (total / 43, rounded half up to a whole number).
 
-#include "history/loopctl.h"
+#include "core/loopctl.h"
 
 #include <QString>
 #include <array>

@@ -2,7 +2,7 @@
 // The next draw as the sum screen's next-draw row shows it: number, date, weekday and
 // day sign, worked out from the latest draw's labels and the clock.
 
-#include "history/loopctl.h"
+#include "core/loopctl.h"
 
 #include <QDate>
 #include <QDateTime>

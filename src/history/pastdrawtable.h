@@ -6,7 +6,7 @@
 // almanaccolumns.h. Runs in time linear in the number of rows.
 
 #include "history/hotnumbers.h"
-#include "history/loopctl.h"
+#include "core/loopctl.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,5 +1,6 @@
 #include "mainwindow/frminfo.h"
 
+#include "core/commandguard.h"
 #include "mainwindow/coreio.h"
 #include "mainwindow/frmmain.h"
 
@@ -73,9 +74,8 @@ void frmInfo::Command1_Click()
     AppState& st = app_.st;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     unload(UnloadMode::Code);
-    st.bytBusy = 0;
 }
 
 void frmInfo::Form_QueryUnload(bool&, UnloadMode)

@@ -3,6 +3,7 @@
 
 #include "mainwindow/frmmain.h"
 
+#include "core/commandguard.h"
 #include "core/hosts.h"
 #include "core/msg.h"
 #include "core/settings.h"
@@ -317,9 +318,8 @@ void frmMain::Command6_Click()
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     bringUpMemo(app_);
-    st.bytBusy = 0;
 }
 
 void frmMain::Command8_Click()
@@ -327,10 +327,9 @@ void frmMain::Command8_Click()
     AppState& st = app_.st;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     prcDataFolderOpen(app_);
     prcTemae();
-    st.bytBusy = 0;
 }
 
 QString helpToolTip(const App& app)
@@ -344,7 +343,7 @@ void helpCommand(App& app, frmMain* main)
     AppState& st = app.st;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st);
     doEvents(app);
     const QString url = hosts::helpPageUrl();
     bool ok = true;
@@ -366,7 +365,6 @@ void helpCommand(App& app, frmMain* main)
                                  : QStringLiteral("クリップボードにコピーする際にエラーしました。"),
                MsgIcon::Exclamation, MsgButtons::Ok);
     }
-    st.bytBusy = 0;
 }
 
 void frmMain::Command9_Click()
@@ -470,7 +468,7 @@ void frmMain::Command1_Click()
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
 
     if (fncFormLoaded(app_, QStringLiteral("frmSosu"))) {
         Form* sosu = FormRegistry::find(QStringLiteral("frmSosu"));
@@ -556,7 +554,6 @@ void frmMain::Command1_Click()
     for (QWidget* c : std::initializer_list<QWidget*>{Command13, Command11, Text1, Command18, Frame3})
         c->setEnabled(false);
     st.bytShiborikomiZumi = 0;
-    st.bytBusy = 0;
 }
 
 } // namespace hk

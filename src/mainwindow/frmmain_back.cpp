@@ -4,6 +4,7 @@
 #include "mainwindow/frmmain.h"
 
 #include "core/app.h"
+#include "core/commandguard.h"
 #include "core/waits.h"
 #include "core/windows.h"
 
@@ -15,7 +16,7 @@ void frmMain::Command4_Click()
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     hideForm();
     // Only the commit enables this command, so the count screen is loaded; should
     // it not be, it is opened rather than leaving no window on screen.
@@ -54,7 +55,6 @@ void frmMain::Command4_Click()
         doEvents(app_);
         List1.append(item);
     }
-    st.bytBusy = 0;
 }
 
 } // namespace hk

@@ -390,7 +390,7 @@ void frmSearch::Form_QueryUnload(bool& cancel, UnloadMode mode)
     setSourceEnabled(sumIsSource(), true);
     if (app_.fMain)
         app_.fMain->List2.clear();
-    st.bytBusy = 0;
+    CommandGuard::clearBusy(st);
 }
 
 bool frmSearch::bareAt(double x, double y) const
@@ -422,11 +422,11 @@ void frmSearch::Command1_Click()
 {
     prcKensakuSelClear();
     prcOptColorReset();
-    if (app_.st.bytBusy == 1)
+    if (CommandGuard::busy(app_.st))
         return;
-    app_.st.bytBusy = 1;
+    // Not a command of this window: its own closing must not take it for one.
+    CommandGuard cmd(app_.st);
     unload(UnloadMode::Code);
-    app_.st.bytBusy = 0;
 }
 
 void frmSearch::Command4_Click()

@@ -8,7 +8,7 @@
 #include "core/msg.h"
 #include "core/screens.h"
 #include "history/fillers.h"
-#include "history/loopctl.h"
+#include "core/loopctl.h"
 #include "mainwindow/frmmain.h"
 #include "search/matching.h"
 #include "search/searchcommand.h"
@@ -167,15 +167,13 @@ void frmSearch::runMatcher(bool sum, bool allColumns)
     req.condition = st.bytKensakuJouken;
     for (int k = 0; k < 4; ++k)
         req.terms[size_t(k)] = field(k + 1)->text();
-    SearchHooks hooks;
-    hooks.pump = [this] { doEvents(app_); };
-    hooks.stopRequested = [&st] { return st.bytErr == 1 || st.bytEnd == 1; };
-    hooks.hit = [this](const QString& draw) { List1->addItem(draw); };
+    const LoopCtl loop = loopOf(app_);
+    const HitSink hit = [this](const QString& draw) { List1->addItem(draw); };
     if (allColumns) {
-        st.lngKensakuHit = matchAllColumns(*table, req, hooks).hits;
+        st.lngKensakuHit = matchAllColumns(*table, req, loop, hit).hits;
         return;
     }
-    const MatchOutcome one = matchOneColumn(*table, req, hooks);
+    const MatchOutcome one = matchOneColumn(*table, req, loop, hit);
     if (!one.stopped)
         st.lngKensakuHit = one.hits;
 }
@@ -215,10 +213,11 @@ void frmSearch::prcKensakuCsvOut()
     const IPastDrawTable* table = pastDrawTable(app_, sum);
     bool ok = false;
     if (table) {
-        const ResultCsv csv = searchResultCsv(*table, sum, List1->items(), loopOf(app_));
-        if (csv.stopped)
-            return; // the program is ending: nothing is written
-        doEvents(app_);
+        const LoopCtl loop = loopOf(app_);
+        const ResultCsv csv = searchResultCsv(*table, sum, List1->items(), loop);
+        // Stopped (中止, the window's close, the program's end): nothing is written.
+        if (csv.stopped || !loop.step())
+            return;
         ok = writeStampedCsv(app_, sum ? QStringLiteral("CSVデータ_C_") : QStringLiteral("CSVデータ_D_"), csv.text,
                              DataFolderUse::MustExist);
     }
@@ -429,7 +428,7 @@ void frmSearch::prcKosuSaikeisan()
 void frmSearch::fatalRefreshError()
 {
     AppState& st = app_.st;
-    st.bytBusy = 0;
+    CommandGuard::clearBusy(st);
     msgBox(app_, QStringLiteral("何らかのエラーです、終了します。"), MsgIcon::Exclamation);
     st.bytEndErr = 1;
     if (app_.unloadMain)

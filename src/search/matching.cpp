@@ -143,27 +143,17 @@ bool rangeHolds(int condition, QStringView value, QStringView low, QStringView h
     }
 }
 
-void pumpOnce(const SearchHooks& h)
-{
-    if (h.pump)
-        h.pump();
-}
-
-bool stopAsked(const SearchHooks& h)
-{
-    return h.stopRequested && h.stopRequested();
-}
-
-void recordHit(const IPastDrawTable& table, int row, const SearchHooks& h, MatchOutcome& out)
+void recordHit(const IPastDrawTable& table, int row, const HitSink& hit, MatchOutcome& out)
 {
     ++out.hits;
-    if (h.hit)
-        h.hit(zeroPaddedForm(rightTrimmed(table.cell(PastCol::Kaisu, row)).toString(), 5));
+    if (hit)
+        hit(zeroPaddedForm(rightTrimmed(table.cell(PastCol::Kaisu, row)).toString(), 5));
 }
 
 } // namespace
 
-MatchOutcome matchAllColumns(const IPastDrawTable& table, const SearchRequest& req, const SearchHooks& hooks)
+MatchOutcome matchAllColumns(const IPastDrawTable& table, const SearchRequest& req, const LoopCtl& loop,
+                             const HitSink& hit)
 {
     MatchOutcome out;
     if (req.column != 0)
@@ -181,8 +171,11 @@ MatchOutcome matchAllColumns(const IPastDrawTable& table, const SearchRequest& r
 
     const int rows = table.rowCount();
     for (int row = 0; row < rows; ++row) {
-        pumpOnce(hooks);
-        bool hit = false;
+        if (!loop.step()) {
+            out.stopped = true;
+            return out;
+        }
+        bool found = false;
         if (tests) {
             RowMarks marks;
             bool inRange = false;
@@ -194,14 +187,10 @@ MatchOutcome matchAllColumns(const IPastDrawTable& table, const SearchRequest& r
                 else
                     markCell(searchFold(cell), terms, read, shared, equality, false, marks);
             }
-            hit = range ? inRange : conditionHolds(condition, policy.mustOccurInOneCell, marks);
+            found = range ? inRange : conditionHolds(condition, policy.mustOccurInOneCell, marks);
         }
-        if (hit)
-            recordHit(table, row, hooks, out);
-        if (stopAsked(hooks)) {
-            out.stopped = true;
-            return out;
-        }
+        if (found)
+            recordHit(table, row, hit, out);
     }
     return out;
 }
@@ -249,7 +238,8 @@ bool offers(const ColumnRule& rule, int condition)
 
 } // namespace
 
-MatchOutcome matchOneColumn(const IPastDrawTable& table, const SearchRequest& req, const SearchHooks& hooks)
+MatchOutcome matchOneColumn(const IPastDrawTable& table, const SearchRequest& req, const LoopCtl& loop,
+                             const HitSink& hit)
 {
     MatchOutcome out;
     const std::optional<PastCol> column = searchColumn(req.source, req.column);
@@ -277,24 +267,23 @@ MatchOutcome matchOneColumn(const IPastDrawTable& table, const SearchRequest& re
 
     const int rows = table.rowCount();
     for (int row = 0; row < rows; ++row) {
-        pumpOnce(hooks);
-        const QString raw = table.cell(*column, row);
-        const QStringView cell = rightTrimmed(raw);
-        bool hit;
-        if (range) {
-            const QString value = number ? zeroPaddedForm(cell.toString(), rule.width) : cell.toString();
-            hit = rangeHolds(condition, value, low, high);
-        } else {
-            RowMarks marks;
-            markCell(searchFold(cell), terms, read, shared, equality, true, marks);
-            hit = conditionHolds(condition, true, marks);
-        }
-        if (hit)
-            recordHit(table, row, hooks, out);
-        if (stopAsked(hooks)) {
+        if (!loop.step()) {
             out.stopped = true;
             return out;
         }
+        const QString raw = table.cell(*column, row);
+        const QStringView cell = rightTrimmed(raw);
+        bool found;
+        if (range) {
+            const QString value = number ? zeroPaddedForm(cell.toString(), rule.width) : cell.toString();
+            found = rangeHolds(condition, value, low, high);
+        } else {
+            RowMarks marks;
+            markCell(searchFold(cell), terms, read, shared, equality, true, marks);
+            found = conditionHolds(condition, true, marks);
+        }
+        if (found)
+            recordHit(table, row, hit, out);
     }
     return out;
 }

@@ -7,7 +7,11 @@
 // `SearchRequest::source`, never by a second copy of the walk.
 //
 // The matchers are free of windows: the search screen hands them its table, its
-// terms and three hooks, and turns their outcome into lngKensakuHit.
+// terms, its loop context and where a hit goes, and turns their outcome into
+// lngKensakuHit. Each row begins with one step of the loop: a stop seen there ends
+// the walk before the row is tested, so no hit is recorded after a cancel.
+
+#include "core/loopctl.h"
 
 #include <QString>
 #include <array>
@@ -31,25 +35,22 @@ struct SearchRequest {
     std::array<QString, 4> terms;   // 検索１..検索４ as the boxes hold them after the checks
 };
 
-struct SearchHooks {
-    std::function<void()> pump;                   // once per row, before the row's tests
-    std::function<bool()> stopRequested;          // after each row: bytErr or bytEnd is 1
-    std::function<void(const QString&)> hit;      // one per found draw, "00000"-formatted
-};
+// One found draw, "00000"-formatted.
+using HitSink = std::function<void(const QString&)>;
 
 struct MatchOutcome {
     int32_t hits = 0;      // rows handed to `hit`
-    bool stopped = false;  // the walk ended early on stopRequested
+    bool stopped = false;  // the walk ended early: the loop stopped
 };
 
 // Searches every cell of each row; does nothing (and reports {0, false}) unless
 // `column` is 0. The caller stores `hits` in lngKensakuHit whether or not stopped.
-MatchOutcome matchAllColumns(const IPastDrawTable& table, const SearchRequest& req,
-                             const SearchHooks& hooks);
+MatchOutcome matchAllColumns(const IPastDrawTable& table, const SearchRequest& req, const LoopCtl& loop,
+                             const HitSink& hit = {});
 
 // Searches the one chosen column 1..11; for column 0 it does nothing and reports
 // {0, false}. The caller stores `hits` in lngKensakuHit only when not stopped.
-MatchOutcome matchOneColumn(const IPastDrawTable& table, const SearchRequest& req,
-                            const SearchHooks& hooks);
+MatchOutcome matchOneColumn(const IPastDrawTable& table, const SearchRequest& req, const LoopCtl& loop,
+                            const HitSink& hit = {});
 
 } // namespace hk

@@ -27,7 +27,10 @@ ResultCsv searchResultCsv(const IPastDrawTable& table, bool sum, const QStringLi
     const int n = table.rowCount();
     QStringList lines;
     for (int i = 0; i < n; ++i) {
-        ctl.doEvents();
+        if (!ctl.step()) {
+            out.stopped = true;
+            return out;
+        }
         const int times = wanted.value(fiveDigitDraw(table.listItem(lists[0], i)), 0);
         if (times > 0) {
             QString line;
@@ -38,10 +41,6 @@ ResultCsv searchResultCsv(const IPastDrawTable& table, bool sum, const QStringLi
             }
             for (int k = 0; k < times; ++k)
                 lines << line;
-        }
-        if (ctl.ending()) {
-            out.stopped = true;
-            return out;
         }
     }
     const QString header = sum ? QStringLiteral("回数,日付データ,曜日,出目1,出目2,出目3,出目4,出目5,出目6,総数,奇数偶数割合,干支,六曜,月齢,平均上下,新規")
@@ -76,7 +75,11 @@ NarrowedTable narrowToResults(const IPastDrawTable& table, const QStringList& re
     const QString deme = table.listOf(PastCol::Deme);
     QList<int> source(m, -1); // the table row of result k
     for (int j = 0; j < n; ++j) {
-        ctl.doEvents();
+        if (!ctl.step()) {
+            NarrowedTable none;
+            none.stopped = true;
+            return none;
+        }
         const auto it = byDraw.constFind(table.listItem(kaisu, j));
         if (it != byDraw.constEnd()) {
             const QString numbers = table.listItem(deme, j);
@@ -85,11 +88,6 @@ NarrowedTable narrowToResults(const IPastDrawTable& table, const QStringList& re
                 for (int p = 0; p < 6; ++p)
                     out.box << numbers.mid(3 * p, 2);
             }
-        }
-        if (ctl.stopped()) {
-            NarrowedTable none;
-            none.stopped = true;
-            return none;
         }
     }
 

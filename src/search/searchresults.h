@@ -6,7 +6,7 @@
 // with the rows, not with rows times results.
 
 #include "core/screens.h"
-#include "history/loopctl.h"
+#include "core/loopctl.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,8 +21,8 @@ QString fiveDigitDraw(const QString& text);
 // The CSV export of the rows of `table` whose draw number is in `results`, in the
 // table's order (a row once for every result naming it), under the sixteen field
 // names of the sum screen (sum) or the count screen. Header, CR LF, the lines
-// joined by CR LF. Lets messages run once per table row; `stopped` (text empty)
-// when the loop control says the program is ending.
+// joined by CR LF. One step of the loop per table row; `stopped` (text empty)
+// when a step saw a stop.
 struct ResultCsv {
     QString text;
     bool stopped = false;

@@ -61,6 +61,45 @@ TEST(RndWait, WorkedExampleAfterReversal)
     EXPECT_EQ(env.fakes.random.randomizeCalls(), 2);
 }
 
+// The same wait of 50 pumps, with a cancel or the program's end arriving at a given
+// pump: the wait ends there. A flag that was already set when the wait began (left
+// by an earlier cancel) does not shorten it.
+TEST(RndWait, EndsAtACancelOrTheEndThatArrivesMeanwhile)
+{
+    struct Case {
+        const char* name;
+        bool err;      // bytErr, else bytEnd
+        bool before;   // set before the wait began
+        int at;        // the pump that sets it (0: none)
+        int pumps;
+    };
+    const Case cases[] = {
+        {"no stop", false, false, 0, 50},     {"cancel at the first pump", true, false, 1, 1},
+        {"cancel in the passes", true, false, 20, 20}, {"end in the extra passes", false, false, 45, 45},
+        {"cancel left over", true, true, 0, 50}, {"end already set", false, true, 0, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CoreEnv env;
+        AppState& s = env.app.st;
+        s.bytRndMode = 1;
+        s.intRndDegree = 5;
+        s.bytWordNum = 5;
+        s.lngRendaWait = 10;
+        s.strFibo = digits(kFiboDigits, '0', {{1, '1'}, {2, '2'}, {536, '3'}, {kFiboDigits - 1, '2'}, {kFiboDigits, '1'}});
+        env.fakes.random.push(0.5);
+        env.fakes.random.push(0.75);
+        uint8_t& flag = c.err ? s.bytErr : s.bytEnd;
+        flag = c.before ? 1 : 0;
+        env.fakes.pump.onPump = [&] {
+            if (env.fakes.pump.calls() == c.at)
+                flag = 1;
+        };
+        prcRndWait(env.app);
+        EXPECT_EQ(env.fakes.pump.calls(), c.pumps);
+    }
+}
+
 TEST(RndWait, TimingClicksCutTheExtraPasses)
 {
     struct Case { int busyAtStart; int busyAfterExtraPass; int expectedPumps; };

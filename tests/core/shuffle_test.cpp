@@ -166,7 +166,8 @@ TEST(Pick, StopsAfterThePickInProgressWhenEnding)
 {
     CoreEnv env;
     quietTiming(env.app.st);
-    // A pick pumps 7 times (1 + two timing rounds of 1 + a 2-pump wait); end in the second.
+    // A pick pumps 7 times (1 + two timing rounds of 1 + a 2-pump wait); end in the
+    // second. Its timing wait ends there, without another pump; the pick is made.
     env.fakes.pump.onPump = [&] {
         if (env.fakes.pump.calls() == 10)
             env.app.st.bytEnd = 1;
@@ -174,7 +175,7 @@ TEST(Pick, StopsAfterThePickInProgressWhenEnding)
     QStringList list = numbers(1, 5);
     prcShuffle2(env.app, list);
     EXPECT_EQ(list.size(), 3);
-    EXPECT_EQ(env.fakes.pump.calls(), 14);
+    EXPECT_EQ(env.fakes.pump.calls(), 10);
 }
 
 TEST(Shuffles, BadItemEndsTheApplication)
@@ -272,10 +273,11 @@ TEST(PickPass, WhereEachPaceSeesTheStop)
     };
     // Seven pumps a pick (one, then a timing step), one before each write when watched.
     const Case cases[] = {
-        {PickPace::Watched, 1, PickOutcome::Stopped, 1, 2, 7},                // the first item taken
-        {PickPace::WatchedBeforeTake, 1, PickOutcome::Stopped, 1, 3, 7},      // none taken
-        {PickPace::Watched, 5, PickOutcome::Stopped, 5, 2, 3 * 7 + 2},        // the second write
-        {PickPace::WatchedBeforeTake, 5, PickOutcome::Stopped, 5, 2, 3 * 7 + 2},
+        {PickPace::Watched, 1, PickOutcome::Stopped, 1, 2, 7},           // the first item taken
+        {PickPace::EveryStep, 1, PickOutcome::Stopped, 1, 3, 1},         // at the first pump
+        {PickPace::EveryStep, 2, PickOutcome::Stopped, 2, 3, 7},         // drawn, not taken
+        {PickPace::Watched, 5, PickOutcome::Stopped, 5, 2, 3 * 7 + 2},   // after the second write
+        {PickPace::EveryStep, 7, PickOutcome::Stopped, 7, 0, 3 * 7 + 1}, // before the first write
         {PickPace::Unwatched, 1, PickOutcome::Done, 0, 3, 3 * 7 + 1},
     };
     for (const Case& c : cases) {
@@ -285,7 +287,8 @@ TEST(PickPass, WhereEachPaceSeesTheStop)
         int asked = 0;
         PickRules rules;
         rules.pace = c.pace;
-        rules.stop = [&] { return ++asked == c.stopAt; };
+        rules.loop = LoopCtl(env.app.svc.pump, nullptr);
+        rules.loop.stopWhen = [&] { return ++asked == c.stopAt; };
         QStringList list = numbers(1, 3);
         EXPECT_EQ(pickWithoutReplacement(env.app, list, rules), c.outcome);
         EXPECT_EQ(asked, c.asked);

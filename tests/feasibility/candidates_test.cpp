@@ -225,8 +225,9 @@ TEST_F(CandidateTest, SumAcceptanceCases)
 
 TEST_F(CandidateTest, StopFlagsEndTheAttempts)
 {
-    // No sum can be met; the cancel pressed during the third attempt ends them
-    // with nothing handed over, the skip with the last combination.
+    // No sum can be met; the cancel pressed at the third attempt's step ends them
+    // there, before that attempt, with nothing handed over; the skip ends them
+    // after that attempt, with the last combination.
     app.st.bytNoSosu = 0;
     int attempts = 0;
     onPump = [&] {
@@ -235,7 +236,7 @@ TEST_F(CandidateTest, StopFlagsEndTheAttempts)
     };
     MadeCandidate m = make();
     EXPECT_FALSE(m.handedOver);
-    EXPECT_EQ(m.attempts, 3);
+    EXPECT_EQ(m.attempts, 2);
 
     app.st.bytErr = 0;
     attempts = 0;

@@ -6,6 +6,7 @@
 #include "searchenv.h"
 
 #include "platform/textfile.h"
+#include "support/pointer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -390,6 +391,41 @@ TEST(SearchCommand, StopsQuietlyWhenStopped)
     EXPECT_TRUE(s.Command2->isEnabled());
 }
 
+// 中止(&H) pressed while the walk runs: the row whose step brought the press is not
+// tested, so the results hold exactly the rows found before it, and nothing reports
+// a finished search.
+TEST(SearchCommand, TheStopButtonIsSeenAtTheNextRowAndRecordsNothingAfterIt)
+{
+    SearchEnv e(60);
+    e.app.st.bytKensakuKoumokuKosu = 1;  // 回数
+    frmSearch& s = e.openFromCount();
+    s.Option2[11]->setValue(true); // 検索１以上
+    s.Text1->setText(e.kosuColumn(PastCol::Kaisu).last()); // the oldest draw shown
+    clickOn(s.Command2);
+    ASSERT_EQ(s.List1->listCount(), 60) << "every row is a hit";
+
+    for (int before : {0, 1, 29}) {
+        SCOPED_TRACE(before);
+        s.List1->clear();
+        e.fx.msg.clear();
+        bool pressed = false;
+        e.fx.pump.onPump = [&] {
+            if (!pressed && s.commandRunning() && !s.List1->isVisible() && s.List1->listCount() == before) {
+                pressed = true;
+                clickOn(s.Command4);
+            }
+        };
+        clickOn(s.Command2);
+        e.fx.pump.onPump = nullptr;
+        ASSERT_TRUE(pressed);
+        EXPECT_EQ(s.List1->listCount(), before) << "a row was recorded after the stop";
+        EXPECT_TRUE(s.Label3->caption().isEmpty());
+        EXPECT_FALSE(e.fx.msg.texts().contains(QStringLiteral("検索が完了しました。")));
+        EXPECT_EQ(e.app.st.bytBusy, 0);
+        EXPECT_TRUE(s.Command2->isEnabled());
+    }
+}
+
 // ---- closing while a command runs ---------------------------------------------------
 
 TEST(SearchWindow, UserCloseDuringACommandStopsItAndClosesAfterwards)
@@ -436,6 +472,35 @@ TEST(SearchWindow, TheProgramsOwnCloseDuringACommandIsNeverRefused)
     EXPECT_TRUE(e.kosu.isEnabled());
     EXPECT_EQ(e.kosuColumn(PastCol::Kaisu), before);
     EXPECT_EQ(e.app.st.bytBusy, 0);
+}
+
+// 中止(&H) pressed while the export walks the table, or at its last step before the
+// write: no file is written and no success is reported.
+TEST(SearchWindow, TheStopButtonDuringTheCsvExportWritesNothing)
+{
+    SearchEnv e(60);
+    frmSearch& s = e.openFromCount();
+    QDir(e.dir.path()).mkpath(QStringLiteral("DataFolder"));
+    s.List1->addItem(QStringLiteral("02036"));
+    s.List1->addItem(QStringLiteral("02037"));
+    for (int at : {3, 30, 62}) { // the table's 60 rows, then the step before the write
+        SCOPED_TRACE(at);
+        e.fx.msg.clear();
+        int pumps = 0;
+        bool pressed = false;
+        e.fx.pump.onPump = [&] {
+            if (s.commandRunning() && !s.Command12->isEnabled() && ++pumps == at && !pressed) {
+                pressed = true;
+                clickOn(s.Command4);
+            }
+        };
+        clickOn(s.Command12);
+        e.fx.pump.onPump = nullptr;
+        ASSERT_TRUE(pressed);
+        EXPECT_TRUE(QDir(e.dir.path() + QStringLiteral("/DataFolder")).entryList({QStringLiteral("*.csv")}).isEmpty());
+        EXPECT_FALSE(e.fx.msg.texts().contains(QStringLiteral("CSVファイルを日付時間のファイル名で出力しました。")));
+        EXPECT_EQ(e.app.st.bytBusy, 0);
+    }
 }
 
 TEST(SearchWindow, CloseButtonWhileBusyKeepsTheWindow)

@@ -95,15 +95,14 @@ struct Walk {
     int stopTests = 0;
 };
 
-// Runs a matcher; `stopAfterRows` > 0 asks for a stop from that many rows on.
+// Runs a matcher; `stopAfterRows` > 0 asks for a stop from that row's step on.
 Walk run(const IPastDrawTable& t, const SearchRequest& req, bool allColumns, int stopAfterRows = 0)
 {
     Walk r;
-    SearchHooks hooks;
-    hooks.pump = [&] { ++r.pumps; };
-    hooks.stopRequested = [&] { return stopAfterRows > 0 && ++r.stopTests >= stopAfterRows; };
-    hooks.hit = [&](const QString& draw) { r.hits << draw; };
-    r.outcome = allColumns ? matchAllColumns(t, req, hooks) : matchOneColumn(t, req, hooks);
+    const LoopCtl loop =
+        LoopCtl::of([&] { ++r.pumps; }, [&] { return stopAfterRows > 0 && ++r.stopTests >= stopAfterRows; });
+    const HitSink hit = [&](const QString& draw) { r.hits << draw; };
+    r.outcome = allColumns ? matchAllColumns(t, req, loop, hit) : matchOneColumn(t, req, loop, hit);
     return r;
 }
 
@@ -336,7 +335,7 @@ TEST(SearchAllColumns, EmptyTermOccursInNonEmptyCellsOnly)
 
 // ---- stops, for both walks -----------------------------------------------------
 
-TEST(SearchMatchers, StopEndsTheWalkAfterTheRowInHand)
+TEST(SearchMatchers, StopIsSeenAtTheStepBeforeARow)
 {
     for (SearchSource s : kBoth) {
         auto t = makeTable(s);
@@ -348,15 +347,17 @@ TEST(SearchMatchers, StopEndsTheWalkAfterTheRowInHand)
             EXPECT_EQ(whole.hits, (QStringList{"00012", "01234"}));
             EXPECT_FALSE(whole.outcome.stopped);
 
-            const Walk stopped = run(*t, req, all, 2);
+            // A stop at row 2's step: row 1's hit stands, row 2 is never tested.
+            const Walk stopped = run(*t, req, all, 3);
             EXPECT_EQ(stopped.hits, QStringList{"00012"}) << sourceName(s) << (all ? " all" : " one");
             EXPECT_EQ(stopped.outcome.hits, 1);
             EXPECT_TRUE(stopped.outcome.stopped);
-            EXPECT_EQ(stopped.pumps, 2);
+            EXPECT_EQ(stopped.pumps, 3);
 
-            // A stop already asked: the first row is still tested and recorded.
+            // A stop asked at the first step: no row is tested or recorded.
             const Walk atOnce = run(*t, request(s, all ? 0 : 2, 0, {"18/02/08"}), all, 1);
-            EXPECT_EQ(atOnce.hits, QStringList{"00007"});
+            EXPECT_TRUE(atOnce.hits.isEmpty());
+            EXPECT_EQ(atOnce.outcome.hits, 0);
             EXPECT_TRUE(atOnce.outcome.stopped);
             EXPECT_EQ(atOnce.pumps, 1);
         }
@@ -367,8 +368,8 @@ TEST(SearchMatchers, WorkWithoutHooks)
 {
     auto t = makeTable(SearchSource::Kosu);
     fill(*t, fourDraws());
-    const MatchOutcome all = matchAllColumns(*t, request(SearchSource::Kosu, 0, 1, {"月"}), {});
-    const MatchOutcome one = matchOneColumn(*t, request(SearchSource::Kosu, 3, 1, {"月"}), {});
+    const MatchOutcome all = matchAllColumns(*t, request(SearchSource::Kosu, 0, 1, {"月"}), LoopCtl{});
+    const MatchOutcome one = matchOneColumn(*t, request(SearchSource::Kosu, 3, 1, {"月"}), LoopCtl{});
     EXPECT_EQ(all.hits, 2);
     EXPECT_EQ(one.hits, 2);
 }

@@ -1,6 +1,7 @@
 #include "tools/chart/frmdmh.h"
 
 #include "core/appstate.h"
+#include "core/commandguard.h"
 #include "core/memomarks.h"
 #include "core/msg.h"
 #include "core/screens.h"
@@ -604,9 +605,8 @@ void frmDmh::Command1_Click()
 {
     if (app_.st.bytBusy == 1)
         return;
-    app_.st.bytBusy = 1;
+    CommandGuard cmd(app_.st, this);
     bringUpMemo(app_);
-    app_.st.bytBusy = 0;
 }
 
 void frmDmh::Command2_Click() { unload(); }
@@ -616,7 +616,7 @@ void frmDmh::Command3_Click()
     AppState& st = app_.st;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     MemoMarkSet marks{};
     bool any = false;
     for (int i = 1; i <= 43; ++i) {
@@ -625,7 +625,6 @@ void frmDmh::Command3_Click()
     }
     if (!any) {
         msgBox(app_, QStringLiteral("「出目表」に上部数値の選択がありません。"), MsgIcon::Information);
-        st.bytBusy = 0;
         return;
     }
     if (!memoMarks(app_))
@@ -634,11 +633,9 @@ void frmDmh::Command3_Click()
     if (anyMemoMark(app_) && st.bytEnd == 0 &&
         msgBox(app_, QStringLiteral("「メモ」に数値がありますが、このまま数値を変更しますか？"), MsgIcon::Question,
                MsgButtons::YesNoCancel) != MsgAnswer::Yes) {
-        st.bytBusy = 0;
         return;
     }
     writeMemoMarks(app_, marks);
-    st.bytBusy = 0;
 }
 
 void frmDmh::Command4_Click()
@@ -646,7 +643,7 @@ void frmDmh::Command4_Click()
     AppState& st = app_.st;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     const int endRow = msfg1->rows() - 1;
     static constexpr Color kMarks[7] = {0xC0E0FF, 0xFFFF80, 0x00FFFF, 0xC0C0C0, 0xFF00FF, 0x0000FF, 0xFF8080};
     bool any = false;
@@ -663,7 +660,6 @@ void frmDmh::Command4_Click()
             lineX->setVisible(true);
             lineY->setVisible(true);
         }
-        st.bytBusy = 0;
     };
     if (!any)
         return rulerBack();
@@ -680,17 +676,9 @@ void frmDmh::Command4_Click()
     }
     Frame3->setVisible(false);
     msfg1->setRedraw(true);
-    st.bytBusy = 0;
 }
 
-void frmDmh::Command5_Click()
-{
-    if (app_.st.bytBusy == 1)
-        return;
-    app_.st.bytBusy = 1;
-    helpCommand(app_);
-    app_.st.bytBusy = 0;
-}
+void frmDmh::Command5_Click() { helpCommand(app_); }
 
 void frmDmh::Command5_MouseMove() { Command5->setToolTipText(helpToolTip(app_)); }
 
@@ -723,7 +711,7 @@ void frmDmh::Form_QueryUnload(bool&, UnloadMode)
     if (Form* s = findWindow(app_, QStringLiteral("frmStream")); s && s->isLoaded())
         s->unload();
     st.bytStreamEnd = 0;
-    st.bytBusy = 0;
+    CommandGuard::clearBusy(st);
 }
 
 void frmDmh::changeEvent(QEvent* e)

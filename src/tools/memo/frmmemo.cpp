@@ -1,5 +1,6 @@
 #include "tools/memo/frmmemo.h"
 
+#include "core/commandguard.h"
 #include "core/files.h"
 #include "core/msg.h"
 #include "core/waits.h"
@@ -147,22 +148,6 @@ QString frmMemo::memoPath(const char* file) const
     return app_.st.strAppPath + QString::fromLatin1(file);
 }
 
-bool frmMemo::beginCommand()
-{
-    if (app_.st.bytBusy == 1)
-        return false;
-    app_.st.bytBusy = 1;
-    holdsBusy_ = true;
-    return true;
-}
-
-void frmMemo::endCommand()
-{
-    if (holdsBusy_)
-        app_.st.bytBusy = 0;
-    holdsBusy_ = false;
-}
-
 void frmMemo::applyTopmost(bool onTop)
 {
     if (app_.svc.desktop)
@@ -273,18 +258,19 @@ void frmMemo::prcResetColor()
 
 void frmMemo::cmdD_Click(int index)
 {
-    if (!beginCommand())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     CommandButton* b = cmdD[index];
     b->setBackColor(b->backColor() == kWhite ? kMemoMarked : kWhite);
     prcResetColor();
-    endCommand();
 }
 
 void frmMemo::Command3_Click()
 {
-    if (!beginCommand())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     // Only a reset button that the memo itself coloured resets: marks another
     // screen set since are left until a number button is clicked.
     if (Command3->backColor() != kWhite) {
@@ -301,7 +287,6 @@ void frmMemo::Command3_Click()
             Command3->setBackColor(kWhite);
         }
     }
-    endCommand();
 }
 
 // ---- text, options, tools -------------------------------------------------------------
@@ -335,28 +320,28 @@ void frmMemo::Command5_MouseMove()
 
 void frmMemo::Command6_Click()
 {
-    if (!beginCommand())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     const bool ok = app_.svc.desktop && app_.svc.desktop->startCalculator();
     if (!ok)
         msgBox(app_, QStringLiteral("電卓を起動中にエラーしました。"), MsgIcon::Exclamation);
-    endCommand();
 }
 
 void frmMemo::Command7_Click()
 {
-    if (!beginCommand())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     prcDataFolderOpen(app_);
-    endCommand();
 }
 
 void frmMemo::Command1_Click()
 {
-    if (!beginCommand())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     unload(UnloadMode::Code);
-    endCommand();
 }
 
 // ---- resizing --------------------------------------------------------------------------
@@ -466,16 +451,19 @@ void frmMemo::prc2MdataSave()
         app_.st.bytMemoNoClose = 1;
 }
 
-void frmMemo::Form_QueryUnload(bool& cancel, UnloadMode)
+void frmMemo::Form_QueryUnload(bool& cancel, UnloadMode mode)
 {
     AppState& st = app_.st;
+    // A user's close while a command of the memo still works (a reset waiting for
+    // its answer) comes once it has ended, so the files keep what it left.
+    if (mode == UnloadMode::ControlMenu && CommandGuard::deferClose(this)) {
+        cancel = true;
+        return;
+    }
     if (st.bytMemoSave == 1) {
         prcMdataSave();
         prc2MdataSave();
     }
-    // Frees the guard only when the memo's own command holds it: a command of
-    // another window that is pumping messages keeps it.
-    endCommand();
     if (st.bytMemoNoClose == 1) {
         st.bytMemoNoClose = 0;
         cancel = true;

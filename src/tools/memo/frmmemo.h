@@ -60,10 +60,6 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
-    // A command of this window: false while another command runs. The memo then
-    // holds bytBusy until endCommand().
-    bool beginCommand();
-    void endCommand();
     void Form_Resize();
     void applyTopmost(bool onTop);
     void prcResetColor();
@@ -72,7 +68,6 @@ private:
     QString memoPath(const char* file) const;
 
     App& app_;
-    bool holdsBusy_ = false;
     // Whether the opening found each file there (read, read in part, or unreadable):
     // such a file is written at the closing only when its content was changed, so a
     // file the window could not take in whole is never replaced by what it showed.

@@ -1,6 +1,7 @@
 #include "tools/menu/frmmenu.h"
 
 #include "core/appstate.h"
+#include "core/commandguard.h"
 #include "core/msg.h"
 #include "core/screens.h"
 #include "core/waits.h"
@@ -113,20 +114,6 @@ void notice(App& app, const QString& text)
     msgBox(app, text, MsgIcon::Information);
 }
 
-// The walks pump messages per row; holding bytBusy keeps the guarded commands of
-// every screen (and a second search) from running into a half-done walk.
-class BusyHold {
-public:
-    explicit BusyHold(App& app) : st_(app.st), before_(app.st.bytBusy) { st_.bytBusy = 1; }
-    ~BusyHold() { st_.bytBusy = before_; }
-    BusyHold(const BusyHold&) = delete;
-    BusyHold& operator=(const BusyHold&) = delete;
-
-private:
-    AppState& st_;
-    uint8_t before_;
-};
-
 enum class Dir { Up, Down };
 
 void searchFromList(App& app, const ListSearch& s, bool sum, Dir dir)
@@ -158,7 +145,9 @@ void searchFromList(App& app, const ListSearch& s, bool sum, Dir dir)
 
     int found = -1;
     {
-        BusyHold busy(app);
+        // The walk pumps messages per row: the guarded commands of every screen
+        // (and a second search) must not run into a half-done walk.
+        CommandGuard walk(app.st);
         if (dir == Dir::Up) {
             for (int i = sel; i > 0;) {
                 doEvents(app);
@@ -212,7 +201,7 @@ void searchDownFromLabel(App& app, const LabelSearch& s, bool sum)
     const QString key = lastN ? lastChars(caption, n) : caption;
     int found = -1;
     {
-        BusyHold busy(app);
+        CommandGuard walk(app.st);
         for (int i = 0; i < rows; ++i) {
             doEvents(app);
             const QString item = t->listItem(list, i);

@@ -4,6 +4,7 @@
 
 #include "tools/stream/frmstream.h"
 
+#include "core/commandguard.h"
 #include "core/msg.h"
 #include "tools/stream/screencontrols.h"
 #include "tools/stream/streamlogic.h"
@@ -84,7 +85,6 @@ void frmStream::lockForPlay()
 {
     AppState& st = app_.st;
     Command1->setEnabled(false);
-    st.bytBusy = 1;
     st.bytStreamStop = 0;
     for (Frame* f : {Frame15, Frame13, Frame8, Frame5, Frame16, Frame2})
         f->setEnabled(false);
@@ -197,7 +197,6 @@ void frmStream::finishPlay(long long w)
         }
     }
     st.bytStreamStop = 0;
-    st.bytBusy = 0;
 }
 
 void frmStream::prcStreamSaisei()
@@ -205,6 +204,7 @@ void frmStream::prcStreamSaisei()
     AppState& st = app_.st;
     if (st.bytBusy == 1)
         return;
+    CommandGuard cmd(st, this);
     lockForPlay();
     const int item = std::min<int>(st.bytStreamItem, 8);
     const bool sum = sourceIsSum();
@@ -291,6 +291,7 @@ void frmStream::prcVectorSaisei()
     AppState& st = app_.st;
     if (st.bytBusy == 1)
         return;
+    CommandGuard cmd(st, this);
     lockForPlay();
     for (int k = 0; k < 6; ++k)
         ldm[k]->setVisible(true);

@@ -20,6 +20,8 @@
 
 namespace hk {
 
+class CommandGuard;
+
 struct App;
 
 class frmSdata : public Form {
@@ -157,16 +159,16 @@ private:
     void wire();
     void designStrip();
     void designRight();
-    sdata::SdataLoop loop() const;
-    sdata::SdataLoop drawLoop() const;
+    LoopCtl loop() const;
+    LoopCtl drawLoop() const;
     void restoreSettings();
     void placeDataLabels();
     void setSoundBox(bool on);
     void colourStatsCommand(bool average);
     void selectRule(int index);
     void upDownChanged(UpDown* u, int labelNo, uint8_t* var, int rule);
-    void endDraw(bool keepSum);
-    void drawFailed();
+    void endDraw(CommandGuard& cmd, bool keepSum);
+    void drawFailed(CommandGuard& cmd);
     void openDetails(const QString& sum);
     void setProgress(int visited, int cellsOfKind);
     void setProgressColour(Color c);

@@ -5,6 +5,7 @@
 #include "tools/sumdist/frmsdata.h"
 
 #include "core/app.h"
+#include "core/commandguard.h"
 #include "core/frmwait.h"
 #include "core/http.h"
 #include "core/msg.h"
@@ -88,14 +89,14 @@ QStringList& frmSdata::scratch()
     return app_.fMain ? app_.fMain->List2 : scratch_;
 }
 
-SdataLoop frmSdata::loop() const
+LoopCtl frmSdata::loop() const
 {
-    return SdataLoop{app_.svc.pump, &app_.st.bytEnd, &app_.st.bytSdataEnd, nullptr};
+    return LoopCtl{app_.svc.pump, &app_.st.bytEnd, nullptr, &app_.st.bytSdataEnd};
 }
 
-SdataLoop frmSdata::drawLoop() const
+LoopCtl frmSdata::drawLoop() const
 {
-    return SdataLoop{app_.svc.pump, &app_.st.bytEnd, &app_.st.bytSdataEnd, &app_.st.bytErr};
+    return LoopCtl{app_.svc.pump, &app_.st.bytEnd, &app_.st.bytErr, &app_.st.bytSdataEnd};
 }
 
 // ---------------------------------------------------------------------------
@@ -136,7 +137,7 @@ void frmSdata::prcSdataGrid()
     AppState& st = app_.st;
     const SumScreen sosu{app_};
     const quint64 mine = opening_;
-    const SdataLoop lp = loop();
+    const LoopCtl lp = loop();
 
     // A window that closed (or closed and opened again) before its build began
     // has nothing to build for: the sum screen must stay as the closing left it.
@@ -314,7 +315,7 @@ void frmSdata::Form_QueryUnload(bool& cancel, UnloadMode)
     st.bytErr = 0;
     SumScreen{app_}.setEnabled(true);
     scratch().clear();
-    st.bytBusy = 0;
+    CommandGuard::clearBusy(st);
 }
 
 void frmSdata::changeEvent(QEvent* e)
@@ -372,9 +373,8 @@ void frmSdata::Command11_Click()
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     bringUpMemo(app_);
-    st.bytBusy = 0;
 }
 
 void frmSdata::Command12_Click()
@@ -383,7 +383,7 @@ void frmSdata::Command12_Click()
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     const quint64 mine = opening_;
     prcSdataColorClear();
     cells_->setRedraw(false);
@@ -394,7 +394,6 @@ void frmSdata::Command12_Click()
     // The close that may have come during the build has already ended the screen.
     if (isLoaded() && opening_ == mine && st.bytSdataEnd == 0)
         msgBox(app_, QStringLiteral("デフォルトに設定しました。"), MsgIcon::Information);
-    st.bytBusy = 0;
 }
 
 void frmSdata::Command16_Click()
@@ -427,13 +426,12 @@ void frmSdata::Command19_Click()
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     doEvents(app_);
     Option1[0]->setValue(true);
     cells_->setRedraw(false);
     markAllGreen(*cells_, bytGridCols, loop());
     cells_->setRedraw(true);
-    st.bytBusy = 0;
 }
 
 void frmSdata::clearOneColour(Color mark)
@@ -442,11 +440,10 @@ void frmSdata::clearOneColour(Color mark)
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     cells_->setRedraw(false);
     clearColour(*cells_, bytGridCols, mark, loop());
     cells_->setRedraw(true);
-    st.bytBusy = 0;
 }
 
 void frmSdata::Command7_Click()
@@ -455,10 +452,9 @@ void frmSdata::Command7_Click()
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     doEvents(app_);
     prcSdataColorClear();
-    st.bytBusy = 0;
 }
 
 void frmSdata::gridMouseUp(int button, int curRow, int curCol, int mouseRow, int mouseCol)
@@ -551,12 +547,11 @@ void frmSdata::setProgress(int visited, int cellsOfKind)
 // The ways out of the draw without a sum: the window usable again, no sum shown.
 // Every one clears the error flag, or a cancelled draw would leave it set for the
 // commands that test it later.
-void frmSdata::endDraw(bool keepCommand9)
+void frmSdata::endDraw(CommandGuard& cmd, bool keepCommand9)
 {
     AppState& st = app_.st;
     unloadWait(app_);
-    setEnabled(true);
-    st.bytBusy = 0;
+    cmd.finish();
     lbl[4]->setCaption(QString());
     if (!keepCommand9)
         Command9->setEnabled(false);
@@ -564,11 +559,11 @@ void frmSdata::endDraw(bool keepCommand9)
     st.bytErr = 0;
 }
 
-void frmSdata::drawFailed()
+void frmSdata::drawFailed(CommandGuard& cmd)
 {
     AppState& st = app_.st;
     scratch().clear();
-    endDraw(false);
+    endDraw(cmd, false);
     if (st.bytSdataEnd != 1)
         msgBox(app_, QStringLiteral("「総数を抽選」中にエラーしました。"), MsgIcon::Exclamation);
     setFocus();
@@ -579,11 +574,11 @@ void frmSdata::prcSosuChusen()
     AppState& st = app_.st;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     st.bytErr = 0;
     showWait(app_);
     prcWaitWait(app_);
-    setEnabled(false);
+    cmd.lock([this](bool on) { setEnabled(!on); });
 
     static const Color labelColours[4] = {0x0000FF, 0x00C000, 0xFF0000, 0xFF00FF};
     const int shown = firstSelected(Option2, 2);
@@ -605,12 +600,12 @@ void frmSdata::prcSosuChusen()
                                                  [&](int visited) { setProgress(visited, cellsOfKind); });
         intChusenCount = int16_t(count);
         if (end == CollectEnd::TooMany) {
-            drawFailed();
+            drawFailed(cmd);
             return;
         }
         if (intChusenCount == 0) {
-            const bool stopped = drawLoop().stoppedOrFailed();
-            endDraw(false);
+            const bool stopped = drawLoop().stopped();
+            endDraw(cmd, false);
             lbl[4]->setForeColor(kRed);
             if (!stopped)
                 msgBox(app_, notFoundText(choice), MsgIcon::Information);
@@ -618,9 +613,9 @@ void frmSdata::prcSosuChusen()
             return;
         }
     }
-    if (drawLoop().stoppedOrFailed()) {
+    if (drawLoop().stopped()) {
         work.clear();
-        endDraw(true);
+        endDraw(cmd, true);
         setFocus();
         return;
     }
@@ -628,17 +623,20 @@ void frmSdata::prcSosuChusen()
     app_.svc.random->randomize();
     const int passes = wholeFrom1To(st.bytWordNum, rndSingle(app_), WholeArith::Single);
     for (int p = 0; p < passes; ++p) {
-        doEvents(app_);
+        if (!drawLoop().step())
+            break;
         prcRndTiming(app_);
-        if (drawLoop().stoppedOrFailed() || work.isEmpty() || work.first().isEmpty())
+        if (drawLoop().stopped() || work.isEmpty() || work.first().isEmpty())
             break;
         prcSdataShuffle();
+        if (drawLoop().stopped())
+            break;
     }
     // A cancel during the mixing ends the draw where it was seen: nothing is drawn
     // after the user said stop.
-    if (drawLoop().stoppedOrFailed()) {
+    if (drawLoop().stopped()) {
         work.clear();
-        endDraw(true);
+        endDraw(cmd, true);
         setFocus();
         return;
     }
@@ -660,14 +658,13 @@ void frmSdata::prcSosuChusen()
         Shape24->setWidth(Shape23->width());
         Command9->setEnabled(true);
         unloadWait(app_);
-        setEnabled(true);
+        cmd.finish();
         setFocus();
-        st.bytBusy = 0;
         st.bytErr = 0;
         return;
     }
     work.clear();
-    endDraw(false);
+    endDraw(cmd, false);
     setFocus();
 }
 
@@ -675,15 +672,15 @@ void frmSdata::prcSdataShuffle()
 {
     // The wait dialog's cancel counts at every step, not only between passes: a pass
     // over many items takes seconds.
-    const SdataLoop lp = drawLoop();
-    if (lp.stoppedOrFailed())
+    const LoopCtl lp = drawLoop();
+    if (lp.stopped())
         return;
     QStringList& work = scratch();
     PickRules rules;
     rules.arith = WholeArith::Single;
     rules.read = PickRead::SkipEmpty;
-    rules.pace = PickPace::WatchedBeforeTake;
-    rules.stop = [&lp] { return lp.stoppedOrFailed(); };
+    rules.pace = PickPace::EveryStep;
+    rules.loop = lp;
     rules.picks = intChusenCount;
     const PickOutcome out = pickWithoutReplacement(app_, work, rules);
     if (out == PickOutcome::Failed) {
@@ -705,18 +702,16 @@ void frmSdata::Command9_Click()
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     st.bytErr = 0;
 
     if (!checkClockOrTell(app_)) {
-        st.bytBusy = 0;
         return;
     }
     const QString drawn = lbl[4]->caption();
     if (drawn.isEmpty()) {
         unloadWait(app_);
         msgBox(app_, QStringLiteral("総数が決定されていません。"), MsgIcon::Information);
-        st.bytBusy = 0;
         return;
     }
 
@@ -786,7 +781,6 @@ void frmSdata::Command9_Click()
                 f->showForm();
         st.bytSosuGamen = 1;
     }
-    st.bytBusy = 0;
 }
 
 void frmSdata::openDetails(const QString& sum)
@@ -811,7 +805,7 @@ void frmSdata::gridDblClick(int mouseRow, int mouseCol)
     AppState& st = app_.st;
     if (st.bytBusy == 1 || bytMouseRight == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     doEvents(app_);
     st.bytJknClose = 0;
     cells_->setRedraw(false);
@@ -827,7 +821,6 @@ void frmSdata::gridDblClick(int mouseRow, int mouseCol)
         }
     }
     cells_->setRedraw(true);
-    st.bytBusy = 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -898,13 +891,12 @@ void frmSdata::Command2_Click()
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     Command3->setEnabled(false);
     cells_->setRedraw(false);
-    const SdataLoop lp = loop();
+    const LoopCtl lp = loop();
     if (!clearCountBacks(*cells_, bytGridCols, lp) || lp.stopped()) {
         cells_->setRedraw(true);
-        st.bytBusy = 0;
         return;
     }
     const int rule = [this] {
@@ -951,7 +943,6 @@ void frmSdata::Command2_Click()
         (void)marked;
     }
     cells_->setRedraw(true);
-    st.bytBusy = 0;
 }
 
 void frmSdata::Command3_Click()
@@ -960,12 +951,11 @@ void frmSdata::Command3_Click()
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     cells_->setRedraw(false);
     removeRed(*cells_, bytGridCols, loop());
     cells_->setRedraw(true);
     Command3->setEnabled(false);
-    st.bytBusy = 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -1007,18 +997,16 @@ void frmSdata::Command10_Click()
                         + QStringLiteral("選択したセルの回数を一括変更しますか？");
     if (msgBox(app_, ask, MsgIcon::Question, MsgButtons::YesNoCancel) != MsgAnswer::Yes)
         return;
-    st.bytBusy = 1;
-    setEnabled(false);
+    CommandGuard cmd(st, this);
+    cmd.lock([this](bool on) { setEnabled(!on); });
     cells_->setRedraw(false);
     int total = 0;
-    const SdataLoop lp = loop();
+    const LoopCtl lp = loop();
     if (bulkSetCounts(*cells_, bytGridCols, handColor(hand), value, lp, &total))
         lbl[1]->setCaption(QStringLiteral("データ数：") + QString::number(total));
     else if (!lp.stopped())
         msgBox(app_, notFoundText(hand + 1), MsgIcon::Information);
     cells_->setRedraw(true);
-    setEnabled(true);
-    st.bytBusy = 0;
 }
 
 void frmSdata::Command14_Click()
@@ -1027,13 +1015,13 @@ void frmSdata::Command14_Click()
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     cells_->setRedraw(false);
     const int choice = [this] {
         const int i = firstSelected(Option6, 2);
         return i >= 0 ? i : 3;
     }();
-    const SdataLoop lp = loop();
+    const LoopCtl lp = loop();
     const PmResult r = plusMinusCounts(*cells_, bytGridCols, choice, st.intSdataPmX, lp);
     const QString totalText = QStringLiteral("データ数：") + QString::number(sumOfCounts(*cells_, bytGridCols));
     if (r.stop != PmStop::None) {
@@ -1049,13 +1037,12 @@ void frmSdata::Command14_Click()
         lbl[1]->setCaption(totalText);
     } else if (!lp.stopped()) {
         cells_->setRedraw(true);
-        st.bytBusy = 0;
+        cmd.finish();
         unloadWait(app_);
         msgBox(app_, notFoundText(choice), MsgIcon::Information);
         return;
     }
     cells_->setRedraw(true);
-    st.bytBusy = 0;
 }
 
 void frmSdata::Command15_Click()
@@ -1064,16 +1051,15 @@ void frmSdata::Command15_Click()
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     prcSdataColorClear();
     cells_->setRedraw(false);
-    const SdataLoop lp = loop();
+    const LoopCtl lp = loop();
     bool stopped = false;
     if (!canAddOne(*cells_, bytGridCols, lp, &stopped) && !stopped) {
         unloadWait(app_);
         msgBox(app_, QStringLiteral("数値は80以下まで可能です。"), MsgIcon::Information);
         cells_->setRedraw(true);
-        st.bytBusy = 0;
         return;
     }
     if (!stopped && !lp.stopped()) {
@@ -1086,7 +1072,6 @@ void frmSdata::Command15_Click()
         }
     }
     cells_->setRedraw(true);
-    st.bytBusy = 0;
 }
 
 void frmSdata::colourStatsCommand(bool average)
@@ -1095,7 +1080,7 @@ void frmSdata::colourStatsCommand(bool average)
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     doEvents(app_);
     for (OptionButton* o : Option4.controls())
         o->setEnabled(false);
@@ -1119,7 +1104,6 @@ void frmSdata::colourStatsCommand(bool average)
     for (OptionButton* o : Option4.controls())
         o->setEnabled(true);
     cells_->setRedraw(true);
-    st.bytBusy = 0;
 }
 
 void frmSdata::Command17_Click() { colourStatsCommand(true); }
@@ -1166,9 +1150,9 @@ void frmSdata::Command13_Click()
                MsgIcon::Information);
         return;
     }
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     scratch().clear();
-    const SdataLoop lp = loop();
+    const LoopCtl lp = loop();
     const QStringList pool = app_.fMain ? app_.fMain->lst1All : QStringList();
     const QStringList past = app_.fMain ? app_.fMain->lstTempAll : QStringList();
     QList<SumCount> runs;
@@ -1180,7 +1164,6 @@ void frmSdata::Command13_Click()
             msgBox(app_, QStringLiteral("「過去にない総数」を追加中にエラーしました。"), MsgIcon::Exclamation);
         }
         scratch().clear();
-        st.bytBusy = 0;
         return;
     }
     const int pairs = pairsFor(int(runs.size()));
@@ -1193,7 +1176,6 @@ void frmSdata::Command13_Click()
     }
     cells_->setRedraw(true);
     scratch().clear();
-    st.bytBusy = 0;
 }
 
 } // namespace hk

@@ -180,7 +180,7 @@ void FlexCells::clearCells() { g_.clear(); }
 
 // ---- counting -------------------------------------------------------------------
 
-int countDistinctSums(const QStringList& sums, int n, const SdataLoop& loop)
+int countDistinctSums(const QStringList& sums, int n, const LoopCtl& loop)
 {
     std::vector<bool> seen(244, false);
     const int last = std::min(n, int(sums.size()));
@@ -188,15 +188,14 @@ int countDistinctSums(const QStringList& sums, int n, const SdataLoop& loop)
         const int v = itemValue(sums[i]);
         if (v >= 21 && v <= 243)
             seen[size_t(v)] = true;
-        loop.pass();
-        if (loop.stopped())
+        if (!loop.step())
             return -1;
     }
     // Never more than the 222 the build has room to count.
     return std::min(int(std::count(seen.begin(), seen.end(), true)), 222);
 }
 
-bool countSums(const QStringList& sums, int n, const SdataLoop& loop, QList<SumCount>* out,
+bool countSums(const QStringList& sums, int n, const LoopCtl& loop, QList<SumCount>* out,
                int* maxCount, bool* stopped)
 {
     *stopped = false;
@@ -206,8 +205,7 @@ bool countSums(const QStringList& sums, int n, const SdataLoop& loop, QList<SumC
         const int v = itemValue(sums[i]);
         if (v >= 0 && v < 1000)
             ++hist[size_t(v)];
-        loop.pass();
-        if (loop.stopped()) {
+        if (!loop.step()) {
             *stopped = true;
             return false;
         }
@@ -216,7 +214,7 @@ bool countSums(const QStringList& sums, int n, const SdataLoop& loop, QList<SumC
 }
 
 bool countPool(const QStringList& pool, const QStringList& pastSorted, int mode, int x,
-               const SdataLoop& loop, QList<SumCount>* out, int* total, bool* stopped)
+               const LoopCtl& loop, QList<SumCount>* out, int* total, bool* stopped)
 {
     *stopped = false;
     *total = 0;
@@ -229,7 +227,7 @@ bool countPool(const QStringList& pool, const QStringList& pastSorted, int mode,
         }
     };
     for (const QString& item : pool) {
-        loop.pass();
+        loop.doEvents();
         add(item);
         if (loop.stopped()) {
             *stopped = true;
@@ -243,7 +241,7 @@ bool countPool(const QStringList& pool, const QStringList& pastSorted, int mode,
             QString previous;
             bool first = true;
             for (const QString& item : pastSorted) {
-                loop.pass();
+                loop.doEvents();
                 if (first || item != previous)
                     add(item);
                 previous = item;
@@ -260,7 +258,7 @@ bool countPool(const QStringList& pool, const QStringList& pastSorted, int mode,
 
 // ---- layout -----------------------------------------------------------------------
 
-bool layoutGrid(SdataCells& g, int pairs, bool whiteSpare, const SdataLoop& loop)
+bool layoutGrid(SdataCells& g, int pairs, bool whiteSpare, const LoopCtl& loop)
 {
     const int cols = 2 * pairs + 1;
     g.setRedraw(false);
@@ -274,8 +272,7 @@ bool layoutGrid(SdataCells& g, int pairs, bool whiteSpare, const SdataLoop& loop
         if (c % 2 == 0)
             for (int r = 1; r <= kDataRows; ++r)
                 g.setBack(r, c, kSumBack);
-        loop.pass();
-        if (loop.stopped()) {
+        if (!loop.step()) {
             g.setRedraw(true);
             return false;
         }
@@ -291,7 +288,7 @@ bool layoutGrid(SdataCells& g, int pairs, bool whiteSpare, const SdataLoop& loop
     return true;
 }
 
-bool fillGrid(SdataCells& g, const QList<SumCount>& sums, int limit, const SdataLoop& loop)
+bool fillGrid(SdataCells& g, const QList<SumCount>& sums, int limit, const LoopCtl& loop)
 {
     g.setRedraw(false);
     const int last = std::min(limit, int(sums.size()));
@@ -299,8 +296,7 @@ bool fillGrid(SdataCells& g, const QList<SumCount>& sums, int limit, const Sdata
         const CellPos p = placeOf(n);
         g.setText(p.row, p.col, QString::number(sums[n - 1].sum));
         g.setText(p.row, p.col + 1, QString::number(sums[n - 1].count));
-        loop.pass();
-        if (loop.stopped()) {
+        if (!loop.step()) {
             g.setRedraw(true);
             return false;
         }
@@ -311,19 +307,18 @@ bool fillGrid(SdataCells& g, const QList<SumCount>& sums, int limit, const Sdata
 
 // ---- marks ------------------------------------------------------------------------
 
-void clearAllMarks(SdataCells& g, int gridCols, const SdataLoop& loop)
+void clearAllMarks(SdataCells& g, int gridCols, const LoopCtl& loop)
 {
     for (int c = 0; c < gridCols; ++c)
         for (int r = 1; r <= kDataRows; ++r) {
             g.setBack(r, c, c % 2 == 1 ? kCountBack : kSumBack);
-            loop.pass();
-            if (loop.stopped())
+            if (!loop.step())
                 return;
         }
 }
 
 bool markByMouse(SdataCells& g, int gridCols, int fromRow, int fromCol, int toRow, int toCol,
-                 Color hand, const SdataLoop& loop)
+                 Color hand, const LoopCtl& loop)
 {
     if (fromRow <= 0 || fromRow >= kSpareRow || fromCol < 0 || fromCol >= gridCols - 1)
         return false;
@@ -343,7 +338,7 @@ bool markByMouse(SdataCells& g, int gridCols, int fromRow, int fromCol, int toRo
         for (int r = r0; r <= r1; ++r) {
             if (!g.text(r, c).isEmpty() && g.back(r, c) == kSumBack)
                 g.setBack(r, c, hand);
-            loop.pass();
+            loop.doEvents();
         }
         if (loop.stopped())
             break;
@@ -351,39 +346,37 @@ bool markByMouse(SdataCells& g, int gridCols, int fromRow, int fromCol, int toRo
     return true;
 }
 
-void markAllGreen(SdataCells& g, int gridCols, const SdataLoop& loop)
+void markAllGreen(SdataCells& g, int gridCols, const LoopCtl& loop)
 {
     for (int c = 0; c < gridCols; c += 2)
         for (int r = 1; r <= kDataRows; ++r) {
             if (!g.text(r, c).isEmpty())
                 g.setBack(r, c, kGreenMark);
-            loop.pass();
-            if (loop.stopped())
+            if (!loop.step())
                 break;
         }
 }
 
-void clearColour(SdataCells& g, int gridCols, Color mark, const SdataLoop& loop)
+void clearColour(SdataCells& g, int gridCols, Color mark, const LoopCtl& loop)
 {
     for (int c = 0; c < gridCols; c += 2)
         for (int r = 1; r <= kDataRows; ++r) {
             if (g.back(r, c) == mark)
                 g.setBack(r, c, kSumBack);
-            loop.pass();
-            if (loop.stopped())
+            if (!loop.step())
                 break;
         }
 }
 
 // ---- red marks --------------------------------------------------------------------
 
-bool clearCountBacks(SdataCells& g, int gridCols, const SdataLoop& loop)
+bool clearCountBacks(SdataCells& g, int gridCols, const LoopCtl& loop)
 {
     for (int p = 0; p < pairsOf(gridCols); ++p) {
         const int c = 2 * p + 1;
         bool endedEmpty = false;
         for (int r = 1; r <= kDataRows; ++r) {
-            loop.pass();
+            loop.doEvents();
             if (g.text(r, c).isEmpty()) {
                 endedEmpty = true;
                 break;
@@ -400,14 +393,14 @@ bool clearCountBacks(SdataCells& g, int gridCols, const SdataLoop& loop)
 
 int markRed(SdataCells& g, int gridCols, bool byCount,
             const std::function<bool(const QString& sum, const QString& count)>& meets,
-            const SdataLoop& loop)
+            const LoopCtl& loop)
 {
     int marked = 0;
     for (int p = 0; p < pairsOf(gridCols); ++p) {
         const int sc = 2 * p, cc = 2 * p + 1;
         bool endedEmpty = false;
         for (int r = 1; r <= kDataRows; ++r) {
-            loop.pass();
+            loop.doEvents();
             if (g.text(r, byCount ? cc : sc).isEmpty()) {
                 endedEmpty = true;
                 break;
@@ -423,13 +416,12 @@ int markRed(SdataCells& g, int gridCols, bool byCount,
     return marked;
 }
 
-void removeRed(SdataCells& g, int gridCols, const SdataLoop& loop)
+void removeRed(SdataCells& g, int gridCols, const LoopCtl& loop)
 {
     for (int p = 0; p < pairsOf(gridCols); ++p) {
         const int c = 2 * p + 1;
         for (int r = 1; r <= kDataRows; ++r) {
-            loop.pass();
-            if (loop.stopped())
+            if (!loop.step())
                 break;
             if (g.back(r, c) == kRedMark)
                 g.setBack(r, c, kCountBack);
@@ -451,13 +443,13 @@ int sumOfCounts(const SdataCells& g, int gridCols)
 }
 
 bool bulkSetCounts(SdataCells& g, int gridCols, Color hand, const QString& value,
-                   const SdataLoop& loop, int* total)
+                   const LoopCtl& loop, int* total)
 {
     bool changed = false;
     *total = 0;
     for (int c = 0; c < gridCols; c += 2) {
         for (int r = 1; r <= kDataRows; ++r) {
-            loop.pass();
+            loop.doEvents();
             if (g.text(r, c).isEmpty())
                 continue;
             if (g.back(r, c) == hand) {
@@ -472,7 +464,7 @@ bool bulkSetCounts(SdataCells& g, int gridCols, Color hand, const QString& value
     return changed;
 }
 
-PmResult plusMinusCounts(SdataCells& g, int gridCols, int choice, int x, const SdataLoop& loop)
+PmResult plusMinusCounts(SdataCells& g, int gridCols, int choice, int x, const LoopCtl& loop)
 {
     PmResult res;
     // Checks and changes one count cell; false when the command must stop there.
@@ -495,8 +487,7 @@ PmResult plusMinusCounts(SdataCells& g, int gridCols, int choice, int x, const S
     for (int c = red ? 1 : 0; c < gridCols; c += 2) {
         const int cc = red ? c : c + 1;
         for (int r = 1; r <= kDataRows; ++r) {
-            loop.pass();
-            if (loop.stopped())
+            if (!loop.step())
                 break;
             if (g.back(r, c) != mark)
                 continue;
@@ -511,7 +502,7 @@ PmResult plusMinusCounts(SdataCells& g, int gridCols, int choice, int x, const S
     return res;
 }
 
-bool canAddOne(const SdataCells& g, int gridCols, const SdataLoop& loop, bool* stopped)
+bool canAddOne(const SdataCells& g, int gridCols, const LoopCtl& loop, bool* stopped)
 {
     *stopped = false;
     for (int c = 1; c < gridCols; c += 2) {
@@ -521,8 +512,7 @@ bool canAddOne(const SdataCells& g, int gridCols, const SdataLoop& loop, bool* s
             if (numberIn(g.text(r, c)) + 1 > kMaxCount)
                 return false;
         }
-        loop.pass();
-        if (loop.stopped()) {
+        if (!loop.step()) {
             *stopped = true;
             return false;
         }
@@ -530,7 +520,7 @@ bool canAddOne(const SdataCells& g, int gridCols, const SdataLoop& loop, bool* s
     return true;
 }
 
-int addOneToAll(SdataCells& g, int gridCols, const SdataLoop& loop)
+int addOneToAll(SdataCells& g, int gridCols, const LoopCtl& loop)
 {
     int n = 0;
     for (int c = 1; c < gridCols; c += 2) {
@@ -540,20 +530,19 @@ int addOneToAll(SdataCells& g, int gridCols, const SdataLoop& loop)
             g.setText(r, c, QString::number(numberIn(g.text(r, c)) + 1));
             ++n;
         }
-        loop.pass();
-        if (loop.stopped())
+        if (!loop.step())
             break;
     }
     return n;
 }
 
-ColourStats colourStats(const SdataCells& g, int gridCols, int choice, const SdataLoop& loop)
+ColourStats colourStats(const SdataCells& g, int gridCols, int choice, const LoopCtl& loop)
 {
     ColourStats s;
     const Color mark = choiceColor(choice);
     for (int c = 1; c < gridCols; c += 2) {
         for (int r = 1; r <= kDataRows; ++r) {
-            loop.pass();
+            loop.doEvents();
             const Color b = choice == 0 ? g.back(r, c) : g.back(r, c - 1);
             if (b == mark) {
                 ++s.n;
@@ -568,7 +557,7 @@ ColourStats colourStats(const SdataCells& g, int gridCols, int choice, const Sda
 
 // ---- the draw's candidates ------------------------------------------------------------
 
-CollectEnd collectCandidates(const SdataCells& g, int gridCols, int choice, const SdataLoop& loop,
+CollectEnd collectCandidates(const SdataCells& g, int gridCols, int choice, const LoopCtl& loop,
                              QStringList* work, int* count,
                              const std::function<void(int visited)>& visited)
 {
@@ -585,9 +574,9 @@ CollectEnd collectCandidates(const SdataCells& g, int gridCols, int choice, cons
                 const QString sum = g.text(r, sc);
                 const int weight = numberIn(g.text(r, cc));
                 for (int k = 0; k < weight; ++k) {
-                    loop.pass();
-                    if (loop.stoppedOrFailed())
-                        break;
+                    // Stopped: no further item, cell or progress.
+                    if (!loop.step())
+                        return CollectEnd::Done;
                     if (*count >= kMaxWorkItems)
                         return CollectEnd::TooMany;
                     work->append(sum);
@@ -598,8 +587,6 @@ CollectEnd collectCandidates(const SdataCells& g, int gridCols, int choice, cons
             if (visited)
                 visited(seen);
         }
-        if (loop.stoppedOrFailed())
-            break;
     }
     return CollectEnd::Done;
 }

@@ -4,9 +4,10 @@
 // hides. A cell's background colour is the only record of a mark, so every command
 // reads and writes cells through SdataCells, which the window's flex grid and the
 // plain GridData (tests, benchmarks) both implement. Every loop lets window messages
-// through and stops when the program ends or the window closes (SdataLoop).
+// through and stops when the program ends or the window closes (LoopCtl).
 
 #include "platform/colors.h"
+#include "core/loopctl.h"
 #include "platform/services.h"
 
 #include <QList>
@@ -54,25 +55,6 @@ struct CellPos {
     int col = 0;
 };
 CellPos placeOf(int n);
-
-// What a loop needs of its surroundings: a message pass and the flags that stop it.
-struct SdataLoop {
-    IPump* pump = nullptr;
-    const uint8_t* bytEnd = nullptr;
-    const uint8_t* bytSdataEnd = nullptr;
-    const uint8_t* bytErr = nullptr;   // only the draw's loops look at it
-
-    void pass() const
-    {
-        if (pump)
-            pump->doEvents();
-    }
-    bool stopped() const
-    {
-        return (bytEnd && *bytEnd == 1) || (bytSdataEnd && *bytSdataEnd == 1);
-    }
-    bool stoppedOrFailed() const { return stopped() || (bytErr && *bytErr == 1); }
-};
 
 // The cells and layout of the grid. Out-of-range cells read "" and colour 0 and
 // ignore writes.
@@ -167,19 +149,19 @@ struct SumCount {
 
 // The number of distinct sums 21..243 among the first `n` items, at most 222
 // (one histogram pass). -1 when the loop was stopped.
-int countDistinctSums(const QStringList& sums, int n, const SdataLoop& loop);
+int countDistinctSums(const QStringList& sums, int n, const LoopCtl& loop);
 
 // The sums of the first `n` items in ascending order with their counts, in one
 // histogram pass. False when a count does not fit in a byte (the caller's error
 // path) or the loop was stopped (*stopped set).
-bool countSums(const QStringList& sums, int n, const SdataLoop& loop, QList<SumCount>* out,
+bool countSums(const QStringList& sums, int n, const LoopCtl& loop, QList<SumCount>* out,
                int* maxCount, bool* stopped);
 
 // The grid that the never-seen-sum rebuild shows: every item of the sum pool, plus
 // in mode 1 each distinct past sum `x` more times (once per repetition). False on a
 // count above a byte or a stop (*stopped set). *total is the number of items counted.
 bool countPool(const QStringList& pool, const QStringList& pastSorted, int mode, int x,
-               const SdataLoop& loop, QList<SumCount>* out, int* total, bool* stopped);
+               const LoopCtl& loop, QList<SumCount>* out, int* total, bool* stopped);
 
 // ---- layout -------------------------------------------------------------------
 
@@ -187,35 +169,35 @@ bool countPool(const QStringList& pool, const QStringList& pastSorted, int mode,
 // background on the sum columns, the hidden spare column and row, and the current
 // cell at the spare corner. `whiteSpare` also paints the spare column white (the
 // rebuild does). False when the loop was stopped before the end.
-bool layoutGrid(SdataCells& g, int pairs, bool whiteSpare, const SdataLoop& loop);
+bool layoutGrid(SdataCells& g, int pairs, bool whiteSpare, const LoopCtl& loop);
 // Writes the first `limit` sums and counts in their cells. False when stopped.
-bool fillGrid(SdataCells& g, const QList<SumCount>& sums, int limit, const SdataLoop& loop);
+bool fillGrid(SdataCells& g, const QList<SumCount>& sums, int limit, const LoopCtl& loop);
 
 // ---- marks --------------------------------------------------------------------
 
 // Every data cell back to its plain background (the spare column included).
-void clearAllMarks(SdataCells& g, int gridCols, const SdataLoop& loop);
+void clearAllMarks(SdataCells& g, int gridCols, const LoopCtl& loop);
 // A release of a marking button: one cell toggles the hand mark, a rectangle marks
 // every unmarked sum in it. False (nothing done) when the press began in the header
 // row, the spare row or the spare column: the caller clears every mark then.
 bool markByMouse(SdataCells& g, int gridCols, int fromRow, int fromCol, int toRow, int toCol,
-                 Color hand, const SdataLoop& loop);
-void markAllGreen(SdataCells& g, int gridCols, const SdataLoop& loop);
-void clearColour(SdataCells& g, int gridCols, Color mark, const SdataLoop& loop);
+                 Color hand, const LoopCtl& loop);
+void markAllGreen(SdataCells& g, int gridCols, const LoopCtl& loop);
+void clearColour(SdataCells& g, int gridCols, Color mark, const LoopCtl& loop);
 
 // ---- red marks ----------------------------------------------------------------
 
 // Every count cell back to the count background, pair by pair down to the first
 // empty cell. False when stopped.
-bool clearCountBacks(SdataCells& g, int gridCols, const SdataLoop& loop);
+bool clearCountBacks(SdataCells& g, int gridCols, const LoopCtl& loop);
 // Marks red the count cell of every row that `meets` (given the sum and count
 // texts; the rule reads its parameters as they are at that row). `byCount`: the
 // examined cell is the count cell (rules 0 and 1), else the sum cell. Returns the
 // number of cells marked.
 int markRed(SdataCells& g, int gridCols, bool byCount,
             const std::function<bool(const QString& sum, const QString& count)>& meets,
-            const SdataLoop& loop);
-void removeRed(SdataCells& g, int gridCols, const SdataLoop& loop);
+            const LoopCtl& loop);
+void removeRed(SdataCells& g, int gridCols, const LoopCtl& loop);
 
 // ---- counts -------------------------------------------------------------------
 
@@ -225,7 +207,7 @@ int sumOfCounts(const SdataCells& g, int gridCols);
 // Sets the count of every sum marked `hand` to `value`; *total gets the sum of
 // all counts looked at. True when a count was changed.
 bool bulkSetCounts(SdataCells& g, int gridCols, Color hand, const QString& value,
-                   const SdataLoop& loop, int* total);
+                   const LoopCtl& loop, int* total);
 
 enum class PmStop { None, Above80, ZeroOrBelow };
 struct PmResult {
@@ -234,28 +216,29 @@ struct PmResult {
 };
 // Adds x to the counts of the colour choice (0 red, 1 green, 2 cyan, 3 pink),
 // stopping at the first count that would leave 1..80.
-PmResult plusMinusCounts(SdataCells& g, int gridCols, int choice, int x, const SdataLoop& loop);
+PmResult plusMinusCounts(SdataCells& g, int gridCols, int choice, int x, const LoopCtl& loop);
 
 // Whether every count can take 1 more (none above 80 afterwards); false also when
 // stopped (*stopped set).
-bool canAddOne(const SdataCells& g, int gridCols, const SdataLoop& loop, bool* stopped);
+bool canAddOne(const SdataCells& g, int gridCols, const LoopCtl& loop, bool* stopped);
 // Adds 1 to every count; the number of cells changed.
-int addOneToAll(SdataCells& g, int gridCols, const SdataLoop& loop);
+int addOneToAll(SdataCells& g, int gridCols, const LoopCtl& loop);
 
 struct ColourStats {
     int n = 0;
     int total = 0;
 };
 // The cells of a colour choice and the total of their counts (every data row).
-ColourStats colourStats(const SdataCells& g, int gridCols, int choice, const SdataLoop& loop);
+ColourStats colourStats(const SdataCells& g, int gridCols, int choice, const LoopCtl& loop);
 
 // ---- the draw's candidates -------------------------------------------------------
 
 enum class CollectEnd { Done, TooMany };
 // Appends each sum of the colour choice once per unit of its count to `work`,
 // counting the items in *count. `visited` runs after each non-empty cell looked at.
-// TooMany when the list would pass kMaxWorkItems.
-CollectEnd collectCandidates(const SdataCells& g, int gridCols, int choice, const SdataLoop& loop,
+// TooMany when the list would pass kMaxWorkItems; Done also when a step of `loop`
+// saw a stop (the caller asks the loop).
+CollectEnd collectCandidates(const SdataCells& g, int gridCols, int choice, const LoopCtl& loop,
                              QStringList* work, int* count,
                              const std::function<void(int visited)>& visited);
 

@@ -219,22 +219,14 @@ void frmEst::designControls()
 
 // ---- helpers ----------------------------------------------------------------------------
 
-bool frmEst::begin()
-{
-    if (app_.st.bytBusy == 1)
-        return false;
-    app_.st.bytBusy = 1;
-    return true;
-}
-
-void frmEst::end()
-{
-    app_.st.bytBusy = 0;
-}
-
 void frmEst::lock(bool on)
 {
     setEnabled(!on);
+}
+
+void frmEst::lockFor(CommandGuard& cmd)
+{
+    cmd.lock([this](bool on) { lock(on); });
 }
 
 void frmEst::info(const QString& text)
@@ -452,22 +444,22 @@ void frmEst::UpDown3_Change()
 
 void frmEst::Command6_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
-    lock(true);
+    CommandGuard cmd(app_.st, this);
+    lockFor(cmd);
     prcEstDefault();
     unloadWait(app_);
     if (bytEstJunbi == 1)
         msgBox(app_, QStringLiteral("デフォルトの値を表示しました。"), MsgIcon::Information);
-    lock(false);
-    end();
 }
 
 void frmEst::Command7_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
-    lock(true);
+    CommandGuard cmd(app_.st, this);
+    lockFor(cmd);
     Command4->setEnabled(true);
     doEvents(app_);
     unmarkAll();
@@ -489,51 +481,47 @@ void frmEst::Command7_Click()
         lblE[i]->setCaption(QString());
     }
     info(QStringLiteral("現在の設定状況を表示しました。"));
-    lock(false);
-    end();
 }
 
 void frmEst::Command9_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
-    lock(true);
+    CommandGuard cmd(app_.st, this);
+    lockFor(cmd);
     for (int i = 0; i < kNumbers; ++i)
         setMarked(i, true);
-    lock(false);
-    end();
 }
 
 void frmEst::Command11_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
-    lock(true);
+    CommandGuard cmd(app_.st, this);
+    lockFor(cmd);
     unmarkAll();
-    lock(false);
-    end();
 }
 
 void frmEst::Command12_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
-    lock(true);
+    CommandGuard cmd(app_.st, this);
+    lockFor(cmd);
     doEvents(app_);
     for (int i = 0; i < kNumbers; ++i) {
         setWeight(i, 1);
         lblE[i]->setCaption(QString());
     }
     info(QStringLiteral("すべてを1に設定しました。"));
-    lock(false);
-    end();
 }
 
 void frmEst::Command18_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
-    lock(true);
+    CommandGuard cmd(app_.st, this);
+    lockFor(cmd);
     doEvents(app_);
     bool blocked = false;
     for (int i = 0; i < kNumbers && !blocked; ++i)
@@ -545,20 +533,18 @@ void frmEst::Command18_Click()
         for (int i = 0; i < kNumbers; ++i)
             Upd[i]->setValue(Upd[i]->value() + 10);
     }
-    lock(false);
-    end();
 }
 
 void frmEst::Command13_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     if (Text1->text().isEmpty()) {
         info(QStringLiteral("コマンドの左側のテキストボックスに数値を入力して下さい。"));
-        end();
         return;
     }
-    lock(true);
+    lockFor(cmd);
     doEvents(app_);
     // The weight as a plain decimal ("007" is 7), as the weight files hold it.
     const int v = int(vbVal(Text1->text()));
@@ -568,8 +554,6 @@ void frmEst::Command13_Click()
         setWeight(i, v);
         lblE[i]->setCaption(QString());
     }
-    lock(false);
-    end();
 }
 
 void frmEst::prcKyouchouPlus()
@@ -582,16 +566,17 @@ void frmEst::prcKyouchouPlus()
 
 void frmEst::Command15_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     prcKyouchouPlus();
-    end();
 }
 
 void frmEst::Command16_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     doEvents(app_);
     bool low = false;
     for (int i = 0; i < kNumbers && !low; ++i)
@@ -602,20 +587,19 @@ void frmEst::Command16_Click()
             if (marked(i) && Upd[i]->value() > 1)
                 Upd[i]->setValue(Upd[i]->value() - 1);
     }
-    end();
 }
 
 // ---- marks and the memo -----------------------------------------------------------------
 
 void frmEst::Command23_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     doEvents(app_);
     const weights::Marks mine = marksShown();
     if (std::find(mine.begin(), mine.end(), true) == mine.end()) {
         info(QStringLiteral("色選択が見つかりませんでした。"));
-        end();
         return;
     }
     bringUpMemo(app_);
@@ -624,7 +608,6 @@ void frmEst::Command23_Click()
         unloadWait(app_);
         if (msgBox(app_, QStringLiteral("メモに色選択がありますが、そのまま上書きしますか？"), MsgIcon::Question,
                    MsgButtons::YesNoCancel) != MsgAnswer::Yes) {
-            end();
             return;
         }
     }
@@ -633,18 +616,17 @@ void frmEst::Command23_Click()
     for (int i = 0; i < kNumbers; ++i)
         out[i] = mine[i];
     writeMemoMarks(app_, out);
-    end();
 }
 
 void frmEst::Command24_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     bringUpMemo(app_);
     doEvents(app_);
     if (!anyMemoMark(app_)) {
         info(QStringLiteral("色選択が見つかりませんでした。"));
-        end();
         return;
     }
     doEvents(app_);
@@ -653,7 +635,6 @@ void frmEst::Command24_Click()
         unloadWait(app_);
         if (msgBox(app_, QStringLiteral("橙色選択がありますが、そのまま上書きしますか？"), MsgIcon::Question,
                    MsgButtons::YesNoCancel) != MsgAnswer::Yes) {
-            end();
             return;
         }
     }
@@ -661,23 +642,22 @@ void frmEst::Command24_Click()
     const MemoMarkSet memo = readMemoMarks(app_);
     for (int i = 0; i < kNumbers; ++i)
         setMarked(i, memo[i]);
-    end();
 }
 
 void frmEst::Command8_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     bringUpMemo(app_);
-    end();
 }
 
 void frmEst::Command2_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     unload(UnloadMode::Code);
-    end();
 }
 
 void frmEst::Command22_Click()
@@ -701,9 +681,10 @@ bool frmEst::timedCoinTwo()
 
 void frmEst::Command10_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
-    lock(true);
+    CommandGuard cmd(app_.st, this);
+    lockFor(cmd);
     doEvents(app_);
     const double threshold = vbVal(Label1->caption());
     for (int i = 0; i < kNumbers; ++i) {
@@ -711,8 +692,6 @@ void frmEst::Command10_Click()
         if (threshold <= weight(i))
             setMarked(i, true);
     }
-    lock(false);
-    end();
 }
 
 void frmEst::prcJouiSentaku()
@@ -734,12 +713,11 @@ void frmEst::prcJouiSentaku()
 
 void frmEst::Command14_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
-    lock(true);
+    CommandGuard cmd(app_.st, this);
+    lockFor(cmd);
     prcJouiSentaku();
-    lock(false);
-    end();
 }
 
 void frmEst::prcKyouchou()
@@ -777,8 +755,8 @@ void frmEst::emphasis(bool mouse)
     // flag, so one press never runs the emphasis twice.
     if (!mouse && CommandGuard::clickEndsPress(st))
         return;
-    begin();
-    lock(true);
+    CommandGuard cmd(st, this);
+    lockFor(cmd);
     if (app_.fMain && app_.fMain->List1.size() > weights::kBoxLimit) {
         info(QStringLiteral("確率のリストが限界値近くになりました。"));
     } else {
@@ -795,8 +773,7 @@ void frmEst::emphasis(bool mouse)
             warn(QStringLiteral("実行中にエラーしました。"));
         }
     }
-    lock(false);
-    end();
+    cmd.finish();
     if (mouse)
         CommandGuard::ranOnPress(st);
 }
@@ -824,34 +801,32 @@ void frmEst::prcEstTekiyou()
 
 void frmEst::Command4_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     const qsizetype boxSize = app_.fMain ? app_.fMain->List1.size() : 0;
     if (boxSize > weights::kBoxLimit) {
         info(kLimitMessage);
-        end();
         return;
     }
     doEvents(app_);
     if (weights::weightSum(weightsShown()) > weights::kBoxLimit) {
         info(kLimitMessage);
-        end();
         return;
     }
-    lock(true);
+    lockFor(cmd);
     Command4->setEnabled(false);
     prcEstTekiyou();
     clearChanges();
     app_.st.bytKakurituSettei = 1;
-    lock(false);
-    end();
 }
 
 void frmEst::Command1_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
-    lock(true);
+    CommandGuard cmd(app_.st, this);
+    lockFor(cmd);
     QString refusal;
     for (int i = 0; i < kNumbers && refusal.isEmpty(); ++i)
         if (Upd[i]->value() > weights::kWeightMax || weight(i) > weights::kWeightMax)
@@ -862,8 +837,6 @@ void frmEst::Command1_Click()
         refusal = kLimitShort;
     if (!refusal.isEmpty()) {
         info(refusal);
-        lock(false);
-        end();
         return;
     }
     if (Command4->enabled()) {
@@ -872,9 +845,8 @@ void frmEst::Command1_Click()
         // must ask first, as after an apply.
         app_.st.bytKakurituSettei = 1;
     }
-    lock(false);
+    cmd.unlock();
     unload(UnloadMode::Code);
-    end();
 }
 
 void frmEst::prcKantanHozon()
@@ -895,12 +867,11 @@ void frmEst::prcKantanHozon()
 
 void frmEst::Command3_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
-    lock(true);
+    CommandGuard cmd(app_.st, this);
+    lockFor(cmd);
     prcKantanHozon();
-    lock(false);
-    end();
 }
 
 frmEst::ReadEnd frmEst::readWeightFile(const QString& path)
@@ -949,10 +920,11 @@ void frmEst::prcKantanOpen()
 void frmEst::Command5_Click()
 {
     AppState& st = app_.st;
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     info(kMayHoldUnseen);
-    lock(true);
+    lockFor(cmd);
     doEvents(app_);
     unmarkAll();
     Command4->setEnabled(true);
@@ -963,26 +935,23 @@ void frmEst::Command5_Click()
         doEvents(app_);
         clearChanges();
     }
-    lock(false);
-    end();
 }
 
 void frmEst::Command20_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     info(kMayHoldUnseen);
     const QString path = app_.svc.dialogs
                              ? app_.svc.dialogs->openFileName(QStringLiteral("ファイルを開く"), app_.st.strAppPath,
                                                               kHkzFilter)
                              : QString();
     if (path.isEmpty() || QFileInfo(path).size() == 0) {
-        end();
         return;
     }
     if (path.right(4) != QStringLiteral(".hkz")) {
         warn(QStringLiteral("ファイルの拡張子が「.hkz」ではありません。"));
-        end();
         return;
     }
     switch (readWeightFile(path)) {
@@ -997,18 +966,17 @@ void frmEst::Command20_Click()
         warn(QStringLiteral("ファイルを開く作業に失敗しました。"));
         break;
     }
-    end();
 }
 
 void frmEst::Command21_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     // Refused before the file is chosen, so no file is replaced by one the screen
     // could not open again.
     if (const QString refusal = weights::weightFileRefusal(weightsShown()); !refusal.isEmpty()) {
         warn(refusal);
-        end();
         return;
     }
     const QString path = app_.svc.dialogs
@@ -1016,13 +984,11 @@ void frmEst::Command21_Click()
                                                               QStringLiteral("HKZファイル(*.hkz)|*.hkz;*.hkz"))
                              : QString();
     if (path.isEmpty()) {
-        end();
         return;
     }
     if (path.right(4) != QStringLiteral(".hkz")) {
         QApplication::beep();
         warn(QStringLiteral("拡張子が「.hkz」ではありません"));
-        end();
         return;
     }
     doEvents(app_);
@@ -1030,7 +996,6 @@ void frmEst::Command21_Click()
     doEvents(app_);
     if (!writeTextFile(path, text))
         warn(QStringLiteral("ファイル保存エラー"));
-    end();
 }
 
 // ---- closing ---------------------------------------------------------------------------
@@ -1041,7 +1006,7 @@ void frmEst::Form_QueryUnload(bool&, UnloadMode)
         app_.fMain->List2.clear();
     if (Form* kosu = FormRegistry::find(QStringLiteral("frmKosu")))
         kosu->setEnabled(true);
-    app_.st.bytBusy = 0;
+    CommandGuard::clearBusy(app_.st);
 }
 
 void wireWeightScreens(App& app)

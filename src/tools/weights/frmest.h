@@ -13,6 +13,8 @@
 
 namespace hk {
 
+class CommandGuard;
+
 constexpr Color kWeightMarked = 0x80C0FF;
 
 class frmEst : public Form {
@@ -122,9 +124,9 @@ protected:
     void Form_QueryUnload(bool& cancel, UnloadMode mode) override;
 
 private:
-    bool begin();
-    void end();
     void lock(bool on);
+    // The command's controls stay locked until the command ends, however it ends.
+    void lockFor(CommandGuard& cmd);
     // Sets the weight label and its spinner together, so the change label gains
     // nothing; a value the spinner cannot hold stays in the label.
     void setWeight(int i, int w);

@@ -185,19 +185,6 @@ void frmTk::designControls()
 
 // ---- helpers ----------------------------------------------------------------------------
 
-bool frmTk::begin()
-{
-    if (app_.st.bytBusy == 1)
-        return false;
-    app_.st.bytBusy = 1;
-    return true;
-}
-
-void frmTk::end()
-{
-    app_.st.bytBusy = 0;
-}
-
 void frmTk::info(const QString& text)
 {
     unloadWait(app_);
@@ -398,33 +385,34 @@ void frmTk::editMarked(Edit kind, TextBox* box)
 void frmTk::Command4_Click()
 {
     app_.st.bytMouseDown = 0;
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     editMarked(Edit::Plus, Text1);
-    end();
 }
 
 void frmTk::Command5_Click()
 {
     app_.st.bytMouseDown = 0;
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     editMarked(Edit::Minus, Text2);
-    end();
 }
 
 void frmTk::Command9_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     editMarked(Edit::Set, Text3);
-    end();
 }
 
 void frmTk::Command12_Click()
 {
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     doEvents(app_);
     for (int i = 0; i < kNumbers; ++i)
         setMarked(i, false);
@@ -432,38 +420,37 @@ void frmTk::Command12_Click()
     for (int i = 0; i < kNumbers; ++i)
         if (count(i) >= app_.st.intTkIjou)
             setMarked(i, true);
-    end();
 }
 
 void frmTk::Command6_Click()
 {
     app_.st.bytMouseDown = 0;
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     doEvents(app_);
     for (int i = 0; i < kNumbers; ++i)
         setMarked(i, true);
-    end();
 }
 
 void frmTk::Command7_Click()
 {
     app_.st.bytMouseDown = 0;
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     prcTkColorClear();
-    end();
 }
 
 void frmTk::Command8_Click()
 {
     app_.st.bytMouseDown = 0;
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     prcTkColorClear();
     prcTkHyouji();
     info(QStringLiteral("デフォルトに戻しました。"));
-    end();
 }
 
 // ---- the memo ---------------------------------------------------------------------------
@@ -471,8 +458,9 @@ void frmTk::Command8_Click()
 void frmTk::Command13_Click()
 {
     app_.st.bytMouseDown = 0;
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     doEvents(app_);
     MemoMarkSet mine{};
     bool any = false;
@@ -480,7 +468,6 @@ void frmTk::Command13_Click()
         any |= (mine[i] = marked(i));
     if (!any) {
         info(QStringLiteral("色選択が見つかりませんでした。"));
-        end();
         return;
     }
     bringUpMemo(app_);
@@ -489,22 +476,20 @@ void frmTk::Command13_Click()
         unloadWait(app_);
         if (msgBox(app_, QStringLiteral("メモに色選択がありますが、そのまま上書きしますか？"), MsgIcon::Question,
                    MsgButtons::YesNoCancel) != MsgAnswer::Yes) {
-            end();
             return;
         }
     }
     doEvents(app_);
     writeMemoMarks(app_, mine);
-    end();
 }
 
 void frmTk::Command2_Click()
 {
     app_.st.bytMouseDown = 0;
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     bringUpMemo(app_);
-    end();
 }
 
 void frmTk::Command11_Click()
@@ -529,11 +514,15 @@ void frmTk::setRaiseControls(bool on)
 
 void frmTk::prcTkKakurituUp()
 {
-    const LoopCtl ctl{app_.svc.pump, &app_.st.bytEnd, nullptr};
+    // A close of the window (bytTkStop) ends the pass at the step where it is seen,
+    // like the program's end: the pass then appends nothing.
+    const LoopCtl ctl{app_.svc.pump, &app_.st.bytEnd, nullptr, &bytTkStop};
     // The labels take the lowered counts once, and only when they all came down.
     weights::Counts c = countsShown();
     const weights::Counts before = c;
-    if (weights::lowerToOne(c, ctl) && c != before)
+    if (!weights::lowerToOne(c, ctl))
+        return;
+    if (c != before)
         writeCounts(c);
     QStringList* extras = app_.fMain ? &app_.fMain->lst1Temp : nullptr;
     if (!extras)
@@ -554,26 +543,26 @@ void frmTk::raise(bool mouse)
         return;
     if (!mouse && CommandGuard::clickEndsPress(st))
         return;
-    st.bytBusy = 1;
-    bytTkStop = 0;
-    Shape2->setWidth(0);
-    setRaiseControls(false);
-    doEvents(app_);
-
+    runRaise();
     // The press that ran the raise is followed by its click: that click only
     // clears the flag, whatever way the raise ended.
-    auto finish = [&] {
-        setRaiseControls(true);
-        st.bytBusy = 0;
-        if (mouse)
-            CommandGuard::ranOnPress(st);
-    };
+    if (mouse)
+        CommandGuard::ranOnPress(st);
+}
+
+void frmTk::runRaise()
+{
+    AppState& st = app_.st;
+    CommandGuard cmd(st, this);
+    bytTkStop = 0;
+    Shape2->setWidth(0);
+    cmd.lock([this](bool on) { setRaiseControls(!on); });
+    doEvents(app_);
 
     const QString refusal = weights::raiseRefusal(countsShown());
     if (!refusal.isEmpty()) {
         info(refusal);
         bytTkStop = 0;
-        finish();
         return;
     }
 
@@ -583,13 +572,12 @@ void frmTk::raise(bool mouse)
     const int stepWidth = passes > 0 ? Shape1->width() / passes : Shape1->width();
     for (int j = 1; j <= passes; ++j) {
         prcTkKakurituUp();
-        Shape2->setWidth(std::min(Shape1->width(), Shape2->width() + stepWidth));
         if (bytTkStop == 1 || st.bytEnd == 1)
             break;
+        Shape2->setWidth(std::min(Shape1->width(), Shape2->width() + stepWidth));
     }
     if (bytTkStop == 1 || st.bytEnd == 1) {
         bytTkStop = 0;
-        finish();
         return;
     }
     Shape2->setWidth(Shape1->width());
@@ -597,7 +585,6 @@ void frmTk::raise(bool mouse)
     st.bytKakurituSettei = 1;
     st.bytTkUp = 1;
     Command10->setEnabled(true);
-    finish();
 }
 
 void frmTk::Command3_MouseDown(int button)
@@ -618,15 +605,15 @@ void frmTk::Command10_Click()
 {
     AppState& st = app_.st;
     st.bytMouseDown = 0;
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     if (app_.fMain)
         app_.fMain->lst1Temp.clear();
     Shape2->setWidth(0);
     info(QStringLiteral("「確率アップの取り消し」を行いました。"));
     Command10->setEnabled(false);
     st.bytTkUp = 0;
-    end();
 }
 
 // ---- closing and resizing ----------------------------------------------------------------
@@ -634,11 +621,11 @@ void frmTk::Command10_Click()
 void frmTk::Command1_Click()
 {
     app_.st.bytMouseDown = 0;
-    if (!begin())
+    if (app_.st.bytBusy == 1)
         return;
+    CommandGuard cmd(app_.st, this);
     bytTkStop = 1;
     unload(UnloadMode::Code);
-    end();
 }
 
 void frmTk::Form_QueryUnload(bool&, UnloadMode)
@@ -647,7 +634,7 @@ void frmTk::Form_QueryUnload(bool&, UnloadMode)
     if (Form* details = FormRegistry::find(kDetails))
         details->setEnabled(true);
     app_.st.bytErr = 0;
-    app_.st.bytBusy = 0;
+    CommandGuard::clearBusy(app_.st);
 }
 
 void frmTk::changeEvent(QEvent* e)

@@ -93,12 +93,11 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
-    bool begin();
-    void end();
     void valueFilter(TextBox* box);
     enum class Edit { Plus, Minus, Set };
     void editMarked(Edit kind, TextBox* box);
     void raise(bool mouse);
+    void runRaise();
     void setRaiseControls(bool on);
     void writeCounts(const weights::Counts& c);
     void info(const QString& text);

@@ -184,11 +184,10 @@ bool lowerToOne(Counts& counts, const LoopCtl& ctl)
 {
     Counts c = counts;
     for (;;) {
-        ctl.doEvents();
+        if (!ctl.step())
+            return false;
         if (*std::min_element(c.begin(), c.end()) <= 1)
             break;
-        if (ctl.ending())
-            return false;
         for (int& v : c)
             --v;
     }
@@ -202,12 +201,11 @@ bool appendExtras(const Counts& counts, QStringList& extras, const LoopCtl& ctl)
         return false;
     QStringList gathered;
     for (int i = 0; i < kNumbers; ++i) {
-        ctl.doEvents();
+        if (!ctl.step())
+            return false;
         const QString t = numberText(i + 1);
         for (int k = 0; k < counts[i]; ++k)
             gathered.append(t);
-        if (ctl.ending() && i + 1 < kNumbers)
-            return false;
     }
     extras.append(gathered);
     return true;

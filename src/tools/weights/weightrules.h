@@ -4,7 +4,7 @@
 // weights, the weight files, the top-N selection with its random tie-break, the
 // emphasis steps and the statistics screen's raise.
 
-#include "history/loopctl.h"
+#include "core/loopctl.h"
 
 #include <QList>
 #include <QString>
@@ -92,13 +92,13 @@ constexpr int kExtraLimit = 3000;
 // it; empty when every count lies in 2..100.
 QString raiseRefusal(const Counts& counts);
 // Lowers every count by (smallest - 1), so that the smallest becomes 1, one unit
-// a round with one pump of `ctl` before each round. The application ending while
-// it lowers leaves the counts as they were: false then.
+// a round with one step of `ctl` before each round. A stop seen at any step leaves
+// the counts as they were: false then.
 bool lowerToOne(Counts& counts, const LoopCtl& ctl = {});
 // Appends each number's text to `extras` as many times as its count, in number
-// order, with one pump of `ctl` before each number. False (nothing appended) when
-// `extras` already holds more than the limit, or when the application ends before
-// the last number: the texts are gathered aside and appended whole.
+// order, with one step of `ctl` before each number. False (nothing appended) when
+// `extras` already holds more than the limit, or when a stop is seen at any step:
+// the texts are gathered aside and appended whole.
 bool appendExtras(const Counts& counts, QStringList& extras, const LoopCtl& ctl = {});
 
 } // namespace hk::weights

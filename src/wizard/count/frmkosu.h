@@ -12,7 +12,7 @@
 //   frmkosu_kanou*.cpp      the rough feasibility check
 
 #include "core/screens.h"
-#include "history/loopctl.h"
+#include "core/loopctl.h"
 #include "wizard/count/kosupanel_openers.h"
 #include "platform/controls.h"
 #include "platform/form.h"
@@ -509,7 +509,8 @@ private:
     void selectNextDrawLabel(Label* label);
     uint8_t shownStatistic() const;
     void paintPair(int i, Color c);
-    bool statGuard();
+    // Clears the selections and marks; true while another command runs.
+    bool statRefused();
     void showPanelWait(bool endButton);
     void showAgain();
     void endProgram();

@@ -5,6 +5,7 @@
 #include "wizard/count/frmkosu.h"
 
 #include "core/app.h"
+#include "core/commandguard.h"
 #include "core/frmwait.h"
 #include "core/msg.h"
 #include "core/settings.h"
@@ -132,7 +133,7 @@ void frmKosu::Command1_Click()
     prcKosuSelClear();
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     st.bytSdataKettei = 0;
     frmMain* m = app_.fMain;
 
@@ -145,7 +146,7 @@ void frmKosu::Command1_Click()
         if (m)
             m->List2.clear();
         st.bytErr = 0;
-        st.bytBusy = 0;
+        cmd.finish();
         return;
     }
     if (v.jgiStored) {
@@ -154,7 +155,7 @@ void frmKosu::Command1_Click()
             unloadWait(app_);
             st.bytErr = 0;
             st.bytJgiCnt = 0;
-            st.bytBusy = 0;
+            cmd.finish();
             return;
         }
     }
@@ -164,7 +165,7 @@ void frmKosu::Command1_Click()
             msgBox(app_, v.message, MsgIcon::Information);
         if (m)
             m->List2.clear();
-        st.bytBusy = 0;
+        cmd.finish();
         return;
     }
     doEvents(app_);
@@ -197,12 +198,12 @@ void frmKosu::Command1_Click()
         if (st.bytErr == 1) {
             backToScreen();
             st.bytErr = 0;
-            st.bytBusy = 0;
+            cmd.finish();
             return;
         }
         if (st.bytEnd == 1) {
             unloadWait(app_);
-            st.bytBusy = 0;
+            cmd.finish();
             return;
         }
         if (bytKanou == 0) {
@@ -225,19 +226,19 @@ void frmKosu::Command1_Click()
             if (st.bytErr == 1) {
                 backToScreen();
                 st.bytErr = 0;
-                st.bytBusy = 0;
+                cmd.finish();
                 return;
             }
             if (st.bytEnd == 1) {
                 unloadWait(app_);
-                st.bytBusy = 0;
+                cmd.finish();
                 return;
             }
         }
         unloadWait(app_);
         if (bytKanou == 0) {
             backToScreen();
-            st.bytBusy = 0;
+            cmd.finish();
             return;
         }
         bytKanou = 0;
@@ -273,7 +274,6 @@ void frmKosu::Command1_Click()
         m->raise();
         app_.svc.desktop ? app_.svc.desktop->setAlwaysOnTop(m, st.bytTemae == 1) : void();
     }
-    st.bytBusy = 0;
 }
 
 // What the checks settled goes into the shared state and the boxes, also when a
@@ -432,7 +432,7 @@ void frmKosu::sortTypedBox(TextBox* box, uint8_t& count, const QString& duplicat
     items.clear();
     st.bytErr = 1;
     count = 0;
-    st.bytBusy = 0;
+    CommandGuard::clearBusy(st);
 }
 
 void frmKosu::prcKnkkGkFksSort()

@@ -6,6 +6,7 @@
 #include "wizard/count/frmkosu.h"
 
 #include "core/app.h"
+#include "core/commandguard.h"
 #include "core/memomarks.h"
 #include "core/msg.h"
 #include "core/waits.h"
@@ -481,7 +482,7 @@ void frmKosu::Command16_Click()
     AppState& st = app_.st;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     prcKosuSelClear();
     if (!fncFormLoaded(app_, QStringLiteral("frmMemo")) && showWindow(app_, QStringLiteral("frmMemo")))
         prcWaitMemo(app_);
@@ -497,7 +498,7 @@ void frmKosu::Command16_Click()
         unloadWait(app_);
         if (st.bytEnd == 0)
             msgBox(app_, QStringLiteral("「メモ」に数値のチェックが一つもありません。"), MsgIcon::Information);
-        st.bytBusy = 0;
+        cmd.finish();
         return;
     }
     if (anyTicked && st.bytEnd == 0) {
@@ -515,7 +516,6 @@ void frmKosu::Command16_Click()
         if (marked[size_t(i)])
             Check9[i]->setValue(1);
     Check10->setValue(1);
-    st.bytBusy = 0;
 }
 
 // ---- option groups ----------------------------------------------------------------
@@ -773,7 +773,7 @@ static void addToList(App& app, frmKosu& f, const NumberList& n, bool resetFirst
         f.prcKosuSelClear();
     if (n.text->text().isEmpty())
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, &f);
     if (!resetFirst)
         f.prcKosuSelClear();
     const int v = n.text->text().toInt();
@@ -802,7 +802,6 @@ static void addToList(App& app, frmKosu& f, const NumberList& n, bool resetFirst
         if (n.list->listCount() >= 38)
             n.add->setEnabled(false);
     }
-    st.bytBusy = 0;
 }
 
 void frmKosu::cmd1Mini_Click()
@@ -858,7 +857,7 @@ static void deleteFromList(App& app, frmKosu& f, ListBox* list, QString& joined,
     AppState& st = app.st;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, &f);
     const int selected = list->listIndex();
     f.prcKosuSelClear();
     if (list->listCount() == 1) {
@@ -878,7 +877,6 @@ static void deleteFromList(App& app, frmKosu& f, ListBox* list, QString& joined,
         cnt->setCaption(QStringLiteral("%1/38").arg(list->listCount()));
         add->setEnabled(true);
     }
-    st.bytBusy = 0;
 }
 
 void frmKosu::Command20_Click()
@@ -1002,9 +1000,8 @@ void frmKosu::lblI_Click(int index)
     prcKosuSelClear();
     if (app_.st.bytBusy == 1)
         return;
-    app_.st.bytBusy = 1;
+    CommandGuard cmd(app_.st, this);
     Option2[index == 0 ? 0 : index <= 2 ? 1 : index <= 5 ? 2 : 3]->setValue(true);
-    app_.st.bytBusy = 0;
 }
 
 } // namespace hk

@@ -5,6 +5,7 @@
 #include "wizard/count/frmkosu.h"
 
 #include "core/app.h"
+#include "core/commandguard.h"
 #include "core/files.h"
 #include "core/frmwait.h"
 #include "core/memomarks.h"
@@ -623,7 +624,7 @@ void frmKosu::Command3_Click()
     prcKosuSelClear();
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     st.bytWizStep = 3;
     doEvents(app_);
     if (Text1->text().isEmpty())
@@ -701,7 +702,6 @@ void frmKosu::Command3_Click()
     }
     st.bytKosuUnload = 1;
     unload();
-    st.bytBusy = 0;
 }
 
 void frmKosu::Command4_Click()
@@ -718,7 +718,7 @@ void frmKosu::Command11_Click()
     prcKosuSelClear();
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     if (showWindow(app_, QStringLiteral("frmEst"))) {
         prcWaitEst(app_);
         if (st.bytErr == 1) {
@@ -727,7 +727,6 @@ void frmKosu::Command11_Click()
                 f->unload();
         }
     }
-    st.bytBusy = 0;
 }
 
 void frmKosu::Command12_Click()
@@ -736,9 +735,8 @@ void frmKosu::Command12_Click()
     prcKosuSelClear();
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     bringUpMemo(app_);
-    st.bytBusy = 0;
 }
 
 void frmKosu::Command13_Click()
@@ -747,9 +745,9 @@ void frmKosu::Command13_Click()
     prcKosuSelClear();
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     if (!showWindow(app_, QStringLiteral("frmDmh"))) {
-        st.bytBusy = 0;
+        cmd.finish();
         return;
     }
     prcWaitDmh(app_);
@@ -758,7 +756,7 @@ void frmKosu::Command13_Click()
             f->unload();
         st.bytErr = 0;
     } else {
-        st.bytBusy = 0;
+        cmd.finish();
     }
 }
 
@@ -768,9 +766,8 @@ void frmKosu::Command15_Click()
     prcKosuSelClear();
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     prcDataFolderOpen(app_);
-    st.bytBusy = 0;
 }
 
 void frmKosu::Command23_Click()
@@ -779,10 +776,9 @@ void frmKosu::Command23_Click()
     prcKosuSelClear();
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     if (showWindow(app_, QStringLiteral("frmSearch")))
         prcWaitSearch(app_);
-    st.bytBusy = 0;
 }
 
 void frmKosu::Command24_Click()

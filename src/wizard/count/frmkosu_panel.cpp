@@ -5,6 +5,7 @@
 #include "wizard/count/frmkosu.h"
 
 #include "core/app.h"
+#include "core/commandguard.h"
 #include "core/msg.h"
 #include "core/waits.h"
 #include "history/fillers.h"
@@ -227,10 +228,10 @@ void frmKosu::tableList_Click(ListBox* list)
     prcKosuSelClear();
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     if (list != List1 && list != List6 && st.bytJknFromList == 1) {
         st.bytJknFromList = 0;
-        st.bytBusy = 0;
+        cmd.finish();
         return;
     }
     const int r = list->listIndex();
@@ -239,7 +240,6 @@ void frmKosu::tableList_Click(ListBox* list)
             other->setListIndex(r);
     }
     restNextDrawLabels();
-    st.bytBusy = 0;
 }
 
 ListBox* frmKosu::pairedList(Label* nextLabel) const
@@ -372,22 +372,20 @@ void frmKosu::paintPair(int i, Color c)
     lblB[i]->setBackColor(c);
 }
 
-bool frmKosu::statGuard()
+bool frmKosu::statRefused()
 {
     prcKosuSelClear();
     prcKosuLabelColorReset();
-    if (app_.st.bytBusy == 1)
-        return false;
-    app_.st.bytBusy = 1;
-    return true;
+    return CommandGuard::busy(app_.st);
 }
 
 void frmKosu::Option5_Click(int index)
 {
     (void)index;
     AppState& st = app_.st;
-    if (!statGuard())
+    if (statRefused())
         return;
+    CommandGuard cmd(app_.st, this);
     doEvents(app_);
     switch (st.bytTokeiMode) {
     case 0:
@@ -419,12 +417,10 @@ void frmKosu::Option5_Click(int index)
     }
     if (!stop() && !prcKosuTkSet(app_, app_.screens))
         st.bytErr = 1;
-    if (!stop() && prcBunpuSet(app_, app_.screens)) {
-        st.bytBusy = 0;
+    if (!stop() && prcBunpuSet(app_, app_.screens))
         return;
-    }
     unloadWait(app_);
-    st.bytBusy = 0;
+    cmd.finish();
     msgBox(app_, QStringLiteral("何らかのエラーです、終了します。"), MsgIcon::Exclamation);
     st.bytEndErr = 1;
     if (app_.unloadMain)
@@ -434,8 +430,9 @@ void frmKosu::Option5_Click(int index)
 void frmKosu::statLabel_Click(Part part, int index)
 {
     AppState& st = app_.st;
-    if (!statGuard())
+    if (statRefused())
         return;
+    CommandGuard cmd(app_.st, this);
     const uint8_t mode = st.bytTokeiMode;
     if (mode == 0 || (mode == 1 && index < 38)) {
         paintPair(index, lblH[index]->backColor() == kWhite ? kMark : kWhite);
@@ -445,13 +442,13 @@ void frmKosu::statLabel_Click(Part part, int index)
         else
             paintPair(index, lblH[index]->backColor() == kWhite ? kMark : kWhite);
     }
-    st.bytBusy = 0;
 }
 
 void frmKosu::Command10_Click()
 {
-    if (!statGuard())
+    if (statRefused())
         return;
+    CommandGuard cmd(app_.st, this);
     const int threshold = Label58->caption().trimmed().toInt();
     doEvents(app_);
     const int pairs = statPairsInUse(app_.st.bytTokeiMode);
@@ -460,24 +457,24 @@ void frmKosu::Command10_Click()
         if (statCount(lblB[i]->caption()) >= threshold)
             paintPair(i, kMark);
     }
-    app_.st.bytBusy = 0;
 }
 
 void frmKosu::Command9_Click()
 {
-    if (!statGuard())
+    if (statRefused())
         return;
+    CommandGuard cmd(app_.st, this);
     doEvents(app_);
     const int pairs = statPairsInUse(app_.st.bytTokeiMode);
     for (int i = 0; i < pairs; ++i)
         paintPair(i, kMark);
-    app_.st.bytBusy = 0;
 }
 
 void frmKosu::Command2_Click()
 {
-    if (!statGuard())
+    if (statRefused())
         return;
+    CommandGuard cmd(app_.st, this);
     doEvents(app_);
     const uint8_t mode = app_.st.bytTokeiMode;
     const int pairs = statPairsInUse(mode);
@@ -488,7 +485,6 @@ void frmKosu::Command2_Click()
         for (int i = 38; i < 43; ++i)
             paintPair(i, kStatGrey);
     }
-    app_.st.bytBusy = 0;
 }
 
 void frmKosu::UpDown21_Change()

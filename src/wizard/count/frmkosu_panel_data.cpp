@@ -5,6 +5,7 @@
 #include "wizard/count/frmkosu.h"
 
 #include "core/app.h"
+#include "core/commandguard.h"
 #include "core/files.h"
 #include "core/frmwait.h"
 #include "core/msg.h"
@@ -139,7 +140,7 @@ void frmKosu::weekdayCommand(int youbi)
             return;
         weightsAnswered_ = true;
     }
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     doEvents(app_);
     if (youbi == 0) {
         bytGetuMokuCmd = 1;
@@ -189,7 +190,6 @@ void frmKosu::weekdayCommand(int youbi)
     }
     if (youbi == 0)
         bytGetuMokuCmd = 0;
-    st.bytBusy = 0;
 }
 
 // Refills the table from the chosen data set; false when a routine failed or the
@@ -402,11 +402,11 @@ void frmKosu::Command8_Click()
     prcKosuLabelColorReset();
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     if (List4->list(1).isEmpty()) {
         unloadWait(app_);
         msgBox(app_, QStringLiteral("絞り込むリストが1行もしくはそれ未満です。"), MsgIcon::Information);
-        st.bytBusy = 0;
+        cmd.finish();
         return;
     }
     showPanelWait(false);
@@ -428,7 +428,7 @@ void frmKosu::Command8_Click()
         showAgain();
         st.bytKosuGamen = 1;
         emptyScratch();
-        st.bytBusy = 0;
+        cmd.finish();
     };
     auto trail = [&] {
         placeRight(Label42, Label31, 50);
@@ -507,7 +507,7 @@ void frmKosu::Command8_Click()
         showWindow(app_, QStringLiteral("frmSosu"));
         prcWaitSosu(app_);
         st.bytSosuGamen = 1;
-        st.bytBusy = 0;
+        cmd.finish();
         return;
     }
     unloadWait(app_);
@@ -527,13 +527,12 @@ void frmKosu::Command14_Click()
     prcKosuSelClear();
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     setEnabled(false);
     prcKosuCsvOut();
     if (bytKosuCsvOk == 1 && st.bytEnd == 0)
         msgBox(app_, QStringLiteral("CSVファイルを日付時間のファイル名で出力しました。"), MsgIcon::Information);
     setEnabled(true);
-    st.bytBusy = 0;
 }
 
 void frmKosu::prcKosuCsvOut()

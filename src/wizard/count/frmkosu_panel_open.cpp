@@ -6,6 +6,7 @@
 #include "wizard/count/frmkosu.h"
 
 #include "core/app.h"
+#include "core/commandguard.h"
 #include "core/msg.h"
 #include "core/waits.h"
 #include "core/windows.h"
@@ -78,10 +79,10 @@ void frmKosu::headerLabel_DblClick(const QString& label)
     const HeaderOpener* o = findHeaderOpener(label);
     if (!o || st.bytMouseDown == 1)
         return;
-    st.bytMouseDown = 1;
+    CommandGuard opening(st, nullptr, CommandGuard::Press);
     ListBox* list = panelList(o->list);
     if (list->listCount() < 2 || !askExact(o->rule)) {
-        st.bytMouseDown = 0;
+        opening.finish();
         return;
     }
     const bool exact = exactAnswer(o->rule);
@@ -94,12 +95,11 @@ void frmKosu::headerLabel_DblClick(const QString& label)
     }
     if (!found) {
         unloadWait(app_);
-        st.bytMouseDown = 0;
+        opening.finish();
         msgBox(app_, QStringLiteral("リストに一致するデータがありません。"), MsgIcon::Information);
         return;
     }
     openDetails(o->code, o->kind, 0);
-    st.bytMouseDown = 0;
 }
 
 // Puts the list's row back after the selections were cleared; the Click this raises
@@ -121,16 +121,15 @@ void frmKosu::tableList_DblClick(ListBox* list)
     const ListOpener* o = findListOpener(list->objectName());
     if (!o || st.bytMouseDown == 1)
         return;
-    st.bytMouseDown = 1;
+    CommandGuard opening(st, nullptr, CommandGuard::Press);
     if (list->listCount() < 2 || !askExact(o->rule)) {
-        st.bytMouseDown = 0;
+        opening.finish();
         return;
     }
     st.bytJknClose = 0;
     st.strJknValue = listDetailsValue(o->rule, list->text(), exactAnswer(o->rule));
     restoreOpenerRow(list);
     openDetails(o->code, o->kind, o->closeBelow);
-    st.bytMouseDown = 0;
 }
 
 void frmKosu::Command22_Click()
@@ -138,16 +137,15 @@ void frmKosu::Command22_Click()
     AppState& st = app_.st;
     if (st.bytMouseDown == 1)
         return;
-    st.bytMouseDown = 1;
+    CommandGuard opening(st, nullptr, CommandGuard::Press);
     if (List12->listCount() < 2) {
-        st.bytMouseDown = 0;
+        opening.finish();
         return;
     }
     st.bytJknClose = 0;
     st.strJknValue = QStringLiteral("詳細");
     restoreOpenerRow(List12);
     openDetails(22, 0, 3);
-    st.bytMouseDown = 0;
 }
 
 void frmKosu::statLabel_DblClick(int index)

@@ -3,7 +3,7 @@
 // the next draw number, the next Monday or Thursday past the year-end break, its
 // weekday and its day sign. (Its rokuyō and moon age come from the almanac fillers.)
 
-#include "history/loopctl.h"
+#include "core/loopctl.h"
 
 #include <QString>
 #include <optional>

@@ -4,7 +4,7 @@
 // count + 1) times, so the rarest number stands once. The items come in ascending
 // order of the number, all copies of one number together.
 
-#include "history/loopctl.h"
+#include "core/loopctl.h"
 
 #include <QStringList>
 #include <array>

@@ -6,7 +6,7 @@
 // result back (readKosuTable / writeKosuTable).
 
 #include "core/screens.h"
-#include "history/loopctl.h"
+#include "core/loopctl.h"
 
 #include <QList>
 #include <QString>

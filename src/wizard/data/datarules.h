@@ -7,7 +7,7 @@
 // Times of day are compared to the minute, as "hh:nn" texts compare: both ends of
 // a range are included and seconds never matter.
 
-#include "history/loopctl.h"
+#include "core/loopctl.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,7 @@
 #include "wizard/data/frmadddata.h"
 
 #include "core/app.h"
+#include "core/commandguard.h"
 #include "core/windows.h"
 #include "core/appstate.h"
 #include "core/http.h"
@@ -116,7 +117,7 @@ void frmAddData::Form_QueryUnload(bool&, UnloadMode)
         app_.fMain->List2.clear();
     if (app_.fData)
         app_.fData->setEnabled(true);
-    app_.st.bytBusy = 0;
+    CommandGuard::clearBusy(app_.st);
 }
 
 void frmAddData::updS_Change(int index)
@@ -126,16 +127,12 @@ void frmAddData::updS_Change(int index)
 
 void frmAddData::stop()
 {
-    app_.st.bytBusy = 0;
+    CommandGuard::clearBusy(app_.st);
 }
 
 bool frmAddData::commonChecks(Op op, QString* line)
 {
     AppState& st = app_.st;
-    if (st.bytBusy == 1)
-        return false;
-    st.bytBusy = 1;
-
     if (!checkClockOrTell(app_)) {
         stop();
         return false;
@@ -298,6 +295,9 @@ void frmAddData::runUpdate(Op op, const QString& line)
 
 void frmAddData::Command1_Click()
 {
+    if (CommandGuard::busy(app_.st))
+        return;
+    CommandGuard cmd(app_.st, this);
     QString line;
     if (commonChecks(Op::Add, &line))
         runUpdate(Op::Add, line);
@@ -305,6 +305,9 @@ void frmAddData::Command1_Click()
 
 void frmAddData::Command3_Click()
 {
+    if (CommandGuard::busy(app_.st))
+        return;
+    CommandGuard cmd(app_.st, this);
     QString line;
     if (commonChecks(Op::Replace, &line))
         runUpdate(Op::Replace, line);
@@ -332,9 +335,8 @@ void frmAddData::Command5_Click()
     AppState& st = app_.st;
     if (st.bytBusy != 0)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     bringUpMemo(app_);
-    st.bytBusy = 0;
 }
 
 } // namespace hk

@@ -42,8 +42,8 @@ protected:
 
 private:
     enum class Op { Add, Replace };
-    // The checks both commands share, up to the built history line; false when
-    // the command stops (bytBusy already cleared).
+    // The checks both commands share, up to the built history line, inside the
+    // command's guard; false when the command stops (bytBusy already cleared).
     bool commonChecks(Op op, QString* line);
     void runUpdate(Op op, const QString& line);
     void stop();

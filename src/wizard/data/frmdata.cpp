@@ -1,6 +1,7 @@
 #include "wizard/data/frmdata.h"
 
 #include "core/app.h"
+#include "core/commandguard.h"
 #include "core/windows.h"
 #include "core/appstate.h"
 #include "core/http.h"
@@ -646,7 +647,7 @@ void frmData::loadScreen()
     st.bytRendaCnt = 0;
     st.bytKakurituSettei = 0;
     st.bytWizStep = 1;
-    st.bytBusy = 0;
+    CommandGuard::clearBusy(st);
 }
 
 bool frmData::historyDecision(int* lineCount)
@@ -671,7 +672,7 @@ bool frmData::historyDecision(int* lineCount)
         if (st.bytErr != 1)
             return true;
         // An unreadable file is always replaced from the server.
-        st.bytBusy = 0;
+        CommandGuard::clearBusy(st);
         prcDataUpdate(app_);
         if (st.bytEnd == 1)
             return false;
@@ -1167,7 +1168,7 @@ void frmData::Command5_Click()
     AppState& st = app_.st;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     prcSelClear();
     const QString t = Text2->text().trimmed();
     const double v = vbVal(t);
@@ -1198,7 +1199,6 @@ void frmData::Command5_Click()
             }
         }
     }
-    st.bytBusy = 0;
 }
 
 void frmData::Command9_Click()
@@ -1206,7 +1206,7 @@ void frmData::Command9_Click()
     AppState& st = app_.st;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     if (List1->listCount() == 0) {
         msgBox(app_, QStringLiteral("リストに数値がありません。"), MsgIcon::Information);
     } else if (List1->listIndex() < 0) {
@@ -1217,7 +1217,6 @@ void frmData::Command9_Click()
         Label6->setCaption(QStringLiteral("%1/10").arg(n));
         Label6->setForeColor(n == 0 ? kWhite : kGreen);
     }
-    st.bytBusy = 0;
 }
 
 void frmData::Command4_Click()
@@ -1241,10 +1240,9 @@ void frmData::Command2_Click()
     AppState& st = app_.st;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     bringUpMemo(app_);
     prcSelClear();
-    st.bytBusy = 0;
 }
 
 void frmData::Command3_Click()
@@ -1282,7 +1280,7 @@ void frmData::Command6_Click()
     AppState& st = app_.st;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     if (!checkClockOrTell(app_)) {
         // told already
     } else if (datarules::inCommandUpdateWindow(app_.svc.clock->now())) {
@@ -1293,7 +1291,6 @@ void frmData::Command6_Click()
         app_.fAddData->showForm();
         prcWaitAddData(app_);
     }
-    st.bytBusy = 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -1313,7 +1310,7 @@ void frmData::Command1_MouseDown()
 
 void frmData::stopNext()
 {
-    app_.st.bytBusy = 0;
+    CommandGuard::clearBusy(app_.st);
 }
 
 void frmData::backToScreen()
@@ -1398,7 +1395,7 @@ void frmData::prcNext()
     AppState& st = app_.st;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     try {
         nextSteps();
     } catch (...) {
@@ -1688,7 +1685,7 @@ void frmData::nextOpenScreen()
     st.bytShiborikomiZumi = 0;
     st.bytDataGetErr = 0;
     unloadWait(app_);
-    st.bytBusy = 0;
+    CommandGuard::clearBusy(st);
 }
 
 // ---------------------------------------------------------------------------

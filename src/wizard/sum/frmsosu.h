@@ -246,8 +246,6 @@ private:
     QMap<QString, Label*> labels_;
     bool opening_ = false; // the window's own opening runs
     bool check3Released_ = false;
-    bool cmd1Pressed_ = false, cmd1Released_ = false;
-    bool cmd8Pressed_ = false, cmd8Released_ = false;
 };
 
 // Builds the sum screen once and registers it as "frmSosu"; sets app.screens.sosu.

@@ -4,6 +4,7 @@
 #include "wizard/sum/frmsosu.h"
 
 #include "core/app.h"
+#include "core/commandguard.h"
 #include "core/files.h"
 #include "core/frmwait.h"
 #include "core/msg.h"
@@ -409,9 +410,8 @@ void frmSosu::Command10_Click()
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     bringUpMemo(app_);
-    st.bytBusy = 0;
 }
 
 void frmSosu::Command11_Click()
@@ -421,9 +421,9 @@ void frmSosu::Command11_Click()
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     if (!showWindow(app_, QStringLiteral("frmDmh"))) {
-        st.bytBusy = 0;
+        cmd.finish();
         return;
     }
     prcWaitDmh(app_);
@@ -432,7 +432,7 @@ void frmSosu::Command11_Click()
         unloadByName(QStringLiteral("frmDmh"));
         st.bytErr = 0;
     } else {
-        st.bytBusy = 0;
+        cmd.finish();
     }
 }
 
@@ -443,9 +443,8 @@ void frmSosu::Command13_Click()
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     prcDataFolderOpen(app_);
-    st.bytBusy = 0;
 }
 
 void frmSosu::Command14_Click()
@@ -468,14 +467,13 @@ void frmSosu::Command2_Click()
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     if (const auto per = vbCByte(vbVal(lbl1Sosu->caption())))
         st.bytSosuPer = *per;
     if (showWindow(app_, QStringLiteral("frmData")))
         prcWaitData(app_);
     if (frmMain* m = mainWindow())
         m->lst1Temp.clear();
-    st.bytBusy = 0;
 }
 
 void frmSosu::Command23_Click()
@@ -484,7 +482,7 @@ void frmSosu::Command23_Click()
     clearListSel();
     if (st.bytMouseDown == 1)
         return;
-    st.bytMouseDown = 1;
+    CommandGuard opening(st, nullptr, CommandGuard::Press);
     if (List3->listCount() > 1) {
         st.bytJknClose = 0;
         st.strJknValue = QStringLiteral("詳細");
@@ -498,7 +496,6 @@ void frmSosu::Command23_Click()
         }
         openDetails(21, 0);
     }
-    st.bytMouseDown = 0;
 }
 
 void frmSosu::Command24_Click()
@@ -508,13 +505,12 @@ void frmSosu::Command24_Click()
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     setEnabled(false);
     if (showWindow(app_, QStringLiteral("frmStream")))
         prcWaitStream(app_);
     else
         setEnabled(true); // no stream screen in this build to give the window back
-    st.bytBusy = 0;
 }
 
 void frmSosu::Command3_Click()
@@ -524,10 +520,9 @@ void frmSosu::Command3_Click()
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     if (showWindow(app_, QStringLiteral("frmSearch")))
         prcWaitSearch(app_);
-    st.bytBusy = 0;
 }
 
 void frmSosu::Command4_Click()
@@ -543,19 +538,18 @@ void frmSosu::Command9_Click()
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     if (st.bytSdataOpen == 0) {
         st.bytSdataEnd = 0;
         if (!fncFormLoaded(app_, QStringLiteral("frmSdata")) && showWindow(app_, QStringLiteral("frmSdata")))
             prcWaitSdata(app_);
         if (st.bytEnd == 1 || st.bytErr == 1) {
-            st.bytBusy = 0;
+            cmd.finish();
             st.bytErr = 0;
             unloadByName(QStringLiteral("frmSdata"));
             return;
         }
     }
-    st.bytBusy = 0;
 }
 
 } // namespace hk

@@ -5,6 +5,7 @@
 #include "wizard/sum/frmsosu.h"
 
 #include "core/app.h"
+#include "core/commandguard.h"
 #include "core/frmwait.h"
 #include "core/http.h"
 #include "core/msg.h"
@@ -131,36 +132,27 @@ void frmSosu::wireSettings()
     chkSosuKakuritu->MouseMove = hover;
     UpDown16->MouseMove = hover;
     // A mouse press runs the command at once; the click the same press ends in must
-    // not run it a second time (the keyboard gives the click alone).
-    // A press whose release never reaches the button (the window hid meanwhile)
-    // must not swallow a later click from the keyboard: only a click that follows
-    // the release of the same press is skipped.
+    // not run it a second time (the keyboard gives the click alone). A press whose
+    // release never reaches the button (the window hid meanwhile, the pointer left
+    // it) leaves nothing that would swallow a later click.
     Command1->MouseDown = [this](int, int, double, double) {
-        cmd1Pressed_ = true;
-        cmd1Released_ = false;
         Command1_Click();
+        CommandGuard::ranOnPress(app_.st);
     };
-    Command1->MouseUp = [this](int, int, double, double) { cmd1Released_ = cmd1Pressed_; };
     Command1->Click = [this] {
-        const bool sameClick = cmd1Pressed_ && cmd1Released_;
-        cmd1Pressed_ = cmd1Released_ = false;
-        if (!sameClick)
+        if (!CommandGuard::clickEndsPress(app_.st))
             Command1_Click();
     };
     Command1->MouseMove = [this](int, int, double, double) { Command1_MouseMove(); };
     Command8->MouseDown = [this](int, int, double, double) {
-        cmd8Pressed_ = true;
-        cmd8Released_ = false;
         app_.st.bytMouseDown = 0;
         setEnabled(false);
         prcSosuShuffle();
         setEnabled(true);
+        CommandGuard::ranOnPress(app_.st);
     };
-    Command8->MouseUp = [this](int, int, double, double) { cmd8Released_ = cmd8Pressed_; };
     Command8->Click = [this] {
-        const bool sameClick = cmd8Pressed_ && cmd8Released_;
-        cmd8Pressed_ = cmd8Released_ = false;
-        if (sameClick)
+        if (CommandGuard::clickEndsPress(app_.st))
             clearListSel();
         else
             Command8_Click();
@@ -291,7 +283,7 @@ void frmSosu::cmdAdd_Click()
     clearListSel();
     if (st.bytBusy == 1 || Text1->text().trimmed().isEmpty())
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     const double val = vbVal(Text1->text());
     const long long v = val > 1e9 ? 1000000000LL : (long long)(val);
     Text1->setText(QString::number(v));
@@ -316,7 +308,6 @@ void frmSosu::cmdAdd_Click()
         writeCount();
         selectMode(8);
     }
-    st.bytBusy = 0;
 }
 
 void frmSosu::cmdLineDelete_Click()
@@ -324,7 +315,7 @@ void frmSosu::cmdLineDelete_Click()
     AppState& st = app_.st;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     if (lstSosu->listCount() == 0) {
         msgBox(app_, QStringLiteral("リストに数値がありません。"), MsgIcon::Information);
     } else if (lstSosu->listIndex() < 0) {
@@ -334,7 +325,6 @@ void frmSosu::cmdLineDelete_Click()
         lblCount->setCaption(QString::number(lstSosu->listCount()) + QStringLiteral("/40"));
         lblCount->setForeColor(lstSosu->listCount() == 0 ? kWhite : kCountGreen);
     }
-    st.bytBusy = 0;
 }
 
 void frmSosu::cmdReset_Click()
@@ -483,7 +473,7 @@ void frmSosu::prcSosuShuffle()
     if (st.bytBusy == 1)
         return;
     doEvents(app_);
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     frmWait& w = showWait(app_);
     prcWaitWait(app_);
     w.Command1->setCaption(QStringLiteral("終了(&A)"));
@@ -516,7 +506,7 @@ void frmSosu::prcSosuShuffle()
         st.bytSosuGamen = 1;
         // "終了" asked for the end of the program; without it every later command
         // would see bytEnd and silently do nothing.
-        st.bytBusy = 0;
+        cmd.finish();
         endProgram();
         return;
     }
@@ -531,7 +521,6 @@ void frmSosu::prcSosuShuffle()
     }
     setEnabled(true);
     activateWindow();
-    st.bytBusy = 0;
 }
 
 void frmSosu::showAgain()
@@ -620,7 +609,7 @@ bool frmSosu::decideInputCheck(int mode)
     msgBox(app_, msg, MsgIcon::Information);
     showAgain();
     st.bytSosuGamen = 1;
-    st.bytBusy = 0;
+    CommandGuard::clearBusy(st);
     return false;
 }
 
@@ -631,11 +620,11 @@ void frmSosu::prcSosuKettei()
     prcListSelClear();
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     st.bytErr = 0;
 
     if (!checkClockOrTell(app_)) {
-        st.bytBusy = 0;
+        cmd.finish();
         return;
     }
 
@@ -678,7 +667,7 @@ void frmSosu::prcSosuKettei()
         if (!q.isEmpty()) {
             unloadWait(app_);
             if (msgBox(app_, q, MsgIcon::Question, MsgButtons::YesNoCancel) != MsgAnswer::Yes) {
-                st.bytBusy = 0;
+                cmd.finish();
                 return;
             }
         }
@@ -753,7 +742,7 @@ void frmSosu::decideFinish()
         showAgain();
         st.bytSosuGamen = 1;
         st.bytErr = 0;
-        st.bytBusy = 0;
+        CommandGuard::clearBusy(st);
         return;
     }
     const QString kind = Label109->caption();
@@ -773,7 +762,7 @@ void frmSosu::decideFinish()
             showAgain();
             st.bytSosuGamen = 1;
             st.bytErr = 0;
-            st.bytBusy = 0;
+            CommandGuard::clearBusy(st);
             return;
         }
         prcWaitKosu(app_);
@@ -790,13 +779,13 @@ void frmSosu::decideFinish()
         k->activateWindow();
     }
     st.bytErr = 0;
-    st.bytBusy = 0;
+    CommandGuard::clearBusy(st);
 }
 
 void frmSosu::decideFailure()
 {
     AppState& st = app_.st;
-    st.bytBusy = 0;
+    CommandGuard::clearBusy(st);
     unloadWait(app_);
     if (st.bytDataGetErr == 0) {
         msgBox(app_, QStringLiteral("「総数決定画面」から次へのコマンドの際エラーまたは中止しました。"),

@@ -5,6 +5,7 @@
 #include "wizard/sum/frmsosu.h"
 
 #include "core/app.h"
+#include "core/commandguard.h"
 #include "core/files.h"
 #include "core/frmwait.h"
 #include "core/msg.h"
@@ -255,14 +256,12 @@ void frmSosu::StatDrawButton(int group, bool mouseDown)
     AppState& st = app_.st;
     if (mouseDown) {
         singleDraw(group);
-        st.bytMouseDown = 1;
+        CommandGuard::ranOnPress(st);
         return;
     }
     clearListSel();
-    if (st.bytMouseDown == 1) {
-        st.bytMouseDown = 0;
+    if (CommandGuard::clickEndsPress(st))
         return;
-    }
     singleDraw(group);
 }
 
@@ -276,8 +275,8 @@ void frmSosu::singleDraw(int group)
     AppState& st = app_.st;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
-    setEnabled(false);
+    CommandGuard cmd(st, this);
+    cmd.lock([this](bool on) { setEnabled(!on); });
     showWait(app_);
     prcWaitWait(app_);
     const QString kept = Form::caption();
@@ -339,10 +338,9 @@ void frmSosu::singleDraw(int group)
     }
     Form::setCaption(kept);
     lstTndk.clear();
-    setEnabled(true);
+    cmd.unlock();
     unloadWait(app_);
     st.bytErr = 0;
-    st.bytBusy = 0;
 }
 
 void frmSosu::prcTkShuffle()
@@ -355,7 +353,7 @@ void frmSosu::prcTkShuffle()
     PickRules rules;
     rules.arith = WholeArith::SingleAddOne;
     rules.read = PickRead::Leading;
-    rules.stop = [&st] { return st.bytEnd == 1; };
+    rules.loop = LoopCtl{app_.svc.pump, &st.bytEnd};
     if (pickWithoutReplacement(app_, lstTndk, rules) == PickOutcome::Failed)
         st.bytErr = 1;
 }
@@ -367,13 +365,12 @@ void frmSosu::StatClear(int group)
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     prcLabelColorReset();
     if (group == 1 || group == 2)
         doEvents(app_);
     for (Label* l : statGroup(*this, group).labels)
         l->setForeColor(kCountGreen);
-    st.bytBusy = 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -390,7 +387,7 @@ void frmSosu::WeekdayButton_Click(int youbi)
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     if (isLoaded())
         hideForm();
     weekdaySwitch(youbi);
@@ -401,7 +398,6 @@ void frmSosu::WeekdayButton_Click(int youbi)
             prcWaitSosu(app_);
         st.bytSosuGamen = 1;
     }
-    st.bytBusy = 0;
 }
 
 // One fill step's check: true to go on. `again` asks the caller to run the switch
@@ -561,13 +557,12 @@ void frmSosu::Command12_Click()
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
-    st.bytBusy = 1;
+    CommandGuard cmd(st, this);
     prcCsvOut();
     if (bytCsvOk == 1) {
         unloadWait(app_);
         msgBox(app_, QStringLiteral("CSVファイルを日付時間のファイル名で出力しました。"), MsgIcon::Information);
     }
-    st.bytBusy = 0;
 }
 
 void frmSosu::prcCsvOut()
@@ -649,7 +644,7 @@ void frmSosu::ListDblClick(ListBox* list)
 
     if (st.bytMouseDown == 1)
         return;
-    st.bytMouseDown = 1;
+    CommandGuard opening(st, nullptr, CommandGuard::Press);
     const int row = list->listIndex();
     // A double-click below the last row leaves no row selected: nothing to hand over.
     if (list->listCount() >= 2 && row >= 0) {
@@ -676,7 +671,6 @@ void frmSosu::ListDblClick(ListBox* list)
             openDetails(cc.column, cc.match);
         }
     }
-    st.bytMouseDown = 0;
 }
 
 void frmSosu::LabelDblClick(Label* label)
@@ -707,16 +701,16 @@ void frmSosu::LabelDblClick(Label* label)
         prcListSelClear();
     if (st.bytMouseDown == 1)
         return;
-    st.bytMouseDown = 1;
+    CommandGuard opening(st, nullptr, CommandGuard::Press);
     if (m->list->listCount() < 2) {
-        st.bytMouseDown = 0;
+        opening.finish();
         return;
     }
     bool yes = false;
     if (m->cc.ask != Ask::None) {
         const MsgAnswer a = st.bytEnd == 1 ? MsgAnswer::Cancel : askExact(app_, m->cc.ask);
         if (a != MsgAnswer::Yes && a != MsgAnswer::No) {
-            st.bytMouseDown = 0;
+            opening.finish();
             return;
         }
         yes = a == MsgAnswer::Yes;
@@ -761,12 +755,11 @@ void frmSosu::LabelDblClick(Label* label)
     }
     if (!found) {
         unloadWait(app_);
-        st.bytMouseDown = 0;
+        opening.finish();
         msgBox(app_, QStringLiteral("リストに一致するデータがありません。"), MsgIcon::Information);
         return;
     }
     openDetails(m->cc.column, m->cc.match);
-    st.bytMouseDown = 0;
 }
 
 // ---------------------------------------------------------------------------

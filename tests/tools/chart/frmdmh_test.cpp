@@ -5,6 +5,7 @@
 
 #include "core/app.h"
 #include "core/appstate.h"
+#include "core/hosts.h"
 #include "core/memomarks.h"
 #include "core/waits.h"
 #include "core/windows.h"
@@ -423,6 +424,25 @@ TEST_F(ChartTest, ClearAsksOnlyWhenThereAreMarks)
     EXPECT_EQ(cell(0, 9), kPink);
     EXPECT_EQ(cell(7, 0), kLightYellow);
     EXPECT_EQ(app.st.bytBusy, 0);
+}
+
+TEST_F(ChartTest, HelpButtonGivesTheHelpPageEitherWay)
+{
+    countScreen(40);
+    ASSERT_TRUE(open());
+    frmDmh& d = *chart();
+    app.st.bytHelpIE = 0;
+    test::clickOn(d.Command5);
+    EXPECT_EQ(fx.desktop.clipboardText(), hosts::helpPageUrl());
+    app.st.bytHelpIE = 1;
+    test::clickOn(d.Command5);
+    EXPECT_EQ(fx.desktop.openedUrls(), QStringList{hosts::helpPageUrl()});
+    EXPECT_EQ(app.st.bytBusy, 0);
+    // While another command runs the button does nothing.
+    app.st.bytBusy = 1;
+    test::clickOn(d.Command5);
+    EXPECT_EQ(fx.desktop.openedUrls().size(), 1);
+    app.st.bytBusy = 0;
 }
 
 TEST_F(ChartTest, MarkedNumbersGoToTheMemo)

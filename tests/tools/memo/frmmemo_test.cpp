@@ -390,6 +390,32 @@ TEST(MemoClosing, LeavesTheGuardOfAnotherWindowsCommandAlone)
     EXPECT_EQ(env.app.st.bytBusy, 0);
 }
 
+TEST(MemoClosing, AUserCloseDuringTheResetWaitsForIt)
+{
+    MemoEnv env;
+    env.app.st.bytMemoSave = 1;
+    frmMemo& m = env.open();
+    clickOn(m.cmdD[2]);
+    clickOn(m.cmdD[39]);
+    ASSERT_EQ(m.marksText(), marksOf({3, 40}));
+    // The user closes the memo while the reset, answered Yes, is still at work.
+    bool closed = false;
+    env.fx.pump.onPump = [&] {
+        if (!closed && env.app.st.bytBusy == 1) {
+            closed = true;
+            m.close();
+            EXPECT_TRUE(m.isLoaded()) << "the close waits for the reset";
+        }
+    };
+    env.fx.msg.pushAnswer(MsgAnswer::Yes);
+    clickOn(m.Command3);
+    env.fx.pump.onPump = nullptr;
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(m.isLoaded()) << "the close comes once the reset has ended";
+    EXPECT_EQ(env.bytes("Memo2Data.dat"), marksOf({}).toLatin1()) << "the file holds what the reset left";
+    EXPECT_EQ(env.app.st.bytBusy, 0);
+}
+
 TEST(MemoClosing, PutsTheMainWindowOnTopOnlyWhenBothOptionsAreOn)
 {
     struct Case {

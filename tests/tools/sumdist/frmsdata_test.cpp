@@ -633,6 +633,63 @@ TEST_F(SdataTest, ThePressDrawsTheItemTheMixingPutFirst)
     EXPECT_EQ(QSet<QString>(drawn.begin(), drawn.end()), (QSet<QString>{QStringLiteral("98"), QStringLiteral("200")}));
 }
 
+// 総数を抽選 pressed as the user presses it, then キャンセル on the wait dialog while the
+// draw collects its work list or mixes it: the draw stops at the step that brought
+// the press. No item is taken or added after it, the progress does not move, no sum
+// is drawn and the draw takes no further step.
+TEST_F(SdataTest, TheWaitDialogsCancelStopsTheDrawWithinOneStep)
+{
+    struct Phase {
+        const char* name;
+        bool mixing;   // false: while the list is collected
+        qsizetype at;  // the list's size at the press
+    };
+    for (const Phase ph : {Phase{"collecting", false, 2}, Phase{"collecting, last item", false, 6},
+                           Phase{"mixing", true, 5}}) {
+        SCOPED_TRACE(ph.name);
+        frmSdata& w = openWith(someSums());
+        w.Option2[1]->setValue(true);
+        clickCell(w, 130); // 4 items
+        clickCell(w, 75);  // 2 items
+        clickCell(w, 200); // 1 item
+        st.bytWordNum = 9;
+        env.fx.sound.clear();
+        QStringList& work = env.app.fMain->List2;
+        bool full = false, pressed = false;
+        int pumpsAfter = 0;
+        int progressAtPress = -1;
+        qsizetype workAtPress = -1;
+        env.fx.pump.onPump = [&] {
+            if (pressed) {
+                ++pumpsAfter;
+                return;
+            }
+            full = full || work.size() == 7;
+            if (full == ph.mixing && work.size() == ph.at && env.app.fWait && env.app.fWait->isVisible()) {
+                pressed = true;
+                progressAtPress = w.Shape24->width();
+                workAtPress = work.size();
+                clickOn(env.app.fWait->Command1);
+            }
+        };
+        clickOn(w.Command8);
+        env.fx.pump.onPump = nullptr;
+        ASSERT_TRUE(pressed) << "the draw never reached that step";
+        EXPECT_EQ(pumpsAfter, 0) << "the draw went on stepping after the cancel";
+        EXPECT_EQ(w.Shape24->width(), progressAtPress) << "the progress moved after the cancel";
+        EXPECT_FALSE(w.Shape24->isVisible());
+        EXPECT_TRUE(work.isEmpty());
+        EXPECT_GE(workAtPress, 0);
+        EXPECT_EQ(w.lbl[4]->caption(), QString());
+        EXPECT_TRUE(env.texts().isEmpty());
+        EXPECT_TRUE(env.fx.sound.commands().isEmpty());
+        EXPECT_TRUE(w.isEnabled());
+        EXPECT_EQ(st.bytErr, 0);
+        EXPECT_EQ(st.bytBusy, 0);
+        w.unload();
+    }
+}
+
 TEST_F(SdataTest, ClosingDuringTheDrawEndsItWithoutASum)
 {
     frmSdata& w = openWith(someSums());

@@ -26,7 +26,7 @@ struct Grid {
         EXPECT_TRUE(layoutGrid(g, pairs, false, loop()));
         EXPECT_TRUE(fillGrid(g, sums, int(sums.size()), loop()));
     }
-    SdataLoop loop() { return SdataLoop{&pump, &end, &sdataEnd, &err}; }
+    LoopCtl loop() { return LoopCtl{&pump, &end, &err, &sdataEnd}; }
     // Row and column of a sum's cell.
     CellPos at(int sum) const
     {
@@ -74,7 +74,7 @@ TEST(SdataGrid, CountingThePastSums)
                               QStringLiteral("200"), QStringLiteral("130"), QStringLiteral("75"),
                               QStringLiteral("130"), QStringLiteral("20")};
     test::FakePump pump;
-    const SdataLoop lp{&pump, nullptr, nullptr, nullptr};
+    const LoopCtl lp{&pump, nullptr, nullptr, nullptr};
     // 20 lies outside the sums of six numbers and is not counted as a distinct sum.
     EXPECT_EQ(countDistinctSums(sums, int(sums.size()), lp), 3);
     EXPECT_EQ(countDistinctSums(sums, 2, lp), 2);
@@ -103,7 +103,7 @@ TEST(SdataGrid, EveryPossibleSumCountsAtMost222)
     QStringList all;
     for (int s = 21; s <= 243; ++s)
         all.append(QString::number(s));
-    EXPECT_EQ(countDistinctSums(all, int(all.size()), SdataLoop{}), 222);
+    EXPECT_EQ(countDistinctSums(all, int(all.size()), LoopCtl{}), 222);
 }
 
 TEST(SdataGrid, StopWhileCounting)
@@ -115,7 +115,7 @@ TEST(SdataGrid, StopWhileCounting)
             sdataEnd = 1;
     };
     const QStringList sums(10, QStringLiteral("100"));
-    EXPECT_EQ(countDistinctSums(sums, 10, SdataLoop{&pump, nullptr, &sdataEnd, nullptr}), -1);
+    EXPECT_EQ(countDistinctSums(sums, 10, LoopCtl{&pump, nullptr, nullptr, &sdataEnd}), -1);
     EXPECT_EQ(pump.calls(), 3);
 }
 
@@ -159,11 +159,11 @@ TEST(SdataGrid, NeverSeenSumsFromThePool)
     QList<SumCount> runs;
     int total = 0;
     bool stopped = false;
-    ASSERT_TRUE(countPool(pool, past, 0, 5, SdataLoop{}, &runs, &total, &stopped));
+    ASSERT_TRUE(countPool(pool, past, 0, 5, LoopCtl{}, &runs, &total, &stopped));
     EXPECT_EQ(runs, QList<SumCount>({{33, 1}, {100, 4}, {150, 1}, {240, 1}}));
     EXPECT_EQ(total, 7);
 
-    ASSERT_TRUE(countPool(pool, past, 1, 2, SdataLoop{}, &runs, &total, &stopped));
+    ASSERT_TRUE(countPool(pool, past, 1, 2, LoopCtl{}, &runs, &total, &stopped));
     EXPECT_EQ(runs, QList<SumCount>({{33, 1}, {100, 6}, {150, 3}, {240, 1}}));
     EXPECT_EQ(total, 7 + 2 * 2);
 }
@@ -176,7 +176,7 @@ TEST(SdataGrid, EachRepetitionAddsEveryPastSumEvenWithOneDistinctSum)
     QList<SumCount> runs;
     int total = 0;
     bool stopped = false;
-    ASSERT_TRUE(countPool(past, past, 1, 3, SdataLoop{}, &runs, &total, &stopped));
+    ASSERT_TRUE(countPool(past, past, 1, 3, LoopCtl{}, &runs, &total, &stopped));
     EXPECT_EQ(runs, QList<SumCount>({{120, 2 + 3}}));
     EXPECT_EQ(total, 5);
 }
@@ -187,15 +187,15 @@ TEST(SdataGrid, PoolCountAboveAByteIsAnError)
     QList<SumCount> runs;
     int total = 0;
     bool stopped = false;
-    EXPECT_TRUE(countPool(pool, {QStringLiteral("100")}, 1, 5, SdataLoop{}, &runs, &total, &stopped));
-    EXPECT_FALSE(countPool(pool, {QStringLiteral("100")}, 1, 6, SdataLoop{}, &runs, &total, &stopped));
+    EXPECT_TRUE(countPool(pool, {QStringLiteral("100")}, 1, 5, LoopCtl{}, &runs, &total, &stopped));
+    EXPECT_FALSE(countPool(pool, {QStringLiteral("100")}, 1, 6, LoopCtl{}, &runs, &total, &stopped));
     EXPECT_FALSE(stopped);
 }
 
 TEST(SdataGrid, HandMarksByClickAndDrag)
 {
     Grid t(sequence(100, 80));
-    const SdataLoop lp = t.loop();
+    const LoopCtl lp = t.loop();
     const CellPos s100 = t.at(100);
     // A click marks, a second click with the same colour unmarks.
     EXPECT_TRUE(markByMouse(t.g, t.cols, s100.row, s100.col, s100.row, s100.col, kGreenMark, lp));
@@ -229,7 +229,7 @@ TEST(SdataGrid, HandMarksByClickAndDrag)
 TEST(SdataGrid, MarkAllGreenClearOneColourClearAll)
 {
     Grid t(sequence(100, 40));
-    const SdataLoop lp = t.loop();
+    const LoopCtl lp = t.loop();
     t.g.setBack(1, 0, kCyanMark);
     t.g.setBack(2, 0, kPinkMark);
     t.g.setBack(3, 1, kRedMark);
@@ -270,7 +270,7 @@ TEST(SdataGrid, ClearAllStopsWhenTheWindowCloses)
 TEST(SdataGrid, RedScanStopsAtTheEndOfTheLastPair)
 {
     Grid t(sequence(100, 40, 3));
-    const SdataLoop lp = t.loop();
+    const LoopCtl lp = t.loop();
     t.g.setBack(2, 0, kGreenMark);
     // Garbage below the last sum is never looked at.
     t.g.setText(7, 3, QStringLiteral("9"));
@@ -299,7 +299,7 @@ TEST(SdataGrid, RedScanStopsAtTheEndOfTheLastPair)
 TEST(SdataGrid, CountEdits)
 {
     Grid t({{90, 3}, {100, 75}, {110, 4}, {120, 2}});
-    const SdataLoop lp = t.loop();
+    const LoopCtl lp = t.loop();
     t.g.setBack(t.at(90).row, t.at(90).col, kGreenMark);
     t.g.setBack(t.at(110).row, t.at(110).col, kGreenMark);
     int total = 0;
@@ -341,7 +341,7 @@ TEST(SdataGrid, CountEdits)
 TEST(SdataGrid, ColourStatistics)
 {
     Grid t({{90, 3}, {100, 4}, {110, 4}, {120, 2}});
-    const SdataLoop lp = t.loop();
+    const LoopCtl lp = t.loop();
     for (int s : {90, 100, 110})
         t.g.setBack(t.at(s).row, t.at(s).col, kGreenMark);
     t.g.setBack(t.at(120).row, t.at(120).col + 1, kRedMark);
@@ -357,7 +357,7 @@ TEST(SdataGrid, ColourStatistics)
 TEST(SdataGrid, DrawCandidatesByWeight)
 {
     Grid t({{90, 3}, {100, 1}, {110, 5}, {120, 2}});
-    const SdataLoop lp = t.loop();
+    const LoopCtl lp = t.loop();
     t.g.setBack(t.at(90).row, t.at(90).col, kGreenMark);
     t.g.setBack(t.at(100).row, t.at(100).col, kGreenMark);
     t.g.setBack(t.at(110).row, t.at(110).col + 1, kRedMark);

@@ -4,6 +4,7 @@
 
 #include "weightsenv.h"
 
+#include "support/pointer.h"
 #include "tools/weights/weightrules.h"
 
 #include "support/pointer.h"
@@ -287,6 +288,53 @@ TEST(StatisticsScreen, RaiseStopsAtTheExtraListLimit)
         }
         EXPECT_EQ(env.app.st.bytBusy, 0);
         EXPECT_TRUE(t.Command12->enabled());
+    }
+}
+
+// The user closes the window (its close box) while the second pass runs: the pass
+// ends at the step where the close is seen and appends nothing, whichever of its
+// steps the close came at; the first pass's extras stay and nothing reports a
+// completed raise.
+TEST(StatisticsScreen, AClosePartWayThroughAPassIsSeenAtOnceAndAppendsNothingMore)
+{
+    // Pass 2 finds its counts already lowered: one lowering step, then 43 numbers.
+    for (int at : {1, 2, 30, 44}) {
+        SCOPED_TRACE(at);
+        WeightsEnv env;
+        env.app.st.bytTkLoop = 3;
+        frmTk& t = env.openTk({});
+        auto counts = filled(20);
+        counts[4] = 6;
+        setCounts(t, counts);
+        QStringList& extras = env.main->lst1Temp;
+        const qsizetype onePass = 1 + 42 * 15;
+        int pumpsInPass2 = -1, pumpsAfterClose = 0;
+        qsizetype atClose = -1;
+        int fillAtClose = -1;
+        env.fx.pump.onPump = [&] {
+            if (atClose >= 0) {
+                ++pumpsAfterClose;
+                return;
+            }
+            if (pumpsInPass2 < 0 && extras.size() == onePass)
+                pumpsInPass2 = 0;
+            if (pumpsInPass2 >= 0 && ++pumpsInPass2 == at) {
+                atClose = extras.size();
+                fillAtClose = t.Shape2->width();
+                t.close(); // the close box
+            }
+        };
+        clickOn(t.Command3);
+        env.fx.pump.onPump = nullptr;
+        ASSERT_GE(atClose, 0) << "the second pass never reached that step";
+        EXPECT_FALSE(t.isLoaded());
+        EXPECT_EQ(extras.size(), onePass) << "the pass in progress appended after the close";
+        EXPECT_EQ(pumpsAfterClose, 0) << "the raise went on stepping after the close";
+        EXPECT_EQ(t.Shape2->width(), fillAtClose);
+        EXPECT_TRUE(env.fx.msg.texts().isEmpty());
+        EXPECT_EQ(env.app.st.bytTkUp, 0);
+        EXPECT_EQ(env.app.st.bytBusy, 0);
+        EXPECT_TRUE(env.details.isEnabled());
     }
 }
 

@@ -293,27 +293,26 @@ TEST(WeightRules, TheRaiseStepsPumpAndAStopLeavesNoHalfResult)
         EXPECT_FALSE(lowerToOne(stopped, p.ctl()));
         EXPECT_EQ(stopped, c);
     }
-    // Ending on the last round's pump changes nothing either: the lowering is done.
+    // Ending on the last round's pump is a stop like any other: nothing is taken.
     {
         EndingPump p;
         p.endAt = 4;
-        Counts lowered = c;
-        EXPECT_TRUE(lowerToOne(lowered, p.ctl()));
-        EXPECT_EQ(lowered[2], 1);
+        Counts stopped = c;
+        EXPECT_FALSE(lowerToOne(stopped, p.ctl()));
+        EXPECT_EQ(stopped, c);
     }
 
     const Counts ones = filled(1);
-    // One pump per number; ending after the last number still appends all of it.
-    for (int endAt : {0, 43}) {
+    // One pump per number; ending after the last number's pump comes too late to stop it.
+    {
         EndingPump p;
-        p.endAt = endAt;
         QStringList extras{QStringLiteral("07")};
-        ASSERT_TRUE(appendExtras(ones, extras, p.ctl())) << endAt;
+        ASSERT_TRUE(appendExtras(ones, extras, p.ctl()));
         EXPECT_EQ(p.pumps, 43);
         EXPECT_EQ(extras.size(), 44);
     }
-    // Ending before the last number: nothing is appended.
-    for (int endAt : {1, 42}) {
+    // Ending at any number's pump, the last one's too: nothing is appended.
+    for (int endAt : {1, 42, 43}) {
         EndingPump p;
         p.endAt = endAt;
         QStringList extras{QStringLiteral("07")};

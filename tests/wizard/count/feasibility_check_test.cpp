@@ -7,6 +7,7 @@
 #include "core/waits.h"
 #include "platform/controls.h"
 #include "support/fakes.h"
+#include "support/pointer.h"
 #include "wizard/count/frmkosu.h"
 #include "wizard/count/kosucheckscreen.h"
 
@@ -158,6 +159,53 @@ TEST_F(FeasibilityWindowTest, TheWaitWindowsButtonsStopTheCheck)
     EXPECT_EQ(app.st.bytErr, 1);
     EXPECT_EQ(fakes.msg.count(), 0);
     EXPECT_TRUE(waitLoaded()) << "the next command closes it";
+}
+
+// キャンセル pressed on the wait window in each phase of the full check: the check
+// ends at the step that brought the press, with no further step, progress, list or
+// report. The full check shows its collection (10/100 … 100/100), then its tests
+// (20/100 … 100/100), then lists the candidates.
+TEST_F(FeasibilityWindowTest, ACancelIsSeenWithinOneStepInEveryPhaseAndShowsNothingAfter)
+{
+    struct Phase {
+        const char* name;
+        int shown;      // progress texts seen before the press
+        int pumpsLater; // pumps after that before pressing
+    };
+    for (const Phase ph : {Phase{"collecting", 5, 3}, Phase{"testing", 12, 3}, Phase{"listing", 15, 10}}) {
+        SCOPED_TRACE(ph.name);
+        impossibleSetting();
+        app.st.bytListAdd = 1;
+        app.st.bytErr = 0;
+        kosu->bytKanou = 0;
+        fakes.msg.clear();
+        progress.clear();
+        showWait(app);
+        frmWait& w = *app.fWait;
+        int later = 0, pumpsAfter = 0;
+        QString labelAtPress;
+        bool pressed = false;
+        onPump = [&] {
+            if (pressed) {
+                ++pumpsAfter;
+                return;
+            }
+            if (progress.size() >= ph.shown && ++later == ph.pumpsLater) {
+                pressed = true;
+                labelAtPress = w.Label3->caption();
+                test::clickOn(w.Command1);
+            }
+        };
+        EXPECT_FALSE(kosu->prc2KanouCheck());
+        onPump = nullptr;
+        ASSERT_TRUE(pressed) << "the check never reached that phase";
+        EXPECT_EQ(app.st.bytErr, 1);
+        EXPECT_EQ(pumpsAfter, 0) << "the check went on stepping after the cancel";
+        EXPECT_EQ(w.Label3->caption(), labelAtPress) << "progress shown after the cancel";
+        EXPECT_EQ(kosu->List8->listCount(), 0) << "candidates listed after the cancel";
+        EXPECT_TRUE(fakes.msg.texts().isEmpty());
+        unloadWait(app);
+    }
 }
 
 TEST(AddItemsInBatchTest, KeepsASortedListSortedAndAPlainListInOrder)

@@ -8,6 +8,7 @@
 
 #include "core/files.h"
 #include "platform/textfile.h"
+#include "support/pointer.h"
 #include "wizard/sum/sumcolors.h"
 
 #include <QDir>
@@ -653,15 +654,23 @@ TEST(SumScreenNext, ProbabilityPathHandsTheSeveralSumsOverAndDrawsNothing)
     s.Command1->click();
     EXPECT_EQ(env.texts(), QStringList{QStringLiteral("「総数を複数個決める」の総数が1つもありません。")});
     // A mouse press runs the command; the click its release ends in does not run
-    // it again. A press whose release went elsewhere keeps no hold on the next click.
+    // it again. A press whose release went elsewhere keeps no hold on the next
+    // click, nor does a right press, which no click follows.
     env.fx.msg.clear();
-    s.Command1->MouseDown(1, 0, 0, 0);
-    s.Command1->MouseUp(1, 0, 0, 0);
-    s.Command1->Click();
+    const QPoint next = pointIn(s.Command1);
+    clickAt(&s, next);
     EXPECT_EQ(env.fx.msg.count(), 1);
-    s.Command1->MouseDown(1, 0, 0, 0);
-    s.Command1->Click(); // the keyboard, later
+    pressAt(&s, next);
+    releaseAt(&s, QPoint(2, 2));
+    EXPECT_EQ(env.fx.msg.count(), 2);
+    EXPECT_EQ(env.app.st.bytMouseDown, 0);
+    s.Command1->click(); // the keyboard, later
     EXPECT_EQ(env.fx.msg.count(), 3);
+    pressAt(&s, next, Qt::RightButton);
+    releaseAt(&s, next, Qt::RightButton);
+    EXPECT_EQ(env.fx.msg.count(), 4);
+    s.Command1->click();
+    EXPECT_EQ(env.fx.msg.count(), 5);
 
     for (const char* t : {"21", "150"}) {
         s.Text1->setText(QString::fromLatin1(t));

@@ -99,3 +99,57 @@ TEST(SumScreenPointer, WhatTakesAPressWhereControlsLieOverOneAnother)
 
 } // namespace
 } // namespace hk
+
+namespace hk {
+namespace {
+
+using namespace hk::test;
+
+// A single draw runs on its button's press with the window disabled; a release that
+// came meanwhile raises no Click. The press's flag ends with the press all the same,
+// so the screen's details openers still work, and one press draws once.
+TEST(SumScreenPointer, ASingleDrawPressLeavesTheDetailsOpenersWorking)
+{
+    SumEnv env(60);
+    StandInForm details(QStringLiteral("frmJkn"));
+    env.app.windows.addExisting(QStringLiteral("frmJkn"), &details);
+    env.open();
+    frmSosu& s = *env.sosu;
+    AppState& st = env.app.st;
+    ASSERT_TRUE(s.isVisible());
+    const QPoint at = pointIn(s.Command18);
+
+    for (const bool releasedDuring : {false, true}) {
+        SCOPED_TRACE(releasedDuring ? "released while the draw ran" : "released after the draw");
+        const int waitsBefore = env.fx.pump.calls();
+        bool held = true;
+        env.fx.pump.onPump = [&] {
+            if (releasedDuring && held && !s.isEnabled()) {
+                held = false;
+                releaseAt(&s, at);
+            }
+        };
+        pressAt(&s, at);
+        env.fx.pump.onPump = nullptr;
+        EXPECT_GT(env.fx.pump.calls(), waitsBefore);
+        EXPECT_TRUE(s.isEnabled());
+        if (!releasedDuring) {
+            EXPECT_EQ(st.bytMouseDown, 1) << "the press still goes on";
+            const int pumps = env.fx.pump.calls();
+            releaseAt(&s, at);
+            EXPECT_EQ(env.fx.pump.calls(), pumps) << "the click after the press runs no second draw";
+        } else {
+            EXPECT_FALSE(held);
+        }
+        EXPECT_EQ(st.bytMouseDown, 0);
+        EXPECT_EQ(st.bytBusy, 0);
+
+        doubleClickAt(&s, rowPoint(s.List1, 0));
+        EXPECT_TRUE(details.isLoaded()) << "a double-click on a row opens the details screen";
+        details.unload();
+    }
+    env.app.windows.remove(QStringLiteral("frmJkn"));
+}
+
+} // namespace
+} // namespace hk

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         abort();
 
     Cells g(4, int(std::max<qsizetype>(1, titles.size())), parts);
-    const hk::details::GridLoop loop;
+    const hk::LoopCtl loop;
     const hk::details::Found found = hk::details::searchAllCells(g, cleaned, loop);
     if (found.cells < 0 || found.cells > g.rows() * g.cols() || found.rows < 0 || found.rows > g.rows()
         || found.cells < found.rows)

@@ -322,6 +322,11 @@ bool frmJkn::pump(bool force)
     return !gone();
 }
 
+LoopCtl frmJkn::loopCtl()
+{
+    return LoopCtl::of([this] { pump(); }, [this] { return app_.st.bytEnd == 1 || gone(); });
+}
+
 bool frmJkn::commandRunning() const
 {
     return CommandGuard::running(this);

@@ -15,6 +15,7 @@
 // any number of "＞".
 
 #include "core/app.h"
+#include "core/loopctl.h"
 #include "core/commandguard.h"
 #include "platform/controls.h"
 #include "platform/form.h"
@@ -284,6 +285,9 @@ private:
     // window closed or the application is ending meanwhile.
     bool pump(bool force = false);
     bool gone() const;
+    // The loop context of the window's long loops: the paced pump, and a stop once the
+    // program is ending or the window has gone.
+    LoopCtl loopCtl();
     // One command of this screen: a close waits for it, and it starts with no
     // failure left over from an earlier command (a cancel elsewhere may have left
     // bytErr set; it would pass for a failure of this command's snapshot or caption).

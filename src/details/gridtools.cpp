@@ -464,7 +464,7 @@ private:
 
 } // namespace
 
-Found searchAllCells(GridCells& g, const QString& text, const GridLoop& loop)
+Found searchAllCells(GridCells& g, const QString& text, const LoopCtl& loop)
 {
     const Matcher m(text);
     Found f;
@@ -473,7 +473,7 @@ Found searchAllCells(GridCells& g, const QString& text, const GridLoop& loop)
     for (int r = 1; r <= R - 2; ++r) {
         bool rowHit = false;
         for (int c = 0; c < C; ++c) {
-            loop.step();
+            loop.doEvents();
             if (m.in(g.text(r, c))) {
                 g.setBack(r, c, kMarkOrange);
                 ++f.cells;
@@ -481,7 +481,7 @@ Found searchAllCells(GridCells& g, const QString& text, const GridLoop& loop)
             }
         }
         f.rows += rowHit ? 1 : 0;
-        if (loop.stop()) {
+        if (loop.stopped()) {
             f.stopped = true;
             break;
         }
@@ -489,13 +489,13 @@ Found searchAllCells(GridCells& g, const QString& text, const GridLoop& loop)
     return f;
 }
 
-int searchColumn(GridCells& g, int col, const QString& text, const GridLoop& loop)
+int searchColumn(GridCells& g, int col, const QString& text, const LoopCtl& loop)
 {
     const Matcher m(text);
     int hits = 0;
     const int R = g.rows();
     for (int r = 1; r <= R - 2; ++r) {
-        loop.step();
+        loop.doEvents();
         if (m.in(g.text(r, col))) {
             g.setBack(r, col, kMarkOrange);
             ++hits;
@@ -504,7 +504,7 @@ int searchColumn(GridCells& g, int col, const QString& text, const GridLoop& loo
     return hits;
 }
 
-bool hasDataCellOf(GridCells& g, Color colour, const GridLoop& loop)
+bool hasDataCellOf(GridCells& g, Color colour, const LoopCtl& loop)
 {
     const int R = g.rows();
     const int C = g.cols();
@@ -512,13 +512,13 @@ bool hasDataCellOf(GridCells& g, Color colour, const GridLoop& loop)
         for (int r = 1; r <= R - 2; ++r) {
             if (g.back(r, c) == colour)
                 return true;
-            if (loop.stop())
+            if (loop.stopped())
                 return false;
         }
     return false;
 }
 
-bool recolourColumnwise(GridCells& g, Color from, Color to, const GridLoop& loop)
+bool recolourColumnwise(GridCells& g, Color from, Color to, const LoopCtl& loop)
 {
     const int R = g.rows();
     const int C = g.cols();
@@ -526,33 +526,33 @@ bool recolourColumnwise(GridCells& g, Color from, Color to, const GridLoop& loop
         for (int r = 1; r <= R - 2; ++r) {
             if (g.back(r, c) == from)
                 g.setBack(r, c, to);
-            if (loop.stop())
+            if (loop.stopped())
                 return false;
         }
     return true;
 }
 
-void recolourRows(GridCells& g, std::optional<Color> from, Color to, const GridLoop& loop)
+void recolourRows(GridCells& g, std::optional<Color> from, Color to, const LoopCtl& loop)
 {
     const int R = g.rows();
     const int C = std::min(g.cols(), 11);
     for (int r = 1; r <= R - 2; ++r) {
-        loop.step();
+        loop.doEvents();
         for (int c = 0; c < C; ++c)
             if (!from || g.back(r, c) == *from)
                 g.setBack(r, c, to);
-        if (loop.stop())
+        if (loop.stopped())
             break;
     }
 }
 
-void clearMarks(GridCells& g, const GridLoop& loop)
+void clearMarks(GridCells& g, const LoopCtl& loop)
 {
     const int R = g.rows();
     const int C = g.cols();
     for (int r = 1; r <= R - 2; ++r)
         for (int c = 0; c < C; ++c) {
-            loop.step();
+            loop.doEvents();
             if (g.back(r, c) != kWhite)
                 g.setBack(r, c, kWhite);
         }
@@ -560,7 +560,7 @@ void clearMarks(GridCells& g, const GridLoop& loop)
 
 // ---- CSV -------------------------------------------------------------------------
 
-CsvBuild jknCsvText(const GridCells& g, const GridLoop& loop)
+CsvBuild jknCsvText(const GridCells& g, const LoopCtl& loop)
 {
     CsvBuild b;
     const int R = g.rows();
@@ -568,24 +568,24 @@ CsvBuild jknCsvText(const GridCells& g, const GridLoop& loop)
     // The last row whose draw number is filled in, searching up from the end row.
     int last = R - 1;
     do {
-        loop.step();
+        loop.doEvents();
         --last;
-    } while (last > 1 && g.text(last, 0).isEmpty() && !loop.stop());
+    } while (last > 1 && g.text(last, 0).isEmpty() && !loop.stopped());
     // The last titled column, searching left from the next-to-last one.
     int lastCol = C - 1;
     do {
-        loop.step();
+        loop.doEvents();
         --lastCol;
-    } while (lastCol > 0 && g.text(0, lastCol).isEmpty() && !loop.stop());
+    } while (lastCol > 0 && g.text(0, lastCol).isEmpty() && !loop.stopped());
     b.lastRow = std::max(last, 0);
     b.lastCol = std::max(lastCol, 0);
-    if (loop.stop()) {
+    if (loop.stopped()) {
         b.stopped = true;
         return b;
     }
     QString& out = b.text;
     for (int r = 0; r <= b.lastRow; ++r) {
-        loop.step();
+        loop.doEvents();
         for (int c = 0; c <= b.lastCol; ++c) {
             QString cell = g.text(r, c);
             if (r != 0)
@@ -595,7 +595,7 @@ CsvBuild jknCsvText(const GridCells& g, const GridLoop& loop)
             out += cell;
         }
         out += QStringLiteral("\r\n");
-        if (loop.stop()) {
+        if (loop.stopped()) {
             b.stopped = true;
             return b;
         }

@@ -5,6 +5,7 @@
 // (frmJkn) reads its controls, calls these and writes the results back; the tests
 // and the benchmark run them on plain cells.
 
+#include "core/loopctl.h"
 #include "platform/colors.h"
 
 #include <QString>
@@ -85,19 +86,6 @@ public:
     virtual void setBack(int r, int c, Color colour) = 0;
 };
 
-// How a loop lets the window live: `pump` processes window messages, `ending` says
-// whether the application is ending (bytEnd).
-struct GridLoop {
-    std::function<void()> pump;
-    std::function<bool()> ending;
-    void step() const
-    {
-        if (pump)
-            pump();
-    }
-    bool stop() const { return ending && ending(); }
-};
-
 struct Found {
     int cells = 0;
     int rows = 0;
@@ -107,23 +95,23 @@ struct Found {
 // Paints orange every data cell (all columns) whose text contains `text` under text
 // comparison, and counts the cells and the rows holding one. Stops after a row once
 // the loop says the application is ending.
-Found searchAllCells(GridCells& g, const QString& text, const GridLoop& loop);
+Found searchAllCells(GridCells& g, const QString& text, const LoopCtl& loop);
 // The same for one column; it runs to its end.
-int searchColumn(GridCells& g, int col, const QString& text, const GridLoop& loop);
+int searchColumn(GridCells& g, int col, const QString& text, const LoopCtl& loop);
 
 // The first data cell (column by column, rows within) of colour `colour`; false
 // when there is none or the application began to end before one was found.
-bool hasDataCellOf(GridCells& g, Color colour, const GridLoop& loop);
+bool hasDataCellOf(GridCells& g, Color colour, const LoopCtl& loop);
 // Turns every data cell of colour `from` into `to`, column by column, stopping
 // after a cell once the application is ending. False when it stopped.
-bool recolourColumnwise(GridCells& g, Color from, Color to, const GridLoop& loop);
+bool recolourColumnwise(GridCells& g, Color from, Color to, const LoopCtl& loop);
 
 // The commands' loop: the data rows, columns 0..10, one pump per row, leaving after
 // a row once the application is ending. With `from` unset every cell becomes `to`.
-void recolourRows(GridCells& g, std::optional<Color> from, Color to, const GridLoop& loop);
+void recolourRows(GridCells& g, std::optional<Color> from, Color to, const LoopCtl& loop);
 
 // Every cell of the data rows that is not white becomes white (all columns).
-void clearMarks(GridCells& g, const GridLoop& loop);
+void clearMarks(GridCells& g, const LoopCtl& loop);
 
 // ---- CSV ---------------------------------------------------------------------
 
@@ -136,6 +124,6 @@ struct CsvBuild {
 // The grid's title row and its data rows down to the last one whose draw number is
 // not empty, columns 0 up to the last titled one, fields joined by ",", lines by
 // CR LF with none after the last. A "," inside a data cell becomes ".".
-CsvBuild jknCsvText(const GridCells& g, const GridLoop& loop);
+CsvBuild jknCsvText(const GridCells& g, const LoopCtl& loop);
 
 } // namespace hk::details

@@ -454,15 +454,16 @@ bool frmJkn::prcJknNarrowRows(bool sumLayout, int chosen, details::Match match, 
     const int n = R - 1;
     std::vector<QString> store(size_t(11) * size_t(n));
     long long copied = 0;
-    for (int c = 0; c <= 10 && st.bytEnd != 1; ++c) {
+    // A stop at any step leaves the grid as it was: a copy cut short would narrow to
+    // the rows read so far.
+    const LoopCtl loop = loopCtl();
+    for (int c = 0; c <= 10; ++c) {
         const int w = columnRow(c, sumLayout).width;
         for (int r = 1; r <= n; ++r) {
-            if (!pump())
+            if (!loop.step())
                 return false;
             store[size_t(c) * size_t(n) + size_t(r - 1)] = vbTrim(g->textMatrix(r, c)).left(w);
             ++copied;
-            if (st.bytEnd == 1)
-                break;
         }
     }
     g->setRow(n);
@@ -480,7 +481,7 @@ bool frmJkn::prcJknNarrowRows(bool sumLayout, int chosen, details::Match match, 
     QStringList keys;
     for (long long i = keyBase; i < std::min<long long>(copied, keyBase + n); ++i)
         keys.append(store[size_t(i)]);
-    const auto kept = details::narrowRows(keys, n, strNarrowValue, tail, [this] { return pump(); });
+    const auto kept = details::narrowRows(keys, n, strNarrowValue, tail, [&loop] { return loop.step(); });
     if (!kept)
         return false;
     int k = 0;

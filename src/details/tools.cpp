@@ -247,7 +247,7 @@ void frmJkn::prcColorClear()
     g->setRedraw(false);
     pump(true);
     FlexCells cells(*g);
-    clearMarks(cells, GridLoop{[this] { pump(); }, {}});
+    clearMarks(cells, LoopCtl::of([this] { pump(); }));
     g->setRow(g->rows() - 1);
     g->setCol(g->cols() - 1);
     g->setRedraw(true);
@@ -318,7 +318,7 @@ void frmJkn::colourCommand(std::optional<Color> from, Color to)
     FlexGrid* g = MSFlexGrid2;
     g->setRedraw(false);
     FlexCells cells(*g);
-    recolourRows(cells, from, to, GridLoop{[this] { pump(); }, [this] { return app_.st.bytEnd == 1 || gone(); }});
+    recolourRows(cells, from, to, loopCtl());
     g->setRedraw(true);
 }
 
@@ -431,7 +431,7 @@ void frmJkn::Command10_Click()
     Command cmd(*this);
     FlexGrid* g = MSFlexGrid2;
     FlexCells cells(*g);
-    const GridLoop loop{[this] { pump(); }, [this] { return app_.st.bytEnd == 1 || gone(); }};
+    const LoopCtl loop = loopCtl();
 
     {
         const QString t = Text1->text();
@@ -568,7 +568,7 @@ void frmJkn::prcJknCsvOut()
     }
     g->setRedraw(false);
     const FlexCells cells(*g);
-    const CsvBuild b = jknCsvText(cells, GridLoop{[this] { pump(); }, [this] { return app_.st.bytEnd == 1 || gone(); }});
+    const CsvBuild b = jknCsvText(cells, loopCtl());
     g->setRow(b.lastRow);
     g->setCol(b.lastCol);
     g->setRedraw(true);

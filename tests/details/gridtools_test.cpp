@@ -261,7 +261,7 @@ PlainCells sample()
                       12);
 }
 
-GridLoop quiet() { return GridLoop{[] {}, [] { return false; }}; }
+LoopCtl quiet() { return LoopCtl::of([] {}, [] { return false; }); }
 
 } // namespace
 
@@ -313,7 +313,7 @@ TEST(GridMatching, AllCellsSearchStopsAfterTheRowOnceTheApplicationEnds)
 {
     PlainCells g = sample();
     int rows = 0;
-    const GridLoop loop{[] {}, [&] { return ++rows >= 1; }};
+    const LoopCtl loop = LoopCtl::of([] {}, [&] { return ++rows >= 1; });
     const Found f = searchAllCells(g, m("1"), loop);
     EXPECT_TRUE(f.stopped);
     EXPECT_EQ(f.rows, 1);
@@ -356,7 +356,7 @@ TEST(GridMarks, CommandLoopStopsAfterARowWhenTheApplicationEnds)
     for (int r = 1; r <= 3; ++r)
         g.setBack(r, 0, kMarkLightBlue);
     bool ending = false;
-    const GridLoop loop{[] {}, [&] { const bool e = ending; ending = true; return e; }};
+    const LoopCtl loop = LoopCtl::of([] {}, [&] { const bool e = ending; ending = true; return e; });
     recolourRows(g, kMarkLightBlue, kMarkOrange, loop);
     EXPECT_EQ(g.back(1, 0), kMarkOrange);
     EXPECT_EQ(g.back(2, 0), kMarkOrange);
@@ -386,7 +386,7 @@ TEST(GridCsv, EndingApplicationStopsTheBuild)
 {
     PlainCells g = sample();
     int turns = 0;
-    const CsvBuild b = jknCsvText(g, GridLoop{[] {}, [&] { return ++turns > 4; }});
+    const CsvBuild b = jknCsvText(g, LoopCtl::of([] {}, [&] { return ++turns > 4; }));
     EXPECT_TRUE(b.stopped);
 }
 

@@ -72,4 +72,33 @@ TEST(DetailsPointer, WhatTakesAPressWhereControlsLieOverOneAnother)
 }
 
 } // namespace
+// The program begins to end (its own close, a signal) as a narrowing started by a
+// double-click on a cell begins: it stops there and leaves the grid, the trail and
+// the depth as they were.
+TEST(DetailsPointer, TheProgramsEndDuringANarrowingLeavesTheGridAsItWas)
+{
+    DetailsEnv env(60);
+    ASSERT_TRUE(env.open(21, QStringLiteral("詳細")));
+    frmJkn& j = env.jkn();
+    ASSERT_TRUE(j.isVisible());
+    const int rows = env.dataRows();
+    const QString caption = j.Label1->caption();
+    const QString firstCell = env.cell(1, 0);
+    bool ended = false;
+    env.fx.pump.onPump = [&] {
+        if (!ended && j.commandRunning()) {
+            ended = true;
+            env.app.st.bytEnd = 1;
+        }
+    };
+    doubleClickAt(&j, cellPoint(j, 3, 6));
+    env.fx.pump.onPump = nullptr;
+    ASSERT_TRUE(ended) << "the double-click did not start a narrowing";
+    EXPECT_EQ(env.dataRows(), rows);
+    EXPECT_EQ(env.cell(1, 0), firstCell);
+    EXPECT_EQ(j.Label1->caption(), caption);
+    EXPECT_EQ(j.depth(), 1);
+    env.app.st.bytEnd = 0;
+}
+
 } // namespace hk

@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "core/commandguard.h"
+#include "core/loopctl.h"
 #include "core/memomarks.h"
 #include "core/msg.h"
 #include "core/screens.h"
@@ -211,10 +212,11 @@ Form* frmDmh::opener() const
 void frmDmh::prcDmhHyouji()
 {
     AppState& st = app_.st;
+    // A cancel left over from an earlier stopped build must not stop this one; one
+    // pressed while the wait dialog comes up must.
+    st.bytErr = 0;
     showWait(app_);
     prcWaitWait(app_);
-    // A cancel left over from an earlier stopped build must not stop this one.
-    st.bytErr = 0;
 
     FlexGrid* src = nullptr;
     IPastDrawTable* table = nullptr;
@@ -246,8 +248,11 @@ void frmDmh::prcDmhHyouji()
     msfg1->setFixedCols(1);
     const int endRow = draws + 1;
 
+    // One step per row: the wait dialog's cancel or the program's end is seen at the
+    // row that brought it, and no later row is written.
+    const LoopCtl loop{app_.svc.pump, &st.bytEnd, &st.bytErr};
     auto stop = [&] {
-        if (!stopped())
+        if (!loop.stopped())
             return false;
         unloadWait(app_);
         msfg1->setRedraw(true);
@@ -303,7 +308,7 @@ void frmDmh::prcDmhHyouji()
                 }
             }
         }
-        doEvents(app_);
+        loop.doEvents();
         if (stop())
             return;
     }

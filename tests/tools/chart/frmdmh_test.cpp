@@ -5,6 +5,7 @@
 
 #include "core/app.h"
 #include "core/appstate.h"
+#include "core/frmwait.h"
 #include "core/hosts.h"
 #include "core/memomarks.h"
 #include "core/waits.h"
@@ -12,6 +13,7 @@
 #include "mainwindow/frmmain.h"
 #include "platform/controls.h"
 #include "support/fakes.h"
+#include "core/frmwait.h"
 #include "support/pointer.h"
 #include "support/realtables.h"
 #include "support/standins.h"
@@ -95,6 +97,8 @@ protected:
             if (f && f->isLoaded())
                 f->unload();
         unloadWait(app);
+        delete app.fWait;
+        app.fWait = nullptr;
     }
 
     frmDmh* chart() { return findWindowAs<frmDmh>(app, QStringLiteral("frmDmh")); }
@@ -282,6 +286,45 @@ TEST_F(ChartTest, StoppedBuildIsClosedAndKeepsTheMarksOfThePreviousOpening)
     ASSERT_TRUE(open());
     EXPECT_EQ(cell(0, 5), kGreen);
     EXPECT_EQ(cell(2, 0), kLightBlue);
+}
+
+// キャンセル pressed on the wait dialog as it comes up or while the rows are written:
+// the build stops at the step that brought the press and writes no later row (seen
+// at the opener's one wait pump that follows); the opener then closes the chart.
+TEST_F(ChartTest, TheWaitDialogsCancelStopsTheBuildAtTheRowItCameWith)
+{
+    countScreen(300);
+    for (int at : {1, 20, 299}) {
+        SCOPED_TRACE(at);
+        int pumps = 0, pumpsAfter = 0, rowsAtPress = -1, rowsAfter = -1;
+        bool pressed = false;
+        const auto rowsWritten = [&] {
+            int n = 0;
+            FlexGrid* g = chart()->msfg1;
+            while (n + 1 < g->rows() && !g->textMatrix(n + 1, 0).isEmpty())
+                ++n;
+            return n;
+        };
+        fx.pump.onPump = [&] {
+            if (pressed) {
+                if (++pumpsAfter == 1)
+                    rowsAfter = rowsWritten();
+                return;
+            }
+            if (app.fWait && app.fWait->isVisible() && ++pumps == at) {
+                pressed = true;
+                rowsAtPress = rowsWritten();
+                test::clickOn(app.fWait->Command1);
+            }
+        };
+        EXPECT_FALSE(open());
+        fx.pump.onPump = nullptr;
+        ASSERT_TRUE(pressed);
+        EXPECT_EQ(pumpsAfter, 1) << "the build went on stepping after the cancel";
+        EXPECT_EQ(rowsAfter, rowsAtPress) << "rows were written after the cancel";
+        EXPECT_FALSE(chart()->isLoaded());
+        EXPECT_EQ(app.st.bytBusy, 0);
+    }
 }
 
 TEST_F(ChartTest, ColumnAndRowTogglesAndTheConditionPopup)

@@ -69,7 +69,7 @@ void BM_PastDrawTable_Synthetic(benchmark::State& state)
     const QString h = syntheticHistory(int(state.range(0)));
     buildTable(state, h);
 }
-BENCHMARK(BM_PastDrawTable_Synthetic)->Arg(2037)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_PastDrawTable_Synthetic)->Arg(2037)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 } // namespace
 

@@ -74,6 +74,12 @@ const QString& pastColList(const PastDrawListNames& n, PastCol c)
     return n.kaisu;
 }
 
+void IFillTarget::setListItems(const QString& list, int index, const QStringList& texts)
+{
+    for (int i = 0; i < texts.size(); ++i)
+        setListItem(list, index + i, texts[i]);
+}
+
 void IPastDrawTable::selectTableRow(int row)
 {
     for (PastCol c : {PastCol::Kaisu, PastCol::Hiduke, PastCol::Youbi, PastCol::Deme, PastCol::Sosu, PastCol::KnkkGk,

@@ -25,6 +25,9 @@ public:
     virtual QString listItem(const QString& list, int index) const = 0; // "" when missing
     // Replaces item `index`, or appends it when the list holds exactly `index` items.
     virtual void setListItem(const QString& list, int index, const QString& text) = 0;
+    // setListItem() of each text in turn from `index` on; a screen may write them
+    // in one step.
+    virtual void setListItems(const QString& list, int index, const QStringList& texts);
     virtual QString caption(const QString& label) const = 0;
     virtual void setCaption(const QString& label, const QString& text) = 0;
 };

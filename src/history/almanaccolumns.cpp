@@ -13,18 +13,26 @@ QString almanacDateText(const QString& shown)
     return d.isValid() ? dateYYYYMMDD(d) : text;
 }
 
+// A shown date read once: the columns take the lunar date from it directly
+// instead of writing it out and reading it back for every row.
 std::optional<QString> rokuyoOfDate(const QString& shown)
 {
-    QString kyureki;
-    int16_t uru = 0, rokuyo = 0;
-    if (!fncKyureki(almanacDateText(shown), kyureki, uru, rokuyo, 1))
+    const auto lunar = lunarDateOf(parseDateText(vbLTrim(shown)));
+    if (!lunar)
         return std::nullopt;
-    return fncRokuyo(rokuyo);
+    return fncRokuyo(lunarRokuyo(*lunar));
 }
 
 std::optional<uint8_t> moonAgeOfDate(const QString& shown)
 {
-    return moonAge(almanacDateText(shown));
+    const QString text = vbLTrim(shown);
+    const QDate d = parseDateText(text);
+    if (!d.isValid())
+        return moonAge(text); // the ten-character field may still hold a date
+    const auto lunar = lunarDateOf(d);
+    if (!lunar)
+        return std::nullopt;
+    return uint8_t(lunar->day - 1);
 }
 
 RokuyoColumn rokuyoColumn(const QStringList& dates, int listCount, const LoopCtl& ctl)

@@ -4,10 +4,68 @@
 
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace hk {
+
+namespace {
+
+// A date text made of ASCII digits and separators only, read without the
+// expression (every table row's date passes here). nullopt when the text holds
+// anything else, so that blanks and other digits keep the expression's reading.
+std::optional<QDate> plainDate(const QString& text)
+{
+    int field[3] = {0, 0, 0};
+    int width[3] = {0, 0, 0};
+    int k = 0;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9') {
+            if (++width[k] > 4)
+                return QDate();
+            field[k] = field[k] * 10 + (u - u'0');
+        } else if (u == u'/' || u == u'-') {
+            if (++k > 2)
+                return QDate();
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (k != 2 || (width[0] != 2 && width[0] != 4) || width[1] < 1 || width[1] > 2 || width[2] < 1
+        || width[2] > 2)
+        return QDate();
+    const int y = width[0] == 2 ? field[0] + 2000 : field[0];
+    return QDate(y, field[1], field[2]);
+}
+
+void putDigits(QChar*& out, int v, int width)
+{
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = QChar(u'0' + v % 10);
+        v /= 10;
+    }
+    out += width;
+}
+
+// "yy/mm/dd" or "yyyy/mm/dd" for the years a table shows (0..9999).
+QString slashDate(int year, int yearWidth, const QDate& d)
+{
+    QString s(yearWidth + 6, Qt::Uninitialized);
+    QChar* out = s.data();
+    putDigits(out, year, yearWidth);
+    *out++ = u'/';
+    putDigits(out, d.month(), 2);
+    *out++ = u'/';
+    putDigits(out, d.day(), 2);
+    return s;
+}
+
+} // namespace
 
 QDate parseDateText(const QString& text)
 {
+    if (const auto plain = plainDate(text))
+        return *plain;
     static const QRegularExpression re(QStringLiteral(R"(^\s*(\d{2}|\d{4})[/-](\d{1,2})[/-](\d{1,2})\s*$)"));
     const auto m = re.match(text);
     if (!m.hasMatch())
@@ -20,6 +78,8 @@ QDate parseDateText(const QString& text)
 
 QString dateYYMMDD(const QDate& d)
 {
+    if (d.isValid() && d.year() > 0)
+        return slashDate(d.year() % 100, 2, d);
     return QStringLiteral("%1/%2/%3")
         .arg(d.year() % 100, 2, 10, QLatin1Char('0'))
         .arg(d.month(), 2, 10, QLatin1Char('0'))
@@ -28,6 +88,8 @@ QString dateYYMMDD(const QDate& d)
 
 QString dateYYYYMMDD(const QDate& d)
 {
+    if (d.isValid() && d.year() > 0 && d.year() <= 9999)
+        return slashDate(d.year(), 4, d);
     return QStringLiteral("%1/%2/%3")
         .arg(d.year(), 4, 10, QLatin1Char('0'))
         .arg(d.month(), 2, 10, QLatin1Char('0'))

@@ -37,8 +37,7 @@ void writeColumn(IFillTarget& t, const QString& list, const QStringList& items)
 {
     if (list.isEmpty())
         return;
-    for (int i = 0; i < items.size(); ++i)
-        t.setListItem(list, i, items[i]);
+    t.setListItems(list, 0, items);
 }
 
 QStringList readColumn(const IFillTarget& t, const QString& list, int rows)

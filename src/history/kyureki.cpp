@@ -153,15 +153,13 @@ bool fncKyurekiTbl2035(int32_t a, int16_t& b, int16_t& c, int32_t& d, int16_t& e
 bool fncKyurekiTbl2040(int32_t a, int16_t& b, int16_t& c, int32_t& d, int16_t& e) { return lookupBlock(8, a, b, c, d, e); }
 bool fncKyurekiTbl2045(int32_t a, int16_t& b, int16_t& c, int32_t& d, int16_t& e) { return lookupBlock(9, a, b, c, d, e); }
 
-bool fncKyureki(const QString& strDate, QString& strKyureki, int16_t& intUru, int16_t& intRokuyo,
-                int16_t intUruMark)
+std::optional<LunarDate> lunarDateOf(const QDate& date)
 {
-    const QDate date = parseDateText(strDate);
     if (!date.isValid())
-        return false;
+        return std::nullopt;
     const int32_t ymd = toYmd(date);
     if (ymd < kKyurekiFirst || ymd >= kKyurekiEnd)
-        return false;
+        return std::nullopt;
 
     struct Block {
         int32_t start;
@@ -188,17 +186,29 @@ bool fncKyureki(const QString& strDate, QString& strKyureki, int16_t& intUru, in
         }
     }
     if (monthStart == 0)
-        return false;
+        return std::nullopt;
+    return LunarDate{year, month, uru, int(fromYmd(monthStart).daysTo(date)) + 1};
+}
 
-    const int day = int(fromYmd(monthStart).daysTo(date)) + 1;
+bool fncKyureki(const QString& strDate, QString& strKyureki, int16_t& intUru, int16_t& intRokuyo,
+                int16_t intUruMark)
+{
+    const auto lunar = lunarDateOf(parseDateText(strDate));
+    if (!lunar)
+        return false;
     strKyureki = QStringLiteral("%1/%2%3/%4")
-                     .arg(year, 4, 10, QLatin1Char('0'))
-                     .arg(intUruMark != 0 && uru != 0 ? QStringLiteral("閏") : QString())
-                     .arg(month, 2, 10, QLatin1Char('0'))
-                     .arg(day);
-    intRokuyo = int16_t((month + day) % 6);
-    intUru = uru;
+                     .arg(lunar->year, 4, 10, QLatin1Char('0'))
+                     .arg(intUruMark != 0 && lunar->uru != 0 ? QStringLiteral("閏") : QString())
+                     .arg(lunar->month, 2, 10, QLatin1Char('0'))
+                     .arg(lunar->day);
+    intRokuyo = lunarRokuyo(*lunar);
+    intUru = lunar->uru;
     return true;
+}
+
+int16_t lunarRokuyo(const LunarDate& d)
+{
+    return int16_t((d.month + d.day) % 6);
 }
 
 QString fncRokuyo(int16_t intIdx)
@@ -212,14 +222,10 @@ QString fncRokuyo(int16_t intIdx)
 
 std::optional<uint8_t> moonAge(const QString& strDate)
 {
-    const QString field = strDate.left(10);
-    QString kyureki;
-    int16_t uru = 0, rokuyo = 0;
-    if (!fncKyureki(field, kyureki, uru, rokuyo, 1))
+    const auto lunar = lunarDateOf(parseDateText(strDate.left(10)));
+    if (!lunar)
         return std::nullopt;
-    // The lunar day is the text after the last "/".
-    const int day = kyureki.mid(kyureki.lastIndexOf(QLatin1Char('/')) + 1).toInt();
-    return uint8_t(day - 1);
+    return uint8_t(lunar->day - 1);
 }
 
 const QStringList& junishi()

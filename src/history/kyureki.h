@@ -40,6 +40,18 @@ bool fncKyurekiTbl2035(int32_t lngYmd, int16_t& intKyuYear, int16_t& intKyuMonth
 bool fncKyurekiTbl2040(int32_t lngYmd, int16_t& intKyuYear, int16_t& intKyuMonth, int32_t& lngMonthStart, int16_t& intUru);
 bool fncKyurekiTbl2045(int32_t lngYmd, int16_t& intKyuYear, int16_t& intKyuMonth, int32_t& lngMonthStart, int16_t& intUru);
 
+// The lunar date of a day as numbers (day 1..30); nullopt for an invalid date or
+// one outside 2000-02-05 .. 2049-12-31. fncKyureki() is this, written out.
+struct LunarDate {
+    int16_t year;
+    int16_t month;
+    int16_t uru;
+    int day;
+};
+std::optional<LunarDate> lunarDateOf(const QDate& date);
+// The rokuyō index 0..5 of a lunar date.
+int16_t lunarRokuyo(const LunarDate& d);
+
 // Lunar date of a date text ("yy/mm/dd" or "yyyy/mm/dd"): strKyureki as
 // "yyyy/mm/d" ("2033/閏11/1" with intUruMark non-zero in a leap month), the leap
 // flag and the rokuyō index 0..5. False, with every output untouched, for a text

@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <array>
+
 namespace hk {
 
 namespace {
@@ -62,6 +64,29 @@ private:
     qsizetype offset_ = 0;
     QHash<int, qsizetype> last_;
 };
+
+// The seven texts of each ratio column, made once and shared by every row.
+const QString& aveUdText(int hot)
+{
+    static const std::array<QString, 7> texts = [] {
+        std::array<QString, 7> t;
+        for (int k = 0; k <= 6; ++k)
+            t[k] = QStringLiteral("U%1D%2").arg(k).arg(6 - k);
+        return t;
+    }();
+    return texts[hot];
+}
+
+const QString& kiguText(int odd)
+{
+    static const std::array<QString, 7> texts = [] {
+        std::array<QString, 7> t;
+        for (int k = 0; k <= 6; ++k)
+            t[k] = QStringLiteral("奇数%1偶数%2").arg(k).arg(6 - k);
+        return t;
+    }();
+    return texts[odd];
+}
 
 bool isTueOrFri(const QDate& d)
 {
@@ -218,6 +243,7 @@ DemeListOutput prcDemeListSet(const DemeListInput& in, const LoopCtl& ctl)
     // The lines of the set; the text after the last CR LF is never read as a row
     // but still counts towards the hot numbers of every row.
     QList<qsizetype> lineStart;
+    lineStart.reserve(sel.size() / 21 + 2);
     {
         qsizetype p = 0;
         for (;;) {
@@ -298,8 +324,8 @@ DemeListOutput prcDemeListSet(const DemeListInput& in, const LoopCtl& ctl)
             if (v % 2 == 1)
                 ++odd;
         }
-        rows.aveUd.append(QStringLiteral("U%1D%2").arg(hot).arg(6 - hot));
-        rows.kigu.append(QStringLiteral("奇数%1偶数%2").arg(odd).arg(6 - odd));
+        rows.aveUd.append(aveUdText(hot));
+        rows.kigu.append(kiguText(odd));
 
         if (in.countScreen) {
             if (n[5] < n[0]) {

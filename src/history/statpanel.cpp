@@ -1,5 +1,6 @@
 #include "history/statpanel.h"
 
+#include <array>
 #include <cmath>
 
 namespace hk {
@@ -136,12 +137,19 @@ std::optional<StatCounts> bunpuCounts(uint8_t mode, const QStringList& list1, co
 {
     StatCounts c{};
     switch (mode) {
-    case 0:
+    case 0: {
+        static const std::array<QString, 43> keys = [] {
+            std::array<QString, 43> k;
+            for (int n = 1; n <= 43; ++n)
+                k[n - 1] = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+            return k;
+        }();
         for (const QString& row : list1)
             for (int n = 1; n <= 43; ++n)
-                if (row.contains(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'))))
+                if (row.contains(keys[n - 1]))
                     ++c[n - 1];
         break;
+    }
     case 1:
         for (const QString& row : list3)
             if (!countInterval(c, row))

@@ -324,6 +324,9 @@ public:
     QString list(int index) const;     // out of range: ""
     // Writes item `index`; writing at listCount() appends, beyond it does nothing.
     void setList(int index, const QString& text);
+    // setList() of each text in turn from `index` on, the appended ones added in one
+    // step: a table's column of thousands of rows is one insertion, not thousands.
+    void setListFrom(int index, const QStringList& texts);
     QStringList items() const;
 
     int listIndex() const;

@@ -133,6 +133,21 @@ void ListBox::setList(int index, const QString& text)
     item(index)->setText(text);
 }
 
+void ListBox::setListFrom(int index, const QStringList& texts)
+{
+    if (index < 0 || index > count())
+        return;
+    const int replaced = std::min<int>(int(texts.size()), count() - index);
+    for (int i = 0; i < replaced; ++i)
+        item(index + i)->setText(texts[i]);
+    if (replaced == texts.size())
+        return;
+    internal_ = true;
+    insertItems(count(), texts.mid(replaced));
+    internal_ = false;
+    newIndex_ = count() - 1;
+}
+
 QStringList ListBox::items() const
 {
     QStringList out;

@@ -1,7 +1,9 @@
 #include "history/drawcalendar.h"
 #include "history/kyureki.h"
 
+#include <QRegularExpression>
 #include <QSet>
+#include <random>
 #include <vector>
 #include <gtest/gtest.h>
 
@@ -38,6 +40,48 @@ TEST(DrawCalendar, DateTexts)
     EXPECT_FALSE(parseDateText(QStringLiteral("abc")).isValid());
     EXPECT_EQ(dateYYMMDD(QDate(2025, 1, 6)), QStringLiteral("25/01/06"));
     EXPECT_EQ(dateYYYYMMDD(QDate(2025, 1, 6)), QStringLiteral("2025/01/06"));
+}
+
+// The date reader against the plain expression the screens have always read
+// dates by: random texts of digits, separators, blanks and other digits (full-
+// width, Arabic-Indic), and every day of the lunar table's range written both ways.
+TEST(DrawCalendar, DateReaderAgreesWithTheExpression)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*(\d{2}|\d{4})[/-](\d{1,2})[/-](\d{1,2})\s*$)"));
+    auto reference = [&](const QString& text) {
+        const auto m = re.match(text);
+        if (!m.hasMatch())
+            return QDate();
+        int y = m.captured(1).toInt();
+        if (m.capturedLength(1) == 2)
+            y += 2000;
+        return QDate(y, m.captured(2).toInt(), m.captured(3).toInt());
+    };
+    const QString alphabet = QStringLiteral("0123456789//--  \t１٣x0120");
+    std::mt19937 rng(20251);
+    for (int n = 0; n < 20000; ++n) {
+        QString text;
+        const int len = int(rng() % 13);
+        for (int i = 0; i < len; ++i)
+            text += alphabet.at(int(rng() % alphabet.size()));
+        ASSERT_EQ(parseDateText(text), reference(text)) << text.toStdString();
+    }
+    for (const char* text : {"99999999999/1/1", "2024/02/010", "2024//10", "24/2/", "/24/2/10", "0005/01/01",
+                             "24-2-10", "2024/2/10/", "12345/1/1", "024/1/1", ""}) {
+        const QString t = QString::fromUtf8(text);
+        EXPECT_EQ(parseDateText(t), reference(t)) << text;
+    }
+    for (QDate d(2000, 1, 1); d <= QDate(2050, 1, 1); d = d.addDays(1)) {
+        const QString yy = QStringLiteral("%1/%2/%3")
+                               .arg(d.year() % 100, 2, 10, QLatin1Char('0'))
+                               .arg(d.month(), 2, 10, QLatin1Char('0'))
+                               .arg(d.day(), 2, 10, QLatin1Char('0'));
+        const QString yyyy = QString::number(d.year()) + yy.mid(2);
+        ASSERT_EQ(dateYYMMDD(d), yy);
+        ASSERT_EQ(dateYYYYMMDD(d), yyyy);
+        ASSERT_EQ(parseDateText(yy), d);
+        ASSERT_EQ(parseDateText(yyyy), d);
+    }
 }
 
 TEST(DrawCalendar, YearEndSkip)

@@ -1,4 +1,6 @@
 #include "history/almanaccolumns.h"
+#include "history/drawcalendar.h"
+#include "history/kyureki.h"
 #include "history/nextdraw.h"
 #include "history/statpanel.h"
 
@@ -127,6 +129,30 @@ TEST(AlmanacColumns, RowsAndFailures)
     EXPECT_TRUE(rokuyoColumn({}, 0).items.isEmpty());
     // Fewer dates than rows: a missing date is no date.
     EXPECT_TRUE(rokuyoColumn({"24/02/10"}, 2).failed);
+}
+
+// The columns read each shown date once; what they give is the lunar date's text
+// form read back, for every day the draws can fall on and the days around the table.
+TEST(AlmanacColumns, AgreeWithTheLunarDateText)
+{
+    for (QDate d(2000, 1, 25); d <= QDate(2050, 1, 10); d = d.addDays(1)) {
+        const QString shown = QLatin1Char(' ') + dateYYMMDD(d);
+        QString text;
+        int16_t uru = 0, rokuyo = -1;
+        const bool ok = fncKyureki(dateYYYYMMDD(d), text, uru, rokuyo, 1);
+        const auto name = rokuyoOfDate(shown);
+        const auto age = moonAgeOfDate(shown);
+        ASSERT_EQ(name.has_value(), ok) << qPrintable(shown);
+        ASSERT_EQ(age.has_value(), ok) << qPrintable(shown);
+        if (!ok)
+            continue;
+        ASSERT_EQ(*name, fncRokuyo(rokuyo)) << qPrintable(shown);
+        ASSERT_EQ(int(*age), text.mid(text.lastIndexOf(QLatin1Char('/')) + 1).toInt() - 1) << qPrintable(shown);
+    }
+    // A text whose whole is no date but whose first ten characters are: the moon age
+    // reads the field, the rokuyō the whole.
+    EXPECT_EQ(moonAgeOfDate(QStringLiteral("2024/02/100")), 0);
+    EXPECT_FALSE(rokuyoOfDate(QStringLiteral("2024/02/100")).has_value());
 }
 
 namespace {

@@ -88,6 +88,44 @@ TEST(ListBoxTest, SortingKeepsEqualTextsInAddedOrderAndItemData)
     EXPECT_EQ(unsorted.items(), (QStringList{"a", "b", "c"}));
 }
 
+// Writing a run of texts is setList() of each in turn: replacing from the index,
+// appending past the end, nothing from an index beyond the count; the selection
+// stays and no Click is raised.
+TEST(ListBoxTest, RunOfTextsWritesAsOneItemAtATime)
+{
+    struct Case {
+        QStringList start;
+        int index;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {{}, 0, {"a", "b", "c"}},
+        {{"x", "y"}, 0, {"a"}},
+        {{"x", "y"}, 1, {"a", "b", "c"}},
+        {{"x", "y"}, 2, {"a", "b"}},
+        {{"x", "y"}, 3, {"a"}},
+        {{"x", "y"}, -1, {"a"}},
+        {{"x", "y"}, 1, {}},
+    };
+    for (const Case& c : cases) {
+        ListBox one, run;
+        int clicks = 0;
+        for (ListBox* l : {&one, &run}) {
+            for (const QString& s : c.start)
+                l->addItem(s);
+            if (!c.start.isEmpty())
+                l->setListIndex(0);
+            l->Click = [&clicks] { ++clicks; };
+        }
+        for (int i = 0; i < c.texts.size(); ++i)
+            one.setList(c.index + i, c.texts[i]);
+        run.setListFrom(c.index, c.texts);
+        EXPECT_EQ(run.items(), one.items()) << c.index;
+        EXPECT_EQ(run.listIndex(), one.listIndex()) << c.index;
+        EXPECT_EQ(clicks, 0) << c.index;
+    }
+}
+
 TEST(ListBoxTest, ItemReadAndWriteAtTheEdges)
 {
     ListBox l;

@@ -436,6 +436,7 @@ public:
     int listCount(const QString& list) const override;
     QString listItem(const QString& list, int index) const override;
     void setListItem(const QString& list, int index, const QString& text) override;
+    void setListItems(const QString& list, int index, const QStringList& texts) override;
     QString caption(const QString& label) const override;
     void setCaption(const QString& label, const QString& text) override;
     QString formName() const override;

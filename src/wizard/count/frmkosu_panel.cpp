@@ -93,6 +93,11 @@ void frmKosu::setListItem(const QString& list, int index, const QString& text)
     if (ListBox* l = panelList(list))
         l->setList(index, text);
 }
+void frmKosu::setListItems(const QString& list, int index, const QStringList& texts)
+{
+    if (ListBox* l = panelList(list))
+        l->setListFrom(index, texts);
+}
 QString frmKosu::caption(const QString& label) const
 {
     Label* l = panelLabel(label);

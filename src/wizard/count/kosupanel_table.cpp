@@ -49,15 +49,28 @@ WriteOutcome writeKosuTable(IPastDrawTable& t, const KosuTable& rows, const Loop
         t.clearList(l);
     WriteOutcome out;
     const int n = rows.rows();
-    for (int i = 0; i < n; ++i) {
-        ctl.doEvents();
-        for (int c = 0; c < KcCount; ++c)
-            t.setListItem(lists[c], i, rows.cols[c].value(i));
-        ++out.written;
-        if (ctl.stopped()) {
-            out.stopped = true;
-            break;
+    // Messages run and the stop is seen row by row; the rows let through since the
+    // last write go to each list in one insertion, which costs far less per row than
+    // eleven insertions of one.
+    constexpr int kRun = 256;
+    while (out.written < n && !out.stopped) {
+        const int from = out.written;
+        int to = from;
+        while (to < n && to - from < kRun) {
+            ctl.doEvents();
+            ++to;
+            if (ctl.stopped()) {
+                out.stopped = true;
+                break;
+            }
         }
+        for (int c = 0; c < KcCount; ++c) {
+            QStringList texts = rows.cols[c].mid(from, to - from);
+            while (texts.size() < to - from)
+                texts.append(QString());
+            t.setListItems(lists[c], from, texts);
+        }
+        out.written = to;
     }
     return out;
 }

@@ -2,6 +2,7 @@
 #include "panelenv.h"
 #include "wizard/count/kosupanel_jikai.h"
 #include "wizard/count/kosupanel_table.h"
+#include "support/standins.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,34 @@ QStringList headersOf(uint8_t mode)
 }
 
 } // namespace
+
+// The table goes into the lists with messages let through before each row and the
+// stop seen after each: a stop after row k leaves exactly rows 0..k in every list,
+// on either side of the runs the lists are written in.
+TEST(WriteKosuTable, AStopAfterARowLeavesExactlyTheRowsBeforeIt)
+{
+    KosuTable t;
+    for (int i = 0; i < 600; ++i) {
+        const QString n = QString::number(3000 - i);
+        t.append({n, "25/09/25", "木", "07,13,14,33,39," + n.right(2), "奇数5偶数1", "36", "午", "仏滅", "4", "U2D4", "常"});
+    }
+    for (const int stopAt : {1, 255, 256, 257, 512, 599, 600, 0}) {
+        SCOPED_TRACE(stopAt);
+        hk::test::StandInTable table(QStringLiteral("frmKosu"), kosuListNames());
+        table.setColumn(PastCol::Kaisu, {"old"});
+        int pumps = 0;
+        const LoopCtl ctl = LoopCtl::of([&] { ++pumps; }, [&] { return stopAt > 0 && pumps >= stopAt; });
+        const WriteOutcome out = writeKosuTable(table, t, ctl);
+        const int expected = stopAt > 0 ? stopAt : 600;
+        EXPECT_EQ(out.written, expected);
+        EXPECT_EQ(out.stopped, stopAt > 0);
+        EXPECT_EQ(pumps, expected);
+        const KosuTable back = readKosuTable(table);
+        ASSERT_EQ(back.rows(), expected);
+        for (int c = 0; c < KcCount; ++c)
+            EXPECT_EQ(back.cols[c], t.cols[c].mid(0, expected)) << c;
+    }
+}
 
 TEST(KeepWeekday, MondayRowsOfTheRealHistoryInOrderWithoutTrailingBlanks)
 {

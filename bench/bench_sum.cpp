@@ -267,10 +267,9 @@ void BM_SumDrawSample(benchmark::State& state)
     set.hanniMax2 = 243;
     hk::sum::DrawHooks h;
     std::mt19937 g(5);
-    h.pump = [] {};
+    h.loop = hk::LoopCtl::of([] {}, [] { return false; });
     h.timing = [] {};
     h.fresh = [&g] { return std::uniform_real_distribution<float>(0.0f, 0.999f)(g); };
-    h.stopped = [] { return false; };
     const int limit = 10000;
     for (auto _ : state) {
         const hk::sum::DrawOutcome o = hk::sum::drawSum(2, set, pools, limit, 0, h);

@@ -2,7 +2,7 @@
 // the column chosen and then looked for in every cell. Any text must go through all
 // of it without a crash; a text the rules let through must be findable, and the
 // hit counts stay within the grid.
-// fuzz-sources: src/details/gridtools.cpp src/platform/vbfunc.cpp
+// fuzz-sources: src/details/gridtools.cpp src/core/gridcells.cpp src/platform/vbfunc.cpp
 // fuzz-links: Qt6::Core Qt6::Gui
 #include "details/gridtools.h"
 #include "platform/vbfunc.h"
@@ -15,23 +15,15 @@
 
 namespace {
 
-class Cells : public hk::details::GridCells {
+class Cells : public hk::GridData {
 public:
-    Cells(int rows, int cols, const QStringList& texts) : rows_(rows), cols_(cols), back_(size_t(rows * cols), 0)
+    Cells(int rows, int cols, const QStringList& texts)
     {
+        setCols(cols);
+        setRows(rows);
         for (int i = 0; i < rows * cols; ++i)
-            texts_ << texts.value(i % std::max<qsizetype>(1, texts.size()));
+            setText(i / cols, i % cols, texts.value(i % std::max<qsizetype>(1, texts.size())));
     }
-    int rows() const override { return rows_; }
-    int cols() const override { return cols_; }
-    QString text(int r, int c) const override { return texts_.value(r * cols_ + c); }
-    hk::Color back(int r, int c) const override { return back_[size_t(r * cols_ + c)]; }
-    void setBack(int r, int c, hk::Color colour) override { back_[size_t(r * cols_ + c)] = colour; }
-
-private:
-    int rows_, cols_;
-    QStringList texts_;
-    std::vector<hk::Color> back_;
 };
 
 } // namespace

@@ -45,9 +45,6 @@ public:
     void finish();
     // What a deferred close does instead of unloading the window.
     void closeBy(std::function<void()> close);
-    // The command hands bytBusy over to a window it opened, whose closing gives it
-    // back: the guard's end leaves the flag as it stands.
-    void handOverBusy() { hold_ &= ~unsigned(Busy); }
 
     // Whether a command of `form` is running.
     static bool running(const Form* form);

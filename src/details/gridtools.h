@@ -5,6 +5,7 @@
 // (frmJkn) reads its controls, calls these and writes the results back; the tests
 // and the benchmark run them on plain cells.
 
+#include "core/gridcells.h"
 #include "core/loopctl.h"
 #include "platform/colors.h"
 
@@ -74,17 +75,8 @@ QString oneColumnResultMessage(const QString& title, const QString& text, int hi
 
 // ---- the grid's cells --------------------------------------------------------
 
-// What the tools read and write of the details grid: row 0 is the title row, rows
-// 1 .. rows()−2 the data rows, the last row the grey end row.
-class GridCells {
-public:
-    virtual ~GridCells() = default;
-    virtual int rows() const = 0;
-    virtual int cols() const = 0;
-    virtual QString text(int r, int c) const = 0;
-    virtual Color back(int r, int c) const = 0;
-    virtual void setBack(int r, int c, Color colour) = 0;
-};
+// The tools work on the details grid through GridCells (core/gridcells.h): row 0 is
+// the title row, rows 1 .. rows()−2 the data rows, the last row the grey end row.
 
 struct Found {
     int cells = 0;

@@ -32,19 +32,6 @@ const QString kTitleAll = QStringLiteral("すべてから検索");
 const QString kTitleSuffix = QStringLiteral("から検索");
 
 // The grid as the window-free tools see it.
-class FlexCells : public GridCells {
-public:
-    explicit FlexCells(FlexGrid& g) : g_(g) {}
-    int rows() const override { return g_.rows(); }
-    int cols() const override { return g_.cols(); }
-    QString text(int r, int c) const override { return g_.textMatrix(r, c); }
-    Color back(int r, int c) const override { return g_.cellBackColorAt(r, c); }
-    void setBack(int r, int c, Color colour) override { g_.setCellBackColorAt(r, c, colour); }
-
-private:
-    FlexGrid& g_;
-};
-
 // Half-width input for the columns of digits and letters, hiragana for the columns
 // of Japanese words.
 int imeModeOf(int col, bool sum)

@@ -186,6 +186,16 @@ struct WiredProgram {
         main->Command1->click();
         ASSERT_TRUE(data().isLoaded());
     }
+
+    // From the idle main window to the count screen, the sum ignored.
+    void openCountScreen()
+    {
+        ASSERT_NO_FATAL_FAILURE(openWizard());
+        data().Check1->setValue(1);
+        data().Option1[0]->setValue(true);
+        data().Command1->click();
+        ASSERT_TRUE(kosu().isLoaded());
+    }
 };
 
 class WiringTest : public ::testing::Test {
@@ -746,14 +756,9 @@ TEST_F(WiringTest, ShutdownClosesAnOpenStreamWindowWithoutAQuestion)
 TEST_F(WiringTest, TheCountScreensStreamButtonOpensTheStreamOverItsListsAndTheClosingHandsBack)
 {
     WiredProgram run;
-    ASSERT_NO_FATAL_FAILURE(run.openWizard());
+    ASSERT_NO_FATAL_FAILURE(run.openCountScreen());
     AppState& st = run.app.st;
-    frmData& d = run.data();
-    d.Check1->setValue(1);
-    d.Option1[0]->setValue(true);
-    d.Command1->click();
     frmKosu& k = run.kosu();
-    ASSERT_TRUE(k.isLoaded());
     ASSERT_GE(k.List4->listCount(), 20);
 
     k.Command24->click();
@@ -851,15 +856,10 @@ TEST_F(WiringTest, APressThatRanItsCommandLeavesTheCountScreensOpenersWorking)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WiredProgram run;
-        ASSERT_NO_FATAL_FAILURE(run.openWizard());
+        ASSERT_NO_FATAL_FAILURE(run.openCountScreen());
         DetailsStandIn details;
         run.app.windows.addExisting(QStringLiteral("frmJkn"), &details);
-        frmData& d = run.data();
-        d.Check1->setValue(1);
-        d.Option1[0]->setValue(true);
-        d.Command1->click();
         frmKosu& k = run.kosu();
-        ASSERT_TRUE(k.isLoaded());
         ASSERT_GE(k.List4->listCount(), 3);
         const QPoint row = pointIn(k.List4->viewport(), k.List4->visualItemRect(k.List4->item(2)).center());
 

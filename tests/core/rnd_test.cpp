@@ -20,6 +20,21 @@ QString digits(int n, QChar fill, std::initializer_list<std::pair<int, QChar>> a
     return t;
 }
 
+// The worked example of one wait after a reversal: 1 pump, 38 passes, 11 extra.
+void setUpFiftyPumpWait(CoreEnv& env)
+{
+    AppState& s = env.app.st;
+    s.bytRndMode = 1;
+    s.intRndDegree = 5;
+    s.bytWordNum = 5;
+    s.lngRendaWait = 10;
+    // "12" at position 1 makes n = 22 even, so the text is reversed; reversed it starts
+    // with "12" again because the text ends in "21".
+    s.strFibo = digits(kFiboDigits, '0', {{1, '1'}, {2, '2'}, {536, '3'}, {kFiboDigits - 1, '2'}, {kFiboDigits, '1'}});
+    env.fakes.random.push(0.5);   // position floor(0.5 * 1071) + 1 = 536: digit 3
+    env.fakes.random.push(0.75);  // piece length 2
+}
+
 } // namespace
 
 TEST(RndTiming, WorkedExampleRunsTwentyTwoWaits)
@@ -45,15 +60,7 @@ TEST(RndWait, WorkedExampleAfterReversal)
 {
     CoreEnv env;
     AppState& s = env.app.st;
-    s.bytRndMode = 1;
-    s.intRndDegree = 5;
-    s.bytWordNum = 5;
-    s.lngRendaWait = 10;
-    // "12" at position 1 makes n = 22 even, so the text is reversed; reversed it starts
-    // with "12" again because the text ends in "21".
-    s.strFibo = digits(kFiboDigits, '0', {{1, '1'}, {2, '2'}, {536, '3'}, {kFiboDigits - 1, '2'}, {kFiboDigits, '1'}});
-    env.fakes.random.push(0.5);   // position floor(0.5 * 1071) + 1 = 536: digit 3
-    env.fakes.random.push(0.75);  // piece length 2
+    setUpFiftyPumpWait(env);
     prcRndWait(env.app);
     // 1 pump, then 12 + 5 * 4 + 5 + 1 = 38 passes, then lngRendaWait + 1 = 11.
     EXPECT_EQ(env.fakes.pump.calls(), 1 + 38 + 11);
@@ -82,13 +89,7 @@ TEST(RndWait, EndsAtACancelOrTheEndThatArrivesMeanwhile)
         SCOPED_TRACE(c.name);
         CoreEnv env;
         AppState& s = env.app.st;
-        s.bytRndMode = 1;
-        s.intRndDegree = 5;
-        s.bytWordNum = 5;
-        s.lngRendaWait = 10;
-        s.strFibo = digits(kFiboDigits, '0', {{1, '1'}, {2, '2'}, {536, '3'}, {kFiboDigits - 1, '2'}, {kFiboDigits, '1'}});
-        env.fakes.random.push(0.5);
-        env.fakes.random.push(0.75);
+        setUpFiftyPumpWait(env);
         uint8_t& flag = c.err ? s.bytErr : s.bytEnd;
         flag = c.before ? 1 : 0;
         env.fakes.pump.onPump = [&] {

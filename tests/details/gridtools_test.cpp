@@ -213,40 +213,26 @@ TEST(PaintColours, SameColourClearsOtherReplacesWhiteAlwaysWhite)
 
 namespace {
 
-class PlainCells : public GridCells {
+class PlainCells : public GridData {
 public:
-    PlainCells(const std::vector<QStringList>& rows, int cols) : cols_(cols)
+    PlainCells(const std::vector<QStringList>& rows, int cols)
     {
-        for (const QStringList& r : rows) {
-            QStringList t = r;
-            while (t.size() < cols)
-                t << QString();
-            text_.push_back(t);
-            back_.push_back(std::vector<Color>(size_t(cols), kWhite));
-        }
-        for (int c = 0; c < cols; ++c) {
-            back_.front()[size_t(c)] = 0x8000000F;
-            back_.back()[size_t(c)] = 0x808080;
-        }
+        setCols(cols);
+        setRows(int(rows.size()));
+        for (int r = 0; r < int(rows.size()); ++r)
+            for (int c = 0; c < cols; ++c) {
+                setText(r, c, rows[size_t(r)].value(c));
+                setBack(r, c, r == 0 ? 0x8000000F : r + 1 == int(rows.size()) ? 0x808080 : kWhite);
+            }
     }
-    int rows() const override { return int(text_.size()); }
-    int cols() const override { return cols_; }
-    QString text(int r, int c) const override { return text_[size_t(r)][c]; }
-    Color back(int r, int c) const override { return back_[size_t(r)][size_t(c)]; }
-    void setBack(int r, int c, Color colour) override { back_[size_t(r)][size_t(c)] = colour; }
     int countOf(Color colour) const
     {
         int n = 0;
-        for (const auto& row : back_)
-            for (Color b : row)
-                n += b == colour ? 1 : 0;
+        for (int r = 0; r < rows(); ++r)
+            for (int c = 0; c < cols(); ++c)
+                n += back(r, c) == colour ? 1 : 0;
         return n;
     }
-
-private:
-    int cols_;
-    std::vector<QStringList> text_;
-    std::vector<std::vector<Color>> back_;
 };
 
 QStringList row(const char* csv) { return m(csv).split(QLatin1Char('|')); }

@@ -80,7 +80,7 @@ frmSdata::frmSdata(App& app, QWidget* parent) : Form(QStringLiteral("frmSdata"),
 {
     build();
     wire();
-    cells_ = std::make_unique<sdata::FlexCells>(*MSFlexGrid1);
+    cells_ = std::make_unique<FlexCells>(*MSFlexGrid1);
 }
 
 frmSdata::~frmSdata() = default;

@@ -143,7 +143,7 @@ public:
     void Option5_Click(int index);
 
     // The grid's cells as the grid routines see them.
-    sdata::SdataCells& cells() { return *cells_; }
+    GridCells& cells() { return *cells_; }
     // The scratch list the draw collects into (the main window's List2 when built).
     QStringList& scratch();
 
@@ -174,7 +174,7 @@ private:
     void setProgressColour(Color c);
 
     App& app_;
-    std::unique_ptr<sdata::FlexCells> cells_;
+    std::unique_ptr<FlexCells> cells_;
     QStringList scratch_;
     // Counts the openings, so that a build that outlives a close and a new
     // opening does not take the new one for its own.

@@ -75,109 +75,6 @@ CellPos placeOf(int n)
     return {(n - 1) % kDataRows + 1, 2 * ((n - 1) / kDataRows)};
 }
 
-// ---- GridData -------------------------------------------------------------------
-
-void GridData::resize()
-{
-    std::vector<Cell> next(size_t(rows_) * size_t(cols_));
-    // Cells that stay keep their contents, as the flex grid keeps them.
-    const int oldCols = int(widths_.size());
-    const int oldRows = int(heights_.size());
-    for (int r = 0; r < std::min(rows_, oldRows); ++r)
-        for (int c = 0; c < std::min(cols_, oldCols); ++c)
-            next[size_t(r) * size_t(cols_) + size_t(c)] = cells_[size_t(r) * size_t(oldCols) + size_t(c)];
-    cells_.swap(next);
-    widths_.resize(size_t(cols_), -1);
-    aligns_.resize(size_t(cols_), -1);
-    heights_.resize(size_t(rows_), -1);
-}
-
-void GridData::setRows(int n)
-{
-    if (n < 0)
-        return;
-    const int oldCols = cols_;
-    widths_.resize(size_t(oldCols), -1);
-    rows_ = n;
-    resize();
-}
-
-void GridData::setCols(int n)
-{
-    if (n < 0)
-        return;
-    heights_.resize(size_t(rows_), -1);
-    cols_ = n;
-    resize();
-}
-
-QString GridData::text(int r, int c) const
-{
-    return valid(r, c) ? cells_[size_t(r) * size_t(cols_) + size_t(c)].text : QString();
-}
-
-void GridData::setText(int r, int c, const QString& t)
-{
-    if (valid(r, c))
-        cells_[size_t(r) * size_t(cols_) + size_t(c)].text = t;
-}
-
-Color GridData::back(int r, int c) const
-{
-    return valid(r, c) ? cells_[size_t(r) * size_t(cols_) + size_t(c)].back : 0;
-}
-
-void GridData::setBack(int r, int c, Color color)
-{
-    if (valid(r, c))
-        cells_[size_t(r) * size_t(cols_) + size_t(c)].back = color;
-}
-
-void GridData::setColWidth(int c, int twips)
-{
-    if (c >= 0 && c < cols_)
-        widths_[size_t(c)] = twips;
-}
-
-void GridData::setColAlignment(int c, int a)
-{
-    if (c >= 0 && c < cols_)
-        aligns_[size_t(c)] = a;
-}
-
-void GridData::setRowHeight(int r, int twips)
-{
-    if (r >= 0 && r < rows_)
-        heights_[size_t(r)] = twips;
-}
-
-void GridData::clearCells()
-{
-    for (Cell& c : cells_)
-        c = Cell{};
-}
-
-// ---- FlexCells ------------------------------------------------------------------
-
-int FlexCells::rows() const { return g_.rows(); }
-int FlexCells::cols() const { return g_.cols(); }
-void FlexCells::setRows(int n) { g_.setRows(n); }
-void FlexCells::setCols(int n) { g_.setCols(n); }
-QString FlexCells::text(int r, int c) const { return g_.textMatrix(r, c); }
-void FlexCells::setText(int r, int c, const QString& t) { g_.setTextMatrix(r, c, t); }
-Color FlexCells::back(int r, int c) const { return g_.cellBackColorAt(r, c); }
-void FlexCells::setBack(int r, int c, Color color) { g_.setCellBackColorAt(r, c, color); }
-void FlexCells::setColWidth(int c, int twips) { g_.setColWidth(c, twips); }
-void FlexCells::setColAlignment(int c, int a) { g_.setColAlignment(c, a); }
-void FlexCells::setRowHeight(int r, int twips) { g_.setRowHeight(r, twips); }
-void FlexCells::setCurrent(int r, int c)
-{
-    g_.setRow(r);
-    g_.setCol(c);
-}
-void FlexCells::setRedraw(bool on) { g_.setRedraw(on); }
-void FlexCells::clearCells() { g_.clear(); }
-
 // ---- counting -------------------------------------------------------------------
 
 int countDistinctSums(const QStringList& sums, int n, const LoopCtl& loop)
@@ -258,7 +155,7 @@ bool countPool(const QStringList& pool, const QStringList& pastSorted, int mode,
 
 // ---- layout -----------------------------------------------------------------------
 
-bool layoutGrid(SdataCells& g, int pairs, bool whiteSpare, const LoopCtl& loop)
+bool layoutGrid(GridCells& g, int pairs, bool whiteSpare, const LoopCtl& loop)
 {
     const int cols = 2 * pairs + 1;
     g.setRedraw(false);
@@ -288,7 +185,7 @@ bool layoutGrid(SdataCells& g, int pairs, bool whiteSpare, const LoopCtl& loop)
     return true;
 }
 
-bool fillGrid(SdataCells& g, const QList<SumCount>& sums, int limit, const LoopCtl& loop)
+bool fillGrid(GridCells& g, const QList<SumCount>& sums, int limit, const LoopCtl& loop)
 {
     g.setRedraw(false);
     const int last = std::min(limit, int(sums.size()));
@@ -307,7 +204,7 @@ bool fillGrid(SdataCells& g, const QList<SumCount>& sums, int limit, const LoopC
 
 // ---- marks ------------------------------------------------------------------------
 
-void clearAllMarks(SdataCells& g, int gridCols, const LoopCtl& loop)
+void clearAllMarks(GridCells& g, int gridCols, const LoopCtl& loop)
 {
     for (int c = 0; c < gridCols; ++c)
         for (int r = 1; r <= kDataRows; ++r) {
@@ -317,7 +214,7 @@ void clearAllMarks(SdataCells& g, int gridCols, const LoopCtl& loop)
         }
 }
 
-bool markByMouse(SdataCells& g, int gridCols, int fromRow, int fromCol, int toRow, int toCol,
+bool markByMouse(GridCells& g, int gridCols, int fromRow, int fromCol, int toRow, int toCol,
                  Color hand, const LoopCtl& loop)
 {
     if (fromRow <= 0 || fromRow >= kSpareRow || fromCol < 0 || fromCol >= gridCols - 1)
@@ -346,7 +243,7 @@ bool markByMouse(SdataCells& g, int gridCols, int fromRow, int fromCol, int toRo
     return true;
 }
 
-void markAllGreen(SdataCells& g, int gridCols, const LoopCtl& loop)
+void markAllGreen(GridCells& g, int gridCols, const LoopCtl& loop)
 {
     for (int c = 0; c < gridCols; c += 2)
         for (int r = 1; r <= kDataRows; ++r) {
@@ -357,7 +254,7 @@ void markAllGreen(SdataCells& g, int gridCols, const LoopCtl& loop)
         }
 }
 
-void clearColour(SdataCells& g, int gridCols, Color mark, const LoopCtl& loop)
+void clearColour(GridCells& g, int gridCols, Color mark, const LoopCtl& loop)
 {
     for (int c = 0; c < gridCols; c += 2)
         for (int r = 1; r <= kDataRows; ++r) {
@@ -370,7 +267,7 @@ void clearColour(SdataCells& g, int gridCols, Color mark, const LoopCtl& loop)
 
 // ---- red marks --------------------------------------------------------------------
 
-bool clearCountBacks(SdataCells& g, int gridCols, const LoopCtl& loop)
+bool clearCountBacks(GridCells& g, int gridCols, const LoopCtl& loop)
 {
     for (int p = 0; p < pairsOf(gridCols); ++p) {
         const int c = 2 * p + 1;
@@ -391,7 +288,7 @@ bool clearCountBacks(SdataCells& g, int gridCols, const LoopCtl& loop)
     return true;
 }
 
-int markRed(SdataCells& g, int gridCols, bool byCount,
+int markRed(GridCells& g, int gridCols, bool byCount,
             const std::function<bool(const QString& sum, const QString& count)>& meets,
             const LoopCtl& loop)
 {
@@ -416,7 +313,7 @@ int markRed(SdataCells& g, int gridCols, bool byCount,
     return marked;
 }
 
-void removeRed(SdataCells& g, int gridCols, const LoopCtl& loop)
+void removeRed(GridCells& g, int gridCols, const LoopCtl& loop)
 {
     for (int p = 0; p < pairsOf(gridCols); ++p) {
         const int c = 2 * p + 1;
@@ -433,7 +330,7 @@ void removeRed(SdataCells& g, int gridCols, const LoopCtl& loop)
 
 // ---- counts -------------------------------------------------------------------------
 
-int sumOfCounts(const SdataCells& g, int gridCols)
+int sumOfCounts(const GridCells& g, int gridCols)
 {
     int total = 0;
     for (int c = 1; c < gridCols; c += 2)
@@ -442,7 +339,7 @@ int sumOfCounts(const SdataCells& g, int gridCols)
     return total;
 }
 
-bool bulkSetCounts(SdataCells& g, int gridCols, Color hand, const QString& value,
+bool bulkSetCounts(GridCells& g, int gridCols, Color hand, const QString& value,
                    const LoopCtl& loop, int* total)
 {
     bool changed = false;
@@ -464,7 +361,7 @@ bool bulkSetCounts(SdataCells& g, int gridCols, Color hand, const QString& value
     return changed;
 }
 
-PmResult plusMinusCounts(SdataCells& g, int gridCols, int choice, int x, const LoopCtl& loop)
+PmResult plusMinusCounts(GridCells& g, int gridCols, int choice, int x, const LoopCtl& loop)
 {
     PmResult res;
     // Checks and changes one count cell; false when the command must stop there.
@@ -502,7 +399,7 @@ PmResult plusMinusCounts(SdataCells& g, int gridCols, int choice, int x, const L
     return res;
 }
 
-bool canAddOne(const SdataCells& g, int gridCols, const LoopCtl& loop, bool* stopped)
+bool canAddOne(const GridCells& g, int gridCols, const LoopCtl& loop, bool* stopped)
 {
     *stopped = false;
     for (int c = 1; c < gridCols; c += 2) {
@@ -520,7 +417,7 @@ bool canAddOne(const SdataCells& g, int gridCols, const LoopCtl& loop, bool* sto
     return true;
 }
 
-int addOneToAll(SdataCells& g, int gridCols, const LoopCtl& loop)
+int addOneToAll(GridCells& g, int gridCols, const LoopCtl& loop)
 {
     int n = 0;
     for (int c = 1; c < gridCols; c += 2) {
@@ -536,7 +433,7 @@ int addOneToAll(SdataCells& g, int gridCols, const LoopCtl& loop)
     return n;
 }
 
-ColourStats colourStats(const SdataCells& g, int gridCols, int choice, const LoopCtl& loop)
+ColourStats colourStats(const GridCells& g, int gridCols, int choice, const LoopCtl& loop)
 {
     ColourStats s;
     const Color mark = choiceColor(choice);
@@ -557,7 +454,7 @@ ColourStats colourStats(const SdataCells& g, int gridCols, int choice, const Loo
 
 // ---- the draw's candidates ------------------------------------------------------------
 
-CollectEnd collectCandidates(const SdataCells& g, int gridCols, int choice, const LoopCtl& loop,
+CollectEnd collectCandidates(const GridCells& g, int gridCols, int choice, const LoopCtl& loop,
                              QStringList* work, int* count,
                              const std::function<void(int visited)>& visited)
 {

@@ -422,13 +422,12 @@ void frmSosu::Command1_MouseMove()
 sum::DrawHooks frmSosu::hooks()
 {
     sum::DrawHooks h;
-    h.pump = [this] { doEvents(app_); };
+    h.loop = LoopCtl{app_.svc.pump, &app_.st.bytEnd, &app_.st.bytErr};
     h.timing = [this] { prcRndTiming(app_); };
     h.fresh = [this] {
         app_.svc.random->randomize();
         return rndSingle(app_);
     };
-    h.stopped = [this] { return app_.st.bytEnd == 1 || app_.st.bytErr == 1; };
     return h;
 }
 

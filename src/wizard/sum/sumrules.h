@@ -7,6 +7,7 @@
 // them on the real timing randomness and a test on scripted values.
 
 #include "core/appstate.h"
+#include "core/loopctl.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,18 +19,18 @@
 
 namespace hk::sum {
 
-// What a draw asks of its surroundings. Unset members do nothing (pump, timing),
-// never stop (stopped) or give 0 (fresh).
+// What a draw asks of its surroundings: its loop context (the pump and the stop:
+// bytEnd or bytErr), the timing step and a fresh value. Unset members do nothing
+// (timing) or give 0 (fresh); an empty loop context never pumps or stops.
 struct DrawHooks {
-    std::function<void()> pump;    // let pending window messages run
+    LoopCtl loop;
     std::function<void()> timing;  // one digit-driven timing step
     std::function<float()> fresh;  // re-seed from the clock, then one r in [0, 1)
-    std::function<bool()> stopped; // bytEnd or bytErr is 1
 
-    void doPump() const { if (pump) pump(); }
+    void doPump() const { loop.doEvents(); }
     void doTiming() const { if (timing) timing(); }
     float r() const { return fresh ? fresh() : 0.0f; }
-    bool stop() const { return stopped && stopped(); }
+    bool stop() const { return loop.stopped(); }
 };
 
 // The lowest and highest sum six different numbers of 1..43 can have.

@@ -55,6 +55,16 @@ protected:
         env.open();
         return env.sd();
     }
+    // Green marks on 130 (4 items), 75 (2) and 200 (1): a draw's list of seven, mixed
+    // in up to nine passes.
+    void markSevenItems(frmSdata& w)
+    {
+        w.Option2[1]->setValue(true);
+        clickCell(w, 130);
+        clickCell(w, 75);
+        clickCell(w, 200);
+        st.bytWordNum = 9;
+    }
 };
 
 TEST_F(SdataTest, OpensOnThePastDrawsWithTheStripAndTheCounts)
@@ -561,11 +571,7 @@ TEST_F(SdataTest, ACancelledDrawLeavesNoErrorBehind)
 TEST_F(SdataTest, ACancelDuringTheMixingIsSeenWithinOneStepAndDrawsNothing)
 {
     frmSdata& w = openWith(someSums());
-    w.Option2[1]->setValue(true);
-    clickCell(w, 130); // 4 items
-    clickCell(w, 75);  // 2 items
-    clickCell(w, 200); // 1 item
-    st.bytWordNum = 9;
+    markSevenItems(w);
     QStringList& work = env.app.fMain->List2;
     for (int taken : {1, 3, 6}) {
         SCOPED_TRACE(taken);
@@ -616,11 +622,7 @@ TEST_F(SdataTest, TheWaitDialogsCancelStopsTheDrawWithinOneStep)
                            Phase{"mixing", true, 5}}) {
         SCOPED_TRACE(ph.name);
         frmSdata& w = openWith(someSums());
-        w.Option2[1]->setValue(true);
-        clickCell(w, 130); // 4 items
-        clickCell(w, 75);  // 2 items
-        clickCell(w, 200); // 1 item
-        st.bytWordNum = 9;
+        markSevenItems(w);
         env.fx.sound.clear();
         QStringList& work = env.app.fMain->List2;
         bool full = false, pressed = false;

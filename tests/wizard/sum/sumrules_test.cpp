@@ -21,13 +21,12 @@ struct Script {
     DrawHooks hooks()
     {
         DrawHooks h;
-        h.pump = [this] { ++pump; };
+        h.loop = LoopCtl::of([this] { ++pump; }, [this] { return stopAfterFresh >= 0 && fresh >= stopAfterFresh; });
         h.timing = [this] { ++timing; };
         h.fresh = [this] {
             ++fresh;
             return values.isEmpty() ? 0.0f : values.takeFirst();
         };
-        h.stopped = [this] { return stopAfterFresh >= 0 && fresh >= stopAfterFresh; };
         return h;
     }
 };

@@ -6,12 +6,17 @@
 // The application folder is the executable's folder unless --app-dir (or the
 // environment variable HOSHIKAZU_APP_DIR) names another. HOSHIKAZU_SERVER
 // (http://127.0.0.1:PORT) sends every request of the run to one server.
+//
+// SIGINT, SIGTERM and SIGHUP end the run as the main window's exit does, without
+// its question: settings, kept log and memo are saved.
 
 #include "core/app.h"
 #include "core/files.h"
 #include "engine/enginepanel.h"
 #include "mainwindow/frminfo.h"
 #include "mainwindow/frmmain.h"
+#include "platform/desktop.h"
+#include "platform/endsignals.h"
 #include "platform/realservices.h"
 #include "tools/chart/frmdmh.h"
 #include "tools/memo/frmmemo.h"
@@ -26,7 +31,6 @@
 #include "wizard/sum/frmsosu.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QSessionManager>
 
 #include <cstdio>
@@ -38,12 +42,7 @@ int main(int argc, char** argv)
 {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hoshikazu"));
-    QFont font(QStringLiteral("IPAPGothic"));
-    font.setPointSizeF(9);
-    QApplication::setFont(font);
-    // The main window ends the run through its own unload, not when the last
-    // window happens to be hidden.
-    QApplication::setQuitOnLastWindowClosed(false);
+    hk::setUpDesktop(qapp);
 
     hk::RealServices real;
     auto app = std::make_unique<hk::App>();
@@ -82,9 +81,14 @@ int main(int argc, char** argv)
                              w->unload(hk::UnloadMode::AppWindows);
                      });
 
+    // Taken from the start: a signal during the start-up is answered once it is over.
+    hk::OutsideEnd outsideEnd(*mainWindow);
+    hk::EndSignals endSignals([&outsideEnd](int) { outsideEnd.request(); });
+
     mainWindow->load();
     if (!mainWindow->isLoaded())
         return 0;
+    outsideEnd.setReady();
     const int rc = QApplication::exec();
     // Windows hold the App by reference: they go before it.
     app->windows.remove(QStringLiteral("frmInfo"));

@@ -32,6 +32,7 @@ constexpr int kParkLeft = 7080;
 frmMain::frmMain(App& app, QWidget* parent)
     : Form(QStringLiteral("frmMain"), parent), app_(app)
 {
+    setRootWindow(true);
     QFont f(QStringLiteral("IPAPGothic"));
     f.setPointSizeF(9);
     setFont(f);

@@ -6,9 +6,13 @@
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
+#include <QSet>
 #include <QStyleHints>
 #include <QTimerEvent>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace hk {
 
@@ -19,6 +23,11 @@ QList<Form*>& loadedList()
     return forms;
 }
 QPointer<Form>& activeSlot()
+{
+    static QPointer<Form> f;
+    return f;
+}
+QPointer<Form>& currentSlot()
 {
     static QPointer<Form> f;
     return f;
@@ -47,6 +56,19 @@ QStringList FormRegistry::loadedNames()
 
 Form* FormRegistry::activeForm() { return activeSlot().data(); }
 
+Form* FormRegistry::current() { return currentSlot().data(); }
+
+QWidget* FormRegistry::dialogOwner()
+{
+    QSet<Form*> seen;
+    for (Form* f = current(); f && !seen.contains(f); f = f->owner()) {
+        seen.insert(f);
+        if (f->isLoaded() && f->isVisible())
+            return f;
+    }
+    return nullptr;
+}
+
 void FormRegistry::add(Form* f)
 {
     if (!loadedList().contains(f))
@@ -58,9 +80,23 @@ void FormRegistry::remove(Form* f)
     loadedList().removeAll(f);
     if (activeSlot() == f)
         activeSlot() = nullptr;
+    if (currentSlot() == f) {
+        // The user is back in the window this one belonged to.
+        Form* next = f->owner();
+        QSet<Form*> seen{f};
+        while (next && !next->isLoaded() && !seen.contains(next)) {
+            seen.insert(next);
+            next = next->owner();
+        }
+        currentSlot() = next && next->isLoaded() ? next : nullptr;
+    }
 }
 
-void FormRegistry::setActive(Form* f) { activeSlot() = f; }
+void FormRegistry::setActive(Form* f)
+{
+    activeSlot() = f;
+    currentSlot() = f;
+}
 
 // ---- double-clicks stay within one window -----------------------------------------------
 
@@ -173,6 +209,7 @@ void Form::load()
     if (loaded_)
         return;
     loaded_ = true;
+    placePending_ = true;
     FormRegistry::add(this);
     {
         const EventSuppressor quiet;
@@ -194,6 +231,14 @@ void Form::showForm()
     load();
     if (!loaded_)
         return; // Form_Load unloaded it again
+    if (!isVisible()) {
+        takeOwner(openerForShowing());
+        if (placePending_)
+            placeByRule();
+        else
+            keepOnScreen();
+        placePending_ = false;
+    }
     show();
     raise();
     activateWindow();
@@ -202,7 +247,121 @@ void Form::showForm()
 
 void Form::hideForm()
 {
+    const bool wasCurrent = isVisible() && FormRegistry::current() == this;
     hide();
+    if (wasCurrent)
+        returnFocusToOwner();
+}
+
+// ---- owner --------------------------------------------------------------------------------
+
+Form* Form::openerForShowing()
+{
+    if (root_)
+        return nullptr;
+    // The form the user works in, unless it only reports on another's work or has
+    // gone; this window itself (shown again by its own handler) keeps its owner.
+    QSet<Form*> seen;
+    for (Form* f = FormRegistry::current(); f && !seen.contains(f); f = f->owner_) {
+        seen.insert(f);
+        if (f == this || f->lends_ || !f->loaded_)
+            continue;
+        return f;
+    }
+    return nullptr;
+}
+
+void Form::takeOwner(Form* opener)
+{
+    if (opener && !root_) {
+        // A window never ends up owning its own owner: a screen shown again from the
+        // screen it once opened (a wizard's back step) takes the place of that link.
+        QSet<Form*> seen;
+        for (Form* f = opener; f && !seen.contains(f); f = f->owner_) {
+            seen.insert(f);
+            if (f->owner_ == this) {
+                f->owner_ = owner_;
+                f->applyOwner();
+                break;
+            }
+        }
+    }
+    owner_ = root_ ? nullptr : opener;
+    applyOwner();
+}
+
+void Form::applyOwner()
+{
+    // X11 window managers read the owner only from dialog windows.
+    const Qt::WindowType type = owner_ ? Qt::Dialog : Qt::Window;
+    const Qt::WindowFlags flags = windowFlags();
+    if ((flags & Qt::WindowType_Mask) != type && !isVisible())
+        setWindowFlags((flags & ~Qt::WindowType_Mask) | type);
+    QWindow* own = windowHandle();
+    if (!own) {
+        winId();
+        own = windowHandle();
+    }
+    QWindow* parent = nullptr;
+    if (owner_) {
+        owner_->winId();
+        parent = owner_->windowHandle();
+    }
+    if (own && own != parent && own->transientParent() != parent)
+        own->setTransientParent(parent);
+}
+
+void Form::returnFocusToOwner()
+{
+    QSet<Form*> seen{this};
+    for (Form* f = owner_; f && !seen.contains(f); f = f->owner_) {
+        seen.insert(f);
+        if (f->loaded_ && !f->unloading_ && f->isVisible()) {
+            f->activateWindow();
+            return;
+        }
+    }
+}
+
+// ---- place --------------------------------------------------------------------------------
+
+QSize Form::outerSizeGuess() const
+{
+    if (outerWanted_.isValid())
+        return outerWanted_;
+    const QMargins m = isVisible() ? currentFrameMargins() : sizedFor_;
+    return size().grownBy(m);
+}
+
+void Form::placeByRule()
+{
+    const bool onOwner = placement_ == Placement::CentreOnOpener && owner_ && owner_->everShown_;
+    QScreen* scr = onOwner ? owner_->screen() : screen();
+    if (!scr)
+        scr = QGuiApplication::primaryScreen();
+    if (!scr)
+        return;
+    const QRect anchor = onOwner ? owner_->frameGeometry() : scr->availableGeometry();
+    const QSize outer = outerSizeGuess();
+    QWidget::move(anchor.center() - QPoint(outer.width() / 2, outer.height() / 2));
+    keepOnScreen();
+}
+
+void Form::keepOnScreen()
+{
+    QScreen* scr = screen();
+    if (!scr)
+        scr = QGuiApplication::primaryScreen();
+    if (!scr || windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const QRect avail = scr->availableGeometry();
+    const QSize outer = outerSizeGuess();
+    const QPoint at = isVisible() ? frameGeometry().topLeft() : pos();
+    // Too big for the screen: the title bar and the left edge stay reachable.
+    const int x = std::max(avail.left(), std::min(at.x(), avail.left() + avail.width() - outer.width()));
+    const int y = std::max(avail.top(), std::min(at.y(), avail.top() + avail.height() - outer.height()));
+    if (QPoint(x, y) != at)
+        QWidget::move(x, y);
 }
 
 bool Form::unload(UnloadMode mode)
@@ -219,9 +378,12 @@ bool Form::unload(UnloadMode mode)
     unloading_ = false;
     if (cancel)
         return false;
+    const bool wasCurrent = isVisible() && FormRegistry::current() == this;
     loaded_ = false;
     FormRegistry::remove(this);
     hide();
+    if (wasCurrent)
+        returnFocusToOwner();
     return true;
 }
 
@@ -247,8 +409,10 @@ void Form::closeEvent(QCloseEvent* e)
 
 void Form::activated()
 {
-    if (FormRegistry::activeForm() == this)
+    if (FormRegistry::activeForm() == this) {
+        FormRegistry::setActive(this); // the current form again, after a hidden one
         return;
+    }
     FormRegistry::setActive(this);
     Form_Activate();
 }
@@ -343,8 +507,11 @@ int Form::height() const
 void Form::move(int l, int t, int w, int h)
 {
     QWidget::move(twipsToPx(l == kKeep ? left() : l), twipsToPx(t == kKeep ? top() : t));
-    if (w == kKeep && h == kKeep)
+    if (w == kKeep && h == kKeep) {
+        if (isVisible())
+            keepOnScreen();
         return;
+    }
     const int ow = w == kKeep ? twipsToPx(width()) : std::max(1, twipsToPx(w));
     const int oh = h == kKeep ? twipsToPx(height()) : std::max(1, twipsToPx(h));
     outerWanted_ = QSize(ow, oh);
@@ -354,6 +521,8 @@ void Form::move(int l, int t, int w, int h)
         sizedFor_ = currentFrameMargins();
     resize(std::max(1, ow - sizedFor_.left() - sizedFor_.right()),
            std::max(1, oh - sizedFor_.top() - sizedFor_.bottom()));
+    if (isVisible())
+        keepOnScreen();
 }
 
 void Form::keepOuterSize()
@@ -372,6 +541,10 @@ void Form::keepOuterSize()
 void Form::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    everShown_ = true;
+    // Changing the window flags (the close box) may give the window a new native
+    // window, which must belong to the same owner.
+    applyOwner();
     keepOuterSize();
     // Window managers put their frame on some time after the window appears,
     // and not every one says so with an event.
@@ -392,6 +565,10 @@ bool Form::event(QEvent* e)
     case QEvent::Timer:
         if (static_cast<QTimerEvent*>(e)->timerId() == frameTimer_) {
             keepOuterSize();
+            // The frame the window manager adds may push the window's edge off the
+            // screen; only while it may still arrive, so a user's own move stands.
+            if (isVisible())
+                keepOnScreen();
             if (--frameWatch_ <= 0 || !isVisible()) {
                 killTimer(frameTimer_);
                 frameTimer_ = 0;

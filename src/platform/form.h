@@ -10,6 +10,13 @@
 // their values, the controls get their design state back on the next load.
 //
 // Geometry is in twips (outer window), colours as in colors.h.
+//
+// A window shown while another is the one the user works in belongs to that
+// opener: its owner for the window manager (the transient parent of its native
+// window), which keeps it above the opener and brings it forward when the opener
+// is clicked. It opens centred on its opener (the first window on the screen),
+// and no part of its frame is ever placed outside the screen's available area.
+// When it goes, the keyboard goes back to its owner.
 
 #include "platform/colors.h"
 #include "platform/twips.h"
@@ -92,11 +99,34 @@ public:
     int scaleWidth() const { return pxToTwips(QWidget::width()); }
     int scaleHeight() const { return pxToTwips(QWidget::height()); }
 
+    // ---- owner and place ----
+    // The window this one belongs to, null for none. Set each time the window is
+    // shown from hidden: the form the user works in then (see FormRegistry::current),
+    // never one that would end up owned by this one.
+    Form* owner() const { return owner_; }
+    enum class Placement {
+        CentreOnOpener, // centred on the owner, on the screen without one
+        CentreOfScreen, // centred on the screen whatever opened it
+    };
+    Placement placement() const { return placement_; }
+
     // ---- what the user did (for tests and the session's end) ----
     // The same path as the close box: QueryUnload with ControlMenu.
     bool userClose();
 
 protected:
+    // Where the window opens after each load; a window only hidden and shown
+    // again stays where it was. Either way the whole frame stays on the screen.
+    void setPlacement(Placement p) { placement_ = p; }
+    // The program's first window: no window owns it.
+    void setRootWindow(bool on) { root_ = on; }
+    // A window that only reports on the work of another (the wait dialog): what
+    // opens while it is in front belongs to its owner instead.
+    void setLendsOwnership(bool on) { lends_ = on; }
+    // Puts the whole frame inside the available area of the window's screen,
+    // moving it as little as needed (top-left first where it is too big).
+    void keepOnScreen();
+
     // Sets the design state of the controls: captions, values, geometry, colours,
     // list contents. Runs on every load, with all control handlers suppressed,
     // after every control was reset.
@@ -134,6 +164,12 @@ private:
     void resetControls();
     void activated();
     void applyBackColor();
+    Form* openerForShowing();
+    void takeOwner(Form* opener);
+    void applyOwner();
+    void placeByRule();
+    QSize outerSizeGuess() const;
+    void returnFocusToOwner();
 
     bool loaded_ = false;
     bool designing_ = false;
@@ -149,6 +185,12 @@ private:
     int frameWatch_ = 0; // timer ticks left to watch for a late frame
     bool dragging_ = false;
     bool pressedInside_ = false;
+    QPointer<Form> owner_;
+    Placement placement_ = Placement::CentreOnOpener;
+    bool root_ = false;
+    bool lends_ = false;
+    bool placePending_ = false; // loaded since it was last placed
+    bool everShown_ = false;
 };
 
 // The forms that are loaded now, by name.
@@ -158,6 +200,12 @@ public:
     static Form* find(const QString& name); // null when not loaded
     static QStringList loadedNames();       // in load order
     static Form* activeForm();              // the form last activated, null when none
+    // The form the user works in: the one last shown or activated; when it is
+    // unloaded, its owner (or none). What opens next belongs to it.
+    static Form* current();
+    // The visible form a message box or dialog asked for now belongs to: the
+    // current form, or the nearest of its owners that is on the screen.
+    static QWidget* dialogOwner();
 
 private:
     friend class Form;

@@ -1,5 +1,7 @@
 #include "platform/realservices.h"
 
+#include "platform/form.h"
+
 #include <QClipboard>
 #include <QCryptographicHash>
 #include <QCoreApplication>
@@ -16,6 +18,7 @@
 #include <QThread>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
 
 #include <chrono>
 #include <cstring>
@@ -23,12 +26,31 @@
 
 namespace hk {
 
+// ---- owner of boxes and dialogs ---------------------------------------------
+
+void ownDialog(QWidget& dialog)
+{
+    // Owned through the native window rather than as a child widget: a child would
+    // be greyed with a window that disables itself, and its palette would follow.
+    QWidget* owner = FormRegistry::dialogOwner();
+    dialog.winId();
+    if (QWindow* w = dialog.windowHandle()) {
+        QWindow* parent = nullptr;
+        if (owner) {
+            owner->winId();
+            parent = owner->windowHandle();
+        }
+        w->setTransientParent(parent);
+    }
+}
+
 // ---- message box ----------------------------------------------------------
 
 MsgAnswer QtMessageBox::show(const QString& text, MsgIcon icon, MsgButtons buttons,
                              const QString& title)
 {
     QMessageBox box;
+    ownDialog(box);
     box.setWindowTitle(title.isEmpty() ? QCoreApplication::applicationName() : title);
     box.setText(text);
     switch (icon) {
@@ -91,20 +113,38 @@ QString qtFileFilter(const QString& filter)
 
 QString QtDialogs::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(nullptr, title, prompt, QLineEdit::Normal,
-                                               defaultText, &ok);
-    return ok ? text : QString();
+    QInputDialog dlg;
+    dlg.setWindowTitle(title);
+    dlg.setLabelText(prompt);
+    dlg.setTextEchoMode(QLineEdit::Normal);
+    dlg.setTextValue(defaultText);
+    ownDialog(dlg);
+    return dlg.exec() == QDialog::Accepted ? dlg.textValue() : QString();
 }
+
+namespace {
+
+QString chooseFile(const QString& title, const QString& dir, const QString& filter, bool save)
+{
+    QFileDialog dlg(nullptr, title, dir, qtFileFilter(filter));
+    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    ownDialog(dlg);
+    if (dlg.exec() != QDialog::Accepted)
+        return QString();
+    return dlg.selectedFiles().value(0);
+}
+
+} // namespace
 
 QString QtDialogs::openFileName(const QString& title, const QString& dir, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(nullptr, title, dir, qtFileFilter(filter));
+    return chooseFile(title, dir, filter, false);
 }
 
 QString QtDialogs::saveFileName(const QString& title, const QString& dir, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(nullptr, title, dir, qtFileFilter(filter));
+    return chooseFile(title, dir, filter, true);
 }
 
 // ---- time, sleep, random, pump ---------------------------------------------

@@ -33,6 +33,10 @@ public:
                          const QString& filter) override;
 };
 
+// Makes a message box or dialog belong to the window that asked for it (the
+// current form, FormRegistry::dialogOwner), which it then opens centred on.
+void ownDialog(QWidget& dialog);
+
 // "テキスト(*.txt)|*.txt|すべて|*.*" to Qt's "テキスト(*.txt);;すべて (*.*)".
 QString qtFileFilter(const QString& filter);
 

@@ -72,6 +72,7 @@ frmSearch::frmSearch(App& app, QWidget* parent) : Form(QStringLiteral("frmSearch
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(twipsToPx(kClientWidth), twipsToPx(kClientHeight));
+    setPlacement(Placement::CentreOfScreen);
     // The window's bare area puts the hover colours back as the pointer crosses it.
     setMouseTracking(true);
 
@@ -201,11 +202,6 @@ void frmSearch::designControls()
 {
     setCaption(QStringLiteral("Hoshikazu  検索"));
     setBackColor(kWindowGrey);
-    if (QScreen* scr = QGuiApplication::primaryScreen()) {
-        const QRect g = scr->availableGeometry();
-        QWidget::move(g.x() + std::max(0, (g.width() - twipsToPx(kClientWidth)) / 2),
-                      g.y() + std::max(0, (g.height() - twipsToPx(kClientHeight)) / 2));
-    }
 
     Shape1->move(120, 120, 12675, 7305);
     Shape1->setBackStyle(0);

@@ -34,7 +34,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -904,5 +907,89 @@ TEST_F(WiringTest, APressThatRanItsCommandLeavesTheCountScreensOpenersWorking)
         EXPECT_TRUE(details.isLoaded()) << "a double-click on a row of the count screen opens the details screen";
         details.unload();
         run.app.windows.remove(QStringLiteral("frmJkn"));
+    }
+}
+
+// ---- the windows as a window manager sees them ----------------------------------------
+
+namespace {
+
+// Whether the whole frame lies on the screen's available area (a window bigger than
+// the screen keeps its top-left corner on it).
+bool frameOnScreen(const QWidget& w)
+{
+    const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect f = w.frameGeometry();
+    return f.left() >= avail.left() && f.top() >= avail.top() &&
+           (f.width() > avail.width() || f.right() <= avail.right()) &&
+           (f.height() > avail.height() || f.bottom() <= avail.bottom());
+}
+
+QWindow* nativeOf(QWidget* w)
+{
+    w->winId();
+    return w->windowHandle();
+}
+
+} // namespace
+
+// Each window opened from its real opener belongs to it (the transient parent the
+// window manager keeps it above) and opens with its whole frame on the screen, the
+// second time as the first.
+TEST_F(WiringTest, EachWindowBelongsToItsOpenerAndOpensOnTheScreenEveryTime)
+{
+    WiredProgram run;
+    frmMain& m = *run.main;
+    m.load();
+    ASSERT_EQ(m.startupOutcome(), QStringLiteral("ready"));
+    EXPECT_EQ(m.owner(), nullptr) << "the first window belongs to nobody";
+    EXPECT_TRUE(frameOnScreen(m));
+
+    struct Step {
+        const char* name;
+        std::function<void()> open;
+        std::function<Form*()> window;
+        std::function<Form*()> opener;
+        std::function<void()> close; // empty: the window stays
+    };
+    auto memo = [&] { return findWindow(run.app, QStringLiteral("frmMemo")); };
+    auto stream = [&] { return findWindow(run.app, QStringLiteral("frmStream")); };
+    const Step steps[] = {
+        {"memo from the main window", [&] { clickOn(m.Command6); }, memo, [&] { return run.main.get(); },
+         [&] { clickOn(qobject_cast<frmMemo*>(memo())->Command1); }},
+        {"data-count screen from the main window", [&] { clickOn(m.Command1); }, [&] { return run.app.fData; },
+         [&] { return run.main.get(); }, {}},
+        // The count screen's opening closes the data-count screen before it shows
+        // itself: it belongs to what that screen belonged to.
+        {"count screen from the data-count screen (sum ignored)",
+         [&] {
+             run.data().Check1->setValue(1);
+             run.data().Option1[0]->setValue(true);
+             clickOn(run.data().Command1);
+         },
+         [&] { return &run.kosu(); }, [&] { return run.main.get(); }, {}},
+        {"stream from the count screen", [&] { clickOn(run.kosu().Command24); }, stream,
+         [&] { return &run.kosu(); }, [&] { clickOn(qobject_cast<frmStream*>(stream())->Command3); }},
+    };
+    for (const Step& s : steps) {
+        for (int time = 1; time <= 2; ++time) {
+            SCOPED_TRACE(std::string(s.name) + (time == 1 ? ", first opening" : ", second opening"));
+            if (time == 2 && !s.close)
+                break;
+            s.open();
+            Form* w = s.window();
+            ASSERT_NE(w, nullptr);
+            ASSERT_TRUE(w->isLoaded());
+            EXPECT_TRUE(w->isVisible());
+            Form* opener = s.opener();
+            EXPECT_EQ(w->owner(), opener) << (w->owner() ? w->owner()->name().toStdString() : "none");
+            EXPECT_EQ(nativeOf(w)->transientParent(), nativeOf(opener));
+            EXPECT_EQ(w->windowType(), Qt::Dialog);
+            EXPECT_TRUE(frameOnScreen(*w)) << w->frameGeometry().x() << "," << w->frameGeometry().y();
+            if (s.close) {
+                s.close();
+                EXPECT_FALSE(w->isLoaded());
+            }
+        }
     }
 }

@@ -202,6 +202,7 @@ TEST_F(FormTest, FormLoadMayUnloadAgain)
 TEST_F(FormTest, GeometryInTwipsAndWindowState)
 {
     f.showForm();
+    f.move(1500, 1500);
     EXPECT_EQ(f.left(), 1500);
     EXPECT_EQ(f.top(), 1500);
     EXPECT_EQ(f.width(), 6000);

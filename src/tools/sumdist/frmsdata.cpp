@@ -254,11 +254,6 @@ void frmSdata::designControls()
     constexpr int kWidth = 16080, kHeight = 11760;
     setCaption(QStringLiteral("Hoshikazu  総数の分布"));
     move(Form::kKeep, Form::kKeep, kWidth, kHeight);
-    if (QScreen* scr = QGuiApplication::primaryScreen()) {
-        const int sw = pxToTwips(scr->availableGeometry().width());
-        const int sh = pxToTwips(scr->availableGeometry().height());
-        move(std::max(0, (sw - kWidth) / 2), std::max(0, (sh - kHeight) / 2));
-    }
     for (hk::Label* l : lbl)
         if (l) {
             l->setCaption(QString());

@@ -182,11 +182,6 @@ void frmData::designControls()
 {
     setCaption(QStringLiteral("Hoshikazu  データ数決定画面"));
     move(Form::kKeep, Form::kKeep, 9480, kHeightWithSums);
-    if (QScreen* scr = QGuiApplication::primaryScreen()) {
-        const int sw = pxToTwips(scr->geometry().width());
-        const int sh = pxToTwips(scr->geometry().height());
-        move((sw - 9480) / 2, (sh - kHeightWithSums) / 2);
-    }
 
     Shape1->move(60, 60, 9240, kHeightWithSums - 720);
     Shape1->setBorderColor(0x808080);

@@ -210,11 +210,6 @@ void frmSosu::designControls()
     setCaption(QStringLiteral("Hoshikazu  総数決定画面"));
     setBackColor(kFormBack);
     move(Form::kKeep, Form::kKeep, kClientWidth + 240, kClientHeight + 450);
-    if (QScreen* scr = QGuiApplication::primaryScreen()) {
-        const int sw = pxToTwips(scr->availableGeometry().width());
-        const int sh = pxToTwips(scr->availableGeometry().height());
-        move(std::max(0, (sw - width()) / 2), std::max(0, (sh - height()) / 2));
-    }
     designTable();
     designStats();
     designSettings();

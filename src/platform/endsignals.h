@@ -1,0 +1,63 @@
+#pragma once
+// An end asked for from outside the program: SIGINT (Ctrl+C in its terminal),
+// SIGTERM and SIGHUP (the terminal gone) end the run as the main window's own
+// exit does, saving what it saves and asking nothing.
+//
+// The signal handler only writes the signal's number into a pipe (all a handler
+// may safely do); the event loop reads it and runs the end there, between two
+// events, like any other command.
+
+#include <QObject>
+
+#include <functional>
+
+class QSocketNotifier;
+
+namespace hk {
+
+class Form;
+
+class EndSignals : public QObject {
+    Q_OBJECT
+public:
+    // `onSignal` runs in the event loop once per signal received. One object at a
+    // time; its end gives the signals their default action back.
+    explicit EndSignals(std::function<void(int)> onSignal, QObject* parent = nullptr);
+    ~EndSignals() override;
+    EndSignals(const EndSignals&) = delete;
+    EndSignals& operator=(const EndSignals&) = delete;
+
+    // False when the pipe or a handler could not be set up.
+    bool isActive() const { return active_; }
+    static const int handled[3]; // SIGINT, SIGTERM, SIGHUP
+
+private:
+    void readSignals();
+    std::function<void(int)> onSignal_;
+    QSocketNotifier* notifier_ = nullptr;
+    bool active_ = false;
+};
+
+// Ends the run through the root window's unload with the mode of a closing
+// desktop session (no question), as soon as that is possible: a request during
+// the start-up waits for it to finish; a request while that window's own closing
+// is already asking its question answers the question's close button and tries
+// again once the question is gone. Any modal box open then is closed the same way.
+class OutsideEnd : public QObject {
+    Q_OBJECT
+public:
+    explicit OutsideEnd(Form& root, QObject* parent = nullptr);
+    // The root window's load (the start-up) is over.
+    void setReady();
+    void request();
+    bool requested() const { return requested_; }
+
+private:
+    void tryEnd();
+    Form& root_;
+    bool ready_ = false;
+    bool requested_ = false;
+    bool trying_ = false;
+};
+
+} // namespace hk

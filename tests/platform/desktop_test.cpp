@@ -1,0 +1,493 @@
+// Windows as the desktop sees them: which window owns which (the native window's
+// transient parent, what a window manager keeps above what), where a window opens
+// and that it stays on the screen, where the keyboard goes when a window closes,
+// Qt's own texts in Japanese, and an end asked for by a signal.
+#include "platform/desktop.h"
+#include "platform/endsignals.h"
+#include "platform/form.h"
+#include "platform/realservices.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QLabel>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+
+using namespace hk;
+
+namespace {
+
+class frmPlain : public Form {
+public:
+    frmPlain(const QString& name, int w = 4500, int h = 3000) : Form(name), w_(w), h_(h) {}
+    using Form::setLendsOwnership;
+    using Form::setPlacement;
+    using Form::setRootWindow;
+    std::function<void(bool&, UnloadMode)> onQueryUnload;
+    std::vector<UnloadMode> unloadModes;
+
+protected:
+    void designControls() override { move(kKeep, kKeep, w_, h_); }
+    void Form_QueryUnload(bool& cancel, UnloadMode mode) override
+    {
+        if (onQueryUnload)
+            onQueryUnload(cancel, mode);
+        if (!cancel)
+            unloadModes.push_back(mode);
+    }
+
+private:
+    int w_, h_;
+};
+
+QWindow* handleOf(QWidget* w)
+{
+    if (!w)
+        return nullptr;
+    w->winId();
+    return w->windowHandle();
+}
+
+// Pumps until `done` holds or two seconds have passed.
+bool pumpUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 2000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// Acts on the next modal dialog as soon as the event loop shows it; a dialog the
+// action left open is closed so the test cannot hang.
+void whenModalShows(std::function<void(QWidget*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(w);
+        if (QApplication::activeModalWidget() == w)
+            if (auto* dlg = qobject_cast<QDialog*>(w))
+                dlg->reject();
+    });
+    timer->start();
+}
+
+// The user answers Yes where the box is still open.
+void answerYesIfOpen(QWidget* w)
+{
+    if (QApplication::activeModalWidget() != w)
+        return;
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("はい(&Y)"))
+            b->click();
+}
+
+QRect available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+// Several windows of one run; nothing stays loaded after a test.
+struct Desk {
+    frmPlain main{QStringLiteral("frmMainStandIn"), 6000, 6000};
+    frmPlain data{QStringLiteral("frmDataStandIn")};
+    frmPlain sum{QStringLiteral("frmSumStandIn")};
+    frmPlain tool{QStringLiteral("frmToolStandIn"), 3000, 2000};
+    frmPlain wait{QStringLiteral("frmWaitStandIn"), 3000, 1000};
+    Desk()
+    {
+        main.setRootWindow(true);
+        wait.setLendsOwnership(true);
+    }
+    ~Desk()
+    {
+        for (frmPlain* f : {&wait, &tool, &sum, &data, &main})
+            f->unload();
+    }
+};
+
+} // namespace
+
+// ---- owner ----------------------------------------------------------------------------------
+
+TEST(WindowOwner, AWindowBelongsToTheFormTheUserWorksInWhenItIsShown)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Desk&)> before; // what the user did before the window opens
+        frmPlain Desk::*window;
+        frmPlain Desk::*owner; // null: nobody
+    };
+    const Case cases[] = {
+        {"the first window", [](Desk&) {}, &Desk::main, nullptr},
+        {"a tool window from the main window", [](Desk& d) { d.main.showForm(); }, &Desk::tool, &Desk::main},
+        {"a tool window from a screen", [](Desk& d) { d.main.showForm(); d.data.showForm(); }, &Desk::tool,
+         &Desk::data},
+        {"the wait dialog from a screen", [](Desk& d) { d.main.showForm(); d.data.showForm(); }, &Desk::wait,
+         &Desk::data},
+        {"a screen shown while the wait dialog is up belongs to what opened the dialog",
+         [](Desk& d) { d.main.showForm(); d.data.showForm(); d.wait.showForm(); }, &Desk::sum, &Desk::data},
+        {"the wizard's next screen, its opener hidden first",
+         [](Desk& d) { d.main.showForm(); d.data.showForm(); d.data.hideForm(); }, &Desk::sum, &Desk::data},
+        {"after the opener was unloaded, the window it belonged to",
+         [](Desk& d) { d.main.showForm(); d.data.showForm(); d.data.unload(); }, &Desk::tool, &Desk::main},
+        {"after the wait dialog went, the window it belonged to",
+         [](Desk& d) { d.main.showForm(); d.data.showForm(); d.wait.showForm(); d.wait.unload(); }, &Desk::tool,
+         &Desk::data},
+        {"the main window shown again from a screen",
+         [](Desk& d) { d.main.showForm(); d.data.showForm(); d.main.hideForm(); d.data.showForm(); }, &Desk::main,
+         nullptr},
+        {"a window shown again by its own handler keeps its owner",
+         [](Desk& d) { d.main.showForm(); d.data.showForm(); d.data.hideForm(); }, &Desk::data, &Desk::main},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Desk d;
+        c.before(d);
+        frmPlain& w = d.*c.window;
+        w.showForm();
+        Form* expected = c.owner ? &(d.*c.owner) : nullptr;
+        EXPECT_EQ(w.owner(), expected);
+        EXPECT_EQ(handleOf(&w)->transientParent(), expected ? handleOf(expected) : nullptr);
+        // Window managers read an owner only from a dialog window; an unowned one is a
+        // plain window (a dialog without owner would float above the whole program).
+        EXPECT_EQ(w.windowType(), expected ? Qt::Dialog : Qt::Window);
+        EXPECT_EQ(FormRegistry::current(), &w);
+    }
+}
+
+TEST(WindowOwner, AStepBackNeverMakesTwoWindowsOwnEachOther)
+{
+    Desk d;
+    d.main.showForm();
+    d.data.showForm();
+    d.sum.showForm(); // the next screen
+    ASSERT_EQ(d.sum.owner(), &d.data);
+    d.data.hideForm();
+    d.sum.hideForm();
+    // The back step: the first screen shown again from the one it opened.
+    d.sum.showForm();
+    d.data.showForm();
+    EXPECT_EQ(d.data.owner(), &d.sum);
+    EXPECT_EQ(d.sum.owner(), &d.main) << "the link back to data is replaced by data's own owner";
+    EXPECT_EQ(handleOf(&d.sum)->transientParent(), handleOf(&d.main));
+    // And forward again.
+    d.sum.hideForm();
+    d.sum.showForm();
+    EXPECT_EQ(d.sum.owner(), &d.data);
+    EXPECT_EQ(d.data.owner(), &d.main);
+    for (Form* f = &d.sum; f; f = f->owner())
+        ASSERT_NE(f->owner(), &d.sum) << "a chain of owners never comes back";
+}
+
+TEST(WindowOwner, AVisibleWindowKeepsItsOwnerWhenAnotherBringsItForward)
+{
+    Desk d;
+    d.main.showForm();
+    d.tool.showForm();
+    d.data.showForm();
+    d.tool.showForm();
+    EXPECT_EQ(d.tool.owner(), &d.main);
+    EXPECT_EQ(d.tool.windowType(), Qt::Dialog);
+    // A close box greyed and given back re-creates the window's flags; the owner stays.
+    d.tool.setCloseBoxEnabled(false);
+    d.tool.setCloseBoxEnabled(true);
+    EXPECT_TRUE(d.tool.isVisible());
+    EXPECT_EQ(handleOf(&d.tool)->transientParent(), handleOf(&d.main));
+}
+
+TEST(WindowOwner, BoxesAndDialogsBelongToTheWindowThatAsked)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Desk&)> before;
+        frmPlain Desk::*owner;
+    };
+    const Case cases[] = {
+        {"no window yet", [](Desk&) {}, nullptr},
+        {"the main window", [](Desk& d) { d.main.showForm(); }, &Desk::main},
+        {"a tool window", [](Desk& d) { d.main.showForm(); d.tool.showForm(); }, &Desk::tool},
+        {"the wait dialog, above which the box must stand",
+         [](Desk& d) { d.main.showForm(); d.wait.showForm(); }, &Desk::wait},
+        {"a screen that hid itself: the nearest of its owners on the screen",
+         [](Desk& d) { d.main.showForm(); d.data.showForm(); d.data.hideForm(); }, &Desk::main},
+    };
+    QtMessageBox msg;
+    QtDialogs dialogs;
+    const std::pair<const char*, std::function<void()>> asks[] = {
+        {"message box", [&] { msg.show(QStringLiteral("?"), MsgIcon::Question, MsgButtons::YesNo, QString()); }},
+        {"input box", [&] { dialogs.inputBox(QStringLiteral("p"), QStringLiteral("t"), QString()); }},
+        {"open dialog", [&] { dialogs.openFileName(QStringLiteral("t"), QDir::tempPath(), QStringLiteral("*.*")); }},
+        {"save dialog", [&] { dialogs.saveFileName(QStringLiteral("t"), QDir::tempPath(), QStringLiteral("*.*")); }},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [what, ask] : asks) {
+            SCOPED_TRACE(std::string(c.name) + ", " + what);
+            Desk d;
+            c.before(d);
+            QWindow* seen = reinterpret_cast<QWindow*>(1);
+            bool childWidget = true;
+            whenModalShows([&](QWidget* w) {
+                seen = w->windowHandle()->transientParent();
+                childWidget = w->parentWidget() != nullptr;
+                qobject_cast<QDialog*>(w)->reject();
+            });
+            ask();
+            EXPECT_EQ(seen, c.owner ? handleOf(&(d.*c.owner)) : nullptr);
+            EXPECT_FALSE(childWidget) << "a child widget would be greyed with its window";
+        }
+    }
+}
+
+// ---- place ----------------------------------------------------------------------------------
+
+TEST(WindowPlace, EveryWindowOpensCentredOnItsOpenerAndStaysOnTheScreenAtEveryShowing)
+{
+    const QRect avail = available();
+    struct Case {
+        const char* name;
+        QPoint openerAt;     // top-left of the opener's frame
+        int w, h;            // the window's outer size in twips
+        Form::Placement placement;
+    };
+    const int bigW = (avail.width() + 40) * 15, bigH = (avail.height() + 40) * 15;
+    const Case cases[] = {
+        {"small, opener in the middle", avail.center() - QPoint(200, 200), 3000, 2000,
+         Form::Placement::CentreOnOpener},
+        {"small, opener at the top-left corner", avail.topLeft(), 6000, 4500, Form::Placement::CentreOnOpener},
+        {"small, opener at the bottom-right corner", avail.bottomRight() - QPoint(399, 399), 6000, 4500,
+         Form::Placement::CentreOnOpener},
+        {"as big as the screen", avail.center() - QPoint(200, 200), avail.width() * 15, avail.height() * 15,
+         Form::Placement::CentreOnOpener},
+        {"bigger than the screen", avail.topLeft(), bigW, bigH, Form::Placement::CentreOnOpener},
+        {"centre of the screen whatever opened it", avail.topLeft(), 3000, 2000, Form::Placement::CentreOfScreen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmPlain opener(QStringLiteral("frmOpenerStandIn"), 6000, 6000);
+        frmPlain w(QStringLiteral("frmPlacedStandIn"), c.w, c.h);
+        w.setPlacement(c.placement);
+        opener.showForm();
+        opener.QWidget::move(c.openerAt);
+        const QRect anchor = c.placement == Form::Placement::CentreOfScreen ? avail : opener.frameGeometry();
+        const QSize outer(c.w / 15, c.h / 15);
+        const QPoint centred = anchor.center() - QPoint(outer.width() / 2, outer.height() / 2);
+        const QPoint expected(
+            std::max(avail.left(), std::min(centred.x(), avail.left() + avail.width() - outer.width())),
+            std::max(avail.top(), std::min(centred.y(), avail.top() + avail.height() - outer.height())));
+        auto onScreen = [&] {
+            const QRect f = w.frameGeometry();
+            return f.top() >= avail.top() && f.left() >= avail.left() &&
+                   (f.width() > avail.width() || f.right() <= avail.right()) &&
+                   (f.height() > avail.height() || f.bottom() <= avail.bottom());
+        };
+
+        // First showing: centred on the opener (or the screen), moved only as far as
+        // the screen needs.
+        w.showForm();
+        EXPECT_EQ(w.frameGeometry().topLeft(), expected);
+        EXPECT_TRUE(onScreen());
+        // Hidden and shown again: where it was.
+        w.hideForm();
+        w.showForm();
+        EXPECT_EQ(w.frameGeometry().topLeft(), expected);
+        // Moved off the screen by code while shown: back on it.
+        w.move(-3000, -3000);
+        EXPECT_TRUE(onScreen()) << w.frameGeometry().x() << "," << w.frameGeometry().y();
+        w.move(avail.right() * 15, avail.bottom() * 15);
+        EXPECT_TRUE(onScreen()) << w.frameGeometry().x() << "," << w.frameGeometry().y();
+        // Hidden while off the screen: on it again at the next showing.
+        w.hideForm();
+        w.QWidget::move(avail.left() - 500, avail.top() - 300);
+        w.showForm();
+        EXPECT_TRUE(onScreen()) << w.frameGeometry().x() << "," << w.frameGeometry().y();
+        // Closed and opened again: the rule once more, wherever it was left.
+        w.unload();
+        w.showForm();
+        EXPECT_EQ(w.frameGeometry().topLeft(), expected);
+        w.unload();
+        opener.unload();
+    }
+}
+
+TEST(WindowPlace, TheFirstWindowOpensInTheMiddleOfTheScreen)
+{
+    frmPlain main(QStringLiteral("frmMainStandIn"), 6000, 4500);
+    main.setRootWindow(true);
+    main.showForm();
+    const QRect avail = available();
+    const QPoint off = main.frameGeometry().center() - avail.center();
+    EXPECT_LE(std::abs(off.x()), 1);
+    EXPECT_LE(std::abs(off.y()), 1);
+    main.unload();
+}
+
+// ---- the keyboard when a window closes -----------------------------------------------------
+
+TEST(WindowFocus, ClosingAWindowGivesTheKeyboardBackToItsOwner)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Desk&)> close;
+    };
+    const Case cases[] = {
+        {"unloaded by code", [](Desk& d) { d.tool.unload(); }},
+        {"closed by the user", [](Desk& d) { d.tool.userClose(); }},
+        {"hidden", [](Desk& d) { d.tool.hideForm(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Desk d;
+        d.main.showForm();
+        d.data.showForm();
+        d.tool.showForm();
+        ASSERT_EQ(d.tool.owner(), &d.data);
+        ASSERT_TRUE(pumpUntil([&] { return QApplication::activeWindow() == &d.tool; }));
+        c.close(d);
+        EXPECT_TRUE(pumpUntil([&] { return QApplication::activeWindow() == &d.data; }))
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
+        EXPECT_EQ(FormRegistry::current(), &d.data);
+    }
+}
+
+TEST(WindowFocus, ClosingAWindowInTheBackLeavesTheKeyboardWhereItIs)
+{
+    Desk d;
+    d.main.showForm();
+    d.tool.showForm();
+    d.data.showForm();
+    ASSERT_TRUE(pumpUntil([&] { return QApplication::activeWindow() == &d.data; }));
+    d.tool.unload();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &d.data);
+    EXPECT_EQ(FormRegistry::current(), &d.data);
+}
+
+// ---- Qt's own texts ---------------------------------------------------------------------------
+
+TEST(DesktopSetUp, StandardButtonsAndFileDialogsReadJapanese)
+{
+    const QString qm = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ja.qm");
+    if (!QFile::exists(qm))
+        GTEST_SKIP() << "no Japanese Qt translations on this machine: " << qm.toStdString();
+    setUpDesktop(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+
+    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Save |
+                         QDialogButtonBox::Open | QDialogButtonBox::Close);
+    for (auto b : {QDialogButtonBox::Cancel, QDialogButtonBox::Save, QDialogButtonBox::Open, QDialogButtonBox::Close}) {
+        const QString text = box.button(b)->text();
+        SCOPED_TRACE(text.toStdString());
+        bool japanese = false;
+        for (QChar ch : text)
+            japanese = japanese || (ch.unicode() >= 0x3040 && ch.unicode() <= 0x9FFF);
+        EXPECT_TRUE(japanese);
+    }
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("キャンセル"));
+
+    // The file dialog's own labels too.
+    QFileDialog dlg(nullptr, QStringLiteral("t"), QDir::tempPath());
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    QStringList labels;
+    for (QLabel* l : dlg.findChildren<QLabel*>())
+        labels << l->text();
+    EXPECT_FALSE(labels.join(QLatin1Char('|')).contains(QStringLiteral("Look in"))) << labels.join('|').toStdString();
+    EXPECT_FALSE(labels.join(QLatin1Char('|')).contains(QStringLiteral("File name"))) << labels.join('|').toStdString();
+    EXPECT_EQ(QApplication::font().family(), QStringLiteral("IPAPGothic"));
+}
+
+// ---- an end from outside ----------------------------------------------------------------------
+
+TEST(EndFromOutside, EachSignalReachesTheEventLoopOnce)
+{
+    for (int sig : EndSignals::handled) {
+        SCOPED_TRACE(sig);
+        QList<int> seen;
+        {
+            EndSignals ends([&seen](int s) { seen << s; });
+            ASSERT_TRUE(ends.isActive());
+            ASSERT_EQ(::raise(sig), 0);
+            EXPECT_TRUE(seen.isEmpty()) << "nothing runs inside the signal handler";
+            EXPECT_TRUE(pumpUntil([&] { return !seen.isEmpty(); }));
+            QApplication::processEvents();
+            EXPECT_EQ(seen, QList<int>{sig});
+        }
+        // Gone with the object: the signal's default action is back.
+        struct sigaction now = {};
+        ::sigaction(sig, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL);
+    }
+}
+
+TEST(EndFromOutside, EndsTheRootWindowWithoutItsQuestion)
+{
+    frmPlain root(QStringLiteral("frmMainStandIn"));
+    root.setRootWindow(true);
+    int questions = 0;
+    // The root window's own exit asks first, as the main window does.
+    root.onQueryUnload = [&](bool& cancel, UnloadMode mode) {
+        if (mode == UnloadMode::AppWindows)
+            return;
+        ++questions;
+        QtMessageBox msg;
+        cancel = msg.show(QStringLiteral("終了しますか？"), MsgIcon::Question, MsgButtons::YesNoCancel, QString()) !=
+                 MsgAnswer::Yes;
+    };
+    OutsideEnd end(root);
+    root.showForm();
+
+    // During the start-up (the root's load): nothing yet, then at its end.
+    end.request();
+    EXPECT_TRUE(root.isLoaded());
+    end.setReady();
+    EXPECT_FALSE(root.isLoaded());
+    ASSERT_EQ(root.unloadModes.size(), 1u);
+    EXPECT_EQ(root.unloadModes[0], UnloadMode::AppWindows);
+    EXPECT_EQ(questions, 0);
+
+    // While the user's own exit asks its question: the question goes, the end follows.
+    OutsideEnd again(root);
+    again.setReady();
+    root.unloadModes.clear();
+    root.showForm();
+    whenModalShows([&](QWidget* w) {
+        again.request();
+        answerYesIfOpen(w);
+    });
+    EXPECT_FALSE(root.userClose()) << "the question was answered by its close button";
+    EXPECT_EQ(questions, 1);
+    EXPECT_TRUE(pumpUntil([&] { return !root.isLoaded(); }));
+    EXPECT_EQ(root.unloadModes, std::vector<UnloadMode>{UnloadMode::AppWindows});
+}
+
+TEST(EndFromOutside, AQuestionOfTheStartUpIsAnsweredByItsCloseButton)
+{
+    frmPlain root(QStringLiteral("frmMainStandIn"));
+    OutsideEnd end(root);
+    MsgAnswer answer = MsgAnswer::Yes;
+    whenModalShows([&](QWidget* w) {
+        end.request();
+        answerYesIfOpen(w);
+    });
+    QtMessageBox msg;
+    answer = msg.show(QStringLiteral("このまま起動しますか？"), MsgIcon::Question, MsgButtons::YesNoCancel, QString());
+    EXPECT_EQ(answer, MsgAnswer::Cancel);
+    EXPECT_TRUE(end.requested());
+}

@@ -264,6 +264,12 @@ TEST(SumScreenWeekdays, SwitchesFilterReloadAndRecordTheSet)
     const QStringList allNumbers = s.List7->items();
     const QString latest = s.Label115->caption();
     const QStringList pool = env.main->lst1All;
+    // A step that fails asks whether to try again; No ends it there, so a broken
+    // switch fails the steps below instead of retrying without end.
+    env.fx.msg.onShow = [&](const MsgRecord& box) {
+        if (box.text.endsWith(QStringLiteral("再試行しますか？")) || box.text.endsWith(QStringLiteral("再取得しますか？")))
+            env.fx.msg.pushAnswer(MsgAnswer::No);
+    };
 
     struct Step {
         CommandButton* button;
@@ -313,6 +319,7 @@ TEST(SumScreenWeekdays, SwitchesFilterReloadAndRecordTheSet)
         EXPECT_EQ(s.Label115->caption(), latest);
         EXPECT_EQ(env.main->lst1All, pool);
     }
+    env.fx.msg.onShow = nullptr;
 }
 
 TEST(SumScreenWeekdays, KeptRowsCarryNoTrailingBlanks)

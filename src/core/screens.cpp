@@ -2,6 +2,7 @@
 
 #include "core/app.h"
 #include "platform/controls.h"
+#include "platform/form.h"
 
 #include <QObject>
 
@@ -10,6 +11,48 @@ namespace hk {
 IPastDrawTable* pastDrawTable(App& app, bool sum)
 {
     return dynamic_cast<IPastDrawTable*>(sum ? app.screens.sosu : app.screens.kosu);
+}
+
+namespace {
+
+template <class T>
+T* ownControl(Form* screen, const QString& name)
+{
+    return screen ? screen->findChild<T*>(name) : nullptr;
+}
+
+const IPastDrawTable* tableOf(Form* screen) { return dynamic_cast<const IPastDrawTable*>(screen); }
+
+} // namespace
+
+QStringList screenListItems(Form* screen, const QString& list)
+{
+    if (auto* l = ownControl<ListBox>(screen, list))
+        return l->items();
+    QStringList out;
+    if (const IPastDrawTable* t = tableOf(screen)) {
+        const int n = t->listCount(list);
+        out.reserve(n);
+        for (int i = 0; i < n; ++i)
+            out.append(t->listItem(list, i));
+    }
+    return out;
+}
+
+int screenListCount(Form* screen, const QString& list)
+{
+    if (auto* l = ownControl<ListBox>(screen, list))
+        return l->listCount();
+    const IPastDrawTable* t = tableOf(screen);
+    return t ? t->listCount(list) : 0;
+}
+
+QString screenCaption(Form* screen, const QString& label)
+{
+    if (auto* l = ownControl<Label>(screen, label))
+        return l->caption();
+    const IPastDrawTable* t = tableOf(screen);
+    return t ? t->caption(label) : QString();
 }
 
 const QString& pastColList(const PastDrawListNames& n, PastCol c)

@@ -13,6 +13,7 @@
 namespace hk {
 
 struct App;
+class Form;
 
 // A wizard screen's lists and labels, by name ("List7", "Label24").
 class IFillTarget {
@@ -117,5 +118,12 @@ struct HistoryScreens {
 // The table of the sum screen (sum = true) or the count screen, when that screen
 // is built and offers its table; null otherwise.
 IPastDrawTable* pastDrawTable(App& app, bool sum);
+
+// Another screen's list or label by name: its own control of that name where it has
+// one, else the list or label of the past-draw table it offers. A screen that has
+// neither (or no screen) gives no rows and an empty caption.
+QStringList screenListItems(Form* screen, const QString& list);
+int screenListCount(Form* screen, const QString& list);
+QString screenCaption(Form* screen, const QString& label);
 
 } // namespace hk

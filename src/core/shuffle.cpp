@@ -28,46 +28,6 @@ std::optional<int16_t> itemValue(const QString& item) { return vbCInt(item); }
 
 bool ending(const App& app) { return app.st.bytEnd == 1; }
 
-// One pick-without-replacement pass. checkEnd: stop the moment bytEnd is 1 (after
-// each pick and each item written back). False on an item that is not a number.
-bool pickPass(App& app, QStringList& list, bool checkEnd, bool* stopped)
-{
-    const qsizetype n = list.size();
-    std::vector<int16_t> picks;
-    picks.reserve(size_t(n));
-    for (qsizetype i = 0; i < n; ++i) {
-        doEvents(app);
-        prcRndTiming(app);
-        app.svc.random->randomize();
-        const float r = rndSingle(app);
-        const qsizetype m = list.size();
-        qsizetype p = wholeFrom1To(int(m), r, WholeArith::Double);
-        if (p > m)
-            p = m;
-        const auto v = itemValue(list.at(p - 1));
-        if (!v)
-            return false;
-        picks.push_back(*v);
-        list.removeAt(p - 1);
-        if (checkEnd && ending(app)) {
-            *stopped = true;
-            return true;
-        }
-    }
-    if (!checkEnd)
-        doEvents(app);
-    for (int16_t v : picks) {
-        if (checkEnd)
-            doEvents(app);
-        list.append(QString::number(v));
-        if (checkEnd && ending(app)) {
-            *stopped = true;
-            return true;
-        }
-    }
-    return true;
-}
-
 // Ten passes of the riffle on one list. False on an item that is not a number.
 bool riffle(App& app, QStringList& list, bool* stopped)
 {
@@ -122,20 +82,75 @@ bool riffle(App& app, QStringList& list, bool* stopped)
 
 } // namespace
 
+PickOutcome pickWithoutReplacement(App& app, QStringList& list, const PickRules& rules)
+{
+    const LoopCtl& loop = rules.loop;
+    const bool watched = rules.pace != PickPace::Unwatched;
+    const bool everyStep = rules.pace == PickPace::EveryStep;
+    const int n = rules.picks < 0 ? int(list.size()) : rules.picks;
+    std::vector<int16_t> picks;
+    picks.reserve(size_t(std::max(n, 0)));
+    bool emptyMet = false;
+    for (int i = 0; i < n; ++i) {
+        loop.doEvents();
+        if (everyStep && loop.stopped())
+            return PickOutcome::Stopped;
+        prcRndTiming(app);
+        app.svc.random->randomize();
+        const int p = wholeFrom1To(n - i, rndSingle(app), rules.arith);
+        if (everyStep && loop.stopped())
+            return PickOutcome::Stopped;
+        const bool there = p >= 1 && p <= list.size();
+        const QString item = there ? list.at(p - 1) : QString();
+        if (rules.read == PickRead::SkipEmpty && item.isEmpty()) {
+            emptyMet = true;
+        } else {
+            const auto v = !there ? std::nullopt
+                : rules.read == PickRead::Leading ? vbCInt(vbVal(item)) : vbCInt(item);
+            if (!v)
+                return PickOutcome::Failed;
+            picks.push_back(*v);
+            list.removeAt(p - 1);
+        }
+        if (rules.pace == PickPace::Watched && loop.stopped())
+            return PickOutcome::Stopped;
+    }
+    if (emptyMet)
+        return PickOutcome::EmptyMet;
+    if (!watched)
+        loop.doEvents();
+    for (int16_t v : picks) {
+        if (watched)
+            loop.doEvents();
+        if (everyStep && loop.stopped())
+            return PickOutcome::Stopped;
+        list.append(QString::number(v));
+        if (rules.pace == PickPace::Watched && loop.stopped())
+            return PickOutcome::Stopped;
+    }
+    return PickOutcome::Done;
+}
+
+// The number box and the pools stop only for the program's end.
+static LoopCtl endingLoop(App& app) { return LoopCtl{app.svc.pump, &app.st.bytEnd}; }
+
 void prcShuffle2(App& app, QStringList& List1)
 {
     if (List1.isEmpty())
         return;  // nothing to pick from
-    bool stopped = false;
-    if (!pickPass(app, List1, true, &stopped))
+    PickRules rules;
+    rules.loop = endingLoop(app);
+    if (pickWithoutReplacement(app, List1, rules) == PickOutcome::Failed)
         failShuffle(app, QStringLiteral("シャッフル2エラー、終了します。"));
 }
 
 void prcShuffleLst(App& app, QStringList& lst1All, QStringList& lst2All, QStringList& lst3All)
 {
+    PickRules rules;
+    rules.pace = PickPace::Unwatched;
+    rules.loop = endingLoop(app);
     for (QStringList* list : {&lst1All, &lst2All, &lst3All}) {
-        bool stopped = false;
-        if (!pickPass(app, *list, false, &stopped)) {
+        if (pickWithoutReplacement(app, *list, rules) == PickOutcome::Failed) {
             failShuffle(app, QStringLiteral("シャッフル中にエラーしました。終了します。"));
             return;
         }

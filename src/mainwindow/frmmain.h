@@ -232,6 +232,17 @@ private:
 
     // start-up
     bool runStartup();             // false: an exit was taken
+    // The start-up's steps, in their order; false: the step took an exit.
+    bool startupSettings();
+    bool startupTimeOut();
+    bool startupClock();
+    bool startupStartPage();
+    bool startupFolders();
+    bool startupKeptLog();
+    bool startupControls();
+    bool startupPictures();
+    bool startupTiming();
+    bool startupShow();
     void startupExit();
     void errorExit();
     void applyIdleState();

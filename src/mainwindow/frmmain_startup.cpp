@@ -116,10 +116,26 @@ void frmMain::errorExit()
     startupExit();
 }
 
+// The start-up in its order. A step that ends the start-up takes its exit itself
+// (the start-up exit or the error exit) and returns false; a failure it cannot
+// report throws, and Form_Load turns that into the error exit.
 bool frmMain::runStartup()
 {
-    AppState& st = app_.st;
+    return startupSettings()    // settings, one instance only, the path's length
+        && startupTimeOut()     // the user's URL, the time-out and its question
+        && startupClock()       // the clock check and the server's update window
+        && startupStartPage()   // hidden lists emptied, wait dialog, the start page
+        && startupFolders()     // the data and log folders
+        && startupKeptLog()     // the kept log, or the user's go-ahead without it
+        && startupControls()    // the controls in their idle state, rows A to N
+        && startupPictures()    // the timing-click pictures are all there
+        && startupTiming()      // the timing multiplier (row O), the flags
+        && startupShow();       // menu window, the window shown, rows P to S, notice
+}
 
+bool frmMain::startupSettings()
+{
+    AppState& st = app_.st;
     prcAppPath(app_);
     prcAppDataOpen(app_);
     if (st.bytEnd == 1 || st.bytErr == 1) {
@@ -144,7 +160,12 @@ bool frmMain::runStartup()
         startupExit();
         return false;
     }
+    return true;
+}
 
+bool frmMain::startupTimeOut()
+{
+    AppState& st = app_.st;
     prcUserUrlOpen(app_);
     prcTimeOutOpen(app_);
 
@@ -156,26 +177,33 @@ bool frmMain::runStartup()
             return false;
         }
     }
+    return true;
+}
 
+bool frmMain::startupClock()
+{
     if (!checkClockOrTell(app_)) {
         startupExit();
         return false;
     }
 
-    {
-        const QDateTime now = app_.svc.clock->now();
-        const int wd = now.date().dayOfWeek(); // Monday 1 … Sunday 7
-        const QString hm = now.time().toString(QStringLiteral("HH:mm"));
-        if ((wd == 2 || wd == 5) && hm >= QStringLiteral("12:58") && hm <= QStringLiteral("13:05")) {
-            msgBox(app_,
-                   QStringLiteral("ただ今の時間帯前後(火、金の12：58～13：05)はサーバーでデータを更新して"
-                                  "いますのでHoshikazuを起動出来ません。"),
-                   MsgIcon::Information, MsgButtons::Ok);
-            startupExit();
-            return false;
-        }
+    const QDateTime now = app_.svc.clock->now();
+    const int wd = now.date().dayOfWeek(); // Monday 1 … Sunday 7
+    const QString hm = now.time().toString(QStringLiteral("HH:mm"));
+    if ((wd == 2 || wd == 5) && hm >= QStringLiteral("12:58") && hm <= QStringLiteral("13:05")) {
+        msgBox(app_,
+               QStringLiteral("ただ今の時間帯前後(火、金の12：58～13：05)はサーバーでデータを更新して"
+                              "いますのでHoshikazuを起動出来ません。"),
+               MsgIcon::Information, MsgButtons::Ok);
+        startupExit();
+        return false;
     }
+    return true;
+}
 
+bool frmMain::startupStartPage()
+{
+    AppState& st = app_.st;
     List1.clear();
     List2.clear();
     lst1All.clear();
@@ -197,7 +225,12 @@ bool frmMain::runStartup()
         return false;
     }
     st.strInfo = st.strStartPage;
+    return true;
+}
 
+bool frmMain::startupFolders()
+{
+    AppState& st = app_.st;
     const QString dataFolder = st.strAppPath + QStringLiteral("DataFolder");
     if (!QFileInfo(dataFolder).isDir()) {
         doEvents(app_);
@@ -214,7 +247,12 @@ bool frmMain::runStartup()
         startupExit();
         return false;
     }
+    return true;
+}
 
+bool frmMain::startupKeptLog()
+{
+    AppState& st = app_.st;
     prcTempLogOpen(app_, List5);
     if (st.bytErr == 1) {
         st.bytErr = 0;
@@ -228,7 +266,12 @@ bool frmMain::runStartup()
         }
     }
     keptLogLoaded_ = true;
+    return true;
+}
 
+bool frmMain::startupControls()
+{
+    AppState& st = app_.st;
     doEvents(app_);
     if (st.bytYosoKaisu == 0)
         st.bytYosoKaisu = 1;
@@ -246,26 +289,7 @@ bool frmMain::runStartup()
         app_.svc.sound->open(st.strAppPath + QStringLiteral("crrect_answer3.mp3"),
                              QStringLiteral("mp3data"));
 
-    // Idle state, rows A to G.
-    for (Label* l : {Label1, Label2, Label3, Label4, Label5, Label6})
-        l->setCaption(QStringLiteral("?"));
-    for (QWidget* c : std::initializer_list<QWidget*>{Command2, Command4, Command10, Command5})
-        c->setEnabled(false);
-    for (QWidget* c : std::initializer_list<QWidget*>{UpDown1, Check2, Command8, lblYks, Label24})
-        c->setEnabled(false);
-    for (CheckBox* b : panelBoxes()) {
-        b->setEnabled(false);
-        b->setVisible(false);
-    }
-    Check4->setEnabled(false);
-    for (int i = 0; i < 3; ++i) {
-        optRansu[i]->setEnabled(false);
-        optRansu[i]->setVisible(false);
-    }
-    Label33->setEnabled(false);
-    Label34->setEnabled(false);
-    Shape30->setFillColor(kOff);
-    Check2->setBackColor(kOff);
+    applyIdleState();
 
     // The randomness degree (row H).
     if (st.intRndDegree < 1 || st.intRndDegree > 1000)
@@ -319,8 +343,13 @@ bool frmMain::runStartup()
     // Help tool tip (row N).
     Command9->setToolTipText(st.bytHelpIE == 1 ? QStringLiteral("ヘルプＨＰをＩＥで開きます")
                                                : QStringLiteral("ヘルプＨＰのＵＲＬをクリップボードにコピーします"));
+    return true;
+}
 
-    // The timing-click pictures must all be there.
+// The timing-click pictures must all be there.
+bool frmMain::startupPictures()
+{
+    const AppState& st = app_.st;
     for (int i = 1; i <= 11; ++i) {
         const QString name = QStringLiteral("%1.JPG").arg(i, 4, 10, QLatin1Char('0'));
         const QFileInfo fi(st.strAppPath + QStringLiteral("image/") + name);
@@ -329,8 +358,13 @@ bool frmMain::runStartup()
             return false;
         }
     }
+    return true;
+}
 
-    // Timing multiplier (row O).
+// The timing multiplier (row O), then the last look at the flags before the window shows.
+bool frmMain::startupTiming()
+{
+    AppState& st = app_.st;
     if (st.intRendaBai >= 1 && st.intRendaBai <= 5) {
         Command16->setCaption(QStringLiteral("×%1(&R)").arg(st.intRendaBai));
         UpDown3->setValue(st.intRendaBai);
@@ -350,6 +384,12 @@ bool frmMain::runStartup()
         startupExit();
         return false;
     }
+    return true;
+}
+
+bool frmMain::startupShow()
+{
+    AppState& st = app_.st;
 
     // The popup-menu window stays loaded and hidden for the other screens.
     if (Form* menu = findFormObject(app_, QStringLiteral("frmMenu"))) {
@@ -403,6 +443,30 @@ bool frmMain::runStartup()
 
     st.bytMainReady = 1;
     return true;
+}
+
+// Rows A to G of the idle state: nothing to predict with until the conditions are set.
+void frmMain::applyIdleState()
+{
+    for (Label* l : {Label1, Label2, Label3, Label4, Label5, Label6})
+        l->setCaption(QStringLiteral("?"));
+    for (QWidget* c : std::initializer_list<QWidget*>{Command2, Command4, Command10, Command5})
+        c->setEnabled(false);
+    for (QWidget* c : std::initializer_list<QWidget*>{UpDown1, Check2, Command8, lblYks, Label24})
+        c->setEnabled(false);
+    for (CheckBox* b : panelBoxes()) {
+        b->setEnabled(false);
+        b->setVisible(false);
+    }
+    Check4->setEnabled(false);
+    for (int i = 0; i < 3; ++i) {
+        optRansu[i]->setEnabled(false);
+        optRansu[i]->setVisible(false);
+    }
+    Label33->setEnabled(false);
+    Label34->setEnabled(false);
+    Shape30->setFillColor(kOff);
+    Check2->setBackColor(kOff);
 }
 
 void frmMain::showNotice()

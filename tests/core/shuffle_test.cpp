@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace hk;
 using hk::test::CoreEnv;
@@ -204,6 +205,97 @@ TEST(Shuffles, BadItemEndsTheApplication)
             }
             EXPECT_EQ(env.app.st.bytEndErr, 1);
             EXPECT_EQ(env.mainUnloads, 1);
+        }
+    }
+}
+
+// The one pass every pick-without-replacement shuffle runs, under each screen's
+// rules: how "1 to m" is worked out, how an item is read, where the stop is seen.
+TEST(PickPass, RulesDecideEachEdge)
+{
+    const float justBelowOne = std::nextafter(1.0f, 0.0f);
+    struct Case {
+        const char* what;
+        WholeArith arith;
+        PickRead read;
+        int picks;
+        QStringList list;
+        QList<double> positions;
+        PickOutcome outcome;
+        QStringList after;
+    };
+    const QStringList eight = numbers(1, 8);
+    const Case cases[] = {
+        {"drawn order, plain text", WholeArith::Double, PickRead::Number, -1, {"01", "02", "03"}, {0.5, 0.0, 0.0},
+         PickOutcome::Done, {"2", "1", "3"}},
+        {"one below n + 1 in single precision", WholeArith::Single, PickRead::Number, -1, eight,
+         {justBelowOne, 0, 0, 0, 0, 0, 0, 0}, PickOutcome::Done, {"8", "1", "2", "3", "4", "5", "6", "7"}},
+        {"rounded up past the end fails", WholeArith::SingleAddOne, PickRead::Number, -1, eight, {justBelowOne},
+         PickOutcome::Failed, eight},
+        {"rounded up past the end is an empty item", WholeArith::SingleAddOne, PickRead::SkipEmpty, -1, eight,
+         {justBelowOne, 0, 0, 0, 0, 0, 0, 0}, PickOutcome::EmptyMet, {"8"}},
+        {"a word is no number", WholeArith::Double, PickRead::Number, -1, {"1", "x"}, {0.9},
+         PickOutcome::Failed, {"1", "x"}},
+        {"a word and a blank read as 0", WholeArith::SingleAddOne, PickRead::Leading, -1, {"", "x7", " 9"},
+         {0.0, 0.0, 0.0}, PickOutcome::Done, {"0", "0", "9"}},
+        {"an empty item stays and every pick is drawn", WholeArith::Single, PickRead::SkipEmpty, -1, {"", "4"},
+         {0.0, 0.0}, PickOutcome::EmptyMet, {"", "4"}},
+        {"more picks than items", WholeArith::Single, PickRead::SkipEmpty, 3, {"5", "6"}, {0.0, 0.0, 0.0},
+         PickOutcome::EmptyMet, {}},
+        {"no picks", WholeArith::Double, PickRead::Number, -1, {}, {}, PickOutcome::Done, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CoreEnv env;
+        quietTiming(env.app.st);
+        QList<double> script;
+        for (double r : c.positions)
+            script << 0.0 << 0.0 << 0.0 << r;
+        env.fakes.random.setValues(script);
+        QStringList list = c.list;
+        PickRules rules;
+        rules.arith = c.arith;
+        rules.read = c.read;
+        rules.picks = c.picks;
+        EXPECT_EQ(pickWithoutReplacement(env.app, list, rules), c.outcome);
+        EXPECT_EQ(list, c.after);
+        EXPECT_EQ(env.fakes.random.pending(), 0);
+    }
+}
+
+TEST(PickPass, WhereEachPaceSeesTheStop)
+{
+    struct Case {
+        PickPace pace;
+        int stopAt;           // the stop answers true the stopAt-th time it is asked
+        PickOutcome outcome;
+        int asked, itemsLeft, pumps;
+    };
+    // Seven pumps a pick (one, then a timing step), one before each write when watched.
+    const Case cases[] = {
+        {PickPace::Watched, 1, PickOutcome::Stopped, 1, 2, 7},           // the first item taken
+        {PickPace::EveryStep, 1, PickOutcome::Stopped, 1, 3, 1},         // at the first pump
+        {PickPace::EveryStep, 2, PickOutcome::Stopped, 2, 3, 7},         // drawn, not taken
+        {PickPace::Watched, 5, PickOutcome::Stopped, 5, 2, 3 * 7 + 2},   // after the second write
+        {PickPace::EveryStep, 7, PickOutcome::Stopped, 7, 0, 3 * 7 + 1}, // before the first write
+        {PickPace::Unwatched, 1, PickOutcome::Done, 0, 3, 3 * 7 + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.pace) << " stop at " << c.stopAt);
+        CoreEnv env;
+        quietTiming(env.app.st);
+        int asked = 0;
+        PickRules rules;
+        rules.pace = c.pace;
+        rules.loop = LoopCtl(env.app.svc.pump, nullptr);
+        rules.loop.stopWhen = [&] { return ++asked == c.stopAt; };
+        QStringList list = numbers(1, 3);
+        EXPECT_EQ(pickWithoutReplacement(env.app, list, rules), c.outcome);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(list.size(), c.itemsLeft);
+        EXPECT_EQ(env.fakes.pump.calls(), c.pumps);
+        if (c.outcome == PickOutcome::Done) {
+            EXPECT_EQ(sorted(list), numbers(1, 3));
         }
     }
 }

@@ -318,9 +318,7 @@ void frmDmh::prcDmhHyouji()
 
     QString tail;
     if (src) {
-        Form* jkn = findWindow(app_, QStringLiteral("frmJkn"));
-        Label* l = jkn ? jkn->findChild<Label*>(QStringLiteral("Label1")) : nullptr;
-        tail = l ? l->caption() : QString();
+        tail = screenCaption(findWindow(app_, QStringLiteral("frmJkn")), QStringLiteral("Label1"));
     } else if (table) {
         const QString a = table->caption(sum ? QStringLiteral("Label108") : QStringLiteral("Label50"));
         const QString b = table->caption(sum ? QStringLiteral("Label109") : QStringLiteral("Label31"));

@@ -478,7 +478,7 @@ void frmStream::Form_Load()
         // replay must leave every setting as it found it.
         Form* src = opener();
         const QString list = st.bytSosuGamen == 1 ? QStringLiteral("List7") : QStringLiteral("List4");
-        const int rows = listCountOf(src, list);
+        const int rows = screenListCount(src, list);
         if (rows < kMinRows) {
             refused = true;
         } else {
@@ -559,7 +559,7 @@ void frmStream::restore()
     // 9. Rows (counted in Form_Load).
     {
         const QString list = st.bytSosuGamen == 1 ? QStringLiteral("List7") : QStringLiteral("List4");
-        const int rows = listCountOf(opener(), list);
+        const int rows = screenListCount(opener(), list);
         const int kaisu = normKaisu(st.intStreamKaisu);
         UpDown3->setMax(rows);
         UpDown3->setValue(kaisu);

@@ -112,7 +112,7 @@ bool frmStream::sourceIsSum()
 
 QStringList frmStream::sourceRows(bool sum, const QString& sumList, const QString& countList)
 {
-    return listItemsOf(sum ? sumScreen() : countScreen(), sum ? sumList : countList);
+    return screenListItems(sum ? sumScreen() : countScreen(), sum ? sumList : countList);
 }
 
 long long frmStream::stepWait()

@@ -42,29 +42,4 @@ inline void setCaptionOf(QWidget* w, const QString& name, const QString& text)
         l->setCaption(text);
 }
 
-// A past-draw list: a list box of that name, or the list of the window's table.
-inline QStringList listItemsOf(Form* f, const QString& name)
-{
-    if (auto* l = ctl<ListBox>(f, name))
-        return l->items();
-    if (auto* t = dynamic_cast<IPastDrawTable*>(f)) {
-        QStringList out;
-        const int n = t->listCount(name);
-        out.reserve(n);
-        for (int i = 0; i < n; ++i)
-            out.append(t->listItem(name, i));
-        return out;
-    }
-    return {};
-}
-
-inline int listCountOf(Form* f, const QString& name)
-{
-    if (auto* l = ctl<ListBox>(f, name))
-        return l->listCount();
-    if (auto* t = dynamic_cast<IPastDrawTable*>(f))
-        return t->listCount(name);
-    return 0;
-}
-
 } // namespace hk::stream

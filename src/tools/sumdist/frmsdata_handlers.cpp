@@ -10,6 +10,7 @@
 #include "core/http.h"
 #include "core/msg.h"
 #include "core/rnd.h"
+#include "core/shuffle.h"
 #include "core/screens.h"
 #include "core/waits.h"
 #include "core/windows.h"
@@ -65,32 +66,9 @@ struct SumScreen {
     {
         return findArrayMember<OptionButton>(form(), array, index);
     }
-    QString caption(const QString& label) const
-    {
-        if (auto* l = control<hk::Label>(label))
-            return l->caption();
-        if (IPastDrawTable* t = pastDrawTable(app, true))
-            return t->caption(label);
-        return QString();
-    }
-    int listCount(const QString& list) const
-    {
-        if (auto* l = control<ListBox>(list))
-            return l->listCount();
-        if (IPastDrawTable* t = pastDrawTable(app, true))
-            return t->listCount(list);
-        return 0;
-    }
-    QStringList items(const QString& list) const
-    {
-        if (auto* l = control<ListBox>(list))
-            return l->items();
-        QStringList out;
-        if (IPastDrawTable* t = pastDrawTable(app, true))
-            for (int i = 0; i < t->listCount(list); ++i)
-                out.append(t->listItem(list, i));
-        return out;
-    }
+    QString caption(const QString& label) const { return screenCaption(form(), label); }
+    int listCount(const QString& list) const { return screenListCount(form(), list); }
+    QStringList items(const QString& list) const { return screenListItems(form(), list); }
     void setEnabled(bool on) const
     {
         if (Form* f = form())
@@ -692,56 +670,27 @@ void frmSdata::prcSosuChusen()
 
 void frmSdata::prcSdataShuffle()
 {
-    AppState& st = app_.st;
     // The wait dialog's cancel counts at every step, not only between passes: a pass
     // over many items takes seconds.
     const LoopCtl lp = drawLoop();
     if (lp.stopped())
         return;
     QStringList& work = scratch();
-    const int total = intChusenCount;
-    int m = total;
-    std::vector<int> taken(size_t(std::max(total, 0)), 0);
-    bool emptyMet = false;
-    bool failed = false;
-    for (int i = 0; i < total; ++i) {
-        if (!lp.step())
-            break;
-        prcRndTiming(app_);
-        app_.svc.random->randomize();
-        const int d = wholeFrom1To(m, rndSingle(app_), WholeArith::Single);
-        if (lp.stopped())
-            break;
-        const QString item = d >= 1 && d <= work.size() ? work[d - 1] : QString();
-        if (!item.isEmpty()) {
-            bool ok = false;
-            taken[size_t(i)] = item.toInt(&ok);
-            failed = failed || !ok;
-            work.removeAt(d - 1);
-        } else {
-            emptyMet = true;
-        }
-        --m;
-    }
-    if (failed) {
+    PickRules rules;
+    rules.arith = WholeArith::Single;
+    rules.read = PickRead::SkipEmpty;
+    rules.pace = PickPace::EveryStep;
+    rules.loop = lp;
+    rules.picks = intChusenCount;
+    const PickOutcome out = pickWithoutReplacement(app_, work, rules);
+    if (out == PickOutcome::Failed) {
         unloadWait(app_);
         msgBox(app_, QStringLiteral("シャッフル3のエラー。"), MsgIcon::Exclamation);
+    }
+    // Half a list would let the pick land past its end: an emptied list is what
+    // the draw reads as "nothing to draw".
+    if (out != PickOutcome::Done)
         work.clear();
-        return;
-    }
-    if (lp.stopped() || emptyMet) {
-        work.clear();
-        return;
-    }
-    for (int i = 0; i < total; ++i) {
-        if (!lp.step()) {
-            // Half a list would let the pick land past its end.
-            work.clear();
-            return;
-        }
-        work.append(QString::number(taken[size_t(i)]));
-    }
-    (void)st;
 }
 
 // ---------------------------------------------------------------------------

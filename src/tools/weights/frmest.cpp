@@ -325,17 +325,11 @@ void frmEst::prcEstInit()
     weights::Counts counts{};
     if (IPastDrawTable* t = pastDrawTable(app_, false)) {
         const QString list = t->listOf(PastCol::Deme);
-        const int rows = t->listCount(list);
-        QStringList one(QString{});
-        for (int r = 0; r < rows; ++r) {
-            doEvents(app_);
-            one[0] = t->listItem(list, r);
-            const weights::Counts c = weights::countNumbers(one, 17);
-            for (int i = 0; i < kNumbers; ++i)
-                counts[i] += c[i];
-            if (st.bytEnd == 1)
-                return;
-        }
+        const auto read = weights::countRows(t->listCount(list), [t, &list](int r) { return t->listItem(list, r); },
+                                             17, LoopCtl{app_.svc.pump, &app_.st.bytEnd, nullptr});
+        if (read.ended)
+            return;
+        counts = read.counts;
     }
     const weights::Counts w = weights::weightsFromCounts(counts);
     if (st.bytEnd == 1)

@@ -3,6 +3,7 @@
 #include "core/commandguard.h"
 #include "core/memomarks.h"
 #include "core/msg.h"
+#include "core/screens.h"
 #include "core/waits.h"
 #include "mainwindow/frmmain.h"
 #include "platform/vbfunc.h"
@@ -236,13 +237,9 @@ void frmTk::prcTkHyouji()
 
     // The details screen's caption label ends in "データ数：" and its row count.
     int n = 0;
-    auto* caption = details ? details->findChild<Label*>(QStringLiteral("Label1")) : nullptr;
-    if (caption) {
-        const QString text = caption->caption();
-        const int at = text.indexOf(QStringLiteral("データ数："));
-        if (at >= 0)
-            n = int(vbVal(text.mid(at + 5)));
-    }
+    const QString text = screenCaption(details, QStringLiteral("Label1"));
+    if (const int at = text.indexOf(QStringLiteral("データ数：")); at >= 0)
+        n = int(vbVal(text.mid(at + 5)));
 
     // Counted in full integers: on the whole history most numbers are drawn far more
     // than 255 times.
@@ -253,17 +250,13 @@ void frmTk::prcTkHyouji()
         // Never past the grid's last row: a caption that claims more rows than the
         // grid holds must not count the last row again and again.
         const int last = std::min(n, grid->rows() - 1);
-        QStringList one(QString{});
-        for (int r = 1; r <= last; ++r) {
-            doEvents(app_);
-            grid->setRow(r);
-            one[0] = grid->text();
-            const weights::Counts c = weights::countNumbers(one);
-            for (int i = 0; i < kNumbers; ++i)
-                counts[i] += c[i];
-            if (st.bytEnd == 1)
-                break;
-        }
+        const auto rowText = [grid](int r) {
+            grid->setRow(r + 1);
+            return grid->text();
+        };
+        // A program end part-way still shows what was counted: the window goes with it.
+        const LoopCtl ctl{app_.svc.pump, &st.bytEnd, nullptr};
+        counts = weights::countRows(std::max(last, 0), rowText, 0, ctl).counts;
     }
     doEvents(app_);
     writeCounts(counts);

@@ -29,6 +29,24 @@ Counts countNumbers(const QStringList& rows, int firstChars)
     return c;
 }
 
+RowCounts countRows(int n, const std::function<QString(int row)>& rowText, int firstChars, const LoopCtl& ctl)
+{
+    RowCounts out;
+    QStringList one(QString{});
+    for (int r = 0; r < n; ++r) {
+        ctl.doEvents();
+        one[0] = rowText(r);
+        const Counts c = countNumbers(one, firstChars);
+        for (int i = 0; i < kNumbers; ++i)
+            out.counts[size_t(i)] += c[size_t(i)];
+        if (ctl.ending()) {
+            out.ended = true;
+            break;
+        }
+    }
+    return out;
+}
+
 Counts weightsFromCounts(const Counts& counts)
 {
     const int m = *std::min_element(counts.begin(), counts.end());

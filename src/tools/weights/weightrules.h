@@ -26,6 +26,16 @@ QString numberText(int n);
 // `firstChars` > 0 only in each row's first that many characters.
 Counts countNumbers(const QStringList& rows, int firstChars = 0);
 
+// The opening of both screens: the numbers of another screen's n rows counted one
+// row at a time (rowText(0) … rowText(n - 1), each through countNumbers with
+// `firstChars`), one pump of `ctl` before each row. `ended` is set, and the count
+// stops after that row, once the loop's program end is seen.
+struct RowCounts {
+    Counts counts{};
+    bool ended = false;
+};
+RowCounts countRows(int n, const std::function<QString(int row)>& rowText, int firstChars, const LoopCtl& ctl);
+
 // Weights from counts: every count less the smallest count, plus one (the least
 // frequent numbers get 1), held within 1..10000.
 Counts weightsFromCounts(const Counts& counts);

@@ -321,6 +321,17 @@ QString excludedChecks(const CountSnapshot& s, CountVerdict& v)
 
 } // namespace
 
+int weekdaySetOf(const QString& caption)
+{
+    if (caption == QStringLiteral("月木データ"))
+        return 0;
+    if (caption == QStringLiteral("月データ"))
+        return 1;
+    if (caption == QStringLiteral("木データ"))
+        return 2;
+    return -1;
+}
+
 CountVerdict validateCount(const CountSnapshot& s)
 {
     CountVerdict v;

@@ -49,7 +49,19 @@ struct CountSnapshot {
     // adjacency
     QString combo2;
     uint8_t rinsetuPer = 50;
+    // What the commit stores from the past-draw panel: the draws shown ("データ数："
+    // and the count) and the weekday set ("月木データ", "月データ", "木データ").
+    int datasu = 0;
+    QString weekdaySet;
+    // The fixed-number choice: Option1(0) "none", else the Option2 item chosen
+    // (0..3 for one to four numbers; -1 when none is).
+    bool noFixed = false;
+    int fixedGroup = -1;
 };
+
+// The weekday set a panel caption names: 0 Monday and Thursday, 1 Monday,
+// 2 Thursday; -1 for any other text.
+int weekdaySetOf(const QString& caption);
 
 struct CountVerdict {
     QString message;            // the first refusal; empty when everything passes

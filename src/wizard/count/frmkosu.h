@@ -398,7 +398,8 @@ public:
     void prcJgiSosuCheck();
     // The third newest draw's six numbers in a history text (newest first).
     QString fncDensyoDeme(const QString& strDemeData);
-    void prcJoukenSet();
+    // The main window's condition panel and the stored copies, from the screen's snapshot.
+    void prcJoukenSet(const CountSnapshot& s);
     void commitRemainingRows();
 
     // ---- rough feasibility check (its own files) ----

@@ -116,6 +116,14 @@ CountSnapshot frmKosu::snapshotForValidation() const
     s.fixedChosen = Option1[1]->value();
     s.combo2 = Combo2->text();
     s.rinsetuPer = st.bytRinsetuPer;
+    s.datasu = qRound(vbVal(Label30->caption().mid(5)));
+    s.weekdaySet = Label31->caption();
+    s.noFixed = Option1[0]->value();
+    for (int k = 0; k <= 3; ++k)
+        if (Option2[k]->value()) {
+            s.fixedGroup = k;
+            break;
+        }
     return s;
 }
 
@@ -257,7 +265,7 @@ void frmKosu::Command1_Click()
             m->List1.append(item);
         }
     }
-    prcJoukenSet();
+    prcJoukenSet(snapshotForValidation());
     prcAppDataSave(app_);
     // The main window lives for the whole run; showing one that is not loaded
     // would run the start-up again.
@@ -463,7 +471,7 @@ QString frmKosu::fncDensyoDeme(const QString& strDemeData)
 
 // ---- the commit ------------------------------------------------------------------
 
-void frmKosu::prcJoukenSet()
+void frmKosu::prcJoukenSet(const CountSnapshot& s)
 {
     AppState& st = app_.st;
     frmMain* m = app_.fMain;
@@ -475,7 +483,7 @@ void frmKosu::prcJoukenSet()
     m->Command10->setEnabled(false);
     m->lblDatasu->setCaption(Label50->caption().left(Label50->caption().size() - 2));
     m->lblDatasu->setToolTipText(QStringLiteral("データ数:%1").arg(List4->listCount()));
-    st.lngKosuDatasu = Label30->caption().mid(5).toInt();
+    st.lngKosuDatasu = s.datasu;
     m->Shape8->setBackColor(kOn);
     st.bytKiguModeHozon = st.bytKiguMode;
     st.bytDensyoModeHozon = st.bytDensyoMode;
@@ -513,11 +521,8 @@ void frmKosu::prcJoukenSet()
             w->setToolTip(tip);
     }
     // Weekday data row.
-    m->lblYoubi->setCaption(Label31->caption());
-    const QString kind = Label31->caption();
-    const int youbi = kind == QStringLiteral("月木データ") ? 0 : kind == QStringLiteral("月データ") ? 1
-                    : kind == QStringLiteral("木データ") ? 2 : -1;
-    if (youbi >= 0) {
+    m->lblYoubi->setCaption(s.weekdaySet);
+    if (const int youbi = weekdaySetOf(s.weekdaySet); youbi >= 0) {
         st.bytYoubi = uint8_t(youbi);
         m->Shape17->setBackColor(kOn);
     }
@@ -544,27 +549,17 @@ void frmKosu::prcJoukenSet()
             nums[i]->setCaption(items[i]);
         m->lblKobetu->setCaption(per + items.join(QLatin1Char(',')));
     };
-    if (Option1[0]->value()) {
+    static const int firstOfGroup[4] = {0, 1, 3, 6};
+    if (s.noFixed) {
         shownOff(m->chkSkobetu, m->Shape18, false, false);
         m->lblKobetu->setCaption(Option1[0]->caption());
-    } else if (Option2[0]->value()) {
-        fixedRow(0, 1);
-    } else if (Option2[1]->value()) {
-        fixedRow(1, 2);
-    } else if (Option2[2]->value()) {
-        fixedRow(3, 3);
-    } else if (Option2[3]->value()) {
-        fixedRow(6, 4);
+    } else if (s.fixedGroup >= 0) {
+        fixedRow(firstOfGroup[s.fixedGroup], s.fixedGroup + 1);
     }
     m->lblKobetu->setCaption(cutAtParen(m->lblKobetu->caption()));
     st.strKobetuCaption = m->lblKobetu->caption();
     // Interval-sum row.
-    int gk = 9;
-    for (int i = 0; i <= 8; ++i)
-        if (Option4[i]->value()) {
-            gk = i;
-            break;
-        }
+    const int gk = s.knkkGkMode;
     if (gk == 0) {
         shownOff(m->chkKankaku, m->Shape19, false, false);
         m->lblKankakugoukei->setCaption(Option4[0]->caption());
@@ -620,7 +615,7 @@ void frmKosu::prcJoukenSet()
     m->lblKankakugoukei->setCaption(cutAtParen(m->lblKankakugoukei->caption()));
     st.strKnkkGkCaption = m->lblKankakugoukei->caption();
     // Smallest and largest gap rows.
-    if (Check1->value() == 1) {
+    if (s.check1) {
         shownOn(m->chkKankakuSyo, m->Shape20, false);
         m->lblSaisyo->setCaption(lblSdss->caption() + QStringLiteral("％の確率で") + Label33->caption() + QStringLiteral("を設定"));
     } else {
@@ -628,7 +623,7 @@ void frmKosu::prcJoukenSet()
         m->lblSaisyo->setCaption(QStringLiteral("チェックなし"));
     }
     st.strKnkkMiniCaption = m->lblSaisyo->caption();
-    if (Check2->value() == 1) {
+    if (s.check2) {
         shownOn(m->chkKankakuDai, m->Shape28, false);
         m->lblSaidai->setCaption(lbl1Sdss->caption() + QStringLiteral("％の確率で") + Label34->caption() + QStringLiteral("を設定"));
     } else {

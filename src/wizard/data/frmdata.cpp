@@ -1411,67 +1411,97 @@ void frmData::nextFailure()
     backToScreen();
 }
 
+// The command in its order. A step that ends the command puts the screen back (or
+// ends the program) itself and returns false.
 void frmData::nextSteps()
 {
     AppState& st = app_.st;
+    QDateTime now;
+    if (!nextTimeAllows(&now))         // clock check, update window, time limits
+        return;
+    st.intKaisu = prcKaisuCalc(now, loopCtl(app_));
+    if (!nextStartDrawAccepted())      // the newest draw, "第何回以降"
+        return;
+    st.bytErr = 0;
+    nextWordDigit();                   // the favourite word's digit
+    if (!nextWaitValuesStored())       // the wait values, or the question about them
+        return;
+    nextHideForWait();
+    nextNormaliseHistory();            // CRLF lines, one CRLF at the end
+    nextCopyAndCount();                // the chosen texts and their line count
+    int k = 0;
+    if (!nextChosenSize(&k))           // the size of the chosen set
+        return;
+    nextCutChosen(k);
+    if (!nextDigitFiles())             // the digits of pi and of the Fibonacci numbers
+        return;
+    if (!nextSourceAndWeekday())       // randomness source and weekday set
+        return;
+    nextOpenScreen();                  // the sum or count screen
+}
 
+bool frmData::nextTimeAllows(QDateTime* now)
+{
     if (!checkClockOrTell(app_)) {
         stopNext();
-        return;
+        return false;
     }
-    const QDateTime now = app_.svc.clock->now();
-    switch (datarules::nextTimeRule(datarules::parseStamp(st.strDataTime), now, st.bytDrawNight == 1)) {
+    *now = app_.svc.clock->now();
+    switch (datarules::nextTimeRule(datarules::parseStamp(app_.st.strDataTime), *now, app_.st.bytDrawNight == 1)) {
     case datarules::NextTimeRule::UpdateWindow:
         unloadWait(app_);
         msgBox(app_, QStringLiteral("ただ今の時間帯前後(火、金の12：55～13：05)はサーバーでデータを更新していますのでこのコマンドは使用出来ません。"),
                MsgIcon::Information);
         stopNext();
-        return;
+        return false;
     case datarules::NextTimeRule::TwelveHours:
         unloadWait(app_);
         endProgram(QStringLiteral("「データ数決定画面」を起動してから12時間以上経過しています、「Hoshikazu」を終了します。"),
                    MsgIcon::Information, true);
-        return;
+        return false;
     case datarules::NextTimeRule::UpdateTimeCrossed:
         unloadWait(app_);
         endProgram(QStringLiteral("「データ数決定画面」を起動してからかなりの時間を経過している、または更新時間をまたいでいるので一旦「Hoshikazu」を終了します。"),
                    MsgIcon::Information, true);
-        return;
+        return false;
     case datarules::NextTimeRule::Go:
         break;
     }
+    return true;
+}
 
-    st.intKaisu = prcKaisuCalc(now, loopCtl(app_));
-
+bool frmData::nextStartDrawAccepted()
+{
     const int newest = datarules::drawNumberFromCaption(lblNewKaisu->caption());
     if (newest < 0) {
         nextFailure();
-        return;
+        return false;
     }
-
-    if (Option1[2]->value()) {
-        if (Text3->text().isEmpty()) {
-            unloadWait(app_);
-            msgBox(app_, QStringLiteral("「第何回以降」の数字が入力されていません。"), MsgIcon::Information);
-            stopNext();
-            return;
-        }
-        const double x = vbVal(Text3->text());
-        if (x <= 0 || x > newest - 49) {
-            unloadWait(app_);
-            msgBox(app_, QStringLiteral("「第何回以降」に設定できる範囲は1～(現在の回数-50)です。"), MsgIcon::Information);
-            stopNext();
-            return;
-        }
+    if (!Option1[2]->value())
+        return true;
+    if (Text3->text().isEmpty()) {
+        unloadWait(app_);
+        msgBox(app_, QStringLiteral("「第何回以降」の数字が入力されていません。"), MsgIcon::Information);
+        stopNext();
+        return false;
     }
+    const double x = vbVal(Text3->text());
+    if (x <= 0 || x > newest - 49) {
+        unloadWait(app_);
+        msgBox(app_, QStringLiteral("「第何回以降」に設定できる範囲は1～(現在の回数-50)です。"), MsgIcon::Information);
+        stopNext();
+        return false;
+    }
+    return true;
+}
 
-    st.bytErr = 0;
-    nextWordDigit();
-
+bool frmData::nextWaitValuesStored()
+{
+    AppState& st = app_.st;
     if (List1->listCount() == 0 && Check4->value() == 1) {
         if (st.bytEnd == 1) {
             stopNext();
-            return;
+            return false;
         }
         const MsgAnswer a = msgBox(
             app_,
@@ -1479,22 +1509,29 @@ void frmData::nextSteps()
             MsgIcon::Question, MsgButtons::YesNoCancel);
         if (a != MsgAnswer::Yes) {
             stopNext();
-            return;
+            return false;
         }
         Check4->setValue(0);
     }
     doEvents(app_);
     storeWaitValues();
+    return true;
+}
 
+void frmData::nextHideForWait()
+{
     hideForm();
     showWait(app_);
     prcWaitWait(app_);
     if (Form* wait = FormRegistry::find(QStringLiteral("frmWait")))
         if (auto* text = wait->findChild<Label*>(QStringLiteral("Label2")))
             text->setCaption(QString());
+}
 
-    // The history text as the later screens expect it: CRLF lines, one CRLF at the end.
-    QString& deme = st.strDemeData;
+// The history text as the later screens expect it: CRLF lines, one CRLF at the end.
+void frmData::nextNormaliseHistory()
+{
+    QString& deme = app_.st.strDemeData;
     if (deme.contains(QStringLiteral("<BR>"), Qt::CaseInsensitive)) {
         doEvents(app_);
         deme.replace(QStringLiteral("<BR>"), QStringLiteral("\r\n"), Qt::CaseInsensitive);
@@ -1509,39 +1546,42 @@ void frmData::nextSteps()
             deme.chop(2);
         }
     }
+}
 
+void frmData::nextCopyAndCount()
+{
+    AppState& st = app_.st;
     doEvents(app_);
     st.strSelData = st.strDemeData;
     st.strSelSosu = st.strSosuData;
-    // A stopped count leaves the old one: the command ends below either way.
+    // A stopped count leaves the old one: the command ends at the next step either way.
     if (const int count = datarules::countLineEnds(st.strSelData, loopCtl(app_)); count >= 0)
         st.intDemeDataCnt = int16_t(count);
+}
 
-    int k = 0;
+bool frmData::nextChosenSize(int* k)
+{
+    AppState& st = app_.st;
     if (st.bytErr != 1 && st.bytEnd != 1) {
-        if (!nextCut(&k))
-            return;
+        if (!nextCut(k))
+            return false;
     }
-    if (st.bytEnd == 1) {
-        stopNext();
-        return;
-    }
-    auto cancel = [this, &st] {
-        st.bytErr = 0;
-        unloadWait(app_);
-        backToScreen();
-    };
-    if (st.bytErr == 1) {
-        cancel();
-        return;
-    }
+    return nextGoesOn();
+}
 
+void frmData::nextCutChosen(int k)
+{
+    AppState& st = app_.st;
     if (st.bytDataMode == 1 || st.bytDataMode == 2) {
         doEvents(app_);
         datarules::firstLines(st.strSelData, k, &st.strSelData);
         datarules::firstLines(st.strSelSosu, k, &st.strSelSosu);
     }
+}
 
+bool frmData::nextDigitFiles()
+{
+    AppState& st = app_.st;
     const std::pair<void (*)(App&), QString> digits[2] = {
         {&prcPiOpen, QStringLiteral("πを読み込む際にエラーました。")},
         {&prcFiboOpen, QStringLiteral("フィボナッチ数列を読み込む際にエラーました。")},
@@ -1550,39 +1590,52 @@ void frmData::nextSteps()
         open(app_);
         if (st.bytEnd == 1) {
             stopNext();
-            return;
+            return false;
         }
         if (st.bytErr == 1) {
             st.bytErr = 0;
             unloadWait(app_);
             msgBox(app_, message, MsgIcon::Exclamation);
             backToScreen();
-            return;
+            return false;
         }
     }
+    return true;
+}
 
+bool frmData::nextSourceAndWeekday()
+{
+    AppState& st = app_.st;
     st.bytRndMode = Option5[0]->value() ? 0 : Option5[1]->value() ? 1 : 2;
-    if (st.bytEnd == 1) {
-        stopNext();
-        return;
-    }
-    if (st.bytErr == 1) {
-        cancel();
-        return;
-    }
+    if (!nextGoesOn())
+        return false;
     const int youbi = selectedIndex(Option3);
     if (youbi >= 0)
         st.bytYoubi = uint8_t(youbi);
+    return nextGoesOn();
+}
+
+// The command's stop and cancel between steps: the program is ending, or the wait
+// dialog's cancel was pressed (back to the screen).
+bool frmData::nextGoesOn()
+{
+    AppState& st = app_.st;
     if (st.bytEnd == 1) {
         stopNext();
-        return;
+        return false;
     }
     if (st.bytErr == 1) {
-        cancel();
-        return;
+        st.bytErr = 0;
+        unloadWait(app_);
+        backToScreen();
+        return false;
     }
+    return true;
+}
 
-    // ---- the next screen
+void frmData::nextOpenScreen()
+{
+    AppState& st = app_.st;
     const bool toSum = st.bytNoSosu == 0;
     const QString nextName = toSum ? QStringLiteral("frmSosu") : QStringLiteral("frmKosu");
     if (!toSum) {

@@ -162,6 +162,19 @@ private:
     void wire();
     void loadScreen();
     void nextSteps();
+    // The next command's steps, in their order; false: the step ended the command.
+    bool nextTimeAllows(QDateTime* now);
+    bool nextStartDrawAccepted();
+    bool nextWaitValuesStored();
+    void nextHideForWait();
+    void nextNormaliseHistory();
+    void nextCopyAndCount();
+    bool nextChosenSize(int* k);
+    void nextCutChosen(int k);
+    bool nextDigitFiles();
+    bool nextSourceAndWeekday();
+    bool nextGoesOn();
+    void nextOpenScreen();
     void nextFailure();
     void endProgram(const QString& message, MsgIcon icon, bool eraseArrays);
     bool historyDecision(int* lineCount);

@@ -10,6 +10,7 @@
 #include "core/frmwait.h"
 #include "core/msg.h"
 #include "core/rnd.h"
+#include "core/shuffle.h"
 #include "core/waits.h"
 #include "core/windows.h"
 #include "history/fillers.h"
@@ -347,31 +348,14 @@ void frmSosu::prcTkShuffle()
     AppState& st = app_.st;
     doEvents(app_);
     st.bytErr = 0;
-    const int m = int(lstTndk.size());
-    std::vector<int16_t> buf;
-    buf.reserve(size_t(m));
-    for (int p = 0; p < m; ++p) {
-        doEvents(app_);
-        prcRndTiming(app_);
-        app_.svc.random->randomize();
-        const int q = int(lstTndk.size());
-        const int j = wholeFrom1To(q, rndSingle(app_), WholeArith::SingleAddOne);
-        const auto v = vbCInt(vbVal(lstTndk.value(j - 1)));
-        if (!v || j < 1 || j > q) {
-            st.bytErr = 1;
-            return;
-        }
-        buf.push_back(*v);
-        lstTndk.removeAt(j - 1);
-        if (st.bytEnd == 1)
-            break;
-    }
-    for (size_t p = 0; p < buf.size(); ++p) {
-        doEvents(app_);
-        lstTndk.insert(qsizetype(p), QString::number(buf[p]));
-        if (st.bytEnd == 1)
-            break;
-    }
+    // Only the program's end stops a shuffle; a failure leaves the pool part-way and
+    // the draw aborts.
+    PickRules rules;
+    rules.arith = WholeArith::SingleAddOne;
+    rules.read = PickRead::Leading;
+    rules.loop = LoopCtl{app_.svc.pump, &st.bytEnd};
+    if (pickWithoutReplacement(app_, lstTndk, rules) == PickOutcome::Failed)
+        st.bytErr = 1;
 }
 
 void frmSosu::StatClear(int group)

@@ -6,6 +6,7 @@
 #include "support/pointer.h"
 #include "tools/sumdist/sdatagrid.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace hk;
@@ -605,6 +606,37 @@ TEST_F(SdataTest, ACancelDuringTheMixingIsSeenWithinOneStepAndDrawsNothing)
         EXPECT_EQ(st.bytErr, 0);
         EXPECT_EQ(st.bytBusy, 0);
     }
+}
+
+// Two sums of one item each: the pick takes the mixed list's first item, so the
+// drawn sum is whichever the mixing pass took first.
+TEST_F(SdataTest, ThePressDrawsTheItemTheMixingPutFirst)
+{
+    frmSdata& w = openWith(someSums());
+    w.Option2[1]->setValue(true);
+    clickCell(w, 200);
+    clickCell(w, 98);
+    QStringList drawn;
+    for (double firstTake : {0.0, 0.99}) {
+        SCOPED_TRACE(firstTake);
+        // No digit source and no degree: a timing step draws three times.
+        st.bytRndMode = 9;
+        st.intRndDegree = 0;
+        st.bytWordNum = 0;
+        st.bytRendaBusy = 1;
+        // One pass (0 of 0 gives 1), its timing step, two takes each after a timing
+        // step, then the pick of the first item.
+        env.fx.random.setValues({0.0, 0, 0, 0, 0, 0, 0, firstTake, 0, 0, 0, 0.0, 0.0});
+        pressAt(&w, pointIn(w.Command8));
+        EXPECT_EQ(env.fx.random.pending(), 0);
+        drawn << w.lbl[4]->caption();
+        EXPECT_TRUE(w.Command9->isEnabled());
+        EXPECT_EQ(st.bytBusy, 0);
+        // The release's click draws again, on unscripted dice.
+        releaseAt(&w, pointIn(w.Command8));
+    }
+    ASSERT_EQ(drawn.size(), 2);
+    EXPECT_EQ(QSet<QString>(drawn.begin(), drawn.end()), (QSet<QString>{QStringLiteral("98"), QStringLiteral("200")}));
 }
 
 // 総数を抽選 pressed as the user presses it, then キャンセル on the wait dialog while the

@@ -324,3 +324,35 @@ TEST(WeightRules, TheRaiseStepsPumpAndAStopLeavesNoHalfResult)
     EXPECT_EQ(numberBox(ones, p.ctl()).size(), 43);
     EXPECT_EQ(p.pumps, 43);
 }
+
+TEST(WeightRules, RowsAreCountedOneAtATimeUpToTheProgramEnd)
+{
+    const QStringList rows{QStringLiteral("01 02 03 04 05 06 07"), QStringLiteral("01 43 10 11 12 13 14"),
+                           QStringLiteral("02 03 04 05 06 07 01")};
+    const auto rowText = [&rows](int r) { return rows.at(r); };
+    struct Case {
+        int firstChars, endAt;
+        int count01, count07, count43, pumps;
+        bool ended;
+    };
+    const Case cases[] = {
+        {0, 0, 3, 2, 1, 3, false},
+        {17, 0, 2, 1, 1, 3, false},   // the seventh number (after 17 characters) is not counted
+        {0, 2, 2, 1, 1, 2, true},     // the end seen at the second row's pump: that row still counts
+        {0, 3, 3, 2, 1, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.firstChars << " end at " << c.endAt);
+        EndingPump p;
+        p.endAt = c.endAt;
+        const RowCounts got = countRows(int(rows.size()), rowText, c.firstChars, p.ctl());
+        EXPECT_EQ(got.counts[0], c.count01);
+        EXPECT_EQ(got.counts[6], c.count07);
+        EXPECT_EQ(got.counts[42], c.count43);
+        EXPECT_EQ(got.ended, c.ended);
+        EXPECT_EQ(p.pumps, c.pumps);
+    }
+    EndingPump none;
+    EXPECT_EQ(countRows(0, rowText, 0, none.ctl()).counts, Counts{});
+    EXPECT_EQ(none.pumps, 0);
+}

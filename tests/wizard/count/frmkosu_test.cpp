@@ -530,6 +530,32 @@ TEST(KosuNext, CommitBacksUpTheBoxAfterEmptyingTheOldBackup)
     EXPECT_EQ(m.lblSosu->caption(), QStringLiteral("なし"));
 }
 
+TEST(KosuNext, CommitStoresTheWeekdaySetAndTheDrawCountTheScreenShows)
+{
+    struct Case { const char* set; int youbi; const char* count; long datasu; };
+    const Case cases[] = {
+        {"月木データ", 0, "データ数：300", 300},
+        {"月データ", 1, "データ数：150", 150},
+        {"木データ", 2, "データ数：7", 7},
+        {"総データ", 2, "データ数：", 0},   // another text leaves the stored set alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set);
+        KosuEnv env;
+        AppState& st = env.app.st;
+        st.bytYoubi = 2;
+        frmKosu& k = env.open();
+        k.Check5->setValue(0);
+        k.Label31->setCaption(QString::fromUtf8(c.set));
+        k.Label30->setCaption(QString::fromUtf8(c.count));
+        clickOn(k.Command1);
+        ASSERT_TRUE(env.fx.msg.texts().isEmpty()) << env.fx.msg.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(st.bytYoubi, c.youbi);
+        EXPECT_EQ(st.lngKosuDatasu, c.datasu);
+        EXPECT_EQ(env.main->lblYoubi->caption(), QString::fromUtf8(c.set));
+    }
+}
+
 TEST(KosuNext, CommitTicksTheSumRowWithTheSumInForce)
 {
     KosuEnv env;

@@ -4,6 +4,8 @@
 
 #include "wizard/sum/sumenv.h"
 
+#include "support/pointer.h"
+
 #include "core/files.h"
 #include "platform/textfile.h"
 #include "support/pointer.h"
@@ -262,6 +264,12 @@ TEST(SumScreenWeekdays, SwitchesFilterReloadAndRecordTheSet)
     const QStringList allNumbers = s.List7->items();
     const QString latest = s.Label115->caption();
     const QStringList pool = env.main->lst1All;
+    // A step that fails asks whether to try again; No ends it there, so a broken
+    // switch fails the steps below instead of retrying without end.
+    env.fx.msg.onShow = [&](const MsgRecord& box) {
+        if (box.text.endsWith(QStringLiteral("再試行しますか？")) || box.text.endsWith(QStringLiteral("再取得しますか？")))
+            env.fx.msg.pushAnswer(MsgAnswer::No);
+    };
 
     struct Step {
         CommandButton* button;
@@ -311,6 +319,7 @@ TEST(SumScreenWeekdays, SwitchesFilterReloadAndRecordTheSet)
         EXPECT_EQ(s.Label115->caption(), latest);
         EXPECT_EQ(env.main->lst1All, pool);
     }
+    env.fx.msg.onShow = nullptr;
 }
 
 TEST(SumScreenWeekdays, KeptRowsCarryNoTrailingBlanks)
@@ -978,6 +987,41 @@ TEST(SumScreenStatistics, MarksToggleAndSingleDrawsColourTheDrawnValue)
     EXPECT_EQ(s.Label2->foreColor(), kCountGreen);
     EXPECT_EQ(s.Form::caption(), caption);
     EXPECT_EQ(st.bytErr, 0);
+}
+
+TEST(SumScreenStatistics, SingleDrawPicksFromThePoolInTheOrderItsShuffleDrew)
+{
+    // One odd and one even sum counted: the pool is [odd, even] and the pick takes
+    // its first item, so the drawn label tells which order the shuffle left.
+    struct Case { double firstPick; Label* frmSosu::*drawn; Label* frmSosu::*notDrawn; };
+    const Case cases[] = {
+        {0.99, &frmSosu::Label5, &frmSosu::Label2},   // the even item picked first
+        {0.0, &frmSosu::Label2, &frmSosu::Label5},    // the odd item picked first
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.firstPick);
+        SumEnv env(60);
+        env.open();
+        frmSosu& s = *env.sosu;
+        AppState& st = env.app.st;
+        // No digit source and no degree: a timing step draws three times.
+        st.bytRndMode = 9;
+        st.intRndDegree = 0;
+        st.bytWordNum = 0;
+        st.bytRendaBusy = 1;
+        s.Label2->setCaption(QStringLiteral("1"));
+        s.Label5->setCaption(QStringLiteral("1"));
+        // One shuffle pass (0 of 5), two picks each after a timing step, then the
+        // pick of the pool's first item.
+        env.fx.random.setValues({0.0, 0, 0, 0, c.firstPick, 0, 0, 0, 0.0, 0.0});
+        clickOn(s.Command18);
+        EXPECT_EQ(env.fx.random.pending(), 0);
+        EXPECT_EQ((s.*c.drawn)->foreColor(), kCountRed);
+        EXPECT_EQ((s.*c.notDrawn)->foreColor(), kCountGreen);
+        EXPECT_TRUE(s.lstTndk.isEmpty());
+        EXPECT_EQ(st.bytBusy, 0);
+        EXPECT_TRUE(env.texts().isEmpty());
+    }
 }
 
 // ---- closing and tool buttons ---------------------------------------------------------------

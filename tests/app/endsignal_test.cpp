@@ -20,22 +20,10 @@
 #include <csignal>
 
 using hk::test::FixtureServer;
+using hk::test::copyTree;
 
 namespace {
 
-void copyTree(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString src = it.next();
-        const QString rel = QDir(from).relativeFilePath(src);
-        if (it.fileInfo().isDir())
-            QDir().mkpath(to + QLatin1Char('/') + rel);
-        else
-            QFile::copy(src, to + QLatin1Char('/') + rel);
-    }
-}
 
 // The program refuses to start on Tuesdays and Fridays from 12:58 to 13:05 in Japan.
 bool inTheServersUpdateWindow()

@@ -47,40 +47,9 @@ using namespace hk::test;
 
 namespace {
 
-class LayoutEnvironment : public ::testing::Environment {
-public:
-    FixtureServer& server()
-    {
-        if (!srv_) {
-            srv_ = std::make_unique<FixtureServer>();
-            qputenv("HOSHIKAZU_SERVER", srv_->baseUrl().toUtf8());
-        }
-        return *srv_;
-    }
-    void TearDown() override { srv_.reset(); }
-
-private:
-    std::unique_ptr<FixtureServer> srv_;
-};
-
-LayoutEnvironment* const layoutEnv =
-    static_cast<LayoutEnvironment*>(::testing::AddGlobalTestEnvironment(new LayoutEnvironment));
 
 const QDateTime kFridayAfternoon(QDate(2025, 9, 26), QTime(15, 0));
 
-void copyTree(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString src = it.next();
-        const QString rel = QDir(from).relativeFilePath(src);
-        if (it.fileInfo().isDir())
-            QDir().mkpath(to + QLatin1Char('/') + rel);
-        else
-            QFile::copy(src, to + QLatin1Char('/') + rel);
-    }
-}
 
 // Overlaps the windows are designed with, each for its reason.
 const std::vector<AllowedOverlap> kAllowed = {
@@ -110,7 +79,7 @@ struct Program {
     Program()
     {
         copyTree(QStringLiteral(HK_ASSETS_DIR), tmp.path());
-        FixtureServer& srv = layoutEnv->server();
+        FixtureServer& srv = sharedServer();
         srv.setFault(QStringLiteral("none"));
         srv.setDrawsByCalendar();
         srv.setNotice(QString());

@@ -47,29 +47,9 @@ using namespace hk::test;
 
 namespace {
 
-// Stops the loopback server while the application object still exists.
-class ServerEnvironment : public ::testing::Environment {
-public:
-    FixtureServer& server()
-    {
-        if (!srv_) {
-            srv_ = std::make_unique<FixtureServer>();
-            qputenv("HOSHIKAZU_SERVER", srv_->baseUrl().toUtf8());
-        }
-        return *srv_;
-    }
-    void TearDown() override { srv_.reset(); }
-
-private:
-    std::unique_ptr<FixtureServer> srv_;
-};
-
-ServerEnvironment* const serverEnv =
-    static_cast<ServerEnvironment*>(::testing::AddGlobalTestEnvironment(new ServerEnvironment));
-
 FixtureServer& server()
 {
-    return serverEnv->server();
+    return sharedServer();
 }
 
 // Friday 26 September 2025, 15:00: draw 2037 (Thursday the 25th) has been counted
@@ -88,19 +68,6 @@ QString realHistory()
     return QString::fromLatin1(f.readAll());
 }
 
-void copyTree(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString src = it.next();
-        const QString rel = QDir(from).relativeFilePath(src);
-        if (it.fileInfo().isDir())
-            QDir().mkpath(to + QLatin1Char('/') + rel);
-        else
-            QFile::copy(src, to + QLatin1Char('/') + rel);
-    }
-}
 
 bool pageRequested(const QString& page)
 {

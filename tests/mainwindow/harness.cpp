@@ -11,50 +11,6 @@
 
 namespace hk::test {
 
-namespace {
-// Owns the shared server and stops it when the tests are over, while the
-// application object still exists.
-class ServerEnvironment : public ::testing::Environment {
-public:
-    FixtureServer& server()
-    {
-        if (!srv_) {
-            srv_ = std::make_unique<FixtureServer>();
-            qputenv("HOSHIKAZU_SERVER", srv_->baseUrl().toUtf8());
-        }
-        return *srv_;
-    }
-    void TearDown() override { srv_.reset(); }
-
-private:
-    std::unique_ptr<FixtureServer> srv_;
-};
-
-ServerEnvironment* const serverEnv =
-    static_cast<ServerEnvironment*>(::testing::AddGlobalTestEnvironment(new ServerEnvironment));
-} // namespace
-
-FixtureServer& sharedServer()
-{
-    return serverEnv->server();
-}
-
-namespace {
-void copyTree(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString src = it.next();
-        const QString rel = QDir(from).relativeFilePath(src);
-        if (it.fileInfo().isDir())
-            QDir().mkpath(to + QLatin1Char('/') + rel);
-        else
-            QFile::copy(src, to + QLatin1Char('/') + rel);
-    }
-}
-} // namespace
-
 AppFolder::AppFolder()
 {
     path_ = tmp_.path();

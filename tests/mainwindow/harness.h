@@ -22,7 +22,6 @@
 namespace hk::test {
 
 // The loopback server shared by the tests of this program; HOSHIKAZU_SERVER points at it.
-FixtureServer& sharedServer();
 
 // An application folder with the assets the program ships (pictures, sounds, digits).
 class AppFolder {

@@ -1,6 +1,8 @@
 #include "support/fixtureserver.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 #include <sys/prctl.h>
 
 namespace hk::test {
@@ -214,6 +217,48 @@ RawResponse FixtureServer::fetch(const QString& url, int timeoutMs)
     }
     curl_easy_cleanup(c);
     return r;
+}
+
+namespace {
+
+class SharedServerEnvironment : public ::testing::Environment {
+public:
+    FixtureServer& server()
+    {
+        if (!srv_) {
+            srv_ = std::make_unique<FixtureServer>();
+            qputenv("HOSHIKAZU_SERVER", srv_->baseUrl().toUtf8());
+        }
+        return *srv_;
+    }
+    void TearDown() override { srv_.reset(); }
+
+private:
+    std::unique_ptr<FixtureServer> srv_;
+};
+
+SharedServerEnvironment* const sharedEnv = static_cast<SharedServerEnvironment*>(
+    ::testing::AddGlobalTestEnvironment(new SharedServerEnvironment));
+
+} // namespace
+
+FixtureServer& sharedServer()
+{
+    return sharedEnv->server();
+}
+
+void copyTree(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString src = it.next();
+        const QString rel = QDir(from).relativeFilePath(src);
+        if (it.fileInfo().isDir())
+            QDir().mkpath(to + QLatin1Char('/') + rel);
+        else
+            QFile::copy(src, to + QLatin1Char('/') + rel);
+    }
 }
 
 } // namespace hk::test

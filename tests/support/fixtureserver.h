@@ -75,4 +75,12 @@ private:
     int port_ = 0;
 };
 
+// The one loopback server of a test program, started at its first use with the
+// default history and named in HOSHIKAZU_SERVER; it stops when the program's tests
+// end, while the application object still exists.
+FixtureServer& sharedServer();
+
+// Copies a folder with everything under it (the assets into a test's application folder).
+void copyTree(const QString& from, const QString& to);
+
 } // namespace hk::test

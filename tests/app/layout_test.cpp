@@ -113,10 +113,15 @@ struct Program {
         for (const QString& n : FormRegistry::loadedNames())
             if (Form* f = FormRegistry::find(n); f && f != main.get() && f != info.get())
                 f->unload(UnloadMode::Code);
+        unloadWait(app);
         app.windows.remove(QStringLiteral("frmInfo"));
         app.windows.remove(QStringLiteral("frmMain"));
         info.reset();
         main.reset();
+        // The data-count screens and the wait dialog belong to whoever wires them.
+        delete app.fAddData;
+        delete app.fData;
+        delete app.fWait;
     }
 
     frmData& data() { return *app.fData; }

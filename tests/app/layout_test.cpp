@@ -79,11 +79,7 @@ struct Program {
     Program()
     {
         copyTree(QStringLiteral(HK_ASSETS_DIR), tmp.path());
-        FixtureServer& srv = sharedServer();
-        srv.setFault(QStringLiteral("none"));
-        srv.setDrawsByCalendar();
-        srv.setNotice(QString());
-        srv.setNow(kFridayAfternoon);
+        sharedServerAt(kFridayAfternoon);
         fx.clock.set(kFridayAfternoon);
         fx.useRealHttp(true);
         app.svc = fx.services();

@@ -94,11 +94,7 @@ struct WiredProgram {
     {
         if (folder.isEmpty())
             copyTree(QStringLiteral(HK_ASSETS_DIR), dir);
-        FixtureServer& srv = server();
-        srv.setFault(QStringLiteral("none"));
-        srv.setDrawsByCalendar();
-        srv.setNotice(QString());
-        srv.setNow(kFridayAfternoon);
+        sharedServerAt(kFridayAfternoon);
         fx.clock.set(kFridayAfternoon);
         fx.useRealHttp(true);
         app.svc = fx.services();

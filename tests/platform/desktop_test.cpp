@@ -24,11 +24,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/pointer.h"
+
 #include <csignal>
 #include <functional>
 #include <memory>
 
 using namespace hk;
+
+using hk::test::whenModalShows;
 
 namespace {
 
@@ -71,26 +75,6 @@ bool pumpUntil(const std::function<bool()>& done)
     while (!done() && t.elapsed() < 2000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
-}
-
-// Acts on the next modal dialog as soon as the event loop shows it; a dialog the
-// action left open is closed so the test cannot hang.
-void whenModalShows(std::function<void(QWidget*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(w);
-        if (QApplication::activeModalWidget() == w)
-            if (auto* dlg = qobject_cast<QDialog*>(w))
-                dlg->reject();
-    });
-    timer->start();
 }
 
 // The user answers Yes where the box is still open.

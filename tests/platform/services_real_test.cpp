@@ -13,31 +13,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/pointer.h"
+
 #include <functional>
 
 using namespace hk;
 
-namespace {
+using hk::test::whenModalShows;
 
-// Acts on the next modal dialog as soon as the event loop shows it; a dialog the
-// action left open (a failed assertion) is closed so the test cannot hang.
-void whenModalShows(std::function<void(QWidget*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(w);
-        if (QApplication::activeModalWidget() == w)
-            if (auto* dlg = qobject_cast<QDialog*>(w))
-                dlg->reject();
-    });
-    timer->start();
-}
+namespace {
 
 QPushButton* buttonWithText(QWidget* box, const QString& text)
 {

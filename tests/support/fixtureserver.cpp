@@ -247,6 +247,16 @@ FixtureServer& sharedServer()
     return sharedEnv->server();
 }
 
+FixtureServer& sharedServerAt(const QDateTime& now)
+{
+    FixtureServer& srv = sharedServer();
+    srv.setFault(QStringLiteral("none"));
+    srv.setDrawsByCalendar();
+    srv.setNotice(QString());
+    srv.setNow(now);
+    return srv;
+}
+
 void copyTree(const QString& from, const QString& to)
 {
     QDir().mkpath(to);

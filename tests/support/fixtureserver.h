@@ -79,6 +79,9 @@ private:
 // default history and named in HOSHIKAZU_SERVER; it stops when the program's tests
 // end, while the application object still exists.
 FixtureServer& sharedServer();
+// The shared server as a window test wants it: no fault, draws by the calendar,
+// no notice, its clock at `now`.
+FixtureServer& sharedServerAt(const QDateTime& now);
 
 // Copies a folder with everything under it (the assets into a test's application folder).
 void copyTree(const QString& from, const QString& to);

@@ -1,7 +1,9 @@
 #include "support/pointer.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 namespace hk::test {
@@ -123,6 +125,24 @@ void keyClicks(QWidget* top, const QString& text) {
                             Qt::NoModifier);
     }
     QApplication::processEvents();
+}
+
+void whenModalShows(std::function<void(QWidget*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(w);
+        if (QApplication::activeModalWidget() == w)
+            if (auto* dlg = qobject_cast<QDialog*>(w))
+                dlg->reject();
+    });
+    timer->start();
 }
 
 }  // namespace hk::test

@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 
 namespace hk::test {
@@ -62,5 +63,9 @@ std::string takerAt(QWidget* top, QPoint p);
 // A key typed into the window that has the focus (or `top`), as the keyboard does.
 void keyClick(QWidget* top, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier);
 void keyClicks(QWidget* top, const QString& text);
+
+// Acts on the next modal dialog as soon as the event loop shows it; a dialog the
+// action left open (a failed assertion) is closed so the test cannot hang.
+void whenModalShows(std::function<void(QWidget*)> act);
 
 }  // namespace hk::test

@@ -329,8 +329,42 @@ QSize Form::outerSizeGuess() const
 {
     if (outerWanted_.isValid())
         return outerWanted_;
-    const QMargins m = isVisible() ? currentFrameMargins() : sizedFor_;
-    return size().grownBy(m);
+    return size().grownBy(frameGuess());
+}
+
+QMargins Form::frameGuess() const
+{
+    const QMargins own = currentFrameMargins();
+    if (!own.isNull() || windowFlags().testFlag(Qt::FramelessWindowHint))
+        return own;
+    // Not framed yet (never shown): one window manager frames the windows of one
+    // program alike, so the frame around its owner is the best guess.
+    QSet<const Form*> seen{this};
+    for (const Form* f = owner_; f && !seen.contains(f); f = f->owner_) {
+        seen.insert(f);
+        const QMargins m = f->currentFrameMargins();
+        if (!m.isNull())
+            return m;
+    }
+    return own;
+}
+
+QPoint Form::frameTopLeft() const
+{
+    const QMargins m = frameGuess();
+    return geometry().topLeft() - QPoint(m.left(), m.top());
+}
+
+void Form::moveFrameTo(QPoint frame)
+{
+    // QWidget::move() places the frame only once Qt has learnt it from the window
+    // manager, which is after the first showing; before that it places the client
+    // area there, and the window would open lower-right by the frame the first
+    // time only. The client area is placed here for the frame expected instead.
+    const QMargins m = frameGuess();
+    const QPoint client = frame + QPoint(m.left(), m.top());
+    const QPoint qtFrameOffset = geometry().topLeft() - QPoint(QWidget::x(), QWidget::y());
+    QWidget::move(client - qtFrameOffset);
 }
 
 void Form::placeByRule()
@@ -341,10 +375,23 @@ void Form::placeByRule()
         scr = QGuiApplication::primaryScreen();
     if (!scr)
         return;
-    const QRect anchor = onOwner ? owner_->frameGeometry() : scr->availableGeometry();
+    const QRect anchor = onOwner ? owner_->geometry().marginsAdded(owner_->frameGuess()) : scr->availableGeometry();
     const QSize outer = outerSizeGuess();
-    QWidget::move(anchor.center() - QPoint(outer.width() / 2, outer.height() / 2));
+    moveFrameTo(anchor.center() - QPoint(outer.width() / 2, outer.height() / 2));
     keepOnScreen();
+    placeUnsettled_ = currentFrameMargins().isNull();
+    placedClient_ = geometry().topLeft();
+}
+
+void Form::settlePlace()
+{
+    if (!placeUnsettled_ || !isVisible() || currentFrameMargins().isNull())
+        return;
+    placeUnsettled_ = false;
+    // Placed for a guessed frame: placed again for the real one, unless something
+    // (the user, the window manager) has moved the window since.
+    if (geometry().topLeft() == placedClient_)
+        placeByRule();
 }
 
 void Form::keepOnScreen()
@@ -356,12 +403,14 @@ void Form::keepOnScreen()
         return;
     const QRect avail = scr->availableGeometry();
     const QSize outer = outerSizeGuess();
-    const QPoint at = isVisible() ? frameGeometry().topLeft() : pos();
+    const QPoint at = frameTopLeft();
     // Too big for the screen: the title bar and the left edge stay reachable.
     const int x = std::max(avail.left(), std::min(at.x(), avail.left() + avail.width() - outer.width()));
     const int y = std::max(avail.top(), std::min(at.y(), avail.top() + avail.height() - outer.height()));
     if (QPoint(x, y) != at)
-        QWidget::move(x, y);
+        moveFrameTo(QPoint(x, y));
+    if (placeUnsettled_)
+        placedClient_ = geometry().topLeft();
 }
 
 bool Form::unload(UnloadMode mode)
@@ -486,6 +535,14 @@ void Form::enableBodyDrag(QWidget* handle)
 
 QMargins Form::currentFrameMargins() const
 {
+    // The native window learns the frame as soon as the window manager puts it on;
+    // the widget's own idea of it is updated only at its next move or resize, which
+    // may never come (a window that stays where it opened).
+    if (const QWindow* native = windowHandle()) {
+        const QMargins m = native->frameMargins();
+        if (!m.isNull())
+            return m;
+    }
     const QRect outer = frameGeometry();
     const QRect inner = geometry();
     return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
@@ -506,7 +563,7 @@ int Form::height() const
 
 void Form::move(int l, int t, int w, int h)
 {
-    QWidget::move(twipsToPx(l == kKeep ? left() : l), twipsToPx(t == kKeep ? top() : t));
+    moveFrameTo(QPoint(twipsToPx(l == kKeep ? left() : l), twipsToPx(t == kKeep ? top() : t)));
     if (w == kKeep && h == kKeep) {
         if (isVisible())
             keepOnScreen();
@@ -559,12 +616,15 @@ bool Form::event(QEvent* e)
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowStateChange:
-        if (isVisible())
+        if (isVisible()) {
             keepOuterSize();
+            settlePlace();
+        }
         break;
     case QEvent::Timer:
         if (static_cast<QTimerEvent*>(e)->timerId() == frameTimer_) {
             keepOuterSize();
+            settlePlace();
             // The frame the window manager adds may push the window's edge off the
             // screen; only while it may still arrive, so a user's own move stands.
             if (isVisible())
@@ -572,6 +632,7 @@ bool Form::event(QEvent* e)
             if (--frameWatch_ <= 0 || !isVisible()) {
                 killTimer(frameTimer_);
                 frameTimer_ = 0;
+                placeUnsettled_ = false;
             }
             return true;
         }

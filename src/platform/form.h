@@ -84,9 +84,10 @@ public:
     // controls) drags the whole window, for windows without a title bar.
     void enableBodyDrag(QWidget* handle);
 
-    // Outer geometry in twips.
-    int left() const { return pxToTwips(frameGeometry().x()); }
-    int top() const { return pxToTwips(frameGeometry().y()); }
+    // Outer geometry in twips. Before the window manager has framed the window,
+    // the frame is taken to be the one it gives the window's owner.
+    int left() const { return pxToTwips(frameTopLeft().x()); }
+    int top() const { return pxToTwips(frameTopLeft().y()); }
     int width() const;
     int height() const;
     void setLeft(int t) { move(t, top()); }
@@ -169,6 +170,10 @@ private:
     void applyOwner();
     void placeByRule();
     QSize outerSizeGuess() const;
+    QMargins frameGuess() const;
+    QPoint frameTopLeft() const;
+    void moveFrameTo(QPoint frame);
+    void settlePlace();
     void returnFocusToOwner();
 
     bool loaded_ = false;
@@ -190,6 +195,10 @@ private:
     bool root_ = false;
     bool lends_ = false;
     bool placePending_ = false; // loaded since it was last placed
+    // Placed by the rule for a frame that was only guessed: where the client area
+    // was put, until the real frame is known.
+    bool placeUnsettled_ = false;
+    QPoint placedClient_;
     bool everShown_ = false;
 };
 

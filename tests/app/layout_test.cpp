@@ -346,6 +346,11 @@ TEST_F(LayoutTest, EveryWindowFitsItsTextInEachOfItsStates)
     st.bytWaitNum2 = 0;
     st.bytWaitNum3 = 12;
     st.bytWaitNum4 = 99;
+    st.bytWaitNum5 = 10;
+    st.bytWaitNum6 = 55;
+    st.bytWaitNum7 = 77;
+    st.bytWaitNum8 = 98;
+    st.bytWaitNum9 = 15;
     st.bytWaitNum10 = 88;
     frmFav& fav = p.engine->favWindow();
     bool sawFav = false;

@@ -354,6 +354,14 @@ TEST_F(LayoutTest, EveryWindowFitsItsTextInEachOfItsStates)
             return;
         sawFav = true;
         p.check(&fav, QStringLiteral("favourites"));
+        // The column of buttons is the window's whole inner area, whatever the
+        // frame; and with the main window hidden, nothing could bring back a
+        // minimised picker.
+        QRect column;
+        for (int i = 0; i < 10; ++i)
+            column |= fav.cmdFav[i]->geometry();
+        EXPECT_EQ(column, fav.rect());
+        EXPECT_FALSE(fav.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
         moveTo(&fav, pointIn(fav.cmdFav[3]));
         EXPECT_EQ(fav.cmdFav[3]->backColor(), 0xC0FFC0u) << "the button under the pointer is lit";
         p.check(&fav, QStringLiteral("favourites, one lit"));
@@ -363,9 +371,9 @@ TEST_F(LayoutTest, EveryWindowFitsItsTextInEachOfItsStates)
     // (the command runs while the button is down) until the user lets go.
     keyClick(&m, Qt::Key_B, Qt::AltModifier);
     // The access key presses the button for a moment before its click.
-    QTest::qWaitFor([&] { return sawFav && !fav.isVisible(); }, 5000);
+    const bool picked = QTest::qWaitFor([&] { return sawFav && !fav.isVisible(); }, 5000);
     p.fx.pump.onPump = nullptr;
-    EXPECT_TRUE(sawFav) << "the predict command showed the favourites";
+    EXPECT_TRUE(picked) << "the predict command showed the favourites and the pick closed them";
     EXPECT_EQ(st.bytWordNum, 18);
     EXPECT_TRUE(p.faults.isEmpty()) << listed(p.faults);
 }

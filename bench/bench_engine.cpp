@@ -157,7 +157,7 @@ static void BM_Batch100DefaultSettings(benchmark::State& state)
     for (int n = 1; n <= 43; ++n)
         List1 << twoDigits(n);
     EngineHooks hooks;
-    hooks.pump = [] {};
+    hooks.loop.pumpFn = [] {};
     for (auto _ : state) {
         Predictor p(app, EngineLists{&List1, &List2, &List5, &lst1Sosu}, hooks);
         p.prcYoso();

@@ -54,7 +54,7 @@ struct Env {
         app.svc.random = &random;
         app.svc.pump = &pump;
         app.svc.msg = &box;
-        hooks.pump = [] {};
+        hooks.loop.pumpFn = [] {};
         hooks.rndWait = [] {};
         AppState& s = app.st;
         for (uint8_t* per : {&s.bytKiguPer, &s.bytKnkkGkPer, &s.bytKnkkMiniPer, &s.bytKnkkMaxPer, &s.bytKnkkSsPer,

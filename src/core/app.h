@@ -4,6 +4,7 @@
 // with the doubles. Nothing in the program reaches a hidden global instead.
 
 #include "core/appstate.h"
+#include "core/loopctl.h"
 #include "core/screens.h"
 #include "core/windows.h"
 #include "platform/services.h"
@@ -68,6 +69,21 @@ inline void doEvents(App& app)
 {
     if (app.svc.pump)
         app.svc.pump->doEvents();
+}
+
+// The loop of one of the application's long commands: the window events run
+// through `base`'s pump (the application's when it has none), and besides
+// `base`'s own stops it ends on the program closing (bytEnd) and on the wait
+// window's cancel or the command's own failure (bytErr).
+inline LoopCtl appLoop(App& app, LoopCtl base = {})
+{
+    if (!base.pump && !base.pumpFn)
+        base.pump = app.svc.pump;
+    if (!base.bytEnd)
+        base.bytEnd = &app.st.bytEnd;
+    if (!base.bytErr)
+        base.bytErr = &app.st.bytErr;
+    return base;
 }
 
 } // namespace hk

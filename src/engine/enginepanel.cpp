@@ -151,17 +151,12 @@ private:
 EnginePanel::EnginePanel(App& app, frmMain& main) : QObject(&main), app_(app), m_(main)
 {
     view_ = std::make_unique<View>(*this);
-    hooks_.pump = [this] {
-        if (app_.svc.pump)
-            app_.svc.pump->doEvents();
-    };
     hooks_.rndTiming = [this] { prcRndTiming(app_); };
     hooks_.rndWait = [this] { prcRndWait(app_); };
     hooks_.shuffle2 = [this](QStringList& l) { prcShuffle2(app_, l); };
     hooks_.shuffle3 = [this](QStringList& l) { prcShuffle3(app_, l); };
     // The run calls through hooks_, so a hook replaced later still applies.
     engine::EngineHooks hooks;
-    hooks.pump = [this] { pump(); };
     hooks.rndTiming = [this] { hooks_.rndTiming(); };
     hooks.rndWait = [this] { hooks_.rndWait(); };
     hooks.shuffle2 = [this](QStringList& l) { hooks_.shuffle2(l); };
@@ -182,7 +177,7 @@ frmFav& EnginePanel::favWindow()
 
 void EnginePanel::pump()
 {
-    hooks_.pump();
+    doEvents(app_);
 }
 
 void EnginePanel::wire()

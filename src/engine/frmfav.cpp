@@ -5,8 +5,23 @@
 
 namespace hk {
 
+namespace {
+
+constexpr int kButtonWidth = 2175;
+constexpr int kButtonHeight = 255;
+constexpr int kButtonStep = 240;
+
+} // namespace
+
 frmFav::frmFav(App& app, frmMain& main) : Form(QStringLiteral("frmFav")), app_(app), main_(main)
 {
+    // The inner area is the column of buttons, whatever frame the window manager
+    // draws around it. The main window is hidden while this one is open, so it has
+    // no minimise box (nothing would bring it back) and, with its fixed size, no
+    // maximise box; that also leaves its narrow title bar room for the title.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    setFixedSize(twipsToPx(kButtonWidth), twipsToPx(kButtonStep * 9 + kButtonHeight));
     for (int i = 0; i < 10; ++i) {
         auto* b = new CommandButton(this);
         b->setObjectName(QStringLiteral("cmdFav"));
@@ -21,10 +36,9 @@ frmFav::frmFav(App& app, frmMain& main) : Form(QStringLiteral("frmFav")), app_(a
 void frmFav::designControls()
 {
     setCaption(QStringLiteral("Hoshikazu"));
-    move(kKeep, kKeep, 2175 + 120, 2415 + 400);
     for (int i = 0; i < 10; ++i) {
         CommandButton* b = cmdFav[i];
-        b->move(0, 240 * i, 2175, 255);
+        b->move(0, kButtonStep * i, kButtonWidth, kButtonHeight);
         b->setBackColor(kWhite);
         b->setCaption(QString());
     }

@@ -85,17 +85,11 @@ KakoTokei kakoTokei(const QString& strSelData, const QStringList& list2)
 
 Predictor::Predictor(App& app, EngineLists lists, EngineHooks hooks, EngineView* view)
     : app_(app), st_(app.st), lists_(lists), hooks_(std::move(hooks)),
-      view_(view ? view : &nullView_)
+      loop_(appLoop(app, hooks_.loop)), view_(view ? view : &nullView_)
 {
 }
 
-void Predictor::pump()
-{
-    if (hooks_.pump)
-        hooks_.pump();
-    else if (app_.svc.pump)
-        app_.svc.pump->doEvents();
-}
+void Predictor::pump() { loop_.doEvents(); }
 
 void Predictor::rndTiming()
 {
@@ -130,7 +124,7 @@ MsgAnswer Predictor::ask(const QString& text)
 
 void Predictor::inform(const QString& text, MsgIcon icon)
 {
-    if (st_.bytEnd != 1)
+    if (!loop_.ending())
         msgBox(app_, text, icon, MsgButtons::Ok);
 }
 
@@ -197,11 +191,11 @@ void Predictor::runBody()
     for (int n = 1; n <= st_.bytYosoKaisu; ++n) {
         pump();
         reshuffle();
-        if (st_.bytEnd == 1) {
+        if (loop_.ending()) {
             closing();
             return;
         }
-        if (st_.bytErr == 1) {
+        if (loop_.failing()) {
             prcYosoEnd();
             return;
         }
@@ -209,17 +203,17 @@ void Predictor::runBody()
         view_->predictionStarting();
 
         const Flow f = drawAndCheck();
-        if (st_.bytEnd == 1) {
+        if (loop_.ending()) {
             closing();
             return;
         }
-        if (f == Flow::EndRun || st_.bytErr == 1) {
+        if (f == Flow::EndRun || loop_.failing()) {
             prcYosoEnd();
             return;
         }
         if (!outputPrediction())
             break;
-        if (!(st_.bytCsvOut != 0 && st_.bytEnd != 1 && st_.bytErr != 1))
+        if (!(st_.bytCsvOut != 0 && !loop_.stopped()))
             break;
     }
     endOfRun();
@@ -241,7 +235,7 @@ bool Predictor::reshuffle()
         } else if (hooks_.shuffle2) {
             hooks_.shuffle2(box);
         }
-        if (st_.bytEnd == 1 || st_.bytErr == 1)
+        if (loop_.stopped())
             break;
     }
     return true;
@@ -273,7 +267,7 @@ Predictor::Flow Predictor::drawAndCheck()
         for (int i = 0; i < pumps; ++i)
             pump();
         const Flow f = drawStep();
-        if (f == Flow::EndRun || st_.bytEnd == 1 || st_.bytErr == 1)
+        if (f == Flow::EndRun || loop_.stopped())
             return Flow::EndRun;
 
         int failed = 0;
@@ -281,7 +275,7 @@ Predictor::Flow Predictor::drawAndCheck()
             const Flow c = runCheck(k);
             if (c == Flow::EndRun)
                 return Flow::EndRun;
-            if (st_.bytEnd == 1 || st_.bytErr == 1)
+            if (loop_.stopped())
                 return Flow::EndRun;
             if (c == Flow::Fail) {
                 failed = k;
@@ -363,14 +357,14 @@ Predictor::Flow Predictor::drawPlaces()
                 rndTiming();
                 cand = int(freshRandom() * 43 + 1);
             } else {
-                if (st_.bytEnd == 1)
+                if (loop_.ending())
                     return Flow::EndRun;
                 if (ask(drawQuestion()) != MsgAnswer::Yes)
                     return Flow::EndRun;
                 resetCounters();
                 continue;
             }
-            if (st_.bytEnd == 1 || st_.bytErr == 1) {
+            if (loop_.stopped()) {
                 slot_[p] = cand;
                 break;
             }
@@ -434,7 +428,7 @@ Predictor::Flow Predictor::drawStep()
                         v -= d;
                     }
                     ++fitCount_;
-                    if (st_.bytNoSosu == 1 || fitCount_ > 30 || st_.bytErr == 1 || st_.bytEnd == 1)
+                    if (st_.bytNoSosu == 1 || fitCount_ > 30 || loop_.stopped())
                         break;
                     if (st_.bytSosuKakuritu == 1) {
                         if (chanceRoll() > st_.bytSosuPer)
@@ -443,12 +437,12 @@ Predictor::Flow Predictor::drawStep()
                             break;
                     }
                     prcDemeSort();
-                    if (st_.bytEnd == 1 || st_.bytErr == 1 || !neighboursEqual())
+                    if (loop_.stopped() || !neighboursEqual())
                         break;
                 }
             }
 
-            const bool live = st_.bytNoSosu != 1 && st_.bytErr != 1 && st_.bytEnd != 1;
+            const bool live = st_.bytNoSosu != 1 && !loop_.stopped();
             if (live && fitCount_ > 30) {
                 // The fit gave up: its last adjustment was never tested, so the
                 // combination is drawn again rather than accepted untested.
@@ -464,7 +458,7 @@ Predictor::Flow Predictor::drawStep()
                     else if (sumModeTest(slotSum()))
                         accept = true;
                 }
-                if (!accept && (st_.bytEnd == 1 || st_.bytErr == 1))
+                if (!accept && loop_.stopped())
                     accept = true;
                 if (!accept && slotSum() == st_.intSosu)
                     accept = true;
@@ -480,7 +474,7 @@ Predictor::Flow Predictor::drawStep()
         // Acceptance.
         prcDemeSort();
         if (neighboursEqual() || slot_[0] == 0) {
-            if (st_.bytEnd == 1 || st_.bytErr == 1)
+            if (loop_.stopped())
                 return Flow::Ok;
             pump();
             continue;
@@ -518,7 +512,7 @@ Predictor::Flow Predictor::runCheck(int k)
         const bool pass = checks_.testMinMax(d);
         // Every application counts, passing or not.
         ++fails_[k];
-        if (fails_[k] > checkLimit(k) && st_.bytEnd != 1) {
+        if (fails_[k] > checkLimit(k) && !loop_.ending()) {
             if (ask(checkQuestion(k, st_.bytNoSosu, st_.bytNoCheck)) != MsgAnswer::Yes)
                 return Flow::EndRun;
             resetCounters();
@@ -531,7 +525,7 @@ Predictor::Flow Predictor::runCheck(int k)
             return Flow::Ok;
     }
     ++fails_[k];
-    if (fails_[k] > checkLimit(k) && st_.bytEnd != 1) {
+    if (fails_[k] > checkLimit(k) && !loop_.ending()) {
         if (ask(checkQuestion(k, st_.bytNoSosu, st_.bytNoCheck)) != MsgAnswer::Yes)
             return Flow::EndRun;
         resetCounters();
@@ -563,7 +557,7 @@ bool Predictor::outputPrediction()
         ++batchPos_;
         view_->batchPosition(batchPos_);
     }
-    if (st_.bytEnd == 1 || st_.bytErr == 1)
+    if (loop_.stopped())
         return false;
     if (st_.intLogMax >= 1 && lists_.List5) {
         LogCaptions c{view_->caption(ViewCaption::Datasu), view_->caption(ViewCaption::Youbi),
@@ -605,7 +599,7 @@ bool Predictor::prcLogSave()
             break;
         }
         ++counter;
-        if (counter > 100000 || st_.bytEnd == 1 || st_.bytErr == 1)
+        if (counter > 100000 || loop_.stopped())
             break;
         const QString numbered = base + QLatin1Char('_') + vbFormatNumber(counter, QStringLiteral("000000"))
             + QStringLiteral(".txt");
@@ -614,7 +608,7 @@ bool Predictor::prcLogSave()
             break;
         }
     }
-    if (path.isEmpty() || st_.bytEnd == 1 || st_.bytErr == 1) {
+    if (path.isEmpty() || loop_.stopped()) {
         inform(logSaveFailedMessage(), MsgIcon::Exclamation);
         st_.bytErr = 1;
         return false;
@@ -652,7 +646,7 @@ void Predictor::batchSave()
             else
                 st_.bytErr = 0;
         }
-        if (st_.bytEnd == 1 || st_.bytErr != 1)
+        if (loop_.ending() || st_.bytErr != 1)
             break;
     }
     st_.strCsvBuf.clear();
@@ -689,11 +683,11 @@ void Predictor::endOfRun()
 {
     if (st_.bytCsvOut == 1)
         batchSave();
-    if (st_.bytEnd == 1) {
+    if (loop_.ending()) {
         closing();
         return;
     }
-    if (st_.bytErr == 1) {
+    if (loop_.failing()) {
         prcYosoEnd();
         return;
     }
@@ -717,11 +711,11 @@ void Predictor::endOfRun()
             inform(doneMessage(), MsgIcon::Information);
         }
     }
-    if (st_.bytEnd == 1) {
+    if (loop_.ending()) {
         closing();
         return;
     }
-    if (st_.bytErr == 1) {
+    if (loop_.failing()) {
         prcYosoEnd();
         return;
     }

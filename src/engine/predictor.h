@@ -22,7 +22,10 @@ namespace hk::engine {
 
 // The timing steps and list shuffles of the application core, as the run calls them.
 struct EngineHooks {
-    std::function<void()> pump;                    // let pending window messages run
+    // The run's loop: a pump or a stop of the caller's own; the application's pump,
+    // its closing and its cancel fill in the rest (appLoop), so a run always ends
+    // on them.
+    LoopCtl loop;
     std::function<void()> rndTiming;               // one digit-driven timing step
     std::function<void()> rndWait;                 // one digit-driven wait
     std::function<void(QStringList&)> shuffle2;    // pick without replacement
@@ -153,6 +156,7 @@ private:
     AppState& st_;
     EngineLists lists_;
     EngineHooks hooks_;
+    LoopCtl loop_;
     EngineView nullView_;
     EngineView* view_;
 

@@ -10,9 +10,8 @@ namespace hk::feasibility {
 // ---- dice ---------------------------------------------------------------------
 
 CheckContext::CheckContext(App& app, CheckHooks hooks)
-    : app_(app), hooks_(std::move(hooks)), loop_(app.svc.pump, &app.st.bytEnd, &app.st.bytErr)
+    : app_(app), hooks_(std::move(hooks)), loop_(appLoop(app, hooks_.loop))
 {
-    loop_.pumpFn = hooks_.pump;
 }
 
 void CheckContext::pump() { loop_.doEvents(); }

@@ -23,11 +23,11 @@ namespace hk::feasibility {
 
 using Combo = engine::Combo;
 
-// The message pump and the timing wait as the check calls them; unset members
-// fall back to the application's pump and prcRndWait. The pump becomes the pump of
-// the check's loop context, whose stop flags are the application's.
+// The check's loop and its timing wait. The loop may bring a pump or a stop of
+// the caller's own; the application's pump, closing and cancel fill in the rest
+// (appLoop). An unset wait is prcRndWait.
 struct CheckHooks {
-    std::function<void()> pump;
+    LoopCtl loop;
     std::function<void()> rndWait;
 };
 

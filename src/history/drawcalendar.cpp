@@ -162,7 +162,7 @@ int16_t prcKaisuCalc(const QDateTime& now, const LoopCtl& ctl)
 
 void prcKaisuCalc(App& app)
 {
-    app.st.intKaisu = prcKaisuCalc(app.svc.clock->now(), LoopCtl{app.svc.pump, &app.st.bytEnd, &app.st.bytErr});
+    app.st.intKaisu = prcKaisuCalc(app.svc.clock->now(), appLoop(app));
 }
 
 } // namespace hk

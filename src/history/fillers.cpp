@@ -8,11 +8,6 @@ namespace hk {
 
 namespace {
 
-LoopCtl loopOf(App& app)
-{
-    return LoopCtl{app.svc.pump, &app.st.bytEnd, &app.st.bytErr};
-}
-
 void fail(App& app)
 {
     unloadWait(app);
@@ -101,7 +96,7 @@ void prcDemeListSet(App& app, const HistoryScreens& screens)
     in.now = app.svc.clock->now();
     in.bytDrawNight = st.bytDrawNight;
     in.countScreen = !sum;
-    const DemeListOutput out = prcDemeListSet(in, loopOf(app));
+    const DemeListOutput out = prcDemeListSet(in, appLoop(app));
 
     const PastDrawRows& r = out.rows;
     writeColumn(*t, names.deme, r.deme);
@@ -152,7 +147,7 @@ void prcRokuyoSet(App& app, const HistoryScreens& screens)
     }
     const PastDrawListNames& names = sum ? sosuListNames() : kosuListNames();
     const int rows = std::max<int>(0, st.intListCount);
-    const RokuyoColumn col = rokuyoColumn(readColumn(*t, names.hiduke, rows), rows, loopOf(app));
+    const RokuyoColumn col = rokuyoColumn(readColumn(*t, names.hiduke, rows), rows, appLoop(app));
     writeColumn(*t, names.rokuyo, col.items);
     if (col.failed)
         fail(app);
@@ -183,7 +178,7 @@ void prcKyurekiSet(App& app, const HistoryScreens& screens)
     }
     const PastDrawListNames& names = sum ? sosuListNames() : kosuListNames();
     const int rows = std::max<int>(0, st.intListCount);
-    const MoonAgeColumn col = moonAgeColumn(readColumn(*t, names.hiduke, rows), rows, loopOf(app));
+    const MoonAgeColumn col = moonAgeColumn(readColumn(*t, names.hiduke, rows), rows, appLoop(app));
     writeColumn(*t, names.getsurei, col.items);
     if (col.failed)
         fail(app);
@@ -198,7 +193,7 @@ void prcNextYotei(App& app, const HistoryScreens& screens)
         const NextDrawLabels l = prcNextYotei(t->caption(QStringLiteral("Label115")),
                                               t->caption(QStringLiteral("Label116")),
                                               t->caption(QStringLiteral("Label121")), app.svc.clock->now(),
-                                              st.bytDrawNight, loopOf(app));
+                                              st.bytDrawNight, appLoop(app));
         st.bytDrawNight = l.bytDrawNight;
         if (l.number)
             t->setCaption(QStringLiteral("Label136"), *l.number);

@@ -188,18 +188,9 @@ SumCalcResult prcSosuCalc(const QString& strDemeData, QString& strSosuData, QStr
 
 // ---- on the shared state ---------------------------------------------------
 
-namespace {
-
-LoopCtl loopOf(App& app)
-{
-    return LoopCtl{app.svc.pump, &app.st.bytEnd, &app.st.bytErr};
-}
-
-} // namespace
-
 void prcDemeDataOpen(App& app)
 {
-    if (!prcDemeDataOpen(historyFilePath(app.st.strAppPath), app.st.strDemeData, loopOf(app))) {
+    if (!prcDemeDataOpen(historyFilePath(app.st.strAppPath), app.st.strDemeData, appLoop(app))) {
         app.st.strDemeData.clear();
         app.st.bytErr = 1;
     }
@@ -207,12 +198,12 @@ void prcDemeDataOpen(App& app)
 
 int16_t fncDemeDataCount(App& app)
 {
-    return fncDemeDataCount(historyFilePath(app.st.strAppPath), loopOf(app));
+    return fncDemeDataCount(historyFilePath(app.st.strAppPath), appLoop(app));
 }
 
 void prcDemeDataSave(App& app)
 {
-    if (!prcDemeDataSave(historyFilePath(app.st.strAppPath), app.st.strDemeData, loopOf(app))) {
+    if (!prcDemeDataSave(historyFilePath(app.st.strAppPath), app.st.strDemeData, appLoop(app))) {
         unloadWait(app);
         app.st.bytErr = 1;
     }
@@ -220,7 +211,7 @@ void prcDemeDataSave(App& app)
 
 void prcSosuCalc(App& app)
 {
-    switch (prcSosuCalc(app.st.strDemeData, app.st.strSosuData, app.st.strSosuList, loopOf(app))) {
+    switch (prcSosuCalc(app.st.strDemeData, app.st.strSosuData, app.st.strSosuList, appLoop(app))) {
     case SumCalcResult::Ok:
         break;
     case SumCalcResult::NoData:

@@ -76,12 +76,12 @@ bool prcUpNumSet(const QString& text, HotFlags& bytUpNum, const LoopCtl& ctl)
 
 void prcUpNumSet(App& app)
 {
-    prcUpNumSet(app.st.strSelData, app.st.bytUpNum, LoopCtl{app.svc.pump, &app.st.bytEnd, &app.st.bytErr});
+    prcUpNumSet(app.st.strSelData, app.st.bytUpNum, appLoop(app));
 }
 
 void prcUpNumSetList(App& app)
 {
-    prcUpNumSet(app.st.strSelDataWork, app.st.bytUpNum, LoopCtl{app.svc.pump, &app.st.bytEnd, &app.st.bytErr});
+    prcUpNumSet(app.st.strSelDataWork, app.st.bytUpNum, appLoop(app));
 }
 
 } // namespace hk

@@ -438,6 +438,9 @@ void frmMain::designControls()
     Frame1->move(kParkLeft, kPanelTop, 6495, 6600);
     Frame1->setBorderStyle(0);
     Picture1->move(240, 240, 6015, 4800);
+    // The picture fills the whole box (it is sized to the box at start-up), so the
+    // box has no border that would cut its edges.
+    Picture1->setBorderStyle(0);
     Image1->move(0, 0, 6015, 4800);
     Image1->setStretch(true);
     Label32->move(240, 5280, 2400, 600);

@@ -12,6 +12,7 @@
 #include "core/windows.h"
 #include "details/frmjkn.h"
 #include "engine/enginepanel.h"
+#include "engine/frmfav.h"
 #include "mainwindow/frminfo.h"
 #include "mainwindow/frmmain.h"
 #include "platform/font.h"
@@ -38,6 +39,7 @@
 #include <QFontInfo>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -74,6 +76,7 @@ struct Program {
     App app;
     std::unique_ptr<frmMain> main;
     std::unique_ptr<frmInfo> info;
+    EnginePanel* engine = nullptr;
     QStringList faults;
 
     Program()
@@ -92,7 +95,7 @@ struct Program {
         wireCountScreen(app);
         wireSumScreen(app);
         wireSumDist(app);
-        attachEngine(app, *main);
+        engine = &attachEngine(app, *main);
         wireMemo(app);
         wireWeightScreens(app);
         wireStream(app);
@@ -298,6 +301,85 @@ TEST_F(LayoutTest, EveryWindowFitsItsTextInEachOfItsStates)
     p.main->Command12->click();
     p.check(p.main.get(), QStringLiteral("main mini memo"));
     p.main->Command12->click();
+
+    // The timing-click panels: the mode off and on, the panel over the condition
+    // panel while a run waits for clicks, the button bar after it (both captions of
+    // its always-on-top button), and the window once the bar is closed.
+    frmMain& m = *p.main;
+    if (m.Frame3->isVisible())
+        clickOn(m.Command21); // the analysis panel lies in front of both
+    ASSERT_FALSE(m.Frame3->isVisible());
+    p.check(&m, QStringLiteral("main timing off"));
+    clickOn(m.chkRenda);
+    ASSERT_EQ(st.bytRenda, 1);
+    p.check(&m, QStringLiteral("main timing on"));
+    bool sawPanel = false;
+    p.fx.pump.onPump = [&] {
+        if (!sawPanel && m.Frame1->left() == m.Shape8->left() && m.Image1->hasPicture()) {
+            sawPanel = true;
+            p.check(&m, QStringLiteral("timing panel during a run"));
+        }
+    };
+    clickOn(m.Command2);
+    p.fx.pump.onPump = nullptr;
+    EXPECT_TRUE(sawPanel) << "the run showed the timing panel";
+    ASSERT_EQ(m.Frame2->left(), m.Shape8->left());
+    ASSERT_TRUE(m.Command15->isEnabled());
+    p.check(&m, QStringLiteral("timing button bar"));
+    const QString topCaption = m.Command17->caption();
+    clickOn(m.Command17);
+    ASSERT_NE(m.Command17->caption(), topCaption);
+    p.check(&m, QStringLiteral("timing button bar, other always-on-top caption"));
+    clickOn(m.Command17);
+    clickOn(m.Command16);
+    p.check(&m, QStringLiteral("timing button bar, next multiplier"));
+    clickOn(m.Command15);
+    ASSERT_FALSE(m.Command15->isEnabled());
+    p.check(&m, QStringLiteral("main after the timing bar closed"));
+    clickOn(m.chkRenda);
+    ASSERT_EQ(st.bytRenda, 0);
+
+    // The favourite-number window, opened by the predict command: filled and empty
+    // buttons, the widest values, and one lit by the pointer.
+    st.bytWaitNumShow = 1;
+    st.bytWaitNum1 = 5;
+    st.bytWaitNum2 = 0;
+    st.bytWaitNum3 = 12;
+    st.bytWaitNum4 = 99;
+    st.bytWaitNum5 = 10;
+    st.bytWaitNum6 = 55;
+    st.bytWaitNum7 = 77;
+    st.bytWaitNum8 = 98;
+    st.bytWaitNum9 = 15;
+    st.bytWaitNum10 = 88;
+    frmFav& fav = p.engine->favWindow();
+    bool sawFav = false;
+    p.fx.pump.onPump = [&] {
+        if (sawFav || !fav.isVisible() || st.bytWaitNumPicked != 0)
+            return;
+        sawFav = true;
+        p.check(&fav, QStringLiteral("favourites"));
+        // The column of buttons is the window's whole inner area, whatever the
+        // frame; and with the main window hidden, nothing could bring back a
+        // minimised picker.
+        QRect column;
+        for (int i = 0; i < 10; ++i)
+            column |= fav.cmdFav[i]->geometry();
+        EXPECT_EQ(column, fav.rect());
+        EXPECT_FALSE(fav.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        moveTo(&fav, pointIn(fav.cmdFav[3]));
+        EXPECT_EQ(fav.cmdFav[3]->backColor(), 0xC0FFC0u) << "the button under the pointer is lit";
+        p.check(&fav, QStringLiteral("favourites, one lit"));
+        clickOn(fav.cmdFav[3]);
+    };
+    // From the keyboard: a mouse press on the command would still hold the pointer
+    // (the command runs while the button is down) until the user lets go.
+    keyClick(&m, Qt::Key_B, Qt::AltModifier);
+    // The access key presses the button for a moment before its click.
+    const bool picked = QTest::qWaitFor([&] { return sawFav && !fav.isVisible(); }, 5000);
+    p.fx.pump.onPump = nullptr;
+    EXPECT_TRUE(picked) << "the predict command showed the favourites and the pick closed them";
+    EXPECT_EQ(st.bytWordNum, 18);
     EXPECT_TRUE(p.faults.isEmpty()) << listed(p.faults);
 }
 

@@ -91,7 +91,7 @@ protected:
         st().bytWordNum = 5;
         st().bytRandKotoba = 1;
         List1 = fullBox();
-        hooks.pump = [this] {
+        hooks.loop.pumpFn = [this] {
             ++pumps;
             if (onPump)
                 onPump();

@@ -133,7 +133,7 @@ bool drawAccepts(const Case& c)
     };
     QStringList List1 = boxOf(c.candidate), List2, List5, lst1Sosu;
     engine::EngineHooks h;
-    h.pump = [] {};
+    h.loop.pumpFn = [] {};
     engine::Predictor p(app, engine::EngineLists{&List1, &List2, &List5, &lst1Sosu}, h);
     p.prcYoso();
     bool done = false;

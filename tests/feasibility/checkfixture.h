@@ -87,7 +87,7 @@ protected:
     {
         app.svc = fakes.services();
         quietConditions(app.st);
-        hooks.pump = [this] {
+        hooks.loop.pumpFn = [this] {
             ++pumps;
             if (onPump)
                 onPump();

@@ -98,6 +98,11 @@ const QStringList& knkkGkCaptions()
     return items;
 }
 
+QString noFixedCaption()
+{
+    return QStringLiteral("数値は決めておかない(&F)");
+}
+
 int codeOfItem(const QStringList& items, const QString& text)
 {
     return int(items.indexOf(text));

@@ -14,6 +14,7 @@ const QStringList& aveUdItems();    // average up/down, codes 0..29
 const QStringList& kiguCaptions();  // odd/even ratio, Option3 0..30
 QString kiguToolTip(int code);      // "" for the items without one
 const QStringList& knkkGkCaptions(); // interval sum, Option4 0..9
+QString noFixedCaption();            // fixed numbers off, Option1 0
 
 // The code of an item text (exact, case-sensitive comparison), -1 when none.
 int codeOfItem(const QStringList& items, const QString& text);

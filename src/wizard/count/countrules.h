@@ -57,6 +57,21 @@ struct CountSnapshot {
     // (0..3 for one to four numbers; -1 when none is).
     bool noFixed = false;
     int fixedGroup = -1;
+    // What the commit shows on the main window, read from the screen as it stands.
+    QString dataCaption;                  // Label50, the data mode ("総データ ＞", …)
+    int drawsShown = 0;                   // the rows of the past-draw list
+    QString sumCaption;                   // Label16 ("総数：130" or the probability text)
+    std::array<QString, 10> fixedShown{}; // lblI, the fixed numbers as shown
+    int gkKotei = 38;                     // Label15, the one fixed interval sum
+    int knkkGkPer = 50;                   // lblKnkkG
+    int miniGapPer = 50, maxGapPer = 50;  // lblSdss, lbl1Sdss
+    // The dispersion blocks: two blocks (A's count, where B starts, B's count) and
+    // three (where B starts and ends, B's count, C's count).
+    int bnsn2ACnt = 3, bnsn2BStart = 22, bnsn2BCnt = 3;
+    int bnsn3BStart = 15, bnsn3BEnd = 29, bnsn3BCnt = 2, bnsn3CCnt = 2;
+    int jgiPerShown = 50, kakodemePer = 50, avePer = 50; // lbl1Jgi, lbl1Kkdeme, lbl1Ave
+    // The latest and the previous draw of the header: weekday and numbers.
+    QString zenkaiYoubi, zenzenkaiYoubi, zenkaiDeme, zenzenkaiDeme;
 };
 
 // The weekday set a panel caption names: 0 Monday and Thursday, 1 Monday,

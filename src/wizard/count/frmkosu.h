@@ -28,6 +28,7 @@ namespace hk {
 struct App;
 struct CountSnapshot;
 struct CountVerdict;
+struct ConditionCaptions;
 
 class frmKosu : public Form, public IPastDrawTable, public IStatPanel {
     Q_OBJECT
@@ -400,7 +401,7 @@ public:
     QString fncDensyoDeme(const QString& strDemeData);
     // The main window's condition panel and the stored copies, from the screen's snapshot.
     void prcJoukenSet(const CountSnapshot& s);
-    void commitRemainingRows();
+    void commitRemainingRows(const CountSnapshot& s, const ConditionCaptions& c);
 
     // ---- rough feasibility check (its own files) ----
     // True when the conditions were shown feasible or the check was skipped; the

@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "core/waits.h"
 #include "mainwindow/frmmain.h"
+#include "wizard/count/conditioncaptions.h"
 #include "wizard/count/countcodes.h"
 #include "wizard/count/countrules.h"
 #include "platform/vbfunc.h"
@@ -23,8 +24,6 @@ namespace {
 
 constexpr Color kOn = 0xC0FFFF;
 constexpr Color kOff = 0xFFFFFF;
-
-QString two(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
 
 void paint(Shape* s, bool fill, Color c)
 {
@@ -50,6 +49,14 @@ void shownOff(CheckBox* box, Shape* ind, bool fill, bool whiteBox)
     box->setVisible(false);
     if (whiteBox)
         box->setBackColor(kOff);
+}
+
+void showRow(CheckBox* box, Shape* ind, bool fill, bool whiteBox, const CaptionRow& r)
+{
+    if (r.on)
+        shownOn(box, ind, fill);
+    else
+        shownOff(box, ind, fill, whiteBox);
 }
 
 QString cutAtParen(const QString& s)
@@ -124,6 +131,29 @@ CountSnapshot frmKosu::snapshotForValidation() const
             s.fixedGroup = k;
             break;
         }
+    s.dataCaption = Label50->caption();
+    s.drawsShown = List4->listCount();
+    s.sumCaption = Label16->caption();
+    for (int e = 0; e < 10; ++e)
+        s.fixedShown[size_t(e)] = lblI[e]->caption();
+    s.gkKotei = Label15->caption().toInt();
+    s.knkkGkPer = lblKnkkG->caption().toInt();
+    s.miniGapPer = lblSdss->caption().toInt();
+    s.maxGapPer = lbl1Sdss->caption().toInt();
+    s.bnsn2ACnt = Label1->caption().toInt();
+    s.bnsn2BStart = lbl2B->caption().toInt();
+    s.bnsn2BCnt = Label76->caption().toInt();
+    s.bnsn3BStart = lbl3B1->caption().toInt();
+    s.bnsn3BEnd = lbl3B2->caption().toInt();
+    s.bnsn3BCnt = Label3->caption().toInt();
+    s.bnsn3CCnt = Label23->caption().toInt();
+    s.jgiPerShown = lbl1Jgi->caption().toInt();
+    s.kakodemePer = lbl1Kkdeme->caption().toInt();
+    s.avePer = lbl1Ave->caption().toInt();
+    s.zenkaiYoubi = Label45->caption();
+    s.zenzenkaiYoubi = Label53->caption();
+    s.zenkaiDeme = Label46->caption();
+    s.zenzenkaiDeme = Label54->caption();
     return s;
 }
 
@@ -478,11 +508,12 @@ void frmKosu::prcJoukenSet(const CountSnapshot& s)
     if (!m)
         return;
     doEvents(app_);
+    const ConditionCaptions c = conditionCaptions(s, st);
     m->Command2->setBackColor(0x00FFFF);
     m->Command4->setEnabled(true);
     m->Command10->setEnabled(false);
-    m->lblDatasu->setCaption(Label50->caption().left(Label50->caption().size() - 2));
-    m->lblDatasu->setToolTipText(QStringLiteral("データ数:%1").arg(List4->listCount()));
+    m->lblDatasu->setCaption(c.datasu);
+    m->lblDatasu->setToolTipText(c.datasuTip);
     st.lngKosuDatasu = s.datasu;
     m->Shape8->setBackColor(kOn);
     st.bytKiguModeHozon = st.bytKiguMode;
@@ -494,13 +525,13 @@ void frmKosu::prcJoukenSet(const CountSnapshot& s)
 
     // Sum row. The tick puts back the stored copies, so they are brought up to
     // the sum in force first.
-    if (st.bytNoSosu != 0) {
+    if (!c.sum.on) {
         m->Check1->setValue(0);
         m->Check1->setEnabled(false);
         m->Check1->setVisible(false);
         m->Check1->setBackColor(kOff);
         m->Shape9->setBackColor(kOff);
-        m->lblSosu->setCaption(QStringLiteral("なし"));
+        m->lblSosu->setCaption(c.sum.caption);
     } else {
         st.intSosuHozon = st.intSosu;
         st.bytSosuKakurituHozon = st.bytSosuKakuritu;
@@ -509,275 +540,131 @@ void frmKosu::prcJoukenSet(const CountSnapshot& s)
         m->Check1->setBackColor(kOn);
         m->Check1->setValue(1);
         m->Shape9->setBackColor(kOn);
-        st.intSosuHozon = st.intSosu;
-        QString tip;
-        if (st.bytSosuKakuritu == 1) {
-            m->lblSosu->setCaption(QStringLiteral("確率で設定"));
-            tip = st.bytSosuMode == 8 ? st.strSosuFksTip : Label16->caption().mid(3);
-        } else {
-            m->lblSosu->setCaption(QString::number(st.intSosu));
-        }
+        m->lblSosu->setCaption(c.sum.caption);
         for (QWidget* w : std::initializer_list<QWidget*>{m->lblSosu, m->Label7, m->Check1})
-            w->setToolTip(tip);
+            w->setToolTip(c.sum.tip);
     }
     // Weekday data row.
-    m->lblYoubi->setCaption(s.weekdaySet);
+    m->lblYoubi->setCaption(c.weekday);
     if (const int youbi = weekdaySetOf(s.weekdaySet); youbi >= 0) {
         st.bytYoubi = uint8_t(youbi);
         m->Shape17->setBackColor(kOn);
     }
     // Odd/even ratio row.
-    if (st.bytKiguMode == 0) {
-        shownOff(m->chkKigu, m->Shape16, false, false);
-        m->lblKigu->setCaption(cutAtParen(Option3[0]->caption()));
-    } else {
-        shownOn(m->chkKigu, m->Shape16, false);
-        m->lblKigu->setCaption(Option3[std::min<int>(st.bytKiguMode, 30)]->caption() +
-                               QStringLiteral("(%1％の確率)").arg(st.bytKiguPer));
-    }
-    st.strKiguCaption = m->lblKigu->caption();
+    showRow(m->chkKigu, m->Shape16, false, false, c.kigu);
+    m->lblKigu->setCaption(c.kigu.caption);
+    st.strKiguCaption = c.kigu.caption;
     // Fixed-numbers row.
-    const QString per = QString::number(st.bytKobetuPer) + QStringLiteral("％確率で");
-    Label* nums[4] = {m->Label1, m->Label2, m->Label3, m->Label4};
-    auto fixedRow = [&](int from, int n) {
-        shownOn(m->chkSkobetu, m->Shape18, false);
-        lstSort->clear();
-        for (int e = from; e < from + n; ++e)
-            lstSort->addItem(lblI[e]->caption());
-        QStringList items = lstSort->items();
-        for (int i = 0; i < n; ++i)
-            nums[i]->setCaption(items[i]);
-        m->lblKobetu->setCaption(per + items.join(QLatin1Char(',')));
-    };
-    static const int firstOfGroup[4] = {0, 1, 3, 6};
-    if (s.noFixed) {
-        shownOff(m->chkSkobetu, m->Shape18, false, false);
-        m->lblKobetu->setCaption(Option1[0]->caption());
-    } else if (s.fixedGroup >= 0) {
-        fixedRow(firstOfGroup[s.fixedGroup], s.fixedGroup + 1);
+    if (c.kobetuKept) {
+        m->lblKobetu->setCaption(cutAtParen(m->lblKobetu->caption()));
+    } else {
+        showRow(m->chkSkobetu, m->Shape18, false, false, c.kobetu);
+        Label* nums[4] = {m->Label1, m->Label2, m->Label3, m->Label4};
+        for (int i = 0; i < int(c.fixedShown.size()) && i < 4; ++i)
+            nums[i]->setCaption(c.fixedShown[i]);
+        m->lblKobetu->setCaption(c.kobetu.caption);
     }
-    m->lblKobetu->setCaption(cutAtParen(m->lblKobetu->caption()));
     st.strKobetuCaption = m->lblKobetu->caption();
     // Interval-sum row.
-    const int gk = s.knkkGkMode;
-    if (gk == 0) {
-        shownOff(m->chkKankaku, m->Shape19, false, false);
-        m->lblKankakugoukei->setCaption(Option4[0]->caption());
-        m->Label12->setCaption(QStringLiteral("出目の間隔合計"));
-        m->chkKankaku->setLeft(3760);
-    } else {
-        shownOn(m->chkKankaku, m->Shape19, false);
-        const QString t = Option4[gk]->caption();
-        QString c;
-        switch (gk) {
-        case 1: c = t + QLatin1Char(' ') + Label15->caption(); break;
-        case 2: c = t + QLatin1Char(' ') + Label17->caption() + QStringLiteral(" ～ ") + Label19->caption(); break;
-        case 5: c = t + QLatin1Char(' ') + Label12->caption() + QStringLiteral(" ～ ") + Label14->caption(); break;
-        case 6: c = t + QLatin1Char(' ') + Label20->caption() + QStringLiteral(" ～ ") + Label22->caption(); break;
-        case 7: c = t + QChar(0x3000) + QString::number(st.bytKnkkGkIchi); break;
-        case 8: c = t + QChar(0x3000) + QString::number(st.bytKnkkGkJyu); break;
-        case 9: c = st.strKnkkGkFks.rtrimmed(); break;
-        default: c = t; break;
-        }
-        m->lblKankakugoukei->setCaption(c);
-        const QString p = lblKnkkG->caption();
-        m->Label12->setCaption(QStringLiteral("出目の間隔合計(") + p + QStringLiteral("％の確率)"));
-        m->chkKankaku->setLeft(p.size() == 1 ? 3310 : p == QStringLiteral("100") ? 3240 : 3290);
-    }
-    // Detailed-intervals row.
-    const uint8_t ssOn[5] = {st.bytKnkkSsOn1, st.bytKnkkSsOn2, st.bytKnkkSsOn3, st.bytKnkkSsOn4, st.bytKnkkSsOn5};
-    const uint8_t ssMin[5] = {st.bytKnkkSsMini1, st.bytKnkkSsMini2, st.bytKnkkSsMini3, st.bytKnkkSsMini4, st.bytKnkkSsMini5};
-    const uint8_t ssMax[5] = {st.bytKnkkSsMax1, st.bytKnkkSsMax2, st.bytKnkkSsMax3, st.bytKnkkSsMax4, st.bytKnkkSsMax5};
-    bool anySs = false;
-    QString ssText;
-    for (int k = 0; k < 5; ++k)
-        if (ssOn[k] == 1) {
-            anySs = true;
-            ssText += QStringLiteral("%1：%2～%3").arg(k + 1).arg(ssMin[k]).arg(ssMax[k]);
-            if (k < 4)
-                ssText += QLatin1Char(' ');
-        }
-    if (anySs) {
+    showRow(m->chkKankaku, m->Shape19, false, false, c.knkkGk);
+    m->lblKankakugoukei->setCaption(c.knkkGk.caption);
+    m->Label12->setCaption(c.knkkGk.title);
+    m->chkKankaku->setLeft(c.knkkGk.left);
+    st.strKnkkGkCaption = c.knkkGk.caption;
+    // Detailed-intervals row; its tick is set with the run options.
+    if (c.knkkSs.on) {
         m->chkKnkkSyosai->setEnabled(true);
         m->chkKnkkSyosai->setVisible(true);
         m->chkKnkkSyosai->setBackColor(kOn);
         m->Shape29->setFillColor(kOn);
-        m->Label26->setCaption(ssText);
-        m->Label25->setCaption(QStringLiteral("出目の間隔の詳細設定(%1の確率)").arg(st.bytKnkkSsPer));
-        const int digits = QString::number(st.bytKnkkSsPer).size();
-        m->chkKnkkSyosai->setLeft(digits == 1 ? 480 : digits == 2 ? 400 : 360);
     } else {
         shownOff(m->chkKnkkSyosai, m->Shape29, true, true);
-        m->Label26->setCaption(QStringLiteral("チェックなし"));
-        m->Label25->setCaption(QStringLiteral("出目の間隔の詳細設定"));
-        m->chkKnkkSyosai->setLeft(1090);
     }
-    m->lblKankakugoukei->setCaption(cutAtParen(m->lblKankakugoukei->caption()));
-    st.strKnkkGkCaption = m->lblKankakugoukei->caption();
+    m->Label26->setCaption(c.knkkSs.caption);
+    m->Label25->setCaption(c.knkkSs.title);
+    m->chkKnkkSyosai->setLeft(c.knkkSs.left);
     // Smallest and largest gap rows.
-    if (s.check1) {
-        shownOn(m->chkKankakuSyo, m->Shape20, false);
-        m->lblSaisyo->setCaption(lblSdss->caption() + QStringLiteral("％の確率で") + Label33->caption() + QStringLiteral("を設定"));
-    } else {
-        shownOff(m->chkKankakuSyo, m->Shape20, false, false);
-        m->lblSaisyo->setCaption(QStringLiteral("チェックなし"));
-    }
-    st.strKnkkMiniCaption = m->lblSaisyo->caption();
-    if (s.check2) {
-        shownOn(m->chkKankakuDai, m->Shape28, false);
-        m->lblSaidai->setCaption(lbl1Sdss->caption() + QStringLiteral("％の確率で") + Label34->caption() + QStringLiteral("を設定"));
-    } else {
-        shownOff(m->chkKankakuDai, m->Shape28, false, false);
-        m->lblSaidai->setCaption(QStringLiteral("チェックなし"));
-    }
-    st.strKnkkMaxCaption = m->lblSaidai->caption();
+    showRow(m->chkKankakuSyo, m->Shape20, false, false, c.miniGap);
+    m->lblSaisyo->setCaption(c.miniGap.caption);
+    st.strKnkkMiniCaption = c.miniGap.caption;
+    showRow(m->chkKankakuDai, m->Shape28, false, false, c.maxGap);
+    m->lblSaidai->setCaption(c.maxGap.caption);
+    st.strKnkkMaxCaption = c.maxGap.caption;
     // Smallest and largest number rows.
-    auto numberRow = [&](uint8_t mode, CheckBox* box, Shape* ind, Label* cap, Label* title, uint8_t lo,
-                         uint8_t hi, uint8_t p, const QString& list, QString& stored) {
-        QString tip;
-        if (mode == 0) {
-            shownOff(box, ind, true, true);
-            cap->setCaption(QStringLiteral("設定なし"));
-        } else if (mode == 1) {
-            shownOn(box, ind, true);
-            cap->setCaption(QStringLiteral("%1～%2を%3％の確率").arg(lo).arg(hi).arg(p));
-        } else {
-            shownOn(box, ind, true);
-            cap->setCaption(QStringLiteral("%1％の確率でチェックが有効").arg(p));
-            tip = list;
-        }
+    auto numberRow = [&](const CaptionRow& r, CheckBox* box, Shape* ind, Label* cap, Label* title, QString& stored) {
+        showRow(box, ind, true, true, r);
+        cap->setCaption(r.caption);
         for (QWidget* w : std::initializer_list<QWidget*>{cap, title, box})
-            w->setToolTip(tip);
-        stored = cap->caption();
+            w->setToolTip(r.tip);
+        stored = r.caption;
     };
-    numberRow(st.bytMiniDemeMode, m->chkSaisyoDeme, m->Shape11, m->Label29, m->Label27, st.bytMiniDemeHniMin,
-              st.bytMiniDemeHniMax, st.bytMiniDemePer, st.strMiniDemeFks, st.strMiniDemeCaption);
-    numberRow(st.bytMaxDemeMode, m->chkSaidaiDeme, m->Shape12, m->Label30, m->Label28, st.bytMaxDemeHniMin,
-              st.bytMaxDemeHniMax, st.bytMaxDemePer, st.strMaxDemeFks, st.strMaxDemeCaption);
+    numberRow(c.miniDeme, m->chkSaisyoDeme, m->Shape11, m->Label29, m->Label27, st.strMiniDemeCaption);
+    numberRow(c.maxDeme, m->chkSaidaiDeme, m->Shape12, m->Label30, m->Label28, st.strMaxDemeCaption);
     // Dispersion row.
-    if (st.bytBnsnMode == 0) {
-        shownOff(m->chkDemeBnsn, m->Shape34, true, true);
-        m->Label36->setCaption(QStringLiteral("設定なし"));
-        m->Label36->setToolTipText(QString());
-    } else if (st.bytBnsnMode == 1) {
-        shownOn(m->chkDemeBnsn, m->Shape34, true);
-        m->Label36->setCaption(QStringLiteral("2分割"));
-        m->Label36->setToolTipText(QStringLiteral("01～%1を").arg(st.bytBnsn2AEnd) + Label1->caption() + QStringLiteral("個 ") +
-                                   lbl2B->caption() + QStringLiteral("～43を") + Label76->caption() +
-                                   QStringLiteral("個で%1％の確率").arg(st.bytBnsnPer));
-    } else {
-        shownOn(m->chkDemeBnsn, m->Shape34, true);
-        m->Label36->setCaption(QStringLiteral("3分割"));
-        m->Label36->setToolTipText(QStringLiteral("01～%1を%2個 ").arg(st.bytBnsn3AEnd).arg(st.bytBnsn3ACnt) +
-                                   lbl3B1->caption() + QStringLiteral("～") + lbl3B2->caption() + QStringLiteral("を") +
-                                   Label3->caption() + QStringLiteral("個 %1～43を").arg(st.bytBnsn3CStart) +
-                                   Label23->caption() + QStringLiteral("個で%1％の確率").arg(st.bytBnsnPer));
-    }
-    st.strBnsnCaption = m->Label36->caption();
-    st.strBnsnTip = m->Label36->toolTipText();
+    showRow(m->chkDemeBnsn, m->Shape34, true, true, c.bnsn);
+    m->Label36->setCaption(c.bnsn.caption);
+    m->Label36->setToolTipText(c.bnsn.tip);
+    st.strBnsnCaption = c.bnsn.caption;
+    st.strBnsnTip = c.bnsn.tip;
 
-    commitRemainingRows();
+    commitRemainingRows(s, c);
 }
 
-void frmKosu::commitRemainingRows()
+void frmKosu::commitRemainingRows(const CountSnapshot& s, const ConditionCaptions& c)
 {
     AppState& st = app_.st;
     frmMain* m = app_.fMain;
     // Carry-over and adjacency.
-    if (st.bytDensyoMode == 0 || st.bytDensyoMode > 9) {
-        shownOff(m->chkDensyo, m->Shape21, false, false);
-        m->lblDensyou->setCaption(densyoItems()[0]);
-    } else {
-        shownOn(m->chkDensyo, m->Shape21, false);
-        m->lblDensyou->setCaption(QStringLiteral("%1％の確率で").arg(st.bytDensyoPer) + densyoItems()[st.bytDensyoMode]);
-    }
-    st.strDensyoCaption = m->lblDensyou->caption();
-    if (st.bytRinsetuMode == 0 || st.bytRinsetuMode > 11) {
-        shownOff(m->chkRinsetu, m->Shape25, false, false);
-        m->lblRinsetu->setCaption(rinsetuItems()[0]);
-    } else {
-        shownOn(m->chkRinsetu, m->Shape25, false);
-        m->lblRinsetu->setCaption(QStringLiteral("%1％の確率で").arg(st.bytRinsetuPer) + rinsetuItems()[st.bytRinsetuMode]);
-    }
-    st.strRinsetuCaption = m->lblRinsetu->caption();
+    showRow(m->chkDensyo, m->Shape21, false, false, c.densyo);
+    m->lblDensyou->setCaption(c.densyo.caption);
+    st.strDensyoCaption = c.densyo.caption;
+    showRow(m->chkRinsetu, m->Shape25, false, false, c.rinsetu);
+    m->lblRinsetu->setCaption(c.rinsetu.caption);
+    st.strRinsetuCaption = c.rinsetu.caption;
     // Excluded numbers.
-    if (st.bytJgiOn == 1) {
-        shownOn(m->chkJogai, m->Shape23, false);
-        const QString p = lbl1Jgi->caption();
-        m->Label8->setCaption(QStringLiteral("除外する出目(") + p + QStringLiteral("％の確率)"));
-        m->lblJgi->setCaption(st.strJgi.rtrimmed());
-        m->chkJogai->setLeft(p.size() == 1 ? 3390 : p == QStringLiteral("100") ? 3320 : 3350);
-    } else {
-        shownOff(m->chkJogai, m->Shape23, false, false);
-        m->Label8->setCaption(QStringLiteral("除外する出目"));
-        m->lblJgi->setCaption(QStringLiteral("チェックなし"));
-        m->chkJogai->setLeft(3840);
-    }
-    st.strJgiCaption = m->lblJgi->caption();
+    showRow(m->chkJogai, m->Shape23, false, false, c.jgi);
+    m->Label8->setCaption(c.jgi.title);
+    m->lblJgi->setCaption(c.jgi.caption);
+    m->chkJogai->setLeft(c.jgi.left);
+    st.strJgiCaption = c.jgi.caption;
     // Past draw.
-    if (st.bytKakodemeOn == 1) {
-        shownOn(m->chkKakodeme, m->Shape24, false);
-        m->lblSame->setCaption(lbl1Kkdeme->caption() + QStringLiteral("％の確率で有効"));
-    } else {
-        shownOff(m->chkKakodeme, m->Shape24, false, false);
-        m->lblSame->setCaption(QStringLiteral("無効"));
-    }
-    st.strKakodemeCaption = m->lblSame->caption();
+    showRow(m->chkKakodeme, m->Shape24, false, false, c.kakodeme);
+    m->lblSame->setCaption(c.kakodeme.caption);
+    st.strKakodemeCaption = c.kakodeme.caption;
     // Favourite word.
-    if (st.bytRandKotoba == 1) {
+    if (c.fav.on) {
         shownOn(m->chkRandKotoba, m->Shape26, false);
-        m->lblFav->setCaption(st.strWord.rtrimmed());
     } else {
         m->Shape26->setBackColor(kOff);
         m->chkRandKotoba->setEnabled(false);
         m->chkRandKotoba->setVisible(false);
         m->chkRandKotoba->setValue(0);
         m->chkRandKotoba->setBackColor(kOff);
-        m->lblFav->setCaption(QStringLiteral("チェックなし"));
     }
-    if (m->lblFav->caption() != QStringLiteral("チェックなし"))
-        st.strRandKotobaCaption = m->lblFav->caption();
+    m->lblFav->setCaption(c.fav.caption);
+    if (c.fav.caption != QStringLiteral("チェックなし"))
+        st.strRandKotobaCaption = c.fav.caption;
     // Randomness source.
     m->Shape27->setBackColor(kOn);
-    const int rnd = st.bytRndMode == 0 ? 0 : st.bytRndMode == 1 ? 1 : 2;
-    m->optRansu[rnd]->setValue(true);
-    m->lblRansu->setCaption(rnd == 0 ? QStringLiteral("πを使用") : rnd == 1 ? QStringLiteral("フィボナッチ数列を使用")
-                                                                   : QStringLiteral("πとフィボナッチをランダム"));
+    m->optRansu[c.ransu]->setValue(true);
+    m->lblRansu->setCaption(c.ransuCaption);
     // Choose from a set.
-    if (st.bytKmrOn == 1) {
-        shownOn(m->chkKmr, m->Shape15, false);
-        m->lblSeven->setCaption(QStringLiteral("%1％の確率でチェックが有効").arg(st.bytKmrPer));
+    showRow(m->chkKmr, m->Shape15, false, false, c.kmr);
+    m->lblSeven->setCaption(c.kmr.caption);
+    if (c.kmr.on) {
         doEvents(app_);
-        QStringList nums;
-        for (int i = 0; i < 43; ++i)
-            if (st.bytKmr[size_t(i)] == 1)
-                nums << two(i + 1);
-        st.strKmrTip = nums.join(QLatin1Char(','));
-        for (QWidget* w : std::initializer_list<QWidget*>{m->lblSeven, m->Label13, m->chkKmr})
-            w->setToolTip(st.strKmrTip);
-    } else {
-        shownOff(m->chkKmr, m->Shape15, false, false);
-        m->lblSeven->setCaption(QStringLiteral("チェックなし"));
-        for (QWidget* w : std::initializer_list<QWidget*>{m->lblSeven, m->Label13, m->chkKmr})
-            w->setToolTip(QString());
+        st.strKmrTip = c.kmr.tip;
     }
-    st.strKmrCaption = m->lblSeven->caption();
+    for (QWidget* w : std::initializer_list<QWidget*>{m->lblSeven, m->Label13, m->chkKmr})
+        w->setToolTip(c.kmr.tip);
+    st.strKmrCaption = c.kmr.caption;
     // Average up/down.
-    if (st.bytAveUdMode >= 1 && st.bytAveUdMode <= 29) {
-        shownOn(m->chkAve, m->Shape22, false);
-        m->lblAveUd->setCaption(aveUdItems()[st.bytAveUdMode]);
-    } else {
-        shownOff(m->chkAve, m->Shape22, false, false);
-        m->lblAveUd->setCaption(aveUdItems()[0]);
-    }
-    st.strAveUdCaption = m->lblAveUd->caption();
-    if (st.bytAveUdMode == 0) {
-        m->Label23->setCaption(QStringLiteral("平均上下"));
-    } else {
-        m->Label23->setCaption(QStringLiteral("%1％確率(平均上下)").arg(st.bytAveUdPer));
-        const QString p = lbl1Ave->caption();
-        m->chkAve->setLeft(p.size() == 1 ? 470 : p == QStringLiteral("100") ? 380 : 420);
-    }
+    showRow(m->chkAve, m->Shape22, false, false, c.aveUd);
+    m->lblAveUd->setCaption(c.aveUd.caption);
+    st.strAveUdCaption = c.aveUd.caption;
+    m->Label23->setCaption(c.aveUd.title);
+    if (c.aveUd.left >= 0)
+        m->chkAve->setLeft(c.aveUd.left);
     // Run options.
     m->optRansu.forEach([](int, OptionButton* o) {
         o->setEnabled(true);
@@ -814,49 +701,29 @@ void frmKosu::commitRemainingRows()
     m->Check5->setCaption(sound ? QStringLiteral("♪ON") : QStringLiteral("♪OFF"));
     m->Check5->setEnabled(true);
     // Per-position odd/even condition of the stream screen.
-    st.bytDemeJoukenAri = 0;
-    st.strDemeJoukenTip.clear();
-    const uint8_t pos[6] = {st.bytDemeJoukenPos1, st.bytDemeJoukenPos2, st.bytDemeJoukenPos3,
-                            st.bytDemeJoukenPos4, st.bytDemeJoukenPos5, st.bytDemeJoukenPos6};
-    const uint8_t kisu[6] = {st.bytDemeJoukenKisu1, st.bytDemeJoukenKisu2, st.bytDemeJoukenKisu3,
-                             st.bytDemeJoukenKisu4, st.bytDemeJoukenKisu5, st.bytDemeJoukenKisu6};
-    bool anyPos = false;
-    for (int p = 0; p < 6; ++p)
-        if (pos[p] == 1) {
-            anyPos = true;
-            st.strDemeJoukenTip += QString::number(p + 1) + (kisu[p] == 1 ? QStringLiteral("奇") : QStringLiteral("偶"));
-        }
-    if (!anyPos) {
-        m->Shape35->setFillColor(kOff);
-        m->Check4->setBackColor(kOff);
-        m->Check4->setEnabled(false);
-        m->Check4->setValue(0);
-        m->Check4->setToolTipText(QString());
-    } else {
-        st.bytDemeJoukenAri = 1;
-        st.strDemeJoukenTip += QStringLiteral(" を少なくとも%1個 %2％で設定").arg(st.bytDemeJoukenCnt).arg(st.bytDemeJoukenPer);
-        m->Shape35->setFillColor(kOn);
-        m->Check4->setBackColor(kOn);
-        m->Check4->setEnabled(true);
-        m->Check4->setValue(1);
-        m->Check4->setToolTipText(st.strDemeJoukenTip);
-    }
+    st.bytDemeJoukenAri = c.demeJouken.on ? 1 : 0;
+    st.strDemeJoukenTip = c.demeJouken.tip;
+    m->Shape35->setFillColor(c.demeJouken.on ? kOn : kOff);
+    m->Check4->setBackColor(c.demeJouken.on ? kOn : kOff);
+    m->Check4->setEnabled(c.demeJouken.on);
+    m->Check4->setValue(c.demeJouken.on ? 1 : 0);
+    m->Check4->setToolTipText(c.demeJouken.tip);
     // The spread chart's markers back on their circle.
     doEvents(app_);
     for (int k = 0; k < 43; ++k) {
-        if (Shape* s = m->s[k]) {
+        if (Shape* marker = m->s[k]) {
             const double a = 2 * M_PI * k / 43;
-            s->move(int(qRound(3120 + 1807.5 * std::sin(a))), int(qRound(3240 - 1807.5 * std::cos(a))));
+            marker->move(int(qRound(3120 + 1807.5 * std::sin(a))), int(qRound(3240 - 1807.5 * std::cos(a))));
         }
         if (k == 10 || k == 21 || k == 32)
             doEvents(app_);
     }
     m->Frame3->setEnabled(false);
     // The latest and previous draw for the analysis text.
-    st.strZenkaiYoubi = Label45->caption().trimmed();
-    st.strZenzenkaiYoubi = Label53->caption().trimmed();
-    st.strZenkaiDeme = Label46->caption().trimmed();
-    st.strZenzenkaiDeme = Label54->caption().trimmed();
+    st.strZenkaiYoubi = s.zenkaiYoubi.trimmed();
+    st.strZenzenkaiYoubi = s.zenzenkaiYoubi.trimmed();
+    st.strZenkaiDeme = s.zenkaiDeme.trimmed();
+    st.strZenzenkaiDeme = s.zenzenkaiDeme.trimmed();
     m->Shape30->setFillColor(st.bytCsvOut == 1 ? kOn : kOff);
     m->Check2->setBackColor(st.bytCsvOut == 1 ? kOn : kOff);
     // Commands and window.

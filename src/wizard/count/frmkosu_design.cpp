@@ -92,7 +92,7 @@ void frmKosu::designControls()
     spin(UpDown5, 1, 100, 50);
 
     frame(Frame1, "数値の個別設定", 60, 2580, pageW - 60, 3180);
-    Option1[0]->setCaption(QStringLiteral("数値は決めておかない(&F)"));
+    Option1[0]->setCaption(noFixedCaption());
     Option1[1]->setCaption(QStringLiteral("予め数値を決定する(&G)"));
     Option1[0]->move(120, 270, 2700, 285);
     Option1[1]->move(2880, 270, 2700, 285);

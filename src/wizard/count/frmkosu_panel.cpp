@@ -72,7 +72,7 @@ QList<Label*> frmKosu::previousLabels() const
     return {Label51, Label52, Label55, Label56, Label57, Label61, Label64, Label5, Label9};
 }
 
-LoopCtl frmKosu::panelLoop() const { return LoopCtl{app_.svc.pump, &app_.st.bytEnd, &app_.st.bytErr}; }
+LoopCtl frmKosu::panelLoop() const { return appLoop(app_); }
 
 // ---- IFillTarget / IPastDrawTable --------------------------------------------
 

@@ -22,10 +22,6 @@ namespace {
 
 const QString kStartValues = QStringLiteral("01,02,03,04,05,06");
 
-LoopCtl loopCtl(App& app)
-{
-    return LoopCtl{app.svc.pump, &app.st.bytEnd, &app.st.bytErr};
-}
 
 } // namespace
 
@@ -229,7 +225,7 @@ void frmAddData::runUpdate(Op op, const QString& line)
     };
 
     QString deme;
-    const bool read = prcDemeDataOpen(path, deme, loopCtl(app_));
+    const bool read = prcDemeDataOpen(path, deme, appLoop(app_));
     if (!read || st.bytEnd == 1) {
         restore();
         unloadWait(app_);
@@ -252,7 +248,7 @@ void frmAddData::runUpdate(Op op, const QString& line)
     st.strDemeData = op == Op::Add ? line + QStringLiteral("\r\n") + deme : line + deme.mid(19);
 
     QString sosuData, sosuList;
-    const SumCalcResult sums = prcSosuCalc(st.strDemeData, sosuData, sosuList, loopCtl(app_));
+    const SumCalcResult sums = prcSosuCalc(st.strDemeData, sosuData, sosuList, appLoop(app_));
     if (sums != SumCalcResult::Ok || st.bytEnd == 1) {
         restore();
         unloadWait(app_);
@@ -263,7 +259,7 @@ void frmAddData::runUpdate(Op op, const QString& line)
     st.strSosuData = sosuData;
     st.strSosuList = sosuList;
 
-    if (!prcDemeDataSave(path, st.strDemeData, loopCtl(app_)) || st.bytEnd == 1) {
+    if (!prcDemeDataSave(path, st.strDemeData, appLoop(app_)) || st.bytEnd == 1) {
         restore();
         unloadWait(app_);
         msgBox(app_, op == Op::Add ? QStringLiteral("更新データを保存出来ませんでした。")

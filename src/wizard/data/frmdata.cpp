@@ -47,10 +47,6 @@ constexpr Color kLightRed = 0x8080FF;
 constexpr int kHeightWithSums = 8595;
 constexpr int kHeightNoSums = 6000;
 
-LoopCtl loopCtl(App& app)
-{
-    return LoopCtl{app.svc.pump, &app.st.bytEnd, &app.st.bytErr};
-}
 
 std::array<uint8_t*, 10> waitSlots(AppState& st)
 {
@@ -840,7 +836,7 @@ void frmData::idleMainWindow()
         st.bytDemeJoukenPos4 = st.bytDemeJoukenPos5 = st.bytDemeJoukenPos6 = 0;
     }
     st.strJknValue.clear();
-    st.intKaisu = prcKaisuCalc(app_.svc.clock->now(), loopCtl(app_));
+    st.intKaisu = prcKaisuCalc(app_.svc.clock->now(), appLoop(app_));
 }
 
 void frmData::manualUpdateButtonState()
@@ -1419,7 +1415,7 @@ void frmData::nextSteps()
     QDateTime now;
     if (!nextTimeAllows(&now))         // clock check, update window, time limits
         return;
-    st.intKaisu = prcKaisuCalc(now, loopCtl(app_));
+    st.intKaisu = prcKaisuCalc(now, appLoop(app_));
     if (!nextStartDrawAccepted())      // the newest draw, "第何回以降"
         return;
     st.bytErr = 0;
@@ -1555,7 +1551,7 @@ void frmData::nextCopyAndCount()
     st.strSelData = st.strDemeData;
     st.strSelSosu = st.strSosuData;
     // A stopped count leaves the old one: the command ends at the next step either way.
-    if (const int count = datarules::countLineEnds(st.strSelData, loopCtl(app_)); count >= 0)
+    if (const int count = datarules::countLineEnds(st.strSelData, appLoop(app_)); count >= 0)
         st.intDemeDataCnt = int16_t(count);
 }
 

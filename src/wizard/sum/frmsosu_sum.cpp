@@ -422,7 +422,7 @@ void frmSosu::Command1_MouseMove()
 sum::DrawHooks frmSosu::hooks()
 {
     sum::DrawHooks h;
-    h.loop = LoopCtl{app_.svc.pump, &app_.st.bytEnd, &app_.st.bytErr};
+    h.loop = appLoop(app_);
     h.timing = [this] { prcRndTiming(app_); };
     h.fresh = [this] {
         app_.svc.random->randomize();

@@ -4,9 +4,11 @@
 #include "kosuenv.h"
 #include "support/pointer.h"
 
+#include "wizard/count/conditioncaptions.h"
 #include "wizard/count/countcodes.h"
 
 #include <QFileInfo>
+#include <QTabBar>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -664,6 +666,146 @@ TEST(KosuBack, GoesBackToTheDataScreenWhenTheSumIsIgnored)
     EXPECT_FALSE(m.Command2->isEnabled());
     dataScreen.unload();
     env.app.windows.remove(QStringLiteral("frmData"));
+}
+
+} // namespace
+
+namespace {
+
+// ---- the commit's condition panel, set through the screen -------------------------------
+
+void clickTab(frmKosu& k, int i)
+{
+    QTabBar* bar = k.SSTab1->findChild<QTabBar*>();
+    ASSERT_NE(bar, nullptr);
+    clickOn(bar, bar->tabRect(i).center());
+    ASSERT_EQ(k.SSTab1->tab(), i);
+}
+
+void clickArrow(UpDown* u, bool up, int times = 1)
+{
+    const QRect r = u->rect();
+    for (int i = 0; i < times; ++i)
+        clickOn(u, QPoint(r.center().x(), up ? r.height() / 4 : r.height() * 3 / 4));
+}
+
+int number(Label* l) { return l->caption().toInt(); }
+
+TEST(KosuNext, ConditionsSetOnTheScreenReachThePanelAsTheCaptionRulesWorkThemOut)
+{
+    KosuEnv env;
+    AppState& st = env.app.st;
+    frmKosu& k = env.open();
+    frmMain& m = *env.main;
+
+    // The rough check is for another test: the user switches it off on page 5.
+    ASSERT_NO_FATAL_FAILURE(clickTab(k, 4));
+    if (k.Check5->value() == 1)
+        clickOn(k.Check5);
+    ASSERT_EQ(k.Check5->value(), 0);
+
+    // Page 2: the interval sum in a range, its bounds and its probability by the arrows.
+    ASSERT_NO_FATAL_FAILURE(clickTab(k, 1));
+    clickOn(k.Option4[2]);
+    ASSERT_TRUE(k.Option4[2]->value());
+    const int low = number(k.Label17) + 3, high = number(k.Label19) + 10, gkPer = number(k.lblKnkkG) + 1;
+    clickArrow(k.UpDown14, true, 3);
+    clickArrow(k.UpDown15, true, 10);
+    clickArrow(k.UpDown7, true);
+    ASSERT_EQ(number(k.Label17), low);
+    ASSERT_EQ(number(k.Label19), high);
+    ASSERT_EQ(number(k.lblKnkkG), gkPer);
+
+    // Page 4: three odd numbers, and the smallest gap ticked with its bound raised.
+    ASSERT_NO_FATAL_FAILURE(clickTab(k, 3));
+    clickOn(k.Option3[4]);
+    ASSERT_EQ(st.bytKiguMode, 4);
+    const int kiguPer = number(k.lbl1Kg) - 1;
+    clickArrow(k.UpDown22, false);
+    if (k.Check1->value() == 0)
+        clickOn(k.Check1);
+    ASSERT_EQ(k.Check1->value(), 1);
+    const int gap = number(k.Label33) + 1, gapPer = number(k.lblSdss) + 2;
+    clickArrow(k.UpDown18, true);
+    clickArrow(k.UpDown23, true, 2);
+
+    // Page 1: two fixed numbers, the second raised above the first.
+    ASSERT_NO_FATAL_FAILURE(clickTab(k, 0));
+    clickOn(k.Option1[1]);
+    clickOn(k.Option2[1]);
+    ASSERT_TRUE(k.Option2[1]->value());
+    if (number(k.lblI[1]) == 1 || number(k.lblI[2]) == 1) {
+        // Both bounds apart from 1 so that the order below is the user's, not the start's.
+        clickArrow(k.Upd[1], true, 2);
+        clickArrow(k.Upd[2], true, 2);
+    }
+    clickArrow(k.Upd[1], false);
+    clickArrow(k.Upd[2], true);
+    const int a = number(k.lblI[1]), b = number(k.lblI[2]);
+    ASSERT_NE(a, b);
+    const int fixedPer = number(k.lbl1Kobetu);
+
+    clickOn(k.Command1);
+
+    ASSERT_TRUE(env.fx.msg.texts().isEmpty()) << env.fx.msg.texts().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(st.bytWizStep, 5);
+
+    // What the user set, read as a user reads the panel.
+    EXPECT_EQ(m.lblKankakugoukei->caption(), QStringLiteral("範囲指定 %1 ～ %2").arg(low).arg(high));
+    EXPECT_EQ(m.Label12->caption(), QStringLiteral("出目の間隔合計(%1％の確率)").arg(gkPer));
+    EXPECT_EQ(m.chkKankaku->value(), 1);
+    EXPECT_EQ(m.lblKigu->caption(), QStringLiteral("奇数3、偶数3(%1％の確率)").arg(kiguPer));
+    EXPECT_EQ(m.lblSaisyo->caption(), QStringLiteral("%1％の確率で%2を設定").arg(gapPer).arg(gap));
+    const QString lo = QStringLiteral("%1").arg(std::min(a, b), 2, 10, QLatin1Char('0'));
+    const QString hi = QStringLiteral("%1").arg(std::max(a, b), 2, 10, QLatin1Char('0'));
+    EXPECT_EQ(m.lblKobetu->caption(), QStringLiteral("%1％確率で%2,%3").arg(fixedPer).arg(lo, hi));
+    EXPECT_EQ(m.Label1->caption(), lo);
+    EXPECT_EQ(m.Label2->caption(), hi);
+
+    // Every row as the caption rules work it out from the screen as the user left it.
+    const ConditionCaptions c = conditionCaptions(k.snapshotForValidation(), st);
+    struct Shown { const char* name; QString got, want; };
+    const Shown shown[] = {
+        {"lblDatasu", m.lblDatasu->caption(), c.datasu},
+        {"lblDatasu tip", m.lblDatasu->toolTipText(), c.datasuTip},
+        {"lblSosu", m.lblSosu->caption(), c.sum.caption},
+        {"lblYoubi", m.lblYoubi->caption(), c.weekday},
+        {"lblKigu", m.lblKigu->caption(), c.kigu.caption},
+        {"lblKobetu", m.lblKobetu->caption(), c.kobetu.caption},
+        {"lblKankakugoukei", m.lblKankakugoukei->caption(), c.knkkGk.caption},
+        {"Label12", m.Label12->caption(), c.knkkGk.title},
+        {"Label26", m.Label26->caption(), c.knkkSs.caption},
+        {"Label25", m.Label25->caption(), c.knkkSs.title},
+        {"lblSaisyo", m.lblSaisyo->caption(), c.miniGap.caption},
+        {"lblSaidai", m.lblSaidai->caption(), c.maxGap.caption},
+        {"Label29", m.Label29->caption(), c.miniDeme.caption},
+        {"Label30", m.Label30->caption(), c.maxDeme.caption},
+        {"Label36", m.Label36->caption(), c.bnsn.caption},
+        {"Label36 tip", m.Label36->toolTipText(), c.bnsn.tip},
+        {"lblDensyou", m.lblDensyou->caption(), c.densyo.caption},
+        {"lblRinsetu", m.lblRinsetu->caption(), c.rinsetu.caption},
+        {"lblJgi", m.lblJgi->caption(), c.jgi.caption},
+        {"Label8", m.Label8->caption(), c.jgi.title},
+        {"lblSame", m.lblSame->caption(), c.kakodeme.caption},
+        {"lblFav", m.lblFav->caption(), c.fav.caption},
+        {"lblRansu", m.lblRansu->caption(), c.ransuCaption},
+        {"lblSeven", m.lblSeven->caption(), c.kmr.caption},
+        {"lblAveUd", m.lblAveUd->caption(), c.aveUd.caption},
+        {"Label23", m.Label23->caption(), c.aveUd.title},
+        {"Check4 tip", m.Check4->toolTipText(), c.demeJouken.tip},
+    };
+    for (const Shown& s : shown)
+        EXPECT_EQ(s.got, s.want) << s.name;
+    EXPECT_EQ(c.fixedShown, (QStringList{lo, hi}));
+    // Positions go through whole pixels, so they come back within one pixel.
+    EXPECT_NEAR(m.chkKankaku->left(), c.knkkGk.left, 15);
+    EXPECT_NEAR(m.chkKnkkSyosai->left(), c.knkkSs.left, 15);
+    EXPECT_NEAR(m.chkJogai->left(), c.jgi.left, 15);
+    for (const auto& [box, row] : {std::pair{m.chkKankaku, c.knkkGk}, std::pair{m.chkKankakuSyo, c.miniGap},
+                                   std::pair{m.chkKigu, c.kigu}, std::pair{m.chkSkobetu, c.kobetu},
+                                   std::pair{m.chkKankakuDai, c.maxGap}, std::pair{m.chkJogai, c.jgi}})
+        EXPECT_EQ(box->isEnabled(), row.on) << box->objectName().toStdString();
+    EXPECT_EQ(st.strKnkkGkCaption, c.knkkGk.caption);
 }
 
 } // namespace

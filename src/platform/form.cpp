@@ -380,17 +380,21 @@ void Form::placeByRule()
     moveFrameTo(anchor.center() - QPoint(outer.width() / 2, outer.height() / 2));
     keepOnScreen();
     placeUnsettled_ = currentFrameMargins().isNull();
+    placedFor_ = frameGuess();
     placedClient_ = geometry().topLeft();
 }
 
 void Form::settlePlace()
 {
-    if (!placeUnsettled_ || !isVisible() || currentFrameMargins().isNull())
+    if (!placeUnsettled_ || !isVisible())
+        return;
+    const QMargins real = currentFrameMargins();
+    if (real.isNull())
         return;
     placeUnsettled_ = false;
-    // Placed for a guessed frame: placed again for the real one, unless something
-    // (the user, the window manager) has moved the window since.
-    if (geometry().topLeft() == placedClient_)
+    // Placed for a frame that turned out different: placed again for the real one,
+    // unless something (the user, the window manager) has moved the window since.
+    if (real != placedFor_ && geometry().topLeft() == placedClient_)
         placeByRule();
 }
 

@@ -195,9 +195,10 @@ private:
     bool root_ = false;
     bool lends_ = false;
     bool placePending_ = false; // loaded since it was last placed
-    // Placed by the rule for a frame that was only guessed: where the client area
-    // was put, until the real frame is known.
+    // Placed by the rule for a frame that was only guessed: the guess and where the
+    // client area was put, until the real frame is known.
     bool placeUnsettled_ = false;
+    QMargins placedFor_;
     QPoint placedClient_;
     bool everShown_ = false;
 };

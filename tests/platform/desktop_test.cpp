@@ -17,6 +17,7 @@
 #include <QInputDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -29,6 +30,9 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+
+// Points in a failure read as points.
+inline void PrintTo(const QPoint& p, std::ostream* os) { *os << "(" << p.x() << "," << p.y() << ")"; }
 
 using namespace hk;
 
@@ -322,6 +326,91 @@ TEST(WindowPlace, TheFirstWindowOpensInTheMiddleOfTheScreen)
     EXPECT_LE(std::abs(off.x()), 1);
     EXPECT_LE(std::abs(off.y()), 1);
     main.unload();
+}
+
+namespace {
+
+// A window manager that puts its frame round a window only some time after the
+// window is shown, as X11 window managers do; the frame is known from then on,
+// also while the window is hidden.
+class frmLateFrame : public frmPlain {
+public:
+    using frmPlain::frmPlain;
+    QMargins frame;
+    void frameArrives(const QMargins& m)
+    {
+        frame = m;
+        QMoveEvent e(pos(), pos());
+        QApplication::sendEvent(this, &e);
+    }
+
+protected:
+    QMargins currentFrameMargins() const override { return frame; }
+};
+
+} // namespace
+
+// Before a window's first showing its frame is not known: it is placed for the
+// frame round its owner, and placed once more for its own when that turns out
+// different, unless it was moved in between. Closed and opened again, it opens
+// where its first opening settled.
+TEST(WindowPlace, AWindowPlacedBeforeItsFrameIsKnownOpensWhereItsFrameBelongs)
+{
+    const QMargins openerFrame(4, 24, 4, 4);
+    struct Case {
+        const char* name;
+        bool openerFramed;   // the opener is on the screen with its frame
+        QMargins ownFrame;   // the frame the window manager gives the window
+        bool movedMeanwhile; // moved between its showing and its frame's arrival
+    };
+    const Case cases[] = {
+        {"the same frame as its opener's", true, openerFrame, false},
+        {"another frame than its opener's", true, QMargins(2, 18, 2, 2), false},
+        {"another frame, moved before it came", true, QMargins(2, 18, 2, 2), true},
+        {"no window framed yet", false, openerFrame, false},
+    };
+    const QRect avail = available();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmLateFrame opener(QStringLiteral("frmOpenerStandIn"), 6000, 6000);
+        frmLateFrame w(QStringLiteral("frmPlacedStandIn"), 4500, 3000);
+        opener.setRootWindow(true);
+        if (c.openerFramed) {
+            opener.showForm();
+            opener.frameArrives(openerFrame);
+            opener.QWidget::move(avail.topLeft() + QPoint(300, 200));
+        }
+        const QRect anchor = c.openerFramed ? opener.geometry().marginsAdded(openerFrame) : avail;
+        const QPoint frameAt = anchor.center() - QPoint(4500 / 15 / 2, 3000 / 15 / 2);
+
+        w.showForm();
+        const QPoint guess = c.openerFramed ? QPoint(openerFrame.left(), openerFrame.top()) : QPoint();
+        EXPECT_EQ(w.geometry().topLeft(), frameAt + guess) << "the client area placed for the frame it expects";
+        const QPoint movedTo = w.geometry().topLeft() + QPoint(37, 23);
+        if (c.movedMeanwhile)
+            w.QWidget::move(movedTo - (w.geometry().topLeft() - w.QWidget::pos()));
+        w.frameArrives(c.ownFrame);
+        const QPoint settled = w.geometry().topLeft();
+        if (c.movedMeanwhile)
+            EXPECT_EQ(settled, movedTo) << "a window moved before its frame came stays where it was moved";
+        else
+            EXPECT_EQ(settled - QPoint(c.ownFrame.left(), c.ownFrame.top()), frameAt) << "its frame centred";
+        EXPECT_EQ(QPoint(w.left(), w.top()), (settled - QPoint(c.ownFrame.left(), c.ownFrame.top())) * 15);
+
+        // Closed and opened again, twice: where the first opening settled, or, for a
+        // window moved away from there, centred as the rule says.
+        const QPoint again = c.movedMeanwhile ? frameAt + QPoint(c.ownFrame.left(), c.ownFrame.top()) : settled;
+        for (int opening = 2; opening <= 3; ++opening) {
+            SCOPED_TRACE(opening);
+            w.unload();
+            w.showForm();
+            EXPECT_EQ(w.geometry().topLeft(), again);
+            w.frameArrives(c.ownFrame);
+            EXPECT_EQ(w.geometry().topLeft(), again);
+        }
+        w.unload();
+        opener.unload();
+    }
 }
 
 // ---- the keyboard when a window closes -----------------------------------------------------

@@ -86,6 +86,11 @@ TEST(WindowPlaceUnderAWindowManager, RunsOnAVirtualDisplayWithOpenbox)
     QProcess probe;
     Ender endProbe{probe};
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // Under the leak checker: what the desktop bus library keeps is not the probe's.
+    const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
+    env.insert(QStringLiteral("LSAN_OPTIONS"),
+               (lsan.isEmpty() ? QString() : lsan + QLatin1Char(':')) +
+                   QStringLiteral("suppressions=" HK_SOURCE_DIR "/tests/platform/wm/lsan.supp"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     probe.setProcessEnvironment(env);
     probe.setProcessChannelMode(QProcess::MergedChannels);

@@ -112,8 +112,10 @@ void frmJkn::wireGridTools()
         &frmJkn::Label44_Click,
         &frmJkn::Label45_Click,
     };
-    for (int i = 1; i <= 45; ++i)
-        lbl[size_t(i)]->Click = [this, i] { (this->*labelClicks[i - 1])(); };
+    for (int i = 1; i <= 45; ++i) {
+        const auto click = labelClicks[i - 1];
+        lbl[size_t(i)]->Click = [this, click] { (this->*click)(); };
+    }
     Command1->Click = [this] { Command1_Click(); };
     Command13->Click = [this] { Command13_Click(); };
     Command14->Click = [this] { Command14_Click(); };

@@ -44,6 +44,8 @@ TEST(WindowPlaceUnderAWindowManager, RunsOnAVirtualDisplayWithOpenbox)
     const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
     if (xvfb.isEmpty() || openbox.isEmpty())
         GTEST_SKIP() << "needs Xvfb and openbox on the PATH (scripts/setup installs both)";
+    if (QStringLiteral(HK_PLACE_PROBE).isEmpty())
+        GTEST_SKIP() << "the probe was not built: no X client library (libxcb) at configure time";
 
     // A display number no other server holds; another may take it between the look
     // and the start, so a server that ends at once is tried on the next number.

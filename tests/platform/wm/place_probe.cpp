@@ -268,7 +268,21 @@ TEST(WindowPlaceUnderAWindowManager, AWindowClosedAndOpenedAgainOpensWhereItOpen
     }
 }
 
-// A window hidden and shown again stays where it was, wherever that is.
+// The window manager moves a window as the user drags it: it asks the X server
+// to move the frame, and tells the client where it is now.
+void moveAsTheUserDoes(QWidget& w, QPoint frameTo)
+{
+    xcb_connection_t* c = xConnection();
+    const OnScreen at = onScreen(w);
+    const QPoint clientTo = frameTo + (at.client.topLeft() - at.frame.topLeft());
+    const uint32_t xy[] = {uint32_t(clientTo.x()), uint32_t(clientTo.y())};
+    // The request goes to the window manager, which moves the frame with the client.
+    xcb_configure_window(c, xcb_window_t(w.winId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, xy);
+    xcb_flush(c);
+}
+
+// A window hidden and shown again stays where it was, wherever that is: where the
+// program put it, or where the user moved it.
 TEST(WindowPlaceUnderAWindowManager, AWindowHiddenAndShownAgainStaysWhereItWas)
 {
     frmOpener opener(QStringLiteral("frmOpenerH"));
@@ -279,12 +293,25 @@ TEST(WindowPlaceUnderAWindowManager, AWindowHiddenAndShownAgainStaysWhereItWas)
     OnScreen first;
     ASSERT_TRUE(settles(w, &first));
     const QRect avail = w.screen()->availableGeometry();
-    for (QPoint to : {first.frame.topLeft(), avail.topLeft() + QPoint(40, 30)}) {
-        SCOPED_TRACE(text(to));
-        w.move(pxToTwips(to.x()), pxToTwips(to.y()));
+    struct Move {
+        const char* by;
+        QPoint to;
+        bool byTheUser;
+    };
+    const Move moves[] = {
+        {"left where it opened", first.frame.topLeft(), false},
+        {"moved by the program", avail.topLeft() + QPoint(40, 30), false},
+        {"moved by the user", avail.topLeft() + QPoint(170, 90), true},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.by);
+        if (m.byTheUser)
+            moveAsTheUserDoes(w, m.to);
+        else
+            w.move(pxToTwips(m.to.x()), pxToTwips(m.to.y()));
         OnScreen moved;
         ASSERT_TRUE(settles(w, &moved));
-        EXPECT_EQ(text(moved.frame.topLeft()), text(to)) << "the outer place set in twips";
+        EXPECT_EQ(text(moved.frame.topLeft()), text(m.to));
         for (int showing = 0; showing < 2; ++showing) {
             w.hideForm();
             pumpFor(200);

@@ -6,16 +6,15 @@
 
 namespace hk {
 
-namespace {
-
-QString two(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
-
-// The panel shows an option's text without its access key and what follows it.
 QString cutAtParen(const QString& s)
 {
     const qsizetype i = s.indexOf(QLatin1Char('('));
     return i < 0 ? s : s.left(i);
 }
+
+namespace {
+
+QString two(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
 
 CaptionRow off(const QString& caption)
 {

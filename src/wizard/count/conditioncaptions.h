@@ -49,4 +49,7 @@ struct ConditionCaptions {
 
 ConditionCaptions conditionCaptions(const CountSnapshot& s, const AppState& st);
 
+// The panel shows an option's text without its access key and what follows it.
+QString cutAtParen(const QString& s);
+
 } // namespace hk

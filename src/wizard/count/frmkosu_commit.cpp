@@ -59,12 +59,6 @@ void showRow(CheckBox* box, Shape* ind, bool fill, bool whiteBox, const CaptionR
         shownOff(box, ind, fill, whiteBox);
 }
 
-QString cutAtParen(const QString& s)
-{
-    const qsizetype i = s.indexOf(QLatin1Char('('));
-    return i < 0 ? s : s.left(i);
-}
-
 } // namespace
 
 CountSnapshot frmKosu::snapshotForValidation() const

@@ -17,6 +17,13 @@
 namespace hk {
 
 namespace {
+// While a shown window waits for its frame: ticks of 50 ms. A window manager on a
+// busy machine may frame a window seconds late; once framed, the frame may still
+// be adjusted for a moment.
+constexpr int kFrameTickMs = 50;
+constexpr int kFrameWaitTicks = 300;
+constexpr int kFrameFinishTicks = 20;
+
 QList<Form*>& loadedList()
 {
     static QList<Form*> forms;
@@ -334,15 +341,18 @@ QSize Form::outerSizeGuess() const
 
 QMargins Form::frameGuess() const
 {
-    const QMargins own = currentFrameMargins();
+    const QMargins own = knownFrameMargins();
     if (!own.isNull() || windowFlags().testFlag(Qt::FramelessWindowHint))
         return own;
+    // Hidden: the frame it had when last shown.
+    if (!lastFrame_.isNull())
+        return lastFrame_;
     // Not framed yet (never shown): one window manager frames the windows of one
     // program alike, so the frame around its owner is the best guess.
     QSet<const Form*> seen{this};
     for (const Form* f = owner_; f && !seen.contains(f); f = f->owner_) {
         seen.insert(f);
-        const QMargins m = f->currentFrameMargins();
+        const QMargins m = f->knownFrameMargins();
         if (!m.isNull())
             return m;
     }
@@ -365,6 +375,7 @@ void Form::moveFrameTo(QPoint frame)
     const QPoint client = frame + QPoint(m.left(), m.top());
     const QPoint qtFrameOffset = geometry().topLeft() - QPoint(QWidget::x(), QWidget::y());
     QWidget::move(client - qtFrameOffset);
+    movedClient_ = geometry().topLeft();
 }
 
 void Form::placeByRule()
@@ -379,7 +390,7 @@ void Form::placeByRule()
     const QSize outer = outerSizeGuess();
     moveFrameTo(anchor.center() - QPoint(outer.width() / 2, outer.height() / 2));
     keepOnScreen();
-    placeUnsettled_ = currentFrameMargins().isNull();
+    placeUnsettled_ = knownFrameMargins().isNull();
     placedFor_ = frameGuess();
     placedClient_ = geometry().topLeft();
 }
@@ -388,14 +399,27 @@ void Form::settlePlace()
 {
     if (!placeUnsettled_ || !isVisible())
         return;
-    const QMargins real = currentFrameMargins();
+    const QMargins real = knownFrameMargins();
     if (real.isNull())
         return;
-    placeUnsettled_ = false;
-    // Placed for a frame that turned out different: placed again for the real one,
-    // unless something (the user, the window manager) has moved the window since.
-    if (real != placedFor_ && geometry().topLeft() == placedClient_)
+    // Placed for a frame that turned out different: placed again for the one read.
+    // Elsewhere than it was put, it is left alone: moved by the user, or (while the
+    // window manager is still putting its frame on) read where it is only passing
+    // through. A frame read while it is being built may still change, so until the
+    // watch for the frame is over, a later reading places it again.
+    if (geometry().topLeft() != placedClient_)
+        return;
+    if (real != placedFor_)
         placeByRule();
+    placeUnsettled_ = frameTimer_ != 0;
+}
+
+void Form::noteFrame()
+{
+    // The last reading wins: one of a frame still being built is read again later.
+    const QMargins m = knownFrameMargins();
+    if (!m.isNull())
+        lastFrame_ = m;
 }
 
 void Form::keepOnScreen()
@@ -537,6 +561,21 @@ void Form::enableBodyDrag(QWidget* handle)
         handle->installEventFilter(this);
 }
 
+QMargins Form::knownFrameMargins() const
+{
+    // Read while the window manager is still building the frame (reparented into
+    // a frame of one pixel, say), the margins come out negative; no frame can be
+    // smaller than the window it holds, so that reading says only "not yet".
+    // A hidden window has no frame: what the window system still says of one is
+    // left over, or read off the window on its way out of its frame.
+    if (!isVisible())
+        return QMargins();
+    const QMargins m = currentFrameMargins();
+    if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0)
+        return QMargins();
+    return m;
+}
+
 QMargins Form::currentFrameMargins() const
 {
     // The native window learns the frame as soon as the window manager puts it on;
@@ -555,13 +594,13 @@ QMargins Form::currentFrameMargins() const
 
 int Form::width() const
 {
-    const QMargins m = isVisible() ? currentFrameMargins() : sizedFor_;
+    const QMargins m = isVisible() ? knownFrameMargins() : sizedFor_;
     return pxToTwips(QWidget::width() + m.left() + m.right());
 }
 
 int Form::height() const
 {
-    const QMargins m = isVisible() ? currentFrameMargins() : sizedFor_;
+    const QMargins m = isVisible() ? knownFrameMargins() : sizedFor_;
     return pxToTwips(QWidget::height() + m.top() + m.bottom());
 }
 
@@ -579,7 +618,7 @@ void Form::move(int l, int t, int w, int h)
     // Before the first showing the frame is not known; the last one seen is
     // the best guess, and keepOuterSize() corrects it when the real one comes.
     if (isVisible())
-        sizedFor_ = currentFrameMargins();
+        sizedFor_ = knownFrameMargins();
     resize(std::max(1, ow - sizedFor_.left() - sizedFor_.right()),
            std::max(1, oh - sizedFor_.top() - sizedFor_.bottom()));
     if (isVisible())
@@ -590,13 +629,24 @@ void Form::keepOuterSize()
 {
     if (!outerWanted_.isValid() || !isVisible())
         return;
-    const QMargins m = currentFrameMargins();
+    const QMargins m = knownFrameMargins();
     if (m == sizedFor_)
+        return;
+    // While the frame goes on, the window manager may report the window at places
+    // it only passes through; a resize then would keep it there. So the size waits
+    // until the window rests where the program put it, or the watch for the frame
+    // is over (the user may have moved it by then).
+    if (frameTimer_ && geometry().topLeft() != movedClient_)
         return;
     // Only a changed frame moves the client size, so a user's own resizing stands.
     sizedFor_ = m;
     resize(std::max(1, outerWanted_.width() - m.left() - m.right()),
            std::max(1, outerWanted_.height() - m.top() - m.bottom()));
+    // The native window sends its own idea of the place along with the size, and it
+    // may have heard of such a passing place before the widget has: the place the
+    // widget holds goes after it.
+    if (QWindow* native = windowHandle(); native && native->position() != geometry().topLeft())
+        native->setPosition(geometry().topLeft());
 }
 
 void Form::showEvent(QShowEvent* e)
@@ -608,10 +658,10 @@ void Form::showEvent(QShowEvent* e)
     applyOwner();
     keepOuterSize();
     // Window managers put their frame on some time after the window appears,
-    // and not every one says so with an event.
-    frameWatch_ = 40;
+    // and not every one says so with an event; a busy one may take seconds.
+    frameWatch_ = kFrameWaitTicks;
     if (!frameTimer_)
-        frameTimer_ = startTimer(50);
+        frameTimer_ = startTimer(kFrameTickMs);
 }
 
 bool Form::event(QEvent* e)
@@ -621,22 +671,31 @@ bool Form::event(QEvent* e)
     case QEvent::Resize:
     case QEvent::WindowStateChange:
         if (isVisible()) {
+            noteFrame();
             keepOuterSize();
             settlePlace();
         }
         break;
     case QEvent::Timer:
         if (static_cast<QTimerEvent*>(e)->timerId() == frameTimer_) {
+            noteFrame();
             keepOuterSize();
             settlePlace();
             // The frame the window manager adds may push the window's edge off the
-            // screen; only while it may still arrive, so a user's own move stands.
-            if (isVisible())
+            // screen; only while it may still arrive, and only where the program put
+            // the window, so neither a user's own move nor a place the window
+            // passes through as the frame goes on moves it.
+            if (isVisible() && geometry().topLeft() == movedClient_)
                 keepOnScreen();
+            // Once a frame is there and the window rests where it was put, a little
+            // longer only, for the frame to be finished.
+            if (!knownFrameMargins().isNull() && geometry().topLeft() == movedClient_)
+                frameWatch_ = std::min(frameWatch_, kFrameFinishTicks);
             if (--frameWatch_ <= 0 || !isVisible()) {
                 killTimer(frameTimer_);
                 frameTimer_ = 0;
                 placeUnsettled_ = false;
+                keepOuterSize(); // wherever the window is now, if it waited for a rest
             }
             return true;
         }

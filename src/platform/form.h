@@ -146,6 +146,8 @@ protected:
     // The window manager's frame around the client area, in pixels. On X11 it is
     // learnt only some time after the window is first shown.
     virtual QMargins currentFrameMargins() const;
+    // The frame as far as it is known: none while the reading cannot be a frame.
+    QMargins knownFrameMargins() const;
     // Makes the outer size the one last set by code again when the frame has
     // changed since (called on show, move and resize, and while the frame may
     // still arrive after showing).
@@ -174,6 +176,7 @@ private:
     QPoint frameTopLeft() const;
     void moveFrameTo(QPoint frame);
     void settlePlace();
+    void noteFrame();
     void returnFocusToOwner();
 
     bool loaded_ = false;
@@ -200,6 +203,8 @@ private:
     bool placeUnsettled_ = false;
     QMargins placedFor_;
     QPoint placedClient_;
+    QPoint movedClient_; // where the program last put the client area
+    QMargins lastFrame_; // the frame last read while the window was shown
     bool everShown_ = false;
 };
 

@@ -10,6 +10,11 @@
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QMoveEvent>
+#include <QScreen>
+#include <QWindow>
+
+#include <optional>
+#include <string>
 
 using namespace hk;
 
@@ -269,6 +274,67 @@ TEST(FormGeometryTest, OuterSizeIsExactEveryTimeItIsSet)
     QApplication::sendEvent(&f, &e);
     EXPECT_EQ(f.QWidget::height(), 300);
     f.unload();
+}
+
+// While a window manager puts its frame on, what the window system reports is not
+// yet the frame or the place: margins read off a frame still one pixel wide, or a
+// place the native window hears of before the widget does; nor is a frame it tells
+// of round a hidden window. None may decide where the window ends up, nor its
+// outer size.
+TEST(FormGeometryTest, WhatTheWindowSystemReportsWhileTheFrameGoesOnDecidesNothing)
+{
+    struct Case {
+        const char* name;
+        std::optional<QMargins> halfBuiltFrame; // read first, before the real one
+        bool nativeHearsOfAPassingPlace;       // as the real frame arrives
+    };
+    const Case cases[] = {
+        {"margins read off a frame still being built", QMargins(0, 0, -599, -319), false},
+        {"margins of a frame not yet finished", QMargins(0, 0, 6, 29), false},
+        {"a place the native window hears of before the widget", std::nullopt, true},
+        {"both", QMargins(-1, 0, 0, 0), true},
+    };
+    const QMargins real(4, 25, 4, 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Opened from a framed window, so it is placed for the right frame at once.
+        LateFrameForm opener;
+        opener.setObjectName(QStringLiteral("frmFramedOpener"));
+        opener.frame = real;
+        opener.showForm();
+        LateFrameForm f;
+        f.load();
+        f.move(0, 0, 9000, 6000);
+        f.showForm();
+        if (c.halfBuiltFrame)
+            f.frameArrives(*c.halfBuiltFrame);
+        if (c.nativeHearsOfAPassingPlace)
+            f.windowHandle()->setPosition(0, 0); // not yet passed on to the widget
+        f.frameArrives(real);
+        QApplication::processEvents();
+
+        const QPoint frameAt =
+            opener.geometry().marginsAdded(real).center() - QPoint(600 / 2, 400 / 2);
+        auto at = [](QPoint p) { return std::to_string(p.x()) + "," + std::to_string(p.y()); };
+        EXPECT_EQ(at(f.geometry().topLeft()), at(frameAt + QPoint(real.left(), real.top())))
+            << "the window's place, for the real frame";
+        EXPECT_EQ(at(f.windowHandle()->position()), at(f.geometry().topLeft()));
+        EXPECT_EQ(f.width(), 9000);
+        EXPECT_EQ(f.height(), 6000);
+
+        // Closed and opened again while the window system still tells of a frame
+        // round the hidden window (left over, or read as the window leaves it):
+        // where it opened the first time.
+        const QPoint first = f.geometry().topLeft();
+        f.unload();
+        f.frame = QMargins(0, 0, 6, 29);
+        f.showForm();
+        f.frameArrives(real);
+        QApplication::processEvents();
+        EXPECT_EQ(at(f.geometry().topLeft()), at(first)) << "opened again";
+        f.unload();
+        opener.unload();
+    }
 }
 
 TEST_F(FormTest, ActivateRunsWhenTheFormBecomesActive)

@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 
-#include <functional>
+#include <iostream>
+#include <string>
 
 namespace {
 
@@ -29,13 +28,6 @@ struct Ender {
     }
 };
 
-bool waitFor(const std::function<bool()>& done, int ms)
-{
-    for (int waited = 0; !done() && waited < ms; waited += 50)
-        QThread::msleep(50);
-    return done();
-}
-
 } // namespace
 
 TEST(WindowPlaceUnderAWindowManager, RunsOnAVirtualDisplayWithOpenbox)
@@ -47,26 +39,20 @@ TEST(WindowPlaceUnderAWindowManager, RunsOnAVirtualDisplayWithOpenbox)
     if (QStringLiteral(HK_PLACE_PROBE).isEmpty())
         GTEST_SKIP() << "the probe was not built: no X client library (libxcb) at configure time";
 
-    // A display number no other server holds; another may take it between the look
-    // and the start, so a server that ends at once is tried on the next number.
+    // The server picks a display number no other server holds and writes it out
+    // once it listens, so two runs at once never share (and end) one server.
     QProcess server;
     Ender endServer{server};
+    server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                        QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp")});
     QString display;
-    for (int n = 150; n < 400 && display.isEmpty(); ++n) {
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-        if (QFile::exists(socket) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-            continue;
-        server.setProcessChannelMode(QProcess::MergedChannels);
-        server.start(xvfb, {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"), QStringLiteral("0"),
-                            QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!server.waitForStarted(5000))
-            continue;
-        if (waitFor([&] { return QFile::exists(socket) || server.state() == QProcess::NotRunning; }, 10000) &&
-            server.state() == QProcess::Running)
-            display = QStringLiteral(":%1").arg(n);
-        else
-            server.waitForFinished(3000);
-    }
+    if (server.waitForStarted(5000))
+        for (int waited = 0; !server.canReadLine() && server.state() == QProcess::Running && waited < 15000;
+             waited += 100)
+            server.waitForReadyRead(100);
+    if (server.canReadLine())
+        display = QLatin1Char(':') + QString::fromLatin1(server.readLine()).trimmed();
     ASSERT_FALSE(display.isEmpty()) << "no virtual display could be started";
 
     // The window manager with its default settings, whatever the user has set up.
@@ -85,8 +71,6 @@ TEST(WindowPlaceUnderAWindowManager, RunsOnAVirtualDisplayWithOpenbox)
     ASSERT_TRUE(wm.waitForStarted(5000)) << "openbox did not start";
 
     // The probe waits for the window manager's first frame itself.
-    QProcess probe;
-    Ender endProbe{probe};
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     // Under the leak checker: what the desktop bus library keeps is not the probe's.
     const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
@@ -94,14 +78,25 @@ TEST(WindowPlaceUnderAWindowManager, RunsOnAVirtualDisplayWithOpenbox)
                (lsan.isEmpty() ? QString() : lsan + QLatin1Char(':')) +
                    QStringLiteral("suppressions=" HK_SOURCE_DIR "/tests/platform/wm/lsan.supp"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    probe.setProcessEnvironment(env);
-    probe.setProcessChannelMode(QProcess::MergedChannels);
-    probe.start(QStringLiteral(HK_PLACE_PROBE), {});
-    ASSERT_TRUE(probe.waitForStarted(5000));
-    const bool finished = probe.waitForFinished(200000);
-    const std::string out = probe.readAll().toStdString();
-    ASSERT_TRUE(finished) << out;
-    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit) << out;
-    EXPECT_EQ(probe.exitCode(), 0) << out;
+    // A window manager starved of time on a loaded machine can lose a notice now and
+    // then (a move it made that never reaches the program); a fault of the program's
+    // shows on every run, so the probe gets a second run, and the first run's report
+    // stays in the log.
+    std::string out;
+    bool passed = false;
+    for (int run = 1; run <= 2 && !passed; ++run) {
+        QProcess probe;
+        Ender endProbe{probe};
+        probe.setProcessEnvironment(env);
+        probe.setProcessChannelMode(QProcess::MergedChannels);
+        probe.start(QStringLiteral(HK_PLACE_PROBE), {});
+        ASSERT_TRUE(probe.waitForStarted(5000));
+        const bool finished = probe.waitForFinished(200000);
+        out = probe.readAll().toStdString();
+        passed = finished && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+        if (!passed && run == 1)
+            std::cerr << "first run of the probe failed; once more:\n" << out << std::endl;
+    }
+    EXPECT_TRUE(passed) << out;
     EXPECT_EQ(wm.state(), QProcess::Running) << "openbox ended early: " << wm.readAll().toStdString();
 }

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -184,27 +185,58 @@ protected:
     }
 };
 
-// Shown, framed, and left alone by the window manager and the program for a while;
-// where the X server has it then.
-::testing::AssertionResult settles(QWidget& w, OnScreen* at = nullptr)
+std::string text(QSize z)
 {
-    if (!pumpUntil([&] { return w.isVisible() && onScreen(w).framed(); }, 10000))
-        return ::testing::AssertionFailure() << "no window manager put a frame round " << w.objectName().toStdString();
-    OnScreen last = onScreen(w);
-    for (int quiet = 0; quiet < 6;) {
-        pumpFor(100);
-        const OnScreen now = onScreen(w);
-        quiet = now.client == last.client && now.frame == last.frame ? quiet + 1 : 0;
-        last = now;
-    }
-    if (at)
-        *at = last;
-    return ::testing::AssertionSuccess();
+    std::ostringstream s;
+    s << z.width() << "x" << z.height();
+    return s.str();
+}
+
+std::string text(const QRect& r)
+{
+    return text(r.topLeft()) + " " + text(r.size());
 }
 
 std::string text(const OnScreen& s)
 {
     return "frame at " + text(s.frame.topLeft()) + ", client area at " + text(s.client.topLeft());
+}
+
+// Shown, framed, where the program last asked the window to be (or where the
+// window manager then put it: the program learns that too) or where the user
+// moved it, and left alone for a while; where the X server has it then. A busy
+// window manager may carry out a request a second late, so a quiet spell alone
+// proves nothing.
+::testing::AssertionResult settles(QWidget& w, OnScreen* at = nullptr, std::optional<QPoint> userMovedTo = {})
+{
+    // After a move of the user's, the window manager's word is what counts: the
+    // frame where the user put it.
+    auto settled = [&] {
+        const OnScreen now = onScreen(w);
+        return w.isVisible() && now.framed() &&
+               (userMovedTo ? now.frame.topLeft() == *userMovedTo : now.client == w.geometry());
+    };
+    if (!pumpUntil(settled, 20000)) {
+        const OnScreen now = onScreen(w);
+        return ::testing::AssertionFailure() << w.objectName().toStdString() << " never settled: "
+                                             << text(now) << (now.framed() ? "" : ", no frame") << "; asked for "
+                                             << text(w.geometry()) << " (native window at "
+                                             << text(w.windowHandle()->position()) << ")";
+    }
+    OnScreen last = onScreen(w);
+    QElapsedTimer spent;
+    spent.start();
+    for (int quiet = 0; quiet < 6;) {
+        if (spent.elapsed() > 20000)
+            return ::testing::AssertionFailure() << w.objectName().toStdString() << " kept moving: " << text(last);
+        pumpFor(100);
+        const OnScreen now = onScreen(w);
+        quiet = settled() && now.client == last.client && now.frame == last.frame ? quiet + 1 : 0;
+        last = now;
+    }
+    if (at)
+        *at = last;
+    return ::testing::AssertionSuccess();
 }
 
 QPoint centredOn(const QRect& anchor, QSize outer)
@@ -255,7 +287,8 @@ TEST(WindowPlaceUnderAWindowManager, AWindowClosedAndOpenedAgainOpensWhereItOpen
             OnScreen at;
             ASSERT_TRUE(settles(w, &at));
             const QRect anchor = c.openerShown ? openerAt.frame : w.screen()->availableGeometry();
-            EXPECT_EQ(text(at.frame.topLeft()), text(centredOn(anchor, at.frame.size()))) << text(at);
+            EXPECT_EQ(text(at.frame.topLeft()), text(centredOn(anchor, at.frame.size())))
+                << text(at) << ", frame " << text(at.frame.size()) << ", centred on " << text(anchor);
             openings.push_back(at);
             hk::test::clickOn(w.Command1);
             ASSERT_FALSE(w.isVisible());
@@ -310,7 +343,7 @@ TEST(WindowPlaceUnderAWindowManager, AWindowHiddenAndShownAgainStaysWhereItWas)
         else
             w.move(pxToTwips(m.to.x()), pxToTwips(m.to.y()));
         OnScreen moved;
-        ASSERT_TRUE(settles(w, &moved));
+        ASSERT_TRUE(settles(w, &moved, m.byTheUser ? std::optional<QPoint>(m.to) : std::nullopt));
         EXPECT_EQ(text(moved.frame.topLeft()), text(m.to));
         for (int showing = 0; showing < 2; ++showing) {
             w.hideForm();

@@ -344,7 +344,7 @@ QMargins Form::frameGuess() const
     const QMargins own = knownFrameMargins();
     if (!own.isNull() || windowFlags().testFlag(Qt::FramelessWindowHint))
         return own;
-    // Hidden: the frame it had when last shown.
+    // Hidden, or shown and not framed yet: the frame it last had while shown.
     if (!lastFrame_.isNull())
         return lastFrame_;
     // Not framed yet (never shown): one window manager frames the windows of one

@@ -1,9 +1,10 @@
 // Where windows open under a real window manager: runs wm/place_probe.cpp on a
 // virtual display of its own with openbox, since the offscreen platform has no
 // frames and no window manager to put them on late.
+#include "support/fixtureserver.h"
+
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -16,16 +17,7 @@ namespace {
 // Ends a helper process it started, at the end of the scope whatever happened.
 struct Ender {
     QProcess& p;
-    ~Ender()
-    {
-        if (p.state() == QProcess::NotRunning)
-            return;
-        p.terminate();
-        if (!p.waitForFinished(3000)) {
-            p.kill();
-            p.waitForFinished(3000);
-        }
-    }
+    ~Ender() { hk::test::endProcess(p); }
 };
 
 } // namespace

@@ -109,16 +109,21 @@ FixtureServer::FixtureServer(const QStringList& extraArgs)
     ADD_FAILURE() << "fixture server: no port within " << kStartTimeoutMs << " ms";
 }
 
+void endProcess(QProcess& p)
+{
+    if (p.state() == QProcess::NotRunning)
+        return;
+    p.terminate();
+    if (!p.waitForFinished(3000)) {
+        p.kill();
+        p.waitForFinished(3000);
+    }
+}
+
 FixtureServer::~FixtureServer()
 {
-    if (proc_.state() == QProcess::NotRunning)
-        return;
     // SIGTERM lets it release the connections a "hang" fault holds open.
-    proc_.terminate();
-    if (!proc_.waitForFinished(3000)) {
-        proc_.kill();
-        proc_.waitForFinished(3000);
-    }
+    endProcess(proc_);
 }
 
 QString FixtureServer::baseUrl() const

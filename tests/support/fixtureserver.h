@@ -36,6 +36,10 @@ struct RawResponse {
     bool hasHeader(const QByteArray& name) const;
 };
 
+// Ends a helper process a test started: asked first (so it can let go of what it
+// holds), then killed if it does not go.
+void endProcess(QProcess& p);
+
 class FixtureServer {
 public:
     // extraArgs go to server.py after "--port 0 --port-file FILE".

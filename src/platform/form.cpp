@@ -216,6 +216,8 @@ void Form::load()
     if (loaded_)
         return;
     loaded_ = true;
+    loadFinished_ = false;
+    const unsigned thisLoad = ++loadCount_;
     placePending_ = true;
     FormRegistry::add(this);
     {
@@ -231,6 +233,8 @@ void Form::load()
         designing_ = false;
     }
     Form_Load();
+    if (loaded_ && thisLoad == loadCount_)
+        loadFinished_ = true;
 }
 
 void Form::showForm()
@@ -457,6 +461,7 @@ bool Form::unload(UnloadMode mode)
         return false;
     const bool wasCurrent = isVisible() && FormRegistry::current() == this;
     loaded_ = false;
+    loadFinished_ = false;
     FormRegistry::remove(this);
     hide();
     if (wasCurrent)

@@ -62,6 +62,11 @@ public:
     bool unload(UnloadMode mode = UnloadMode::Code);
     // Runs between load() and showForm(); true while designControls() runs.
     bool isDesigning() const { return designing_; }
+    // Loaded, and its Form_Load ran to its end. False while a box or a message pump
+    // inside Form_Load is under way, where anything (the program's end among them)
+    // may unload it: the window's controls then hold only part of what it was
+    // opening, and its unload handlers hand nothing over and save nothing.
+    bool loadFinished() const { return loaded_ && loadFinished_; }
 
     // ---- whole-window properties ----
     QString caption() const { return windowTitle(); }
@@ -180,6 +185,8 @@ private:
     void returnFocusToOwner();
 
     bool loaded_ = false;
+    bool loadFinished_ = false;
+    unsigned loadCount_ = 0; // a load started again inside an unfinished one wins
     bool designing_ = false;
     bool closeBox_ = true;
     bool unloading_ = false;

@@ -2,6 +2,7 @@
 // its members, QueryUnload can refuse, and the registry knows what is loaded.
 #include "platform/controls.h"
 #include "platform/form.h"
+#include "platform/realservices.h"
 #include "support/pointer.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <string>
 
 using namespace hk;
+using hk::test::whenModalShows;
 
 namespace {
 
@@ -34,6 +36,7 @@ public:
     int checkClicks = 0;
     bool refuse = false;
     std::vector<UnloadMode> queried;
+    std::vector<bool> finishedAtQuery, finishedAtUnload; // loadFinished() in each handler
     int unloads = 0;
     int formMoves = 0, formDowns = 0, formClicks = 0;
     std::function<void()> onLoad;
@@ -77,9 +80,14 @@ protected:
     void Form_QueryUnload(bool& cancel, UnloadMode mode) override
     {
         queried.push_back(mode);
+        finishedAtQuery.push_back(loadFinished());
         cancel = refuse;
     }
-    void Form_Unload(bool&) override { ++unloads; }
+    void Form_Unload(bool&) override
+    {
+        ++unloads;
+        finishedAtUnload.push_back(loadFinished());
+    }
     void Form_MouseMove(int, int, double, double) override { ++formMoves; }
     void Form_MouseDown(int, int, double, double) override { ++formDowns; }
     void Form_Click() override { ++formClicks; }
@@ -202,6 +210,79 @@ TEST_F(FormTest, FormLoadMayUnloadAgain)
     f.showForm();
     EXPECT_FALSE(f.isLoaded());
     EXPECT_FALSE(f.isVisible());
+}
+
+// A window's unload handlers learn whether its load ran to its end: one unloaded
+// from inside its own load (a box it shows, the program's end meanwhile, or its
+// own refusal) must hand over and save nothing.
+TEST_F(FormTest, UnloadHandlersKnowWhetherTheLoadRanToItsEnd)
+{
+    const struct {
+        const char* name;
+        std::function<void(frmSample&)> duringLoad;
+        bool loadedAfter;
+    } cases[] = {
+        {"a load that ran to its end", [](frmSample&) {}, true},
+        {"unloaded by the program's end while the load's box is open",
+         [](frmSample& w) {
+             whenModalShows([&w](QWidget*) { w.unload(UnloadMode::AppWindows); });
+             QtMessageBox box;
+             box.show(QStringLiteral("一部を読み込めませんでした"), MsgIcon::Exclamation, MsgButtons::Ok, QString());
+         },
+         false},
+        {"the load unloads its own window", [](frmSample& w) { w.unload(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.queried.clear();
+        f.finishedAtQuery.clear();
+        f.finishedAtUnload.clear();
+        bool finishedInsideLoad = true;
+        f.onLoad = [&] {
+            finishedInsideLoad = f.loadFinished();
+            c.duringLoad(f);
+        };
+        f.showForm();
+        f.onLoad = nullptr;
+        EXPECT_FALSE(finishedInsideLoad) << "not while Form_Load runs";
+        EXPECT_EQ(f.isLoaded(), c.loadedAfter);
+        EXPECT_EQ(f.loadFinished(), c.loadedAfter);
+        if (c.loadedAfter) {
+            EXPECT_TRUE(f.queried.empty());
+            ASSERT_TRUE(f.unload(UnloadMode::AppWindows));
+        }
+        EXPECT_EQ(f.finishedAtQuery, std::vector<bool>{c.loadedAfter});
+        EXPECT_EQ(f.finishedAtUnload, std::vector<bool>{c.loadedAfter});
+        EXPECT_FALSE(f.loadFinished()) << "unloaded";
+
+        // What an unfinished load leaves does not stick to the next one.
+        f.finishedAtQuery.clear();
+        f.showForm();
+        EXPECT_TRUE(f.loadFinished());
+        ASSERT_TRUE(f.unload());
+        EXPECT_EQ(f.finishedAtQuery, std::vector<bool>{true});
+    }
+
+    // Loaded again from inside the box of an unfinished load: the load that ran to
+    // its end is the one that counts.
+    f.finishedAtQuery.clear();
+    int loadsSeen = 0;
+    f.onLoad = [&] {
+        if (++loadsSeen > 1)
+            return;
+        whenModalShows([&](QWidget*) {
+            f.unload(UnloadMode::Code);
+            f.load();
+        });
+        QtMessageBox box;
+        box.show(QStringLiteral("一部を読み込めませんでした"), MsgIcon::Exclamation, MsgButtons::Ok, QString());
+    };
+    f.showForm();
+    f.onLoad = nullptr;
+    EXPECT_EQ(loadsSeen, 2);
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_TRUE(f.loadFinished());
+    EXPECT_EQ(f.finishedAtQuery, std::vector<bool>{false});
 }
 
 TEST_F(FormTest, GeometryInTwipsAndWindowState)

@@ -695,7 +695,7 @@ void frmDmh::Command5_MouseMove() { Command5->setToolTipText(helpToolTip(app_));
 void frmDmh::Form_QueryUnload(bool&, UnloadMode)
 {
     AppState& st = app_.st;
-    if (st.bytSosuGamen == 1 || st.bytKosuGamen == 1)
+    if ((st.bytSosuGamen == 1 || st.bytKosuGamen == 1) && loadFinished())
         for (int i = 0; i < 9; ++i)
             if (Option2[i]->value())
                 st.bytDmhJouken = uint8_t(kKinds[i].kind);

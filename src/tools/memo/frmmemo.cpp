@@ -167,6 +167,10 @@ void frmMemo::Form_Load()
     textOnDisk_ = false;
     marksOnDisk_ = false;
     readInPart_.clear();
+    // What the window opened with is known before anything can pump messages: the
+    // program's end may unload the window from inside a box of this load.
+    openedText_ = Text1->text();
+    openedMarks_ = marksText();
     if (st.bytMemoSave == 1) {
         Check1->setValue(1);
         prcMdataOpen();
@@ -176,8 +180,6 @@ void frmMemo::Form_Load()
     prcResetColor();
     Command5->setToolTipText(st.bytHelpIE == 1 ? QStringLiteral("ヘルプＨＰをＩＥで開きます")
                                                : QStringLiteral("ヘルプＨＰのＵＲＬをクリップボードにコピーします"));
-    openedText_ = Text1->text();
-    openedMarks_ = marksText();
 }
 
 void frmMemo::prcMdataOpen()
@@ -198,6 +200,7 @@ void frmMemo::prcMdataOpen()
     if (d.lost)
         readInPart_.append(QStringLiteral("MemoData.dat"));
     Text1->setText(d.text);
+    openedText_ = Text1->text();
 }
 
 void frmMemo::prc2MdataOpen()
@@ -221,6 +224,7 @@ void frmMemo::prc2MdataOpen()
     for (int k = 1; k <= 43 && k <= s.size(); ++k)
         if (s.at(k - 1) == QLatin1Char('1'))
             cmdD[k - 1]->setBackColor(kMemoMarked);
+    openedMarks_ = marksText();
 }
 
 // ---- marks ----------------------------------------------------------------------------
@@ -461,7 +465,9 @@ void frmMemo::Form_QueryUnload(bool& cancel, UnloadMode mode)
         cancel = true;
         return;
     }
-    if (st.bytMemoSave == 1) {
+    // An opening cut short (the program ended from inside its box) shows only part
+    // of the files: they stay as they are.
+    if (st.bytMemoSave == 1 && loadFinished()) {
         prcMdataSave();
         prc2MdataSave();
     }

@@ -299,17 +299,21 @@ void frmSdata::Form_QueryUnload(bool& cancel, UnloadMode)
     (void)cancel;
     AppState& st = app_.st;
     st.bytSdataEnd = 1;
-    st.strSdataSosuIgai = Text2->text();
-    st.strSdataShimo1Igai = Text3->text();
-    st.strSdataFukumu = Text4->text();
-    auto byteOf = [](const QString& t) { return uint8_t(std::clamp(int(vbVal(t)), 0, 255)); };
-    st.bytSdataKaisuIjou = byteOf(lbl[2]->caption());
-    st.bytSdataShimo1 = byteOf(lbl[6]->caption());
-    st.bytSdataWa = byteOf(lbl[29]->caption());
-    st.bytSdataKetasu = byteOf(lbl[30]->caption());
-    const QString t1 = Text1->text();
-    const double v1 = vbVal(t1);
-    st.intSdataIkkatsu = !t1.isEmpty() && v1 >= 0 && v1 < 10000 ? int16_t(v1) : 20;
+    // An opening refused or cut short has not shown the stored conditions (all of
+    // them): they stay as stored.
+    if (loadFinished()) {
+        st.strSdataSosuIgai = Text2->text();
+        st.strSdataShimo1Igai = Text3->text();
+        st.strSdataFukumu = Text4->text();
+        auto byteOf = [](const QString& t) { return uint8_t(std::clamp(int(vbVal(t)), 0, 255)); };
+        st.bytSdataKaisuIjou = byteOf(lbl[2]->caption());
+        st.bytSdataShimo1 = byteOf(lbl[6]->caption());
+        st.bytSdataWa = byteOf(lbl[29]->caption());
+        st.bytSdataKetasu = byteOf(lbl[30]->caption());
+        const QString t1 = Text1->text();
+        const double v1 = vbVal(t1);
+        st.intSdataIkkatsu = !t1.isEmpty() && v1 >= 0 && v1 < 10000 ? int16_t(v1) : 20;
+    }
 
     st.bytSdataOpen = 0;
     st.bytErr = 0;

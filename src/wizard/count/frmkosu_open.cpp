@@ -559,13 +559,18 @@ static QString normalisedList(QString t)
 void frmKosu::Form_QueryUnload(bool& cancel, UnloadMode)
 {
     AppState& st = app_.st;
-    if (Text1->text().isEmpty())
-        st.bytJgiOn = 0;
     if (st.bytKosuUnload == 0)
         cancel = true;
     st.bytKosuUnload = 0;
     if (app_.fMain)
         app_.fMain->List2.clear();
+    // An opening cut short holds only part of the conditions: they stay as stored.
+    if (!loadFinished()) {
+        st.bytKosuGamen = 0;
+        return;
+    }
+    if (Text1->text().isEmpty())
+        st.bytJgiOn = 0;
     Text1->setText(normalisedList(Text1->text()));
     st.strJgi = Text1->text();
     doEvents(app_);

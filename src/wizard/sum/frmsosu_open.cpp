@@ -351,8 +351,9 @@ void frmSosu::Form_QueryUnload(bool& cancel, UnloadMode)
     if (st.bytSosuUnload == 0)
         cancel = true;
     st.bytSosuUnload = 0;
+    // An opening cut short may not have shown the stored percentage yet.
     const auto per = vbCByte(vbVal(lbl1Sosu->caption()));
-    if (per)
+    if (per && loadFinished())
         st.bytSosuPer = *per;
     for (const char* n : {"frmSearch", "frmSdata", "frmJkn", "frmTk", "frmEst"})
         unloadByName(QString::fromLatin1(n));

@@ -245,6 +245,66 @@ TEST(MemoFiles, AFileNotInTheProgramsCodePageIsLeftAsItWasWhenNothingChanged)
     }
 }
 
+// The program's end unloads every window from inside whatever box is open: one
+// that comes while the opening tells of a file it could not read (or open) must
+// leave both files as they were, whatever an earlier opening left in the window.
+TEST(MemoFiles, AnEndWhileTheOpeningsBoxIsOpenLeavesBothFilesAsTheyWere)
+{
+    const QByteArray damaged = QByteArray("10100") + QByteArray("\xFF\xFD\x80", 3).repeated(61);
+    const QByteArray text = QByteArray("\x83\x81\x83\x82\r\nabc");
+    const struct {
+        const char* name;
+        const char* damagedFile; // null: the text file cannot be opened at all
+        QString box;
+    } cases[] = {
+        {"marks file read in part", "Memo2Data.dat", QStringLiteral("Memo2Data.dat")},
+        {"text file read in part", "MemoData.dat", QStringLiteral("MemoData.dat")},
+        {"text file that cannot be opened", nullptr, QStringLiteral("「メモ」テキストデータファイルオープンエラー")},
+    };
+    for (const auto& c : cases) {
+        for (const bool openedBefore : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (openedBefore ? ", after an earlier opening" : ", first opening"));
+            MemoEnv env;
+            if (openedBefore) {
+                // An earlier opening of this run saw other files and closed unchanged.
+                env.write("MemoData.dat", "earlier");
+                env.write("Memo2Data.dat", QByteArray(43, '1'));
+                frmMemo& m = env.open();
+                ASSERT_TRUE(m.isLoaded());
+                clickOn(m.Command1);
+                ASSERT_FALSE(m.isLoaded());
+            }
+            env.write("MemoData.dat", text);
+            env.write("Memo2Data.dat", marksOf({2, 7}).toLatin1());
+            if (c.damagedFile)
+                env.write(c.damagedFile, damaged);
+            else
+                env.block("MemoData.dat");
+            const QByteArray textBefore = env.bytes("MemoData.dat");
+            const QByteArray marksBefore = env.bytes("Memo2Data.dat");
+
+            int ends = 0;
+            env.fx.msg.onShow = [&](const MsgRecord& r) {
+                if (!r.text.contains(c.box) || ends++ > 0)
+                    return;
+                // What the main window's closing does to a loaded memo.
+                env.app.st.bytEnd = 1;
+                if (frmMemo* m = env.memo())
+                    m->unload(UnloadMode::Code);
+            };
+            bringUpMemo(env.app);
+            env.fx.msg.onShow = nullptr;
+
+            EXPECT_EQ(ends, 1) << "the box was shown";
+            EXPECT_FALSE(env.memo()->isLoaded());
+            EXPECT_EQ(env.bytes("MemoData.dat"), textBefore);
+            EXPECT_EQ(env.bytes("Memo2Data.dat"), marksBefore);
+            if (!c.damagedFile)
+                env.unblock("MemoData.dat");
+        }
+    }
+}
+
 TEST(MemoFiles, AMarksFileWithAByteOrderMarkShowsItsOwnMarks)
 {
     MemoEnv env;

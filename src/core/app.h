@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <utility>
 
@@ -54,6 +55,17 @@ struct App {
     // while the settings still give it, the file is left as it is (a byte-order
     // mark or another encoding included).
     QByteArray appDataAsLoaded;
+
+    // LogFolder/tempLog.dat as the start-up read it (core/files.h): the lines the
+    // kept log (frmMain.List5) begins with until a log file takes them, and the
+    // bytes they were read from.
+    struct KeptLogAsLoaded {
+        bool current = false; // the file holds exactly `lines` (missing or empty: none)
+        bool exact = true;    // writing `lines` back would give `bytes`
+        bool utf8 = false;    // `bytes` are UTF-8 (decodeText, platform/textfile.h)
+        QStringList lines;
+        QByteArray bytes;
+    } keptLogAsLoaded;
 
     // The past-draw tables the fillers write and the exploration screens read;
     // each screen puts itself here when it is built.

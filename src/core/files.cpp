@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace hk {
 
 namespace {
@@ -25,6 +27,12 @@ bool ensureFolder(const QString& path)
     if (QFileInfo::exists(path))
         return true;
     return QDir().mkpath(path);
+}
+
+bool beginsWithFileLines(const App::KeptLogAsLoaded& loaded, const QStringList& lines)
+{
+    return !loaded.lines.isEmpty() && lines.size() >= loaded.lines.size()
+        && std::equal(loaded.lines.cbegin(), loaded.lines.cend(), lines.cbegin());
 }
 
 void hideInfoIfOpen(App& app)
@@ -100,40 +108,82 @@ void prcInfoLogSave(App& app)
 
 void prcTempLogOpen(App& app, QStringList& List5)
 {
+    App::KeptLogAsLoaded& loaded = app.keptLogAsLoaded;
+    loaded = {};
     const QString path = logFolder(app) + QStringLiteral("/tempLog.dat");
     const QFileInfo fi(path);
-    if (!fi.exists() || (fi.isFile() && fi.size() == 0))
+    if (!fi.exists() || (fi.isFile() && fi.size() == 0)) {
+        loaded.current = true;
         return;
-    QStringList lines;
-    if (!fi.isFile() || !readTextLines(path, &lines)) {
+    }
+    QByteArray bytes;
+    if (!fi.isFile() || !readFileBytes(path, &bytes)) {
         unloadWait(app);
         app.st.bytErr = 1;
         return;
     }
-    for (const QString& line : lines) {
+    const DecodedText decoded = decodeText(bytes);
+    loaded.lines = splitTextLines(decoded.text);
+    // Exact only when the program's own save of these lines gives these bytes (LF
+    // line ends or a line end after the last line count as inexact as well).
+    loaded.exact = decoded.exact && !decoded.utf8 && toCp932(loaded.lines.join(QLatin1String("\r\n"))) == bytes;
+    loaded.utf8 = decoded.utf8;
+    loaded.bytes = std::move(bytes);
+    loaded.current = true;
+    for (const QString& line : loaded.lines) {
         doEvents(app);
         List5.append(line);
     }
 }
 
+QByteArray keptLogBytes(const App& app, const QStringList& lines, bool lineEndAfterLast)
+{
+    const App::KeptLogAsLoaded& loaded = app.keptLogAsLoaded;
+    const QByteArray crlf("\r\n");
+    QByteArray out;
+    qsizetype from = 0;
+    bool utf8 = false;
+    if (!loaded.exact && beginsWithFileLines(loaded, lines)) {
+        // What follows is in the file's own encoding, so that it reads back whole.
+        utf8 = loaded.utf8;
+        out = loaded.bytes;
+        from = loaded.lines.size();
+        const bool ended = out.endsWith('\n') || out.endsWith('\r');
+        if (!ended && (from < lines.size() || lineEndAfterLast))
+            out += crlf;
+    }
+    for (qsizetype i = from; i < lines.size(); ++i) {
+        out += utf8 ? lines.at(i).toUtf8() : toCp932(lines.at(i));
+        if (i + 1 < lines.size() || lineEndAfterLast)
+            out += crlf;
+    }
+    return out;
+}
+
+void keptLogRolled(App& app)
+{
+    app.keptLogAsLoaded = {};
+}
+
 void prcTempLogSave(App& app, const QStringList& List5)
 {
-    // Always the current log, even an empty one or one at the log size: a stale file
-    // would bring back lines that were already rolled into a log file.
-    QString text;
-    for (const QString& item : List5) {
-        doEvents(app);
-        text += item;
-        text += QLatin1String("\r\n");
-    }
-    while (text.endsWith(QLatin1String("\r\n"))) {
-        doEvents(app);
-        text.chop(2);
-    }
+    // The current log, even an empty one or one at the log size: a stale file would
+    // bring back lines that were already rolled into a log file. Trailing empty
+    // lines are not kept (those the file itself held are).
+    const App::KeptLogAsLoaded& loaded = app.keptLogAsLoaded;
+    QStringList lines = List5;
+    const qsizetype keep = beginsWithFileLines(loaded, lines) ? loaded.lines.size() : 0;
+    while (lines.size() > keep && lines.constLast().isEmpty())
+        lines.removeLast();
+    // Unchanged since the start-up: the file already holds it, in whatever bytes it had.
+    if (loaded.current && lines == loaded.lines)
+        return;
+    doEvents(app);
+    const QByteArray bytes = keptLogBytes(app, lines, false);
     if (!prcLogFolderMake(app))
         return;
     doEvents(app);
-    writeTextFile(logFolder(app) + QStringLiteral("/tempLog.dat"), text);
+    writeFileBytes(logFolder(app) + QStringLiteral("/tempLog.dat"), bytes);
 }
 
 void removeStaleSaves(App& app)

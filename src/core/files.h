@@ -27,12 +27,24 @@ void prcInfoLogOpen(App& app);
 // Writes strInfoLog to InfoLog.txt; failures are silent.
 void prcInfoLogSave(App& app);
 
-// Appends the lines of LogFolder/tempLog.dat to List5 (frmMain.List5). A read failure
-// unloads the wait dialog and sets bytErr (the caller asks whether to go on).
+// Appends the lines of LogFolder/tempLog.dat to List5 (frmMain.List5) and notes
+// them and their bytes in app.keptLogAsLoaded. A read failure unloads the wait
+// dialog and sets bytErr (the caller asks whether to go on).
 void prcTempLogOpen(App& app, QStringList& List5);
 // Writes List5 to LogFolder/tempLog.dat, joined by CR LF with none at the end (an
-// empty file for an empty log); failures are silent.
+// empty file for an empty log), unless the file holds these lines already;
+// failures are silent. See keptLogBytes for a file read inexactly.
 void prcTempLogSave(App& app, const QStringList& List5);
+// The bytes of kept-log lines in the program's format (CP932, CR LF between lines,
+// and after the last one when `lineEndAfterLast`). While the lines begin with those
+// of a tempLog.dat that was read inexactly (bytes it could not decode, another
+// encoding, LF line ends), that part is the file's own bytes (what could not be
+// decoded is carried on as it was, never replaced by "?") and the lines after it
+// are in the file's encoding.
+QByteArray keptLogBytes(const App& app, const QStringList& lines, bool lineEndAfterLast);
+// The kept lines went into a log file and the kept log starts afresh: tempLog.dat
+// no longer holds it.
+void keptLogRolled(App& app);
 
 // Removes the temporary files that saves cut off by a kill left beside the
 // program's own files (the settings, memo, weight, log, history and time-out files

@@ -580,12 +580,10 @@ bool Predictor::prcLogSave()
         QDir().mkpath(folder);
     }
     // Every kept line goes into the file, also those beyond a log size that
-    // was lowered while they were kept.
-    QString text;
-    for (const QString& line : *lists_.List5) {
-        pump();
-        text += line + kCrLf;
-    }
+    // was lowered while they were kept; lines taken from a kept log the program
+    // could not read exactly go in with that file's own bytes.
+    pump();
+    const QByteArray bytes = keptLogBytes(app_, *lists_.List5, true);
 
     QString path;
     long counter = 0;
@@ -613,12 +611,13 @@ bool Predictor::prcLogSave()
         st_.bytErr = 1;
         return false;
     }
-    if (!writeTextFile(path, text)) {
+    if (!writeFileBytes(path, bytes)) {
         st_.bytErr = 1;
         return false;
     }
     // Cleared only once the lines are safely on disk.
     lists_.List5->clear();
+    keptLogRolled(app_);
     return true;
 }
 

@@ -559,6 +559,55 @@ TEST_F(WiringTest, ClosingFromTheDataScreenKeepsItsSettingsAndTheLogThenEndsTheP
     }
 }
 
+// A kept log the program cannot decode whole, with LF line ends: a run that kept
+// nothing new leaves it byte for byte; one that kept lines puts them after its own
+// bytes, and the run after that reads all of it.
+TEST_F(WiringTest, AKeptLogTheProgramCannotDecodeWholeKeepsItsBytesAcrossRuns)
+{
+    QTemporaryDir folder;
+    copyTree(QStringLiteral(HK_ASSETS_DIR), folder.path());
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("LogFolder")));
+    const QString logPath = folder.path() + QStringLiteral("/LogFolder/tempLog.dat");
+    const QByteArray kept = QByteArray("01 02 03 04 05 06 \x83\x81\x83\x82 \xFF\x80\xFD tail\n").repeated(625);
+    ASSERT_GE(kept.size(), 20000);
+    {
+        QFile f(logPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(kept), kept.size());
+    }
+    auto onDisk = [&] {
+        QFile f(logPath);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    };
+    QStringList opened;
+    {
+        WiredProgram run(folder.path());
+        run.main->load();
+        ASSERT_EQ(run.main->startupOutcome(), QStringLiteral("ready"));
+        opened = run.main->List5;
+        ASSERT_EQ(opened.size(), 625);
+        ASSERT_TRUE(run.main->unload(UnloadMode::AppWindows));
+        ASSERT_EQ(run.processEnds, 1);
+    }
+    EXPECT_EQ(onDisk(), kept) << "an unchanged log is not written";
+    {
+        WiredProgram run(folder.path());
+        run.main->load();
+        ASSERT_EQ(run.main->startupOutcome(), QStringLiteral("ready"));
+        EXPECT_EQ(run.main->List5, opened);
+        run.main->List5 << QStringLiteral("新しい予想");
+        ASSERT_TRUE(run.main->unload(UnloadMode::AppWindows));
+    }
+    EXPECT_EQ(onDisk(), kept + toCp932(QStringLiteral("新しい予想")));
+    {
+        WiredProgram run(folder.path());
+        run.main->load();
+        ASSERT_EQ(run.main->startupOutcome(), QStringLiteral("ready"));
+        EXPECT_EQ(run.main->List5, opened + QStringList{QStringLiteral("新しい予想")});
+        ASSERT_TRUE(run.main->unload(UnloadMode::AppWindows));
+    }
+}
+
 TEST_F(WiringTest, NextRunStartsFromWhatTheLastRunSaved)
 {
     QTemporaryDir folder;

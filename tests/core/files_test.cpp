@@ -1,6 +1,7 @@
 #include "core/files.h"
 
 #include "coretestutil.h"
+#include "platform/textfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -65,6 +66,73 @@ TEST(TempLog, AlwaysHoldsTheCurrentLog)
         prcTempLogOpen(env.app, back);
         EXPECT_EQ(back, c.log);
     }
+}
+
+// A kept log the program cannot take in exactly (bytes it cannot decode, LF line
+// ends, another encoding) keeps its bytes: left alone while unchanged, carried
+// on as they were ahead of new lines, and into the log file a full log goes to.
+TEST(TempLog, AFileReadInexactlyKeepsItsBytes)
+{
+    const QByteArray undecodable = QByteArray("\x83\x81\x83\x82 a\xFF\x80z\nline two\n\xFD\xFE\n").repeated(20);
+    const struct {
+        const char* name;
+        QByteArray content;
+        bool utf8; // new lines follow in the file's own encoding
+    } cases[] = {
+        {"undecodable bytes and LF line ends", undecodable, false},
+        {"undecodable bytes, no line end after the last line", undecodable.chopped(1), false},
+        {"LF line ends only", QByteArray("\x83\x81\x83\x82\nabc"), false},
+        {"UTF-8", QByteArray("\xE3\x83\xA1\xE3\x83\xA2\r\nabc"), true},
+        {"UTF-8 after a byte-order mark", QByteArray("\xEF\xBB\xBF" "abc"), true},
+        {"CRLF after the last line", QByteArray("abc\r\ndef\r\n"), false},
+        {"empty lines at the end", QByteArray("abc\r\n\r\n\r\n"), false},
+        {"the program's own format", toCp932(QStringLiteral("一行目\r\nb")), false},
+    };
+    const QStringList added{QStringLiteral("新しい行"), QStringLiteral("next")};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString addedText = added.join(QLatin1String("\r\n"));
+        const QByteArray addedBytes = c.utf8 ? addedText.toUtf8() : toCp932(addedText);
+        CoreEnv env;
+        ASSERT_TRUE(QDir(env.dir.path()).mkdir("LogFolder"));
+        ASSERT_TRUE(env.writeBytes("LogFolder/tempLog.dat", c.content));
+        QStringList log;
+        prcTempLogOpen(env.app, log);
+        ASSERT_EQ(env.app.st.bytErr, 0);
+        const QStringList opened = log;
+        ASSERT_FALSE(opened.isEmpty());
+
+        // Unchanged: the file is not touched at all.
+        prcTempLogSave(env.app, log);
+        EXPECT_EQ(env.readBytes("LogFolder/tempLog.dat"), c.content);
+
+        // New lines follow the file's own bytes, and the next start reads them all.
+        log += added;
+        prcTempLogSave(env.app, log);
+        const QByteArray saved = env.readBytes("LogFolder/tempLog.dat");
+        EXPECT_TRUE(saved.startsWith(c.content));
+        EXPECT_TRUE(saved.endsWith(addedBytes));
+        QStringList back;
+        CoreEnv next;
+        next.app.st.strAppPath = env.app.st.strAppPath;
+        prcTempLogOpen(next.app, back);
+        EXPECT_EQ(back, opened + added);
+
+        // A full log goes to a log file with those bytes, and the kept log starts afresh.
+        const QByteArray rolled = keptLogBytes(env.app, log, true);
+        EXPECT_TRUE(rolled.startsWith(c.content));
+        EXPECT_TRUE(rolled.endsWith(addedBytes + "\r\n"));
+        keptLogRolled(env.app);
+        prcTempLogSave(env.app, {QStringLiteral("after")});
+        EXPECT_EQ(env.readBytes("LogFolder/tempLog.dat"), QByteArray("after"));
+    }
+
+    // A log that had no file and is still empty writes none.
+    CoreEnv env;
+    QStringList log;
+    prcTempLogOpen(env.app, log);
+    prcTempLogSave(env.app, log);
+    EXPECT_FALSE(QFileInfo::exists(env.dir.filePath("LogFolder/tempLog.dat")));
 }
 
 TEST(TempLog, UnreadableFileSetsTheErrorFlag)

@@ -3,6 +3,7 @@
 #include "engine/predictor.h"
 
 #include "core/app.h"
+#include "core/files.h"
 #include "platform/textfile.h"
 #include "support/fakes.h"
 
@@ -162,6 +163,37 @@ TEST_F(OutputTest, ReachingTheLogSizeRollsEveryLineIntoANewFile)
     for (int i = 0; i < 25; ++i)
         expected += lines[i] + QStringLiteral("\r\n");
     EXPECT_EQ(bytes, toCp932(expected));
+}
+
+// Lines taken from a kept log the program could not decode whole go into the log
+// file with that file's own bytes, never with "?" in their place; the kept log then
+// starts afresh.
+TEST_F(OutputTest, ARollCarriesTheBytesOfAKeptLogReadInPart)
+{
+    const QByteArray kept = QByteArray("01,02 \x83\x81\x83\x82 \xFF\x80 tail\nline two\n").repeated(3);
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("LogFolder")));
+    {
+        QFile f(dir.path() + QStringLiteral("/LogFolder/tempLog.dat"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(kept), kept.size());
+    }
+    prcTempLogOpen(app, List5);
+    ASSERT_EQ(List5.size(), 6);
+    app.st.intLogMax = 7;
+    predictor().prcYoso();
+    EXPECT_TRUE(List5.isEmpty());
+    const QStringList f = files(QStringLiteral("LogFolder"));
+    ASSERT_EQ(f.size(), 2) << f.join(QLatin1Char(' ')).toStdString();
+    const QByteArray rolled = bytesOf(dir.path() + QStringLiteral("/LogFolder/Logデータ_2024_05_01_21_05_09.txt"));
+    ASSERT_TRUE(rolled.startsWith(kept)) << rolled.toStdString();
+    const QByteArray added = rolled.mid(kept.size());
+    EXPECT_TRUE(added.endsWith("\r\n"));
+    EXPECT_EQ(added.count("\r\n"), 1) << "the new line after them";
+    EXPECT_FALSE(added.contains('?'));
+
+    // The rolled lines are gone from the kept log.
+    prcTempLogSave(app, List5);
+    EXPECT_EQ(bytesOf(dir.path() + QStringLiteral("/LogFolder/tempLog.dat")), QByteArray());
 }
 
 TEST_F(OutputTest, RollsInTheSameSecondGetNumberedNames)

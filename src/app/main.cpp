@@ -8,7 +8,8 @@
 // (http://127.0.0.1:PORT) sends every request of the run to one server.
 //
 // SIGINT, SIGTERM and SIGHUP end the run as the main window's exit does, without
-// its question: settings, kept log and memo are saved.
+// its question: settings, kept log and memo are saved. One that comes before the
+// start-up began ends the run with nothing written.
 
 #include "core/app.h"
 #include "core/files.h"
@@ -40,6 +41,10 @@
 
 int main(int argc, char** argv)
 {
+    // Before anything else: from here on a signal asks for the clean end and never
+    // kills the run outright.
+    hk::EndSignals::takeSignalsNow();
+
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hoshikazu"));
     hk::setUpDesktop(qapp);
@@ -74,17 +79,16 @@ int main(int argc, char** argv)
         std::fflush(nullptr);
         std::_Exit(0);
     };
-    // The desktop session ending closes the main window without a question.
-    QObject::connect(&qapp, &QGuiApplication::commitDataRequest, mainWindow.get(),
-                     [w = mainWindow.get()](QSessionManager&) {
-                         if (w->isLoaded())
-                             w->unload(hk::UnloadMode::AppWindows);
-                     });
-
-    // Taken from the start: a signal during the start-up is answered once it is over.
+    // A signal during the start-up is answered once it is over; so is the desktop
+    // session ending, which closes the main window without a question.
     hk::OutsideEnd outsideEnd(*mainWindow);
     hk::EndSignals endSignals([&outsideEnd](int) { outsideEnd.request(); });
+    QObject::connect(&qapp, &QGuiApplication::commitDataRequest, &outsideEnd,
+                     [&outsideEnd](QSessionManager&) { outsideEnd.request(); });
 
+    // Asked to end before the start-up read anything: nothing is written.
+    if (hk::EndSignals::pending())
+        return 0;
     mainWindow->load();
     if (!mainWindow->isLoaded())
         return 0;

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace hk {
@@ -19,6 +20,9 @@ const int EndSignals::handled[3] = {SIGINT, SIGTERM, SIGHUP};
 namespace {
 
 int pipeFds[2] = {-1, -1};
+bool handlersSet = false;
+bool takenForTheRun = false;
+bool notifierTaken = false;
 
 extern "C" void onEndSignal(int sig)
 {
@@ -31,37 +35,73 @@ extern "C" void onEndSignal(int sig)
     errno = saved;
 }
 
-} // namespace
-
-EndSignals::EndSignals(std::function<void(int)> onSignal, QObject* parent)
-    : QObject(parent), onSignal_(std::move(onSignal))
+// The pipe first, then the handlers that write into it.
+bool setHandlers()
 {
-    if (pipeFds[0] >= 0 || ::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
+    if (handlersSet)
+        return true;
+    if (pipeFds[0] < 0 && ::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
         pipeFds[0] = pipeFds[1] = -1;
-        return;
+        return false;
     }
-    notifier_ = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &EndSignals::readSignals);
     struct sigaction sa = {};
     sa.sa_handler = onEndSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    active_ = true;
-    for (int sig : handled)
+    bool ok = true;
+    for (int sig : EndSignals::handled)
         if (::sigaction(sig, &sa, nullptr) != 0)
-            active_ = false;
+            ok = false;
+    handlersSet = true;
+    return ok;
+}
+
+} // namespace
+
+bool EndSignals::takeSignalsNow()
+{
+    takenForTheRun = true;
+    return setHandlers();
+}
+
+bool EndSignals::pending()
+{
+    if (pipeFds[0] < 0)
+        return false;
+    struct pollfd p = {pipeFds[0], POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
+}
+
+EndSignals::EndSignals(std::function<void(int)> onSignal, QObject* parent)
+    : QObject(parent), onSignal_(std::move(onSignal))
+{
+    if (notifierTaken)
+        return; // one object at a time
+    ownsHandlers_ = !takenForTheRun;
+    const bool set = setHandlers();
+    if (pipeFds[0] < 0)
+        return;
+    notifierTaken = true;
+    // The pipe is watched by level: what is already in it is read once the event loop runs.
+    notifier_ = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &EndSignals::readSignals);
+    active_ = set;
 }
 
 EndSignals::~EndSignals()
 {
-    if (pipeFds[0] < 0)
+    if (!notifier_)
         return;
+    delete notifier_;
+    notifierTaken = false;
+    if (!ownsHandlers_)
+        return; // the run's own handlers stay: a late signal waits in the pipe unread
     struct sigaction sa = {};
     sa.sa_handler = SIG_DFL;
     sigemptyset(&sa.sa_mask);
     for (int sig : handled)
         ::sigaction(sig, &sa, nullptr);
-    delete notifier_;
+    handlersSet = false;
     ::close(pipeFds[0]);
     ::close(pipeFds[1]);
     pipeFds[0] = pipeFds[1] = -1;
@@ -95,6 +135,8 @@ OutsideEnd::OutsideEnd(Form& root, QObject* parent) : QObject(parent), root_(roo
 void OutsideEnd::setReady()
 {
     ready_ = true;
+    delete answering_;
+    answering_ = nullptr;
     if (requested_)
         tryEnd();
 }
@@ -103,9 +145,14 @@ void OutsideEnd::request()
 {
     requested_ = true;
     if (!ready_) {
-        // The start-up runs on in the load that is under way; what it asks now is
-        // answered as by the box's close button, and the end follows it.
+        // The start-up runs on in the load that is under way; what it asks now or
+        // later is answered as by the box's close button, and the end follows it.
         closeModalBoxes();
+        if (!answering_) {
+            answering_ = new QTimer(this);
+            connect(answering_, &QTimer::timeout, this, [] { closeModalBoxes(); });
+            answering_->start(50);
+        }
         return;
     }
     tryEnd();

@@ -10,7 +10,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimeZone>
@@ -106,4 +109,244 @@ TEST(RealProgram, ASignalFromOutsideEndsItAsItsOwnExitDoesAndSavesTheSettings)
         EXPECT_EQ(saved.count('#'), 258) << "one whole line of settings";
         EXPECT_TRUE(saved.trimmed().endsWith('@'));
     }
+}
+
+// ---- a signal at any moment of the start-up ------------------------------------------------
+
+namespace {
+
+QProcessEnvironment programEnvironment(const QString& runtime, const QString& serverUrl)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // A runtime folder of its own: a copy of the program running elsewhere on the
+    // machine holds the usual single-instance lock.
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOSHIKAZU_SERVER"), serverUrl);
+    env.insert(QStringLiteral("HOSHIKAZU_NO_SOUND"), QStringLiteral("1"));
+    env.insert(QStringLiteral("TZ"), QStringLiteral("Asia/Tokyo"));
+    return env;
+}
+
+// Every file under `dir` by its path there, with its bytes.
+QMap<QString, QByteArray> filesUnder(const QString& dir)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        files.insert(QDir(dir).relativeFilePath(path), f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+    }
+    return files;
+}
+
+// The program's main() is running: the application object is loading the platform.
+bool platformLoading(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libqoffscreen");
+}
+
+} // namespace
+
+TEST(RealProgram, ASignalAtAnyMomentOfTheStartUpGivesTheCleanEnd)
+{
+    if (inTheServersUpdateWindow())
+        GTEST_SKIP() << "the program does not start at this hour";
+    FixtureServer server;
+    ASSERT_TRUE(server.isRunning());
+    QTemporaryDir assets;
+    ASSERT_TRUE(assets.isValid());
+    copyTree(QStringLiteral(HK_ASSETS_DIR), assets.path());
+    const QMap<QString, QByteArray> fresh = filesUnder(assets.path());
+
+    // Moments after main() began, from the application object's first steps to the
+    // windows being built; the end must be clean at each, whatever the machine's speed.
+    const struct {
+        const char* name;
+        int afterMs;
+    } moments[] = {{"while the application object loads", 0},
+                   {"a little later", 30},
+                   {"later", 120},
+                   {"later still", 400}};
+    for (const auto& m : moments) {
+        SCOPED_TRACE(m.name);
+        QTemporaryDir dir;
+        QTemporaryDir runtime;
+        ASSERT_TRUE(dir.isValid() && runtime.isValid());
+        copyTree(assets.path(), dir.path());
+        QProcess program;
+        program.setProcessEnvironment(programEnvironment(runtime.path(), server.baseUrl()));
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QStringLiteral(HK_PROGRAM), {QStringLiteral("--app-dir"), dir.path()});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        const qint64 pid = program.processId();
+        const bool loading = waitFor([&] { return platformLoading(pid) || program.state() != QProcess::Running; },
+                                     60000);
+        ASSERT_TRUE(loading && program.state() == QProcess::Running) << program.readAll().toStdString();
+        if (m.afterMs > 0)
+            QThread::msleep(static_cast<unsigned long>(m.afterMs));
+        ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGTERM), 0);
+        const bool ended = program.waitForFinished(120000);
+        if (!ended)
+            hk::test::endProcess(program);
+        const std::string out = program.readAll().toStdString();
+        EXPECT_TRUE(ended) << "the program asked something or hung: " << out;
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "killed by the signal itself";
+        EXPECT_EQ(program.exitCode(), 0) << out;
+
+        // Nothing half-written: no file left of a cut-off save, and the settings are
+        // either untouched (the start-up had not begun) or one whole line.
+        const QMap<QString, QByteArray> now = filesUnder(dir.path());
+        static const QRegularExpression cutOff(QStringLiteral("\\.[A-Za-z]{6}$"));
+        for (auto it = now.cbegin(); it != now.cend(); ++it) {
+            if (!fresh.contains(it.key())) {
+                EXPECT_FALSE(cutOff.match(it.key()).hasMatch()) << it.key().toStdString();
+            }
+        }
+        const QByteArray settings = now.value(QStringLiteral("AppData.dat"));
+        if (now.contains(QStringLiteral("AppData.dat"))) {
+            EXPECT_EQ(settings.count('#'), 258) << "one whole line of settings";
+            EXPECT_TRUE(settings.trimmed().endsWith('@'));
+        } else {
+            EXPECT_EQ(now, fresh) << "an end before the start-up wrote nothing";
+        }
+    }
+}
+
+// ---- an end while the memo tells of a file it could not read ------------------------------
+
+namespace {
+
+struct Ender {
+    QProcess& p;
+    ~Ender() { hk::test::endProcess(p); }
+};
+
+// The visible X windows whose title is exactly `title`.
+QStringList visibleWindows(const QString& xdotool, const QString& display, const QString& title)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    p.setProcessEnvironment(env);
+    p.start(xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                      QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')});
+    if (!p.waitForFinished(10000))
+        return {};
+    return QString::fromLatin1(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+bool xdotoolRun(const QString& xdotool, const QString& display, const QStringList& args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    p.setProcessEnvironment(env);
+    p.start(xdotool, args);
+    return p.waitForFinished(10000) && p.exitCode() == 0;
+}
+
+} // namespace
+
+TEST(RealProgram, AnEndWhileTheMemosBoxIsOpenLeavesItsFilesAsTheyWere)
+{
+    if (inTheServersUpdateWindow())
+        GTEST_SKIP() << "the program does not start at this hour";
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (xvfb.isEmpty() || openbox.isEmpty() || xdotool.isEmpty())
+        GTEST_SKIP() << "needs Xvfb, openbox and xdotool on the PATH (scripts/setup installs them)";
+    FixtureServer server;
+    ASSERT_TRUE(server.isRunning());
+    ASSERT_TRUE(server.setNotice(QString()));
+
+    // A display of its own, picked by the server, with a window manager.
+    QProcess xserver;
+    Ender endX{xserver};
+    xserver.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                         QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                         QStringLiteral("tcp")});
+    QString display;
+    if (xserver.waitForStarted(5000)) {
+        for (int waited = 0; !xserver.canReadLine() && xserver.state() == QProcess::Running && waited < 15000;
+             waited += 100)
+            xserver.waitForReadyRead(100);
+    }
+    if (xserver.canReadLine())
+        display = QLatin1Char(':') + QString::fromLatin1(xserver.readLine()).trimmed();
+    ASSERT_FALSE(display.isEmpty()) << "no virtual display could be started";
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment wmEnv = QProcessEnvironment::systemEnvironment();
+    wmEnv.insert(QStringLiteral("DISPLAY"), display);
+    wmEnv.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    wmEnv.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    QProcess wm;
+    Ender endWm{wm};
+    wm.setProcessEnvironment(wmEnv);
+    wm.setProcessChannelMode(QProcess::MergedChannels);
+    wm.start(openbox, {QStringLiteral("--sm-disable")});
+    ASSERT_TRUE(wm.waitForStarted(5000)) << "openbox did not start";
+
+    // The memo keeps its files (the default); its marks file holds bytes it cannot decode.
+    QTemporaryDir dir;
+    QTemporaryDir runtime;
+    ASSERT_TRUE(dir.isValid() && runtime.isValid());
+    copyTree(QStringLiteral(HK_ASSETS_DIR), dir.path());
+    const QByteArray damaged = QByteArray("1010010") + QByteArray("\xFF\xFD\x80\x31", 4).repeated(45) + "\r\n";
+    const QString marksPath = dir.filePath(QStringLiteral("Memo2Data.dat"));
+    {
+        QFile f(marksPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(damaged), damaged.size());
+    }
+    ASSERT_EQ(damaged.size(), 189);
+
+    QProcess program;
+    Ender endProgram{program};
+    QProcessEnvironment env = programEnvironment(runtime.path(), server.baseUrl());
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QStringLiteral(HK_PROGRAM), {QStringLiteral("--app-dir"), dir.path()});
+    ASSERT_TRUE(program.waitForStarted(10000));
+
+    // The main window (its title is the program's name) stands idle at the end of the
+    // start-up; its memo button's access key opens the memo, whose opening tells of
+    // the file in a box with the same title.
+    const QString title = QStringLiteral("Hoshikazu");
+    ASSERT_TRUE(waitFor([&] { return visibleWindows(xdotool, display, title).size() == 1
+                                     || program.state() != QProcess::Running; },
+                        90000))
+        << program.readAll().toStdString();
+    ASSERT_EQ(program.state(), QProcess::Running) << program.readAll().toStdString();
+    const QString mainWindow = visibleWindows(xdotool, display, title).value(0);
+    bool boxShown = false;
+    for (int tries = 0; tries < 5 && !boxShown; ++tries) {
+        xdotoolRun(xdotool, display, {QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow});
+        xdotoolRun(xdotool, display, {QStringLiteral("key"), QStringLiteral("alt+f")});
+        boxShown = waitFor([&] { return visibleWindows(xdotool, display, title).size() == 2; }, 5000);
+    }
+    ASSERT_TRUE(boxShown) << "the memo's box did not show: " << program.readAll().toStdString();
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+    const bool ended = program.waitForFinished(60000);
+    EXPECT_TRUE(ended) << "the program asked something or hung";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "killed by the signal itself";
+    EXPECT_EQ(program.exitCode(), 0);
+
+    QFile f(marksPath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), damaged) << "the box promised to leave the file alone";
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("MemoData.dat"))))
+        << "the memo had no text file and was given none";
+    // The settings, on the other hand, were saved as at every end.
+    QFile settings(dir.filePath(QStringLiteral("AppData.dat")));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_EQ(settings.readAll().count('#'), 258);
 }

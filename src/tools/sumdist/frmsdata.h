@@ -180,6 +180,8 @@ private:
     // opening does not take the new one for its own.
     quint64 opening_ = 0;
     bool stripMoved_ = false;
+    // The stored conditions stand in the controls (restoreSettings ran this opening).
+    bool settingsShown_ = false;
 };
 
 // Registers the sum distribution screen "frmSdata" in app.windows.

@@ -111,6 +111,7 @@ void frmSdata::Form_Load()
     bytMouseRight = 0;
     intChusenCount = 0;
     ++opening_;
+    settingsShown_ = false;
     doEvents(app_);
     if (st.bytSdataEnd == 1) {
         unload();
@@ -292,6 +293,7 @@ void frmSdata::restoreSettings()
         lbl[49]->setEnabled(false);
         UpDown6->setEnabled(false);
     }
+    settingsShown_ = true;
 }
 
 void frmSdata::Form_QueryUnload(bool& cancel, UnloadMode)
@@ -299,9 +301,9 @@ void frmSdata::Form_QueryUnload(bool& cancel, UnloadMode)
     (void)cancel;
     AppState& st = app_.st;
     st.bytSdataEnd = 1;
-    // An opening refused or cut short has not shown the stored conditions (all of
-    // them): they stay as stored.
-    if (loadFinished()) {
+    // An opening refused, cut short or closed for a count the grid cannot hold
+    // has not shown the stored conditions (all of them): they stay as stored.
+    if (loadFinished() && settingsShown_) {
         st.strSdataSosuIgai = Text2->text();
         st.strSdataShimo1Igai = Text3->text();
         st.strSdataFukumu = Text4->text();

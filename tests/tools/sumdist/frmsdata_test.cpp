@@ -249,6 +249,42 @@ TEST_F(SdataTest, ALoadWhileStillClosingEndsAtOnce)
     EXPECT_EQ(st.bytSdataOpen, 0);
 }
 
+// An opening that closed the screen again before it showed the stored conditions
+// leaves them as they were: the closing has nothing of the user's to hand over.
+TEST_F(SdataTest, AnOpeningThatEndsEarlyKeepsTheStoredConditions)
+{
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } cases[] = {
+        {"a load while still closing",
+         [this] {
+             env.sosu->setSums(someSums());
+             st.bytSdataEnd = 1;
+             showWindow(env.app, QStringLiteral("frmSdata"));
+         }},
+        {"a count too large for the grid", [this] { openWith(QStringList(256, QStringLiteral("130"))); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        st.strSdataSosuIgai = QStringLiteral("45,46");
+        st.strSdataShimo1Igai = QStringLiteral("3");
+        st.strSdataFukumu = QStringLiteral("07");
+        st.intSdataIkkatsu = 300;
+        st.bytSdataShimo1 = 4;
+        st.bytSdataKetasu = 3;
+        c.open();
+        EXPECT_FALSE(env.sd().isLoaded());
+        EXPECT_EQ(st.strSdataSosuIgai, QStringLiteral("45,46"));
+        EXPECT_EQ(st.strSdataShimo1Igai, QStringLiteral("3"));
+        EXPECT_EQ(st.strSdataFukumu, QStringLiteral("07"));
+        EXPECT_EQ(st.intSdataIkkatsu, 300);
+        EXPECT_EQ(st.bytSdataShimo1, 4);
+        EXPECT_EQ(st.bytSdataKetasu, 3);
+        st.bytSdataEnd = 0;
+    }
+}
+
 TEST_F(SdataTest, ACloseDuringBackToStartLeavesTheScreenClosed)
 {
     frmSdata& w = openWith(someSums());

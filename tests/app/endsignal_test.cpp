@@ -238,14 +238,25 @@ QStringList visibleWindows(const QString& xdotool, const QString& display, const
     return QString::fromLatin1(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-bool xdotoolRun(const QString& xdotool, const QString& display, const QStringList& args)
+QString xdotoolRun(const QString& xdotool, const QString& display, const QStringList& args)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display);
     p.setProcessEnvironment(env);
     p.start(xdotool, args);
-    return p.waitForFinished(10000) && p.exitCode() == 0;
+    if (!p.waitForFinished(10000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromLatin1(p.readAllStandardOutput());
+}
+
+// The window's height in pixels, 0 when it cannot be read.
+int windowHeight(const QString& xdotool, const QString& display, const QString& id)
+{
+    const QString shell = xdotoolRun(xdotool, display, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
+    static const QRegularExpression height(QStringLiteral("HEIGHT=(\\d+)"));
+    const QRegularExpressionMatch m = height.match(shell);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
 } // namespace
@@ -316,16 +327,22 @@ TEST(RealProgram, AnEndWhileTheMemosBoxIsOpenLeavesItsFilesAsTheyWere)
     program.start(QStringLiteral(HK_PROGRAM), {QStringLiteral("--app-dir"), dir.path()});
     ASSERT_TRUE(program.waitForStarted(10000));
 
-    // The main window (its title is the program's name) stands idle at the end of the
-    // start-up; its memo button's access key opens the memo, whose opening tells of
-    // the file in a box with the same title.
+    // The main window (its title is the program's name, as the wait dialog's and the
+    // boxes' are; it is the tall one) stands alone at the end of the start-up; its
+    // memo button's access key opens the memo, whose opening tells of the file in a
+    // box with the same title.
     const QString title = QStringLiteral("Hoshikazu");
-    ASSERT_TRUE(waitFor([&] { return visibleWindows(xdotool, display, title).size() == 1
-                                     || program.state() != QProcess::Running; },
-                        90000))
+    QString mainWindow;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const QStringList shown = visibleWindows(xdotool, display, title);
+            if (shown.size() == 1 && windowHeight(xdotool, display, shown.first()) > 500)
+                mainWindow = shown.first();
+            return !mainWindow.isEmpty() || program.state() != QProcess::Running;
+        },
+        90000))
         << program.readAll().toStdString();
     ASSERT_EQ(program.state(), QProcess::Running) << program.readAll().toStdString();
-    const QString mainWindow = visibleWindows(xdotool, display, title).value(0);
     bool boxShown = false;
     for (int tries = 0; tries < 5 && !boxShown; ++tries) {
         xdotoolRun(xdotool, display, {QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow});

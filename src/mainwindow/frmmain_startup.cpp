@@ -143,7 +143,7 @@ bool frmMain::startupSettings()
         return false;
     }
 
-    if (app_.svc.instance && app_.svc.instance->anotherInstanceRuns()) {
+    if (app_.svc.instance && app_.svc.instance->anotherInstanceRuns(st.strAppPath)) {
         QApplication::beep();
         // Shown whatever the state of the flags: nothing else tells the user why
         // the program did not come up.

@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -22,6 +23,9 @@
 
 #include <chrono>
 #include <cstring>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace hk {
@@ -271,7 +275,7 @@ bool QtDesktop::isAlwaysOnTop(QWidget* window)
 
 namespace {
 
-QString lockFolder()
+QString runtimeFolder()
 {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (!dir.isEmpty() && QFileInfo(dir).isDir())
@@ -280,44 +284,90 @@ QString lockFolder()
     return QDir(QDir::tempPath()).filePath(QStringLiteral("hoshikazu-%1").arg(getuid()));
 }
 
+enum class Take { Taken, Held, Failed };
+
+// Opens (making it if need be) and locks the file. Only a lock another holder has
+// counts as Held; anything else that goes wrong is Failed.
+Take takeLock(const QString& path, int* fd)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // Close-on-exec: a program started from this one (the calculator, the browser)
+    // must not hold the folder after this one ended.
+    int f = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Another user's lock file in a shared folder can still be locked read-only.
+    if (f < 0 && (errno == EACCES || errno == EROFS))
+        f = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (f < 0)
+        return Take::Failed;
+    int rc;
+    do
+        rc = ::flock(f, LOCK_EX | LOCK_NB);
+    while (rc != 0 && errno == EINTR);
+    if (rc == 0) {
+        *fd = f;
+        return Take::Taken;
+    }
+    const bool held = errno == EWOULDBLOCK;
+    ::close(f);
+    return held ? Take::Held : Take::Failed;
+}
+
 } // namespace
 
-LockFileInstance::LockFileInstance(const QString& lockPath)
+LockFileInstance::LockFileInstance(const QString& fallbackFolder)
+    : fallbackFolder_(fallbackFolder.isEmpty() ? runtimeFolder() : fallbackFolder)
 {
-    setLockPath(lockPath);
 }
 
-void LockFileInstance::setLockPath(const QString& lockPath)
+LockFileInstance::~LockFileInstance()
 {
-    if (lock_ && lock_->isLocked())
-        lock_.reset();
-    path_ = lockPath.isEmpty() ? QDir(lockFolder()).filePath(QStringLiteral("hoshikazu.lock"))
-                               : lockPath;
+    release();
 }
 
-QString LockFileInstance::pathFor(const QString& appDir)
+void LockFileInstance::release()
 {
-    const QByteArray key = QDir::cleanPath(QFileInfo(appDir).absoluteFilePath()).toUtf8();
+    // The file stays: removing it could let a start that opened it a moment ago
+    // lock a file no longer in the folder while a third start makes a new one.
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    path_.clear();
+    folder_.clear();
+}
+
+QString LockFileInstance::fallbackPathFor(const QString& appFolder) const
+{
+    const QFileInfo fi(appFolder);
+    QString key = fi.canonicalFilePath();
+    if (key.isEmpty())
+        key = QDir::cleanPath(fi.absoluteFilePath());
     const QString hash = QString::fromLatin1(
-        QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16));
-    return QDir(lockFolder()).filePath(QStringLiteral("hoshikazu-%1.lock").arg(hash));
+        QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+    return QDir(fallbackFolder_).filePath(QStringLiteral("hoshikazu-%1.lock").arg(hash));
 }
 
-bool LockFileInstance::anotherInstanceRuns()
+bool LockFileInstance::anotherInstanceRuns(const QString& appFolder)
 {
-    if (lock_ && lock_->isLocked())
+    if (fd_ >= 0 && folder_ == appFolder)
         return false;
-    QDir().mkpath(QFileInfo(path_).absolutePath());
-    lock_ = std::make_unique<QLockFile>(path_);
-    // A lock left by a crashed run names a dead process and is taken over.
-    lock_->setStaleLockTime(0);
-    if (lock_->tryLock(0))
-        return false;
-    const bool held = lock_->error() == QLockFile::LockFailedError;
-    lock_.reset();
-    // A lock that cannot even be created (unwritable folder) must not keep the
-    // program from starting.
-    return held;
+    release();
+    const QString inFolder = QDir(appFolder).filePath(QLatin1String(kFileName));
+    QString path = inFolder;
+    Take t = takeLock(path, &fd_);
+    if (t == Take::Failed) {
+        // A folder that cannot hold the lock (read-only, or a file system without
+        // locks) is also one the program cannot save into; the copies that share
+        // this fallback folder still see each other.
+        path = fallbackPathFor(appFolder);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        t = takeLock(path, &fd_);
+    }
+    if (t == Take::Taken) {
+        folder_ = appFolder;
+        path_ = path;
+    }
+    // A lock that cannot be had anywhere must not keep the program from starting.
+    return t == Take::Held;
 }
 
 // ---- the whole set -------------------------------------------------------------

@@ -5,7 +5,6 @@
 #include "platform/services.h"
 
 #include <QHash>
-#include <QLockFile>
 #include <QPointer>
 #include <QStringList>
 
@@ -87,23 +86,36 @@ private:
     QStringList calculators_;
 };
 
-// Holds a lock file for as long as it lives, once anotherInstanceRuns() took it.
+// One program per application folder: an advisory lock (flock) on a hidden file
+// in the folder itself, held for as long as this object lives. Every path to the
+// folder (relative, through symbolic links, from another runtime folder or
+// user) meets the same file, and the kernel lets go of the lock however the
+// process ends, so a crash leaves nothing that keeps the next start out.
 class LockFileInstance : public IInstanceLock {
 public:
-    // Empty path: "hoshikazu.lock" in the user's runtime (or temporary) folder.
-    explicit LockFileInstance(const QString& lockPath = QString());
-    bool anotherInstanceRuns() override;
+    static constexpr const char* kFileName = ".hoshikazu.lock";
+
+    // fallbackFolder: where the lock goes when the application folder cannot hold
+    // it (read-only, or no lock there); empty: the user's runtime (or temporary)
+    // folder.
+    explicit LockFileInstance(const QString& fallbackFolder = QString());
+    ~LockFileInstance() override;
+    LockFileInstance(const LockFileInstance&) = delete;
+    LockFileInstance& operator=(const LockFileInstance&) = delete;
+
+    bool anotherInstanceRuns(const QString& appFolder) override;
+    // The file whose lock this run holds (empty while it holds none).
     QString lockPath() const { return path_; }
-    // Before the first anotherInstanceRuns(): use another lock file (for example
-    // pathFor(appDir), so that copies of the program in different folders, as a
-    // test run starts them, do not see each other).
-    void setLockPath(const QString& lockPath);
-    // A lock file in the user's runtime (or temporary) folder named after appDir.
-    static QString pathFor(const QString& appDir);
+    // The lock file of appFolder in the fallback folder, named after the folder's
+    // canonical path.
+    QString fallbackPathFor(const QString& appFolder) const;
 
 private:
+    void release();
+    QString fallbackFolder_;
+    QString folder_;
     QString path_;
-    std::unique_ptr<QLockFile> lock_;
+    int fd_ = -1;
 };
 
 // Sounds by alias. Where the machine has no audio output the aliases are kept

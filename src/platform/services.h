@@ -96,8 +96,10 @@ public:
 class IInstanceLock {
 public:
     virtual ~IInstanceLock() = default;
-    // True when another instance of the program already runs.
-    virtual bool anotherInstanceRuns() = 0;
+    // True when another instance of the program already runs on this application
+    // folder (however its path was spelt); otherwise this run holds the folder
+    // until it ends.
+    virtual bool anotherInstanceRuns(const QString& appFolder) = 0;
 };
 
 // ---- sounds by alias (the MCI command set the program uses) --------------

@@ -132,6 +132,9 @@ TEST_F(StartupTest, SecondInstanceIsRefusedWithItsMessage)
     EXPECT_FALSE(run.main->isLoaded());
     EXPECT_EQ(run.app.st.bytEndErr, 1);
     EXPECT_EQ(run.app.st.bytMainReady, 0);
+    // The question is about this application folder, not about the machine.
+    EXPECT_EQ(run.fx.instance.folder(), run.app.st.strAppPath);
+    EXPECT_EQ(QDir(run.fx.instance.folder()), QDir(dir.path()));
 }
 
 TEST_F(StartupTest, TemporaryFilesOfCutOffSavesGoAtTheNextStartOnly)

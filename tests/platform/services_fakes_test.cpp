@@ -125,10 +125,11 @@ TEST(FakePumpAndInstance, CountAndHook)
     EXPECT_EQ(fx.pump.calls(), 2);
     EXPECT_EQ(hooked, 2);
 
-    EXPECT_FALSE(s.instance->anotherInstanceRuns());
+    EXPECT_FALSE(s.instance->anotherInstanceRuns(QStringLiteral("/a/")));
     fx.instance.anotherRuns = true;
-    EXPECT_TRUE(s.instance->anotherInstanceRuns());
+    EXPECT_TRUE(s.instance->anotherInstanceRuns(QStringLiteral("/b/")));
     EXPECT_EQ(fx.instance.calls(), 2);
+    EXPECT_EQ(fx.instance.folder(), QStringLiteral("/b/"));
 }
 
 TEST(FakeDesktop, RecordsWhatTheProgramAskedOfTheDesktop)

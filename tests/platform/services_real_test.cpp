@@ -1,12 +1,16 @@
 #include "platform/realservices.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -147,60 +151,153 @@ TEST(RealRandom, UniformInUnitIntervalAndReseedable)
     EXPECT_NE(QList<double>({a.rnd(), a.rnd()}), QList<double>({b.rnd(), b.rnd()}));
 }
 
-TEST(RealInstanceLock, SecondInstanceSeesTheFirst)
+TEST(RealInstanceLock, SecondInstanceOnTheFolderSeesTheFirstWhateverItsRuntimeFolder)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("app.lock");
+    QTemporaryDir app, runtimeA, runtimeB;
     {
-        LockFileInstance first(path);
-        EXPECT_FALSE(first.anotherInstanceRuns());
-        EXPECT_FALSE(first.anotherInstanceRuns()); // asking again keeps the lock
-        LockFileInstance second(path);
-        EXPECT_TRUE(second.anotherInstanceRuns());
+        LockFileInstance first(runtimeA.path());
+        EXPECT_FALSE(first.anotherInstanceRuns(app.path()));
+        EXPECT_FALSE(first.anotherInstanceRuns(app.path())); // asking again keeps the lock
+        // The lock lives in the folder itself, hidden from the folder's listings.
+        EXPECT_EQ(first.lockPath(), app.filePath(QStringLiteral(".hoshikazu.lock")));
+        LockFileInstance sameRuntime(runtimeA.path());
+        EXPECT_TRUE(sameRuntime.anotherInstanceRuns(app.path()));
+        LockFileInstance otherRuntime(runtimeB.path());
+        EXPECT_TRUE(otherRuntime.anotherInstanceRuns(app.path()));
+        EXPECT_TRUE(otherRuntime.lockPath().isEmpty()) << "a refused start holds nothing";
     }
     // The first one ended: the next start is alone again.
-    LockFileInstance third(path);
-    EXPECT_FALSE(third.anotherInstanceRuns());
+    LockFileInstance third(runtimeB.path());
+    EXPECT_FALSE(third.anotherInstanceRuns(app.path()));
 }
 
-TEST(RealInstanceLock, LockOfADeadProcessIsTakenOver)
+TEST(RealInstanceLock, CopiesOnDifferentFoldersRunSideBySide)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("app.lock");
-    QFile f(path);
+    QTemporaryDir a, b, runtime;
+    LockFileInstance first(runtime.path()), other(runtime.path());
+    EXPECT_FALSE(first.anotherInstanceRuns(a.path()));
+    EXPECT_FALSE(other.anotherInstanceRuns(b.path()));
+    // A folder inside another is a folder of its own.
+    ASSERT_TRUE(QDir(a.path()).mkdir(QStringLiteral("inner")));
+    LockFileInstance inner(runtime.path());
+    EXPECT_FALSE(inner.anotherInstanceRuns(a.filePath(QStringLiteral("inner"))));
+}
+
+namespace {
+
+// The ways one folder can be named: the start-up gets whatever the user typed.
+QStringList spellingsOf(const QTemporaryDir& base, const QString& folder)
+{
+    QFile::link(folder, base.filePath(QStringLiteral("link")));
+    QFile::link(base.filePath(QStringLiteral("link")), base.filePath(QStringLiteral("link-to-link")));
+    QDir(base.path()).mkdir(QStringLiteral("side"));
+    return {
+        folder,
+        folder + QStringLiteral("/"),
+        folder + QStringLiteral("/./"),
+        base.filePath(QStringLiteral("side/../app")),
+        base.filePath(QStringLiteral("link")),
+        base.filePath(QStringLiteral("link-to-link/")),
+        QStringLiteral("app"),             // relative to the working folder
+        QStringLiteral("./link/../app/."), // and through a link on the way
+    };
+}
+
+// Runs the test's body with the working folder set, and sets it back.
+struct WorkingFolder {
+    explicit WorkingFolder(const QString& path) : old(QDir::currentPath()) { QDir::setCurrent(path); }
+    ~WorkingFolder() { QDir::setCurrent(old); }
+    QString old;
+};
+
+} // namespace
+
+TEST(RealInstanceLock, EveryNameOfTheFolderMeetsTheSameLock)
+{
+    QTemporaryDir base, runtimeA, runtimeB;
+    const QString folder = base.filePath(QStringLiteral("app"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QStringList names = spellingsOf(base, folder);
+    WorkingFolder cwd(base.path());
+    for (const QString& first : names) {
+        LockFileInstance holder(runtimeA.path());
+        ASSERT_FALSE(holder.anotherInstanceRuns(first)) << first.toStdString();
+        for (const QString& second : names) {
+            LockFileInstance late(runtimeB.path());
+            EXPECT_TRUE(late.anotherInstanceRuns(second))
+                << first.toStdString() << " then " << second.toStdString();
+        }
+    }
+}
+
+TEST(RealInstanceLock, AFolderThatCannotHoldTheLockIsLockedInTheRuntimeFolderUnderItsOwnName)
+{
+    QTemporaryDir base, runtime, app2;
+    const QString folder = base.filePath(QStringLiteral("app"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QStringList names = spellingsOf(base, folder);
+    // The lock's name is taken by a folder: no file of that name can be opened there
+    // (a read-only folder, which the superuser still writes, fails the same way).
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral(".hoshikazu.lock")));
+    ASSERT_TRUE(QDir(app2.path()).mkdir(QStringLiteral(".hoshikazu.lock")));
+    WorkingFolder cwd(base.path());
+    for (const QString& first : names) {
+        LockFileInstance holder(runtime.path());
+        ASSERT_FALSE(holder.anotherInstanceRuns(first)) << first.toStdString();
+        EXPECT_TRUE(holder.lockPath().startsWith(runtime.path() + QLatin1Char('/'))) << holder.lockPath().toStdString();
+        for (const QString& second : names) {
+            LockFileInstance late(runtime.path());
+            EXPECT_TRUE(late.anotherInstanceRuns(second))
+                << first.toStdString() << " then " << second.toStdString();
+        }
+        // Another such folder has a lock of its own.
+        LockFileInstance other(runtime.path());
+        EXPECT_FALSE(other.anotherInstanceRuns(app2.path()));
+    }
+}
+
+TEST(RealInstanceLock, WhatAnEndedRunLeftDoesNotKeepTheNextOut)
+{
+    QTemporaryDir app, runtime;
+    // The file stays after a run, and an older version wrote its pid into it.
+    QFile f(app.filePath(QStringLiteral(".hoshikazu.lock")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    // The lock file format: pid, application name, host name. No process has
-    // the highest pid the kernel can give.
-    f.write("4194304\nhoshikazu\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    f.write(QByteArray::number(QCoreApplication::applicationPid()) + "\nhoshikazu\n" +
+            QSysInfo::machineHostName().toUtf8() + "\n");
     f.close();
-    LockFileInstance inst(path);
-    EXPECT_FALSE(inst.anotherInstanceRuns());
+    LockFileInstance inst(runtime.path());
+    EXPECT_FALSE(inst.anotherInstanceRuns(app.path()));
 }
 
-TEST(RealInstanceLock, CopiesInDifferentFoldersDoNotSeeEachOther)
+TEST(RealInstanceLock, AProgramStartedFromThisOneDoesNotHoldTheFolderAfterIt)
 {
-    QTemporaryDir a, b;
-    EXPECT_EQ(LockFileInstance::pathFor(a.path()), LockFileInstance::pathFor(a.path() + "/"));
-    EXPECT_NE(LockFileInstance::pathFor(a.path()), LockFileInstance::pathFor(b.path()));
-    LockFileInstance first, second, other;
-    first.setLockPath(LockFileInstance::pathFor(a.path()));
-    second.setLockPath(LockFileInstance::pathFor(a.path()));
-    other.setLockPath(LockFileInstance::pathFor(b.path()));
-    EXPECT_FALSE(first.anotherInstanceRuns());
-    EXPECT_FALSE(other.anotherInstanceRuns());
-    EXPECT_TRUE(second.anotherInstanceRuns());
+    QTemporaryDir app, runtime;
+    QProcess child;
+    {
+        LockFileInstance first(runtime.path());
+        ASSERT_FALSE(first.anotherInstanceRuns(app.path()));
+        // The calculator or the browser, started while the program runs, outlives it.
+        child.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+        ASSERT_TRUE(child.waitForStarted(10000));
+    }
+    LockFileInstance next(runtime.path());
+    EXPECT_FALSE(next.anotherInstanceRuns(app.path()));
+    child.kill();
+    child.waitForFinished();
 }
 
-TEST(RealInstanceLock, UnwritableLockPlaceDoesNotBlockTheStart)
+TEST(RealInstanceLock, NoPlaceForALockDoesNotBlockTheStart)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("plain-file");
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    // The lock would need a folder where a file stands.
-    LockFileInstance inst(file + "/sub/app.lock");
-    EXPECT_FALSE(inst.anotherInstanceRuns());
+    // Neither the application folder nor the runtime folder can be made where a
+    // file stands.
+    LockFileInstance inst(file + "/runtime");
+    EXPECT_FALSE(inst.anotherInstanceRuns(file + "/app"));
+    EXPECT_TRUE(inst.lockPath().isEmpty());
 }
 
 TEST(RealDesktop, AlwaysOnTopIsKeptOnTheWindow)

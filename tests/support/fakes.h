@@ -181,12 +181,20 @@ private:
 // ---- single instance -----------------------------------------------------
 class FakeInstanceLock : public IInstanceLock {
 public:
-    bool anotherInstanceRuns() override { ++calls_; return anotherRuns; }
+    bool anotherInstanceRuns(const QString& appFolder) override
+    {
+        ++calls_;
+        folder_ = appFolder;
+        return anotherRuns;
+    }
     bool anotherRuns = false;
     int calls() const { return calls_; }
+    // The application folder of the last question.
+    QString folder() const { return folder_; }
 
 private:
     int calls_ = 0;
+    QString folder_;
 };
 
 // ---- sounds --------------------------------------------------------------

@@ -1,0 +1,334 @@
+// The real program, started twice: one program per application folder, however
+// the folder is named and whatever runtime folder each copy gets, while copies on
+// different folders run side by side.
+//
+// The copies run on a virtual display of the test's own, where the test sees which
+// windows each one shows: the refusal is a message box and nothing else.
+
+#include "support/fixtureserver.h"
+#include "support/virtualdisplay.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#if HK_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
+
+using hk::test::FixtureServer;
+using hk::test::VirtualDisplay;
+using hk::test::copyTree;
+using hk::test::endProcess;
+
+namespace {
+
+// The program refuses to start on Tuesdays and Fridays from 12:58 to 13:05 in Japan.
+bool inTheServersUpdateWindow()
+{
+    const QDateTime jp = QDateTime::currentDateTime().toTimeZone(QTimeZone("Asia/Tokyo"));
+    const int day = jp.date().dayOfWeek();
+    const QTime t = jp.time();
+    return (day == 2 || day == 5) && t >= QTime(12, 55) && t <= QTime(13, 6);
+}
+
+// What a folder holds, file by file: size, time and a digest of the bytes.
+QMap<QString, QByteArray> contentsOf(const QString& folder)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo fi(path);
+        QByteArray what = QByteArray::number(fi.size()) + ' ' +
+                          QByteArray::number(fi.lastModified().toMSecsSinceEpoch());
+        QFile f(path);
+        if (fi.isFile() && f.open(QIODevice::ReadOnly))
+            what += ' ' + QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex();
+        out.insert(QDir(folder).relativeFilePath(path), what);
+    }
+    return out;
+}
+
+#if HK_HAVE_XCB
+
+// The top-level windows on the display, as the X server has them.
+struct XWindow {
+    xcb_window_t id = 0;
+    qint64 pid = 0;
+    QString title;
+    bool dialog = false;
+};
+
+class XView {
+public:
+    explicit XView(const QString& display)
+    {
+        c_ = xcb_connect(display.toLatin1().constData(), nullptr);
+        if (xcb_connection_has_error(c_))
+            return;
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        pid_ = atom("_NET_WM_PID");
+        name_ = atom("_NET_WM_NAME");
+        utf8_ = atom("UTF8_STRING");
+        type_ = atom("_NET_WM_WINDOW_TYPE");
+        typeDialog_ = atom("_NET_WM_WINDOW_TYPE_DIALOG");
+        protocols_ = atom("WM_PROTOCOLS");
+        delete_ = atom("WM_DELETE_WINDOW");
+    }
+    ~XView()
+    {
+        if (c_)
+            xcb_disconnect(c_);
+    }
+    XView(const XView&) = delete;
+    XView& operator=(const XView&) = delete;
+
+    bool ok() const { return c_ && !xcb_connection_has_error(c_); }
+
+    // The shown top-level windows of one process (no window manager: they are the
+    // root window's children).
+    QList<XWindow> shownWindowsOf(qint64 pid)
+    {
+        QList<XWindow> out;
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr);
+        if (!tree)
+            return out;
+        const xcb_window_t* kids = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+            XWindow w;
+            w.id = kids[i];
+            xcb_get_window_attributes_reply_t* a =
+                xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w.id), nullptr);
+            const bool shown = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+            free(a);
+            if (!shown)
+                continue;
+            const QByteArray p = property(w.id, pid_, XCB_ATOM_CARDINAL);
+            if (p.size() < 4)
+                continue;
+            w.pid = *reinterpret_cast<const quint32*>(p.constData());
+            if (w.pid != pid)
+                continue;
+            w.title = QString::fromUtf8(property(w.id, name_, utf8_));
+            const QByteArray types = property(w.id, type_, XCB_ATOM_ATOM);
+            for (qsizetype k = 0; k + 4 <= types.size(); k += 4)
+                if (*reinterpret_cast<const quint32*>(types.constData() + k) == typeDialog_)
+                    w.dialog = true;
+            out.append(w);
+        }
+        free(tree);
+        return out;
+    }
+
+    // What the close box in the window's frame sends.
+    void askToClose(xcb_window_t w)
+    {
+        xcb_client_message_event_t ev = {};
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = w;
+        ev.type = protocols_;
+        ev.data.data32[0] = delete_;
+        ev.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(c_, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
+        xcb_flush(c_);
+    }
+
+private:
+    xcb_atom_t atom(const char* name)
+    {
+        xcb_intern_atom_reply_t* r =
+            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(strlen(name)), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(r);
+        return a;
+    }
+    QByteArray property(xcb_window_t w, xcb_atom_t prop, xcb_atom_t type)
+    {
+        xcb_get_property_reply_t* r =
+            xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, prop, type, 0, 1024), nullptr);
+        QByteArray out;
+        if (r)
+            out = QByteArray(static_cast<const char*>(xcb_get_property_value(r)),
+                             xcb_get_property_value_length(r));
+        free(r);
+        return out;
+    }
+
+    xcb_connection_t* c_ = nullptr;
+    xcb_window_t root_ = 0;
+    xcb_atom_t pid_ = 0, name_ = 0, utf8_ = 0, type_ = 0, typeDialog_ = 0, protocols_ = 0, delete_ = 0;
+};
+
+// One copy of the program on the virtual display.
+class Copy {
+public:
+    Copy(const QString& display, const QString& serverUrl, const QString& runtime, const QString& workingFolder,
+         const QString& appDir)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        env.insert(QStringLiteral("HOSHIKAZU_SERVER"), serverUrl);
+        env.insert(QStringLiteral("HOSHIKAZU_NO_SOUND"), QStringLiteral("1"));
+        env.insert(QStringLiteral("TZ"), QStringLiteral("Asia/Tokyo"));
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.setWorkingDirectory(workingFolder);
+        p.start(QStringLiteral(HK_PROGRAM), {QStringLiteral("--app-dir"), appDir});
+        p.waitForStarted(10000);
+    }
+    ~Copy() { endProcess(p); }
+    qint64 pid() const { return p.processId(); }
+    std::string output() { return p.readAll().toStdString(); }
+
+    QProcess p;
+};
+
+// Waits (polling, as a user looks) until the copy shows a window that `wanted`
+// accepts, or ends, or the time is up; returns what it shows then.
+QList<XWindow> waitForWindow(XView& x, Copy& copy, const std::function<bool(const XWindow&)>& wanted)
+{
+    QElapsedTimer t;
+    t.start();
+    QList<XWindow> shown;
+    while (t.elapsed() < 90000) {
+        shown = x.shownWindowsOf(copy.pid());
+        for (const XWindow& w : shown)
+            if (wanted(w))
+                return shown;
+        if (copy.p.state() != QProcess::Running)
+            break;
+        copy.p.waitForFinished(50);
+    }
+    return shown;
+}
+
+// The start-up is over: its last step shows the server's notice (the wait dialog
+// and the main window share the box's title).
+bool isUp(const XWindow& w)
+{
+    return w.title == QStringLiteral("Hoshikazu  お知らせ");
+}
+
+bool isRefusal(const XWindow& w)
+{
+    return w.title == QLatin1String("Hoshikazu") && w.dialog;
+}
+
+std::string describe(const QList<XWindow>& windows)
+{
+    std::string out;
+    for (const XWindow& w : windows)
+        out += "[" + w.title.toStdString() + (w.dialog ? ", dialog] " : "] ");
+    return out.empty() ? std::string("no window") : out;
+}
+
+// The copy ends as asked by a signal, as its own exit does.
+void endBySignal(Copy& copy)
+{
+    ASSERT_EQ(::kill(static_cast<pid_t>(copy.pid()), SIGTERM), 0);
+    const bool ended = copy.p.waitForFinished(60000);
+    EXPECT_TRUE(ended) << "it asked something or hung";
+    EXPECT_EQ(copy.p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(copy.p.exitCode(), 0);
+}
+
+#endif // HK_HAVE_XCB
+
+} // namespace
+
+TEST(RealProgram, OneCopyPerApplicationFolderHoweverTheFolderIsNamed)
+{
+#if !HK_HAVE_XCB
+    GTEST_SKIP() << "built without the X client library (libxcb)";
+#else
+    if (inTheServersUpdateWindow())
+        GTEST_SKIP() << "the program does not start at this hour";
+    if (!VirtualDisplay::available())
+        GTEST_SKIP() << "needs Xvfb on the PATH (scripts/setup installs it)";
+    VirtualDisplay display;
+    ASSERT_TRUE(display.isRunning()) << "no virtual display could be started";
+    XView x(display.name());
+    ASSERT_TRUE(x.ok());
+    FixtureServer server;
+    ASSERT_TRUE(server.isRunning());
+    ASSERT_TRUE(server.setNotice(QStringLiteral("single-instance test")));
+
+    QTemporaryDir base, runtimeA, runtimeB;
+    ASSERT_TRUE(base.isValid() && runtimeA.isValid() && runtimeB.isValid());
+    const QString app = base.filePath(QStringLiteral("app"));
+    const QString other = base.filePath(QStringLiteral("other"));
+    copyTree(QStringLiteral(HK_ASSETS_DIR), app);
+    copyTree(QStringLiteral(HK_ASSETS_DIR), other);
+    ASSERT_TRUE(QFile::link(app, base.filePath(QStringLiteral("link"))));
+
+    auto first = std::make_unique<Copy>(display.name(), server.baseUrl(), runtimeA.path(), base.path(), app);
+    const QList<XWindow> firstShows = waitForWindow(x, *first, isUp);
+    ASSERT_TRUE(std::any_of(firstShows.begin(), firstShows.end(), isUp))
+        << describe(firstShows) << "\n" << first->output();
+    const QMap<QString, QByteArray> before = contentsOf(app);
+
+    // The same folder from another runtime folder, named through a link and
+    // relative to the working folder: the beep and the message, nothing more.
+    const struct {
+        const char* how;
+        QString appDir;
+    } sameFolder[] = {{"through a link", base.filePath(QStringLiteral("link/"))},
+                      {"relative", QStringLiteral("./app")}};
+    for (const auto& c : sameFolder) {
+        SCOPED_TRACE(c.how);
+        Copy second(display.name(), server.baseUrl(), runtimeB.path(), base.path(), c.appDir);
+        // The box is the first window it shows, and the only one.
+        const QList<XWindow> shown = waitForWindow(x, second, [](const XWindow&) { return true; });
+        ASSERT_EQ(shown.size(), 1) << describe(shown) << "\n" << second.output();
+        ASSERT_TRUE(isRefusal(shown.first())) << describe(shown);
+        x.askToClose(shown.first().id);
+        EXPECT_TRUE(second.p.waitForFinished(60000)) << "the refused copy did not end";
+        EXPECT_EQ(second.p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.p.exitCode(), 0);
+        EXPECT_EQ(contentsOf(app), before) << "the refused copy wrote into the folder";
+    }
+    EXPECT_EQ(first->p.state(), QProcess::Running);
+
+    // Another folder beside it, from the same runtime folder, runs.
+    {
+        Copy beside(display.name(), server.baseUrl(), runtimeA.path(), base.path(), other);
+        const QList<XWindow> shown = waitForWindow(x, beside, isUp);
+        ASSERT_TRUE(std::any_of(shown.begin(), shown.end(), isUp)) << describe(shown) << "\n"
+                                                                          << beside.output();
+        endBySignal(beside);
+        EXPECT_TRUE(QFileInfo::exists(QDir(other).filePath(QStringLiteral("AppData.dat"))));
+    }
+
+    // A copy killed outright leaves nothing that keeps the next one out.
+    ASSERT_EQ(::kill(static_cast<pid_t>(first->pid()), SIGKILL), 0);
+    first->p.waitForFinished(60000);
+    first.reset();
+    Copy next(display.name(), server.baseUrl(), runtimeB.path(), base.path(), app);
+    const QList<XWindow> shown = waitForWindow(x, next, isUp);
+    ASSERT_TRUE(std::any_of(shown.begin(), shown.end(), isUp)) << describe(shown) << "\n" << next.output();
+    endBySignal(next);
+#endif
+}

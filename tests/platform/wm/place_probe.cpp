@@ -429,9 +429,10 @@ public:
     }
 };
 
+// On the screen in the window manager's frame, not minimised.
 bool shownNormal(QWidget& w)
 {
-    return viewable(w) && !(w.windowState() & Qt::WindowMinimized);
+    return viewable(w) && onScreen(w).framed() && !(w.windowState() & Qt::WindowMinimized);
 }
 
 void answerTheBox(QWidget* box)

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QSet>
 #include <QStyleHints>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QWindow>
 
@@ -183,6 +184,97 @@ void pairPressesWithinOneWindow()
     qApp->installEventFilter(new PressPairing(qApp));
 }
 
+// ---- a way back to the program ------------------------------------------------------------
+
+// A minimised window comes back only through what the desktop lists (a taskbar, the
+// window manager's list of windows), and the desktop lists a plain window of its
+// own, not one that belongs to another: an owned window is iconified and restored
+// with its owner, and an owner the program has hidden (the wizard hides the main
+// window) is listed nowhere. So the program is never left with every window
+// minimised or hidden unless one of the minimised windows is listed: otherwise the
+// minimised windows are restored at once. A modal box is answered before anything
+// else can be done, so it never stays minimised: the program would wait unseen.
+
+bool isMinimised(const QWidget* w)
+{
+    return w->windowState() & Qt::WindowMinimized;
+}
+
+// A window of the program the user can meet: not a menu, tooltip or the like.
+bool isUsersWindow(const QWidget* w)
+{
+    if (!w->isWindow() || !w->isVisible())
+        return false;
+    switch (w->windowType()) {
+    case Qt::Window:
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Drawer:
+    case Qt::Tool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool listedByTheDesktop(const QWidget* w)
+{
+    if (w->windowType() != Qt::Window)
+        return false;
+    const QWindow* native = w->windowHandle();
+    return !(native && native->transientParent());
+}
+
+void restoreFromMinimised(QWidget* w)
+{
+    w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+}
+
+void giveAWayBack()
+{
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && isUsersWindow(modal) && isMinimised(modal))
+        restoreFromMinimised(modal);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QWidget* w : windows)
+        if (isUsersWindow(w) && (!isMinimised(w) || listedByTheDesktop(w)))
+            return;
+    for (QWidget* w : windows)
+        if (isUsersWindow(w) && isMinimised(w))
+            restoreFromMinimised(w);
+}
+
+// Looks once the window system has said all it had to say: a window manager
+// iconifies an owner and its owned windows one after the other.
+class WayBack : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if ((e->type() == QEvent::WindowStateChange || e->type() == QEvent::Hide) && o->isWidgetType() &&
+            static_cast<QWidget*>(o)->isWindow() && !pending_) {
+            pending_ = true;
+            QTimer::singleShot(0, this, [this] {
+                pending_ = false;
+                giveAWayBack();
+            });
+        }
+        return false;
+    }
+
+private:
+    bool pending_ = false;
+};
+
+void keepAWayBack()
+{
+    static bool installed = false;
+    if (installed || !qApp)
+        return;
+    installed = true;
+    qApp->installEventFilter(new WayBack(qApp));
+}
+
 } // namespace
 
 // ---- Form -------------------------------------------------------------------------------
@@ -196,6 +288,7 @@ Form::Form(const QString& name, QWidget* parent) : QWidget(parent, Qt::Window)
     setMouseTracking(true);
     applyBackColor();
     pairPressesWithinOneWindow();
+    keepAWayBack();
 }
 
 Form::~Form()

@@ -54,6 +54,9 @@ MsgAnswer QtMessageBox::show(const QString& text, MsgIcon icon, MsgButtons butto
                              const QString& title)
 {
     QMessageBox box;
+    // A box is answered or closed, nothing else: no minimise or maximise box, nor
+    // those entries in the window manager's menu where it honours the request.
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     ownDialog(box);
     box.setWindowTitle(title.isEmpty() ? QCoreApplication::applicationName() : title);
     box.setText(text);

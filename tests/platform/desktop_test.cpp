@@ -30,6 +30,7 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Points in a failure read as points.
 inline void PrintTo(const QPoint& p, std::ostream* os) { *os << "(" << p.x() << "," << p.y() << ")"; }
@@ -242,6 +243,111 @@ TEST(WindowOwner, BoxesAndDialogsBelongToTheWindowThatAsked)
             EXPECT_EQ(seen, c.owner ? handleOf(&(d.*c.owner)) : nullptr);
             EXPECT_FALSE(childWidget) << "a child widget would be greyed with its window";
         }
+    }
+}
+
+// ---- minimised windows ----------------------------------------------------------------------
+
+namespace {
+
+bool minimised(const QWidget& w) { return w.windowState() & Qt::WindowMinimized; }
+
+// What the program does after a window changed its state runs from the event loop.
+void letTheProgramLook()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+} // namespace
+
+// The desktop lists a plain window of the program (a taskbar entry), not one that
+// belongs to another, and an owner the program hid is listed nowhere: the user
+// could never bring such a window back once it is minimised.
+TEST(WindowState, AMinimisedWindowComesBackWhenNothingOfTheProgramWouldStayReachable)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Desk&)> before;
+        std::vector<frmPlain Desk::*> minimise; // in this order, as window managers do
+        std::function<void(Desk&)> after;       // then, with the windows minimised
+        bool comesBack;
+    };
+    auto wizard = [](Desk& d) {
+        d.main.showForm();
+        d.data.showForm();
+        d.main.hideForm();
+    };
+    auto none = [](Desk&) {};
+    const Case cases[] = {
+        {"a wizard screen, the main window hidden", wizard, {&Desk::data}, none, true},
+        {"a tool window and the screen that follows it into the minimised state, the main window hidden",
+         [&](Desk& d) { wizard(d); d.tool.showForm(); }, {&Desk::tool, &Desk::data}, none, true},
+        {"one of two screens while the other stays shown",
+         [&](Desk& d) { wizard(d); d.sum.showForm(); }, {&Desk::sum}, none, false},
+        {"one of two screens, the other hidden afterwards",
+         [&](Desk& d) { wizard(d); d.sum.showForm(); }, {&Desk::sum}, [](Desk& d) { d.data.hideForm(); },
+         true},
+        {"the main window alone: the desktop lists it", [](Desk& d) { d.main.showForm(); }, {&Desk::main}, none,
+         false},
+        {"a tool window with the main window that owns it",
+         [](Desk& d) { d.main.showForm(); d.tool.showForm(); }, {&Desk::main, &Desk::tool}, none, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Desk d;
+        c.before(d);
+        for (frmPlain Desk::*w : c.minimise) {
+            (d.*w).setFormWindowState(FormWindowState::Minimized);
+            letTheProgramLook();
+        }
+        c.after(d);
+        letTheProgramLook();
+        for (frmPlain Desk::*w : c.minimise) {
+            SCOPED_TRACE((d.*w).name().toStdString());
+            EXPECT_TRUE((d.*w).isVisible());
+            EXPECT_EQ((d.*w).formWindowState(), c.comesBack ? FormWindowState::Normal : FormWindowState::Minimized);
+        }
+    }
+}
+
+// A box is answered before anything else can be done: minimised (alone, or with the
+// window it belongs to), it comes straight back, even where the main window could
+// be restored from the desktop, whose windows the box blocks.
+TEST(WindowState, AMessageBoxNeverWaitsMinimised)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Desk&)> before;
+        frmPlain Desk::*alsoMinimised; // with the box; null: none
+    };
+    const Case cases[] = {
+        {"over the main window", [](Desk& d) { d.main.showForm(); }, nullptr},
+        {"over the main window, minimised with it", [](Desk& d) { d.main.showForm(); }, &Desk::main},
+        {"over a wizard screen, the main window hidden, minimised with it",
+         [](Desk& d) { d.main.showForm(); d.data.showForm(); d.main.hideForm(); }, &Desk::data},
+    };
+    QtMessageBox msg;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Desk d;
+        c.before(d);
+        bool cameBack = false;
+        Qt::WindowFlags flags;
+        whenModalShows([&](QWidget* box) {
+            flags = box->windowFlags();
+            box->setWindowState(Qt::WindowMinimized);
+            if (c.alsoMinimised)
+                (d.*c.alsoMinimised).setFormWindowState(FormWindowState::Minimized);
+            cameBack = pumpUntil([&] { return !minimised(*box); }) && box->isVisible();
+            answerYesIfOpen(box);
+        });
+        EXPECT_EQ(msg.show(QStringLiteral("?"), MsgIcon::Question, MsgButtons::YesNo, QString()), MsgAnswer::Yes);
+        EXPECT_TRUE(cameBack);
+        // Only a close box, for window managers that draw what the window asks for.
+        const Qt::WindowFlags buttons = Qt::CustomizeWindowHint | Qt::WindowMinimizeButtonHint |
+                                        Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+        EXPECT_EQ(flags & buttons, Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
     }
 }
 

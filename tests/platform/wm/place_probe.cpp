@@ -4,18 +4,22 @@
 // this on them (see wm_place_test.cpp).
 #include "platform/controls.h"
 #include "platform/form.h"
+#include "platform/realservices.h"
 #include "support/pointer.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QScreen>
 #include <QWindow>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -356,4 +360,200 @@ TEST(WindowPlaceUnderAWindowManager, AWindowHiddenAndShownAgainStaysWhereItWas)
     }
     w.unload();
     opener.unload();
+}
+
+// ---- window states under a window manager -------------------------------------------------
+
+namespace {
+
+xcb_atom_t atomNamed(const char* name)
+{
+    xcb_connection_t* c = xConnection();
+    XReply<xcb_intern_atom_reply_t> a(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr), &std::free);
+    return a ? a->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// Mapped and on the screen as far as the X server knows: what the user can see.
+bool viewable(QWidget& w)
+{
+    xcb_connection_t* c = xConnection();
+    XReply<xcb_get_window_attributes_reply_t> a(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, xcb_window_t(w.winId())), nullptr),
+        &std::free);
+    return a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+std::vector<uint32_t> property32(QWidget& w, const char* name)
+{
+    xcb_connection_t* c = xConnection();
+    XReply<xcb_get_property_reply_t> p(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, xcb_window_t(w.winId()), atomNamed(name),
+                                                   XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+                               nullptr),
+        &std::free);
+    if (!p || p->format != 32)
+        return {};
+    const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(p.get()));
+    return std::vector<uint32_t>(v, v + xcb_get_property_value_length(p.get()) / 4);
+}
+
+// The window manager's Iconify, from its title-bar button or its window menu, asked
+// for as any client may ask for it.
+void iconifyAsTheUserDoes(QWidget& w)
+{
+    xcb_connection_t* c = xConnection();
+    xcb_client_message_event_t ev;
+    std::memset(&ev, 0, sizeof ev);
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = xcb_window_t(w.winId());
+    ev.type = atomNamed("WM_CHANGE_STATE");
+    ev.data.data32[0] = 3; // IconicState
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+}
+
+// Notes that the window system told the window it is minimised now.
+class MinimisedWatch : public QObject {
+public:
+    explicit MinimisedWatch(QWidget& w) { w.installEventFilter(this); }
+    bool saw = false;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowStateChange && (static_cast<QWidget*>(o)->windowState() & Qt::WindowMinimized))
+            saw = true;
+        return false;
+    }
+};
+
+// On the screen in the window manager's frame, not minimised.
+bool shownNormal(QWidget& w)
+{
+    return viewable(w) && onScreen(w).framed() && !(w.windowState() & Qt::WindowMinimized);
+}
+
+void answerTheBox(QWidget* box)
+{
+    if (QApplication::activeModalWidget() != box)
+        return;
+    for (QPushButton* b : box->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("はい(&Y)"))
+            b->click();
+}
+
+} // namespace
+
+// Every window of the program iconified while the main window is hidden (the wizard
+// hides it) leaves nothing the user can bring back: a window that belongs to another
+// is not listed by the desktop, and a hidden one nowhere. A box the program waits on
+// never stays iconified, or the program would wait unseen.
+TEST(WindowStateUnderAWindowManager, NothingIconifiedLeavesTheProgramOutOfReach)
+{
+    struct Case {
+        const char* name;
+        bool mainHidden;
+        bool box;           // a box over the screen, iconified by the user
+    };
+    const Case cases[] = {
+        {"a wizard screen iconified, the main window hidden", true, false},
+        {"a box iconified over a wizard screen, the main window hidden", true, true},
+        {"a box iconified over a window the main window owns", false, true},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++k;
+        frmOpener main(QStringLiteral("frmMainS%1").arg(k));
+        frmOwned screen(QStringLiteral("frmDataS%1").arg(k));
+        main.showForm();
+        ASSERT_TRUE(settles(main));
+        screen.showForm();
+        ASSERT_TRUE(settles(screen));
+        if (c.mainHidden) {
+            main.hideForm();
+            ASSERT_TRUE(pumpUntil([&] { return !viewable(main); }, 10000));
+        }
+        auto iconifyAndWatch = [&](QWidget& w, bool& sawIconified, bool& cameBack) {
+            MinimisedWatch watch(w);
+            iconifyAsTheUserDoes(w);
+            sawIconified = pumpUntil([&] { return watch.saw; }, 10000);
+            cameBack = pumpUntil([&] { return shownNormal(w) && shownNormal(screen); }, 10000);
+        };
+        bool sawIconified = false, cameBack = false;
+        if (c.box) {
+            QtMessageBox msg;
+            bool framed = false;
+            hk::test::whenModalShows([&](QWidget* box) {
+                // Shown, framed, active and at rest, as a box the user meets is.
+                framed = settles(*box) && pumpUntil([&] { return box->isActiveWindow(); }, 10000);
+                if (framed)
+                    iconifyAndWatch(*box, sawIconified, cameBack);
+                answerTheBox(box);
+            });
+            EXPECT_EQ(msg.show(QStringLiteral("?"), MsgIcon::Question, MsgButtons::YesNo, QString()), MsgAnswer::Yes);
+            ASSERT_TRUE(framed) << "the box was never framed";
+        } else {
+            iconifyAndWatch(screen, sawIconified, cameBack);
+        }
+        ASSERT_TRUE(sawIconified) << "the window manager never iconified the window";
+        EXPECT_TRUE(cameBack) << "left iconified: " << (viewable(screen) ? "" : "the screen ")
+                              << (viewable(main) ? "" : "the main window");
+        screen.unload();
+        main.unload();
+        pumpFor(200);
+    }
+}
+
+// The main window is listed by the desktop (a taskbar, the window manager's list of
+// windows): iconified, it stays so until the user brings it back from there.
+TEST(WindowStateUnderAWindowManager, TheMainWindowIconifiedStaysIconified)
+{
+    frmOpener main(QStringLiteral("frmMainI"));
+    main.showForm();
+    ASSERT_TRUE(settles(main));
+    MinimisedWatch watch(main);
+    iconifyAsTheUserDoes(main);
+    ASSERT_TRUE(pumpUntil([&] { return watch.saw; }, 10000));
+    pumpFor(500);
+    EXPECT_FALSE(viewable(main));
+    EXPECT_EQ(main.formWindowState(), FormWindowState::Minimized);
+    main.unload();
+    pumpFor(200);
+}
+
+// A box offers only its close box: it asks the window manager for no minimise and no
+// maximise, and it cannot be resized, which is what makes this window manager drop
+// its maximise button (it draws an iconify button on any dialog whatever the window
+// asks; the test above shows that an iconified box comes back).
+TEST(WindowStateUnderAWindowManager, AMessageBoxOffersOnlyItsCloseBox)
+{
+    frmOpener main(QStringLiteral("frmMainB"));
+    main.showForm();
+    ASSERT_TRUE(settles(main));
+    std::vector<uint32_t> motif, allowed;
+    hk::test::whenModalShows([&](QWidget* box) {
+        settles(*box);
+        motif = property32(*box, "_MOTIF_WM_HINTS");
+        allowed = property32(*box, "_NET_WM_ALLOWED_ACTIONS");
+        answerTheBox(box);
+    });
+    QtMessageBox msg;
+    msg.show(QStringLiteral("?"), MsgIcon::Question, MsgButtons::YesNo, QString());
+    // flags, functions, decorations
+    ASSERT_GE(motif.size(), 3u) << "the box set no _MOTIF_WM_HINTS";
+    enum : uint32_t { FlagFunctions = 1, FlagDecorations = 2, All = 1, FuncMinimise = 8, FuncMaximise = 16,
+                      DecorMinimise = 32, DecorMaximise = 64 };
+    EXPECT_TRUE(motif[0] & FlagFunctions);
+    EXPECT_FALSE(motif[1] & (All | FuncMinimise | FuncMaximise)) << "functions " << motif[1];
+    EXPECT_TRUE(motif[0] & FlagDecorations);
+    EXPECT_FALSE(motif[2] & (All | DecorMinimise | DecorMaximise)) << "decorations " << motif[2];
+    ASSERT_FALSE(allowed.empty()) << "the window manager listed no actions for the box";
+    for (const char* action : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                               "_NET_WM_ACTION_RESIZE"})
+        EXPECT_EQ(std::count(allowed.begin(), allowed.end(), atomNamed(action)), 0) << action;
+    main.unload();
+    pumpFor(200);
 }

@@ -32,6 +32,10 @@ frmWait::frmWait(App& app, QWidget* parent) : Form(QStringLiteral("frmWait"), pa
     Command1->Click = [this] { Command1_Click(); };
     Label1->MouseDown = [this](int b, int s, double x, double y) { Label1_MouseDown(b, s, x, y); };
     Label2->MouseDown = [this](int b, int s, double x, double y) { Label2_MouseDown(b, s, x, y); };
+    for (Label* l : {Label1, Label2}) {
+        l->MouseMove = [this, l](int b, int, double x, double y) { followDrag(b, l, x, y); };
+        l->MouseUp = [this](int b, int, double, double) { endDrag(b); };
+    }
 }
 
 void frmWait::designControls()
@@ -86,24 +90,59 @@ void frmWait::Command1_Click()
     Command1->setEnabled(false);  // acts once per showing
 }
 
-void frmWait::dragWindow()
+namespace {
+QPoint globalAt(const QWidget* from, double x, double y)
+{
+    return from->mapToGlobal(QPoint(twipsToPx(x), twipsToPx(y)));
+}
+} // namespace
+
+void frmWait::dragWindow(int button, const QWidget* from, double x, double y)
 {
     // Once the operation was cancelled or the program is ending, the dialog stays put.
     if (app_.st.bytEnd == 1 || app_.st.bytErr == 1)
         return;
     ++dragStarts_;
-    if (QWindow* w = windowHandle())
-        w->startSystemMove();
+    // The window system's move ends only with the left button's release: started by
+    // another button it would carry the dialog on after that button came up. The
+    // dialog follows such a drag itself, while the button is held.
+    if (button == kLeftButton) {
+        dragButton_ = 0;
+        if (QWindow* w = windowHandle())
+            w->startSystemMove();
+        return;
+    }
+    dragButton_ = button;
+    dragOffset_ = globalAt(from, x, y) - frameGeometry().topLeft();
 }
 
-void frmWait::Form_MouseDown(int, int, double x, double y)
+void frmWait::followDrag(int buttons, const QWidget* from, double x, double y)
+{
+    if (dragButton_ == 0)
+        return;
+    if (!(buttons & dragButton_)) {
+        dragButton_ = 0;  // released where this window did not see it
+        return;
+    }
+    QWidget::move(globalAt(from, x, y) - dragOffset_);
+}
+
+void frmWait::endDrag(int button)
+{
+    if (button == dragButton_)
+        dragButton_ = 0;
+}
+
+void frmWait::Form_MouseDown(int button, int, double x, double y)
 {
     // Presses on the labels and buttons reach the form too; they have their own handlers.
     if (childAt(QPoint(twipsToPx(x), twipsToPx(y))))
         return;
-    dragWindow();
+    dragWindow(button, this, x, y);
 }
-void frmWait::Label1_MouseDown(int, int, double, double) { dragWindow(); }
-void frmWait::Label2_MouseDown(int, int, double, double) { dragWindow(); }
+void frmWait::Form_MouseMove(int button, int, double x, double y) { followDrag(button, this, x, y); }
+void frmWait::Form_MouseUp(int button, int, double, double) { endDrag(button); }
+void frmWait::Label1_MouseDown(int button, int, double x, double y) { dragWindow(button, Label1, x, y); }
+void frmWait::Label2_MouseDown(int button, int, double x, double y) { dragWindow(button, Label2, x, y); }
 
 } // namespace hk

@@ -27,19 +27,27 @@ public:
     void Label1_MouseDown(int button, int shift, double x, double y);
     void Label2_MouseDown(int button, int shift, double x, double y);
 
-    // How many times a press asked the window system to move the dialog.
+    // How many times a press started moving the dialog.
     int dragStarts() const { return dragStarts_; }
 
 protected:
     void designControls() override;
     void Form_Load() override;
     void Form_MouseDown(int button, int shift, double x, double y) override;
+    void Form_MouseMove(int button, int shift, double x, double y) override;
+    void Form_MouseUp(int button, int shift, double x, double y) override;
 
 private:
-    void dragWindow();
+    void dragWindow(int button, const QWidget* from, double x, double y);
+    void followDrag(int buttons, const QWidget* from, double x, double y);
+    void endDrag(int button);
 
     App& app_;
     int dragStarts_ = 0;
+    // A drag by a button the window system's move does not follow: the button and
+    // where the pointer holds the window's frame.
+    int dragButton_ = 0;
+    QPoint dragOffset_;
 };
 
 } // namespace hk

@@ -2,6 +2,7 @@
 #include "core/waits.h"
 
 #include "coretestutil.h"
+#include "support/pointer.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -152,4 +153,47 @@ TEST(WindowWaits, PumpUntilLoadedOrEnding)
                    prcWaitSosu, prcWaitTk, prcWaitStream, prcWaitWait})
         f(env3.app);
     EXPECT_EQ(env3.fakes.pump.calls(), 16);
+}
+
+TEST(WaitDialog, ADragByAnotherButtonThanTheLeftEndsWithItsRelease)
+{
+    // The window system's move follows the left button only, so the dialog follows
+    // a drag by any other button itself, and lets go when that button comes up.
+    struct Case {
+        const char* name;
+        Qt::MouseButton button;
+        bool onLabel;
+    };
+    const Case cases[] = {
+        {"right button on the title label", Qt::RightButton, true},
+        {"middle button on the text label", Qt::MiddleButton, true},
+        {"right button on the bare window", Qt::RightButton, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CoreEnv env;
+        frmWait& w = showWait(env.app);
+        w.Label2->setCaption(QStringLiteral("処理中"));
+        const QPoint at = c.onLabel ? (c.button == Qt::RightButton ? hk::test::pointIn(w.Label1)
+                                                                   : hk::test::pointIn(w.Label2))
+                                    : QPoint(4, 4);
+        ASSERT_TRUE(c.onLabel || hk::test::widgetAt(&w, at) == &w) << hk::test::takerAt(&w, at);
+        const QPoint start = w.pos();
+
+        hk::test::pressAt(&w, at, c.button);
+        hk::test::moveTo(&w, at + QPoint(40, 30), c.button);
+        EXPECT_EQ(w.pos(), start + QPoint(40, 30)) << "the dialog did not follow the drag";
+        const QPoint dropped = w.pos();
+        hk::test::releaseAt(&w, at, c.button);
+        hk::test::moveTo(&w, at + QPoint(60, 40));
+        EXPECT_EQ(w.pos(), dropped) << "the dialog went on following after the release";
+
+        // Cancelled: a press no longer moves it.
+        w.Command1->click();
+        hk::test::pressAt(&w, at, c.button);
+        hk::test::moveTo(&w, at + QPoint(25, 25), c.button);
+        hk::test::releaseAt(&w, at + QPoint(25, 25), c.button);
+        EXPECT_EQ(w.pos(), dropped);
+        unloadWait(env.app);
+    }
 }

@@ -110,7 +110,7 @@ frmEst::frmEst(App& app, QWidget* parent) : Form(QStringLiteral("frmEst"), paren
     Command15->Click = [this] { Command15_Click(); };
     Command16->Click = [this] { Command16_Click(); };
     Command17->Click = [this] { Command17_Click(); };
-    Command17->MouseDown = [this](int button, int, double, double) { Command17_MouseDown(button); };
+    Command17->MouseDown = [this](int, int, double, double) { Command17_MouseDown(); };
     Command18->Click = [this] { Command18_Click(); };
     Command20->Click = [this] { Command20_Click(); };
     Command21->Click = [this] { Command21_Click(); };
@@ -778,10 +778,10 @@ void frmEst::emphasis(bool mouse)
         CommandGuard::ranOnPress(st);
 }
 
-void frmEst::Command17_MouseDown(int button)
+void frmEst::Command17_MouseDown()
 {
-    if (button != kLeftButton)
-        return;
+    // Any button: a right or middle press is followed by no Click, and its flag
+    // goes with its release.
     emphasis(true);
 }
 

@@ -98,7 +98,7 @@ public:
     void Command15_Click();
     void Command16_Click();
     void Command17_Click();
-    void Command17_MouseDown(int button);
+    void Command17_MouseDown();
     void Command18_Click();
     void Command20_Click();
     void Command21_Click();

@@ -75,7 +75,7 @@ frmTk::frmTk(App& app, QWidget* parent) : Form(QStringLiteral("frmTk"), parent),
     Command1->Click = [this] { Command1_Click(); };
     Command2->Click = [this] { Command2_Click(); };
     Command3->Click = [this] { Command3_Click(); };
-    Command3->MouseDown = [this](int button, int, double, double) { Command3_MouseDown(button); };
+    Command3->MouseDown = [this](int, int, double, double) { Command3_MouseDown(); };
     Command4->Click = [this] { Command4_Click(); };
     Command5->Click = [this] { Command5_Click(); };
     Command6->Click = [this] { Command6_Click(); };
@@ -587,12 +587,10 @@ void frmTk::runRaise()
     Command10->setEnabled(true);
 }
 
-void frmTk::Command3_MouseDown(int button)
+void frmTk::Command3_MouseDown()
 {
-    // Only the left button is followed by a click; a right press must not leave the
-    // flag set for some other command's click to swallow.
-    if (button != kLeftButton)
-        return;
+    // Any button: a right or middle press is followed by no Click, and its flag
+    // goes with its release.
     raise(true);
 }
 

@@ -66,7 +66,7 @@ public:
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
-    void Command3_MouseDown(int button);
+    void Command3_MouseDown();
     void Command4_Click();
     void Command5_Click();
     void Command6_Click();

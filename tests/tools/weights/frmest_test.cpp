@@ -245,7 +245,7 @@ TEST(ProbabilityScreen, ThresholdAndTopSelection)
     EXPECT_TRUE(e.marked(0) || e.marked(1));
 }
 
-TEST(ProbabilityScreen, EmphasisRunsOncePerLeftPressAndFromTheKeyboard)
+TEST(ProbabilityScreen, EmphasisRunsOncePerPressAndFromTheKeyboard)
 {
     WeightsEnv env;
     env.app.st.bytEstKyouchou = 3;
@@ -272,15 +272,15 @@ TEST(ProbabilityScreen, EmphasisRunsOncePerLeftPressAndFromTheKeyboard)
     EXPECT_EQ(env.app.st.bytEstJoui, 7);
     EXPECT_EQ(markedCount(e), 3);
 
-    // A right press does nothing and leaves no flag behind.
+    // A right press runs it as well, and leaves no flag behind.
     pressAt(&e, at, Qt::RightButton);
     releaseAt(&e, at, Qt::RightButton);
-    EXPECT_EQ(shown(e), afterPress);
+    EXPECT_EQ(shown(e)[42], 56);
     EXPECT_EQ(env.app.st.bytMouseDown, 0);
 
     // From the keyboard the click runs it.
     e.Command17->click();
-    EXPECT_EQ(shown(e)[42], 56);
+    EXPECT_EQ(shown(e)[42], 58);
     EXPECT_EQ(env.app.st.bytBusy, 0);
     EXPECT_TRUE(e.isEnabled());
 
@@ -296,17 +296,17 @@ TEST(ProbabilityScreen, EmphasisRunsOncePerLeftPressAndFromTheKeyboard)
     pressAt(&e, at);
     env.fx.pump.onPump = nullptr;
     EXPECT_FALSE(held);
-    EXPECT_EQ(shown(e)[42], 58);
+    EXPECT_EQ(shown(e)[42], 60);
     EXPECT_EQ(env.app.st.bytMouseDown, 0);
     clickAt(&e, at);
-    EXPECT_EQ(shown(e)[42], 60) << "the next click runs it again";
+    EXPECT_EQ(shown(e)[42], 62) << "the next click runs it again";
     EXPECT_EQ(env.app.st.bytMouseDown, 0);
 
     // A full number box refuses it.
     env.box() = QStringList(25001, QStringLiteral("01"));
     e.Command17->click();
     EXPECT_EQ(env.fx.msg.last().text, QStringLiteral("確率のリストが限界値近くになりました。"));
-    EXPECT_EQ(shown(e)[42], 60);
+    EXPECT_EQ(shown(e)[42], 62);
 }
 
 // ---- applying ---------------------------------------------------------------------------

@@ -338,7 +338,7 @@ TEST(StatisticsScreen, AClosePartWayThroughAPassIsSeenAtOnceAndAppendsNothingMor
     }
 }
 
-TEST(StatisticsScreen, RaiseRunsOncePerLeftPressAndNeverOnTheRightButton)
+TEST(StatisticsScreen, RaiseRunsOncePerPress)
 {
     WeightsEnv env;
     env.app.st.bytTkLoop = 1;
@@ -346,11 +346,13 @@ TEST(StatisticsScreen, RaiseRunsOncePerLeftPressAndNeverOnTheRightButton)
     setCounts(t, filled(3));
     const QPoint at = pointIn(t.Command3);
 
-    // A right press runs nothing and leaves no flag to swallow another click.
+    // A right press runs it and leaves no flag to swallow another click.
     pressAt(&t, at, Qt::RightButton);
     releaseAt(&t, at, Qt::RightButton);
-    EXPECT_TRUE(env.main->lst1Temp.isEmpty());
+    EXPECT_EQ(env.main->lst1Temp.size(), 43);
     EXPECT_EQ(env.app.st.bytMouseDown, 0);
+    env.main->lst1Temp.clear();
+    setCounts(t, filled(3));
 
     pressAt(&t, at);
     EXPECT_EQ(env.main->lst1Temp.size(), 43);

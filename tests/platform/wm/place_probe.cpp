@@ -1,8 +1,7 @@
 // Where windows open, and where the keyboard goes, on a real X server with a real
-// window manager, which puts
-// its frame round a window only after the window is shown. Not a test program of
-// its own: test_platform starts a virtual display and a window manager and runs
-// this on them (see wm_place_test.cpp).
+// window manager, which puts its frame round a window only after the window is
+// shown. Not a test program of its own: test_platform starts a virtual display
+// and a window manager and runs this on them (see wm_place_test.cpp).
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "support/pointer.h"

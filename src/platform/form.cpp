@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
@@ -340,7 +341,7 @@ void Form::showForm()
         if (placePending_)
             placeByRule();
         else
-            keepOnScreen();
+            standWhereItStood();
         placePending_ = false;
     }
     show();
@@ -427,6 +428,32 @@ void Form::returnFocusToOwner()
     }
 }
 
+bool Form::passKeyboardToOwned()
+{
+    // A greyed window takes no keys: a click on it (which makes it the active
+    // window) brings forward the window it opened and gives that one the keyboard,
+    // the one the user last worked in where it opened several, at any depth.
+    Form* to = nullptr;
+    for (Form* f : loadedList()) {
+        if (f == this || f->unloading_ || !f->isVisible() || !f->isEnabled() ||
+            (f->windowState() & Qt::WindowMinimized))
+            continue;
+        QSet<const Form*> seen{f};
+        const Form* o = f->owner_;
+        while (o && o != this && !seen.contains(o)) {
+            seen.insert(o);
+            o = o->owner_;
+        }
+        if (o == this && (!to || f->workedIn_ > to->workedIn_))
+            to = f;
+    }
+    if (!to)
+        return false;
+    to->raise();
+    to->activateWindow();
+    return true;
+}
+
 // ---- place --------------------------------------------------------------------------------
 
 QSize Form::outerSizeGuess() const
@@ -458,6 +485,8 @@ QMargins Form::frameGuess() const
 
 QPoint Form::frameTopLeft() const
 {
+    if (standsHidden_ && !isVisible())
+        return hiddenFrame_;
     const QMargins m = frameGuess();
     return geometry().topLeft() - QPoint(m.left(), m.top());
 }
@@ -473,6 +502,19 @@ void Form::moveFrameTo(QPoint frame)
     const QPoint qtFrameOffset = geometry().topLeft() - QPoint(QWidget::x(), QWidget::y());
     QWidget::move(client - qtFrameOffset);
     movedClient_ = geometry().topLeft();
+    if (standsHidden_ && !isVisible())
+        hiddenFrame_ = frame;
+}
+
+void Form::standWhereItStood()
+{
+    // A window manager may tell a window leaving its frame that it stands where its
+    // frame stood (the frame's corner given as the client area's); shown from
+    // there, it would come back higher by its title bar at every showing. It is
+    // put back where its frame stood instead.
+    if (standsHidden_)
+        moveFrameTo(hiddenFrame_);
+    keepOnScreen();
 }
 
 void Form::placeByRule()
@@ -584,6 +626,8 @@ void Form::closeEvent(QCloseEvent* e)
 
 void Form::activated()
 {
+    static quint64 lastWorkedIn = 0;
+    workedIn_ = ++lastWorkedIn;
     if (FormRegistry::activeForm() == this) {
         FormRegistry::setActive(this); // the current form again, after a hidden one
         return;
@@ -595,8 +639,11 @@ void Form::activated()
 void Form::changeEvent(QEvent* e)
 {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && loaded_ && isVisible())
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && loaded_ && isVisible()) {
+        if (!isEnabled() && passKeyboardToOwned())
+            return;
         activated();
+    }
 }
 
 void Form::setBackColor(Color c)
@@ -730,6 +777,9 @@ void Form::keepOuterSize()
     const QMargins m = knownFrameMargins();
     if (m == sizedFor_)
         return;
+    // Shown again and not framed yet: the frame it had is on its way back.
+    if (m.isNull() && !lastFrame_.isNull() && !windowFlags().testFlag(Qt::FramelessWindowHint))
+        return;
     // While the frame goes on, the window manager may report the window at places
     // it only passes through; a resize then would keep it there. So the size waits
     // until the window rests where the program put it, or the watch for the frame
@@ -747,10 +797,21 @@ void Form::keepOuterSize()
         native->setPosition(geometry().topLeft());
 }
 
+void Form::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    // Read before anything the window system says of the hidden window arrives.
+    if (!e->spontaneous() && !standsHidden_) {
+        hiddenFrame_ = frameTopLeft();
+        standsHidden_ = true;
+    }
+}
+
 void Form::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     everShown_ = true;
+    standsHidden_ = false;
     // Changing the window flags (the close box) may give the window a new native
     // window, which must belong to the same owner.
     applyOwner();

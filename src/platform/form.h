@@ -161,6 +161,7 @@ protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -183,6 +184,8 @@ private:
     void settlePlace();
     void noteFrame();
     void returnFocusToOwner();
+    bool passKeyboardToOwned();
+    void standWhereItStood();
 
     bool loaded_ = false;
     bool loadFinished_ = false;
@@ -212,7 +215,12 @@ private:
     QPoint placedClient_;
     QPoint movedClient_; // where the program last put the client area
     QMargins lastFrame_; // the frame last read while the window was shown
+    // Where the frame stood when the window was hidden (or where code moved it
+    // since): what the window system reports of a hidden window says nothing.
+    bool standsHidden_ = false;
+    QPoint hiddenFrame_;
     bool everShown_ = false;
+    quint64 workedIn_ = 0; // when the user last worked in it (shown or activated)
 };
 
 // The forms that are loaded now, by name.

@@ -2,6 +2,7 @@
 // transient parent, what a window manager keeps above what), where a window opens
 // and that it stays on the screen, where the keyboard goes when a window closes,
 // Qt's own texts in Japanese, and an end asked for by a signal.
+#include "platform/controls.h"
 #include "platform/desktop.h"
 #include "platform/endsignals.h"
 #include "platform/form.h"
@@ -558,6 +559,91 @@ TEST(WindowFocus, ClosingAWindowInTheBackLeavesTheKeyboardWhereItIs)
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), &d.data);
     EXPECT_EQ(FormRegistry::current(), &d.data);
+}
+
+// A window with a button the keyboard reaches by its access key.
+class frmKeyed : public frmPlain {
+public:
+    CommandButton* Command1;
+    int clicks = 0;
+    explicit frmKeyed(const QString& name) : frmPlain(name, 3000, 2000)
+    {
+        Command1 = new CommandButton(this);
+        Command1->setObjectName(QStringLiteral("Command1"));
+        Command1->Click = [this] { ++clicks; };
+    }
+
+protected:
+    void designControls() override
+    {
+        frmPlain::designControls();
+        Command1->move(120, 120, 1500, 500);
+        Command1->setCaption(QStringLiteral("検索(&V)"));
+    }
+};
+
+// A click on a greyed window (one that opened another and waits for it) makes it
+// the active window, as the window manager gives the keyboard to what is clicked;
+// the window it opened comes forward with the keyboard, so its access keys work
+// at once.
+TEST(WindowFocus, AClickOnAGreyedOpenerGivesTheKeyboardToTheWindowItOpened)
+{
+    struct Case {
+        const char* name;
+        bool greyed;         // the opener waits for the window it opened
+        bool onItsBody;      // a click in its client area, else on its title bar
+        bool clickTheMain;   // the main window (greyed too) above the opener is clicked
+        bool secondWindow;   // the opener opened a second window, the user went back to the first
+    };
+    const Case cases[] = {
+        {"a click on the greyed opener's body", true, true, false, false},
+        {"a click on the greyed opener's title bar", true, false, false, false},
+        {"a click on the greyed window two owners up", true, true, true, false},
+        {"of two windows it opened, the one last worked in", true, true, false, true},
+        {"an opener that is not greyed keeps the keyboard", false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Desk d;
+        frmKeyed search(QStringLiteral("frmSearchStandIn"));
+        frmKeyed other(QStringLiteral("frmOtherStandIn"));
+        d.main.showForm();
+        d.data.showForm();
+        search.showForm();
+        if (c.secondWindow) {
+            d.data.showForm();
+            other.showForm();
+            ASSERT_EQ(other.owner(), &d.data);
+            ASSERT_TRUE(pumpUntil([&] { return QApplication::activeWindow() == &other; }));
+            search.activateWindow();
+        }
+        ASSERT_EQ(search.owner(), &d.data);
+        ASSERT_TRUE(pumpUntil([&] { return QApplication::activeWindow() == &search; }));
+        d.data.setEnabled(!c.greyed);
+        if (c.clickTheMain)
+            d.main.setEnabled(false);
+
+        Form& clicked = c.clickTheMain ? static_cast<Form&>(d.main) : static_cast<Form&>(d.data);
+        clicked.activateWindow();
+        QApplication::processEvents();
+        if (c.onItsBody)
+            hk::test::clickAt(&clicked, QPoint(20, 20));
+        QWidget* expected = c.greyed ? static_cast<QWidget*>(&search) : static_cast<QWidget*>(&d.data);
+        EXPECT_TRUE(pumpUntil([&] { return QApplication::activeWindow() == expected; }))
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
+        QApplication::processEvents();
+        QWidget* keys = QApplication::activeWindow() ? QApplication::activeWindow() : &clicked;
+        hk::test::keyClick(keys, Qt::Key_V, Qt::AltModifier);
+        // The access key presses the button for a moment before its click.
+        pumpUntil([&] { return search.clicks + other.clicks > 0; });
+        EXPECT_EQ(search.clicks, c.greyed ? 1 : 0) << "its access key";
+        EXPECT_EQ(other.clicks, 0);
+        if (c.greyed) {
+            EXPECT_EQ(FormRegistry::current(), &search);
+        }
+        search.unload();
+        other.unload();
+    }
 }
 
 // ---- Qt's own texts ---------------------------------------------------------------------------

@@ -418,6 +418,54 @@ TEST(FormGeometryTest, WhatTheWindowSystemReportsWhileTheFrameGoesOnDecidesNothi
     }
 }
 
+// A window manager may tell a window leaving its frame that it stands where the
+// frame's corner was. A window hidden and shown again by code stands where it
+// stood, and reads the place it had while hidden, however often it is told.
+TEST(FormGeometryTest, AWindowShownAgainStandsWhereItStoodWhateverItWasToldWhileHidden)
+{
+    const QMargins real(4, 25, 4, 4);
+    LateFrameForm opener;
+    opener.setObjectName(QStringLiteral("frmFramedOpener"));
+    opener.frame = real;
+    opener.showForm();
+    LateFrameForm f;
+    f.load();
+    f.move(0, 0, 9000, 6000);
+    f.showForm();
+    f.frameArrives(real);
+    QApplication::processEvents();
+    const QRect stood = f.geometry();
+    const QPoint twips(f.left(), f.top());
+    auto at = [](QRect r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+               std::to_string(r.height());
+    };
+    for (int showing = 1; showing <= 2; ++showing) {
+        SCOPED_TRACE(showing);
+        f.hideForm();
+        const QPoint corner = f.geometry().topLeft() - QPoint(real.left(), real.top());
+        f.windowHandle()->setPosition(corner);
+        QMoveEvent told(corner, f.geometry().topLeft());
+        QApplication::sendEvent(f.windowHandle(), &told);
+        QApplication::processEvents();
+        EXPECT_EQ(f.left(), twips.x());
+        EXPECT_EQ(f.top(), twips.y()) << "its place read while hidden";
+        f.showForm();
+        f.frameArrives(real);
+        QApplication::processEvents();
+        EXPECT_EQ(at(f.geometry()), at(stood));
+    }
+    // Moved by code while hidden, it stands where it was moved to.
+    f.hideForm();
+    f.move(600, 900);
+    f.showForm();
+    f.frameArrives(real);
+    QApplication::processEvents();
+    EXPECT_EQ(at(f.geometry()), at(QRect(QPoint(40 + real.left(), 60 + real.top()), stood.size())));
+    f.unload();
+    opener.unload();
+}
+
 TEST_F(FormTest, ActivateRunsWhenTheFormBecomesActive)
 {
     frmSample other;

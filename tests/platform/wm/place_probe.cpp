@@ -1,7 +1,7 @@
-// Where windows open on a real X server with a real window manager, which puts
-// its frame round a window only after the window is shown. Not a test program of
-// its own: test_platform starts a virtual display and a window manager and runs
-// this on them (see wm_place_test.cpp).
+// Where windows open, and where the keyboard goes, on a real X server with a real
+// window manager, which puts its frame round a window only after the window is
+// shown. Not a test program of its own: test_platform starts a virtual display
+// and a window manager and runs this on them (see wm_place_test.cpp).
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/realservices.h"
@@ -556,4 +556,136 @@ TEST(WindowStateUnderAWindowManager, AMessageBoxOffersOnlyItsCloseBox)
         EXPECT_EQ(std::count(allowed.begin(), allowed.end(), atomNamed(action)), 0) << action;
     main.unload();
     pumpFor(200);
+}
+
+// A window manager may tell a client leaving its frame where it now stands, by a
+// notice of its own rather than the X server's; the one below names the corner of
+// the frame it left.
+void tellPlaceAsAWindowManagerDoes(QWidget& w, QPoint clientAt)
+{
+    xcb_connection_t* c = xConnection();
+    xcb_configure_notify_event_t ev{};
+    ev.response_type = XCB_CONFIGURE_NOTIFY;
+    ev.event = xcb_window_t(w.winId());
+    ev.window = xcb_window_t(w.winId());
+    ev.x = int16_t(clientAt.x());
+    ev.y = int16_t(clientAt.y());
+    ev.width = uint16_t(w.width());
+    ev.height = uint16_t(w.height());
+    xcb_send_event(c, 0, ev.window, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+}
+
+// A window hidden by code and shown again stands where it stood, with its size,
+// at every showing, whatever the window system said of it while it was hidden;
+// its place read meanwhile is the one it had.
+TEST(WindowPlaceUnderAWindowManager, AWindowShownAgainStandsWhereItStoodWhateverItWasToldWhileHidden)
+{
+    struct Case {
+        const char* name;
+        bool toldTheFrameCorner;
+    };
+    const Case cases[] = {
+        {"nothing said while hidden", false},
+        {"told it stands at its frame's corner", true},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++k;
+        frmOpener opener(QStringLiteral("frmOpenerT%1").arg(k));
+        frmOwned w(QStringLiteral("frmOwnedT%1").arg(k));
+        opener.showForm();
+        ASSERT_TRUE(settles(opener));
+        w.showForm();
+        OnScreen stood;
+        ASSERT_TRUE(settles(w, &stood));
+        const QPoint twips(w.left(), w.top());
+        for (int showing = 1; showing <= 2; ++showing) {
+            SCOPED_TRACE(showing);
+            w.hideForm();
+            pumpFor(200);
+            if (c.toldTheFrameCorner) {
+                tellPlaceAsAWindowManagerDoes(w, stood.frame.topLeft());
+                pumpFor(200);
+            }
+            EXPECT_EQ(text(QPoint(w.left(), w.top())), text(twips)) << "its place read while hidden";
+            w.showForm();
+            OnScreen again;
+            ASSERT_TRUE(settles(w, &again));
+            EXPECT_EQ(text(again), text(stood));
+            EXPECT_EQ(text(again.frame.size()), text(stood.frame.size()));
+        }
+        w.unload();
+        opener.unload();
+        pumpFor(200);
+    }
+}
+
+// What the window manager does on a click in a window: it makes that window the
+// active one (here asked as a pager asks, for the user).
+void activateAsAClickDoes(QWidget& w)
+{
+    xcb_connection_t* c = xConnection();
+    const char name[] = "_NET_ACTIVE_WINDOW";
+    XReply<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr), &std::free);
+    ASSERT_TRUE(atom);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = xcb_window_t(w.winId());
+    ev.type = atom->atom;
+    ev.data.data32[0] = 2; // the user asked
+    ev.data.data32[1] = uint32_t(XCB_CURRENT_TIME);
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+}
+
+// The window that has the keyboard, as the X server has it.
+xcb_window_t keyboardFocus()
+{
+    xcb_connection_t* c = xConnection();
+    XReply<xcb_get_input_focus_reply_t> f(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
+    return f ? f->focus : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+// A click on a greyed opener brings the window it opened forward with the keyboard.
+TEST(WindowPlaceUnderAWindowManager, AClickOnAGreyedOpenerGivesTheKeyboardToTheWindowItOpened)
+{
+    frmOpener opener(QStringLiteral("frmOpenerF"));
+    frmOwned w(QStringLiteral("frmOwnedF"));
+    opener.showForm();
+    ASSERT_TRUE(settles(opener));
+    w.showForm();
+    ASSERT_TRUE(settles(w));
+    ASSERT_EQ(w.owner(), &opener);
+    opener.setEnabled(false);
+    auto hasTheKeyboard = [](QWidget& x) {
+        return QGuiApplication::focusWindow() == x.windowHandle() && keyboardFocus() == xcb_window_t(x.winId());
+    };
+    ASSERT_TRUE(pumpUntil([&] { return hasTheKeyboard(w); }, 20000));
+    bool openerActivated = false;
+    const auto watch = QObject::connect(qApp, &QGuiApplication::focusWindowChanged, [&](QWindow* now) {
+        if (now == opener.windowHandle())
+            openerActivated = true;
+    });
+    for (int click = 1; click <= 2; ++click) {
+        SCOPED_TRACE(click);
+        openerActivated = false;
+        activateAsAClickDoes(opener);
+        // The opener has the keyboard for a moment at most.
+        ASSERT_TRUE(pumpUntil([&] { return openerActivated; }, 20000)) << "the window manager did not act";
+        EXPECT_TRUE(pumpUntil([&] { return hasTheKeyboard(w); }, 20000))
+            << "the keyboard is with "
+            << (QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->title().toStdString() : "none");
+        pumpFor(300);
+        EXPECT_TRUE(hasTheKeyboard(w)) << "and stays there";
+    }
+    QObject::disconnect(watch);
+    opener.setEnabled(true);
+    w.unload();
+    opener.unload();
 }

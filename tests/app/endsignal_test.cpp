@@ -3,6 +3,7 @@
 // with no question, and the settings file is written.
 
 #include "support/fixtureserver.h"
+#include "support/virtualdisplay.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -23,19 +24,13 @@
 #include <csignal>
 
 using hk::test::FixtureServer;
+using hk::test::VirtualDisplay;
 using hk::test::copyTree;
+using hk::test::inTheServersUpdateWindow;
 
 namespace {
 
 
-// The program refuses to start on Tuesdays and Fridays from 12:58 to 13:05 in Japan.
-bool inTheServersUpdateWindow()
-{
-    const QDateTime jp = QDateTime::currentDateTime().toTimeZone(QTimeZone("Asia/Tokyo"));
-    const int day = jp.date().dayOfWeek();
-    const QTime t = jp.time();
-    return (day == 2 || day == 5) && t >= QTime(12, 55) && t <= QTime(13, 6);
-}
 
 bool waitFor(const std::function<bool()>& done, int ms)
 {
@@ -265,30 +260,18 @@ TEST(RealProgram, AnEndWhileTheMemosBoxIsOpenLeavesItsFilesAsTheyWere)
 {
     if (inTheServersUpdateWindow())
         GTEST_SKIP() << "the program does not start at this hour";
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
     const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    if (xvfb.isEmpty() || openbox.isEmpty() || xdotool.isEmpty())
+    if (!VirtualDisplay::available() || openbox.isEmpty() || xdotool.isEmpty())
         GTEST_SKIP() << "needs Xvfb, openbox and xdotool on the PATH (scripts/setup installs them)";
     FixtureServer server;
     ASSERT_TRUE(server.isRunning());
     ASSERT_TRUE(server.setNotice(QString()));
 
     // A display of its own, picked by the server, with a window manager.
-    QProcess xserver;
-    Ender endX{xserver};
-    xserver.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                         QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                         QStringLiteral("tcp")});
-    QString display;
-    if (xserver.waitForStarted(5000)) {
-        for (int waited = 0; !xserver.canReadLine() && xserver.state() == QProcess::Running && waited < 15000;
-             waited += 100)
-            xserver.waitForReadyRead(100);
-    }
-    if (xserver.canReadLine())
-        display = QLatin1Char(':') + QString::fromLatin1(xserver.readLine()).trimmed();
-    ASSERT_FALSE(display.isEmpty()) << "no virtual display could be started";
+    VirtualDisplay xserver;
+    ASSERT_TRUE(xserver.isRunning()) << "no virtual display could be started";
+    const QString display = xserver.name();
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     QProcessEnvironment wmEnv = QProcessEnvironment::systemEnvironment();

@@ -36,18 +36,11 @@
 using hk::test::FixtureServer;
 using hk::test::VirtualDisplay;
 using hk::test::copyTree;
+using hk::test::inTheServersUpdateWindow;
 using hk::test::endProcess;
 
 namespace {
 
-// The program refuses to start on Tuesdays and Fridays from 12:58 to 13:05 in Japan.
-bool inTheServersUpdateWindow()
-{
-    const QDateTime jp = QDateTime::currentDateTime().toTimeZone(QTimeZone("Asia/Tokyo"));
-    const int day = jp.date().dayOfWeek();
-    const QTime t = jp.time();
-    return (day == 2 || day == 5) && t >= QTime(12, 55) && t <= QTime(13, 6);
-}
 
 // What a folder holds, file by file: size, time and a digest of the bytes.
 QMap<QString, QByteArray> contentsOf(const QString& folder)

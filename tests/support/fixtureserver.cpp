@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimeZone>
 #include <QUrl>
 #include <curl/curl.h>
 #include <gtest/gtest.h>
@@ -274,6 +275,14 @@ void copyTree(const QString& from, const QString& to)
         else
             QFile::copy(src, to + QLatin1Char('/') + rel);
     }
+}
+
+bool inTheServersUpdateWindow()
+{
+    const QDateTime jp = QDateTime::currentDateTime().toTimeZone(QTimeZone("Asia/Tokyo"));
+    const int day = jp.date().dayOfWeek();
+    const QTime t = jp.time();
+    return (day == 2 || day == 5) && t >= QTime(12, 55) && t <= QTime(13, 6);
 }
 
 } // namespace hk::test

@@ -90,4 +90,8 @@ FixtureServer& sharedServerAt(const QDateTime& now);
 // Copies a folder with everything under it (the assets into a test's application folder).
 void copyTree(const QString& from, const QString& to);
 
+// The program refuses to start on Tuesdays and Fridays from 12:58 to 13:05 in Japan;
+// a test that starts the real program skips in (and just around) that window.
+bool inTheServersUpdateWindow();
+
 } // namespace hk::test

@@ -1,16 +1,14 @@
 #include "platform/form.h"
 
+#include "platform/appfilters.h"
 #include "platform/controls.h"
+#include "platform/ownerchain.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHideEvent>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QScreen>
-#include <QSet>
-#include <QStyleHints>
-#include <QTimer>
 #include <QTimerEvent>
 #include <QWindow>
 
@@ -69,13 +67,7 @@ Form* FormRegistry::current() { return currentSlot().data(); }
 
 QWidget* FormRegistry::dialogOwner()
 {
-    QSet<Form*> seen;
-    for (Form* f = current(); f && !seen.contains(f); f = f->owner()) {
-        seen.insert(f);
-        if (f->isLoaded() && f->isVisible())
-            return f;
-    }
-    return nullptr;
+    return firstUpTheOwners(current(), nullptr, [](const Form* f) { return f->isLoaded() && f->isVisible(); });
 }
 
 void FormRegistry::add(Form* f)
@@ -91,13 +83,7 @@ void FormRegistry::remove(Form* f)
         activeSlot() = nullptr;
     if (currentSlot() == f) {
         // The user is back in the window this one belonged to.
-        Form* next = f->owner();
-        QSet<Form*> seen{f};
-        while (next && !next->isLoaded() && !seen.contains(next)) {
-            seen.insert(next);
-            next = next->owner();
-        }
-        currentSlot() = next && next->isLoaded() ? next : nullptr;
+        currentSlot() = firstUpTheOwners(f->owner(), f, [](const Form* o) { return o->isLoaded(); });
     }
 }
 
@@ -106,177 +92,6 @@ void FormRegistry::setActive(Form* f)
     activeSlot() = f;
     currentSlot() = f;
 }
-
-// ---- double-clicks stay within one window -----------------------------------------------
-
-namespace {
-
-// The window system pairs two quick presses into a double-click wherever they land.
-// When a command opens a window under the pointer, the rest of a user's fast clicks,
-// aimed at the button that ran it, reach the new window, and the window system makes
-// a double-click of them on whatever lies there. A double-click therefore counts only
-// when its first press went to the same window after that window was shown, and was
-// not itself one of a run of quick presses that began elsewhere; otherwise its second
-// press stays a plain press.
-class PressPairing : public QObject {
-public:
-    using QObject::QObject;
-
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (!o->isWindowType())
-            return false;
-        auto* w = static_cast<QWindow*>(o);
-        switch (e->type()) {
-        case QEvent::Show:
-            w->setProperty(kShownAt, ++generation_);
-            break;
-        case QEvent::MouseButtonPress: {
-            if (resending_)
-                break;
-            const ulong ts = static_cast<QMouseEvent*>(e)->timestamp();
-            const ulong interval = ulong(QGuiApplication::styleHints()->mouseDoubleClickInterval());
-            const bool quick = last_ && ts >= lastTs_ && ts - lastTs_ < interval;
-            const bool sameWindow = last_ == w && lastGeneration_ >= w->property(kShownAt).toULongLong();
-            pairs_ = sameWindow && !lastCarried_;
-            lastCarried_ = quick && !pairs_;
-            last_ = w;
-            lastTs_ = ts;
-            lastGeneration_ = generation_;
-            break;
-        }
-        case QEvent::MouseButtonDblClick: {
-            if (pairs_)
-                break;
-            // The window system held the second press back for the double-click;
-            // it goes through as the plain press it is.
-            const auto* me = static_cast<QMouseEvent*>(e);
-            QMouseEvent press(QEvent::MouseButtonPress, me->position(), me->scenePosition(), me->globalPosition(),
-                              me->button(), me->buttons(), me->modifiers(), me->pointingDevice());
-            press.setTimestamp(me->timestamp());
-            resending_ = true;
-            QCoreApplication::sendEvent(w, &press);
-            resending_ = false;
-            return true;
-        }
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    static constexpr const char* kShownAt = "hkShownAt";
-    quint64 generation_ = 0;
-    QPointer<QWindow> last_;
-    ulong lastTs_ = 0;
-    quint64 lastGeneration_ = 0;
-    bool lastCarried_ = false;
-    bool pairs_ = false;
-    bool resending_ = false;
-};
-
-void pairPressesWithinOneWindow()
-{
-    static bool installed = false;
-    if (installed || !qApp)
-        return;
-    installed = true;
-    qApp->installEventFilter(new PressPairing(qApp));
-}
-
-// ---- a way back to the program ------------------------------------------------------------
-
-// A minimised window comes back only through what the desktop lists (a taskbar, the
-// window manager's list of windows), and the desktop lists a plain window of its
-// own, not one that belongs to another: an owned window is iconified and restored
-// with its owner, and an owner the program has hidden (the wizard hides the main
-// window) is listed nowhere. So the program is never left with every window
-// minimised or hidden unless one of the minimised windows is listed: otherwise the
-// minimised windows are restored at once. A modal box is answered before anything
-// else can be done, so it never stays minimised: the program would wait unseen.
-
-bool isMinimised(const QWidget* w)
-{
-    return w->windowState() & Qt::WindowMinimized;
-}
-
-// A window of the program the user can meet: not a menu, tooltip or the like.
-bool isUsersWindow(const QWidget* w)
-{
-    if (!w->isWindow() || !w->isVisible())
-        return false;
-    switch (w->windowType()) {
-    case Qt::Window:
-    case Qt::Dialog:
-    case Qt::Sheet:
-    case Qt::Drawer:
-    case Qt::Tool:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool listedByTheDesktop(const QWidget* w)
-{
-    if (w->windowType() != Qt::Window)
-        return false;
-    const QWindow* native = w->windowHandle();
-    return !(native && native->transientParent());
-}
-
-void restoreFromMinimised(QWidget* w)
-{
-    w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
-}
-
-void giveAWayBack()
-{
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && isUsersWindow(modal) && isMinimised(modal))
-        restoreFromMinimised(modal);
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (const QWidget* w : windows)
-        if (isUsersWindow(w) && (!isMinimised(w) || listedByTheDesktop(w)))
-            return;
-    for (QWidget* w : windows)
-        if (isUsersWindow(w) && isMinimised(w))
-            restoreFromMinimised(w);
-}
-
-// Looks once the window system has said all it had to say: a window manager
-// iconifies an owner and its owned windows one after the other.
-class WayBack : public QObject {
-public:
-    using QObject::QObject;
-
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if ((e->type() == QEvent::WindowStateChange || e->type() == QEvent::Hide) && o->isWidgetType() &&
-            static_cast<QWidget*>(o)->isWindow() && !pending_) {
-            pending_ = true;
-            QTimer::singleShot(0, this, [this] {
-                pending_ = false;
-                giveAWayBack();
-            });
-        }
-        return false;
-    }
-
-private:
-    bool pending_ = false;
-};
-
-void keepAWayBack()
-{
-    static bool installed = false;
-    if (installed || !qApp)
-        return;
-    installed = true;
-    qApp->installEventFilter(new WayBack(qApp));
-}
-
-} // namespace
 
 // ---- Form -------------------------------------------------------------------------------
 
@@ -366,14 +181,8 @@ Form* Form::openerForShowing()
         return nullptr;
     // The form the user works in, unless it only reports on another's work or has
     // gone; this window itself (shown again by its own handler) keeps its owner.
-    QSet<Form*> seen;
-    for (Form* f = FormRegistry::current(); f && !seen.contains(f); f = f->owner_) {
-        seen.insert(f);
-        if (f == this || f->lends_ || !f->loaded_)
-            continue;
-        return f;
-    }
-    return nullptr;
+    return firstUpTheOwners(FormRegistry::current(), nullptr,
+                            [this](const Form* f) { return f != this && !f->lends_ && f->loaded_; });
 }
 
 void Form::takeOwner(Form* opener)
@@ -381,14 +190,9 @@ void Form::takeOwner(Form* opener)
     if (opener && !root_) {
         // A window never ends up owning its own owner: a screen shown again from the
         // screen it once opened (a wizard's back step) takes the place of that link.
-        QSet<Form*> seen;
-        for (Form* f = opener; f && !seen.contains(f); f = f->owner_) {
-            seen.insert(f);
-            if (f->owner_ == this) {
-                f->owner_ = owner_;
-                f->applyOwner();
-                break;
-            }
+        if (Form* f = firstUpTheOwners(opener, nullptr, [this](const Form* o) { return o->owner_ == this; })) {
+            f->owner_ = owner_;
+            f->applyOwner();
         }
     }
     owner_ = root_ ? nullptr : opener;
@@ -418,14 +222,10 @@ void Form::applyOwner()
 
 void Form::returnFocusToOwner()
 {
-    QSet<Form*> seen{this};
-    for (Form* f = owner_; f && !seen.contains(f); f = f->owner_) {
-        seen.insert(f);
-        if (f->loaded_ && !f->unloading_ && f->isVisible()) {
-            f->activateWindow();
-            return;
-        }
-    }
+    if (Form* f = firstUpTheOwners(owner_.data(), this, [](const Form* o) {
+            return o->loaded_ && !o->unloading_ && o->isVisible();
+        }))
+        f->activateWindow();
 }
 
 bool Form::passKeyboardToOwned()
@@ -438,13 +238,8 @@ bool Form::passKeyboardToOwned()
         if (f == this || f->unloading_ || !f->isVisible() || !f->isEnabled() ||
             (f->windowState() & Qt::WindowMinimized))
             continue;
-        QSet<const Form*> seen{f};
-        const Form* o = f->owner_;
-        while (o && o != this && !seen.contains(o)) {
-            seen.insert(o);
-            o = o->owner_;
-        }
-        if (o == this && (!to || f->workedIn_ > to->workedIn_))
+        const bool ownedHere = firstUpTheOwners(f->owner_.data(), f, [this](const Form* o) { return o == this; });
+        if (ownedHere && (!to || f->workedIn_ > to->workedIn_))
             to = f;
     }
     if (!to)
@@ -452,132 +247,6 @@ bool Form::passKeyboardToOwned()
     to->raise();
     to->activateWindow();
     return true;
-}
-
-// ---- place --------------------------------------------------------------------------------
-
-QSize Form::outerSizeGuess() const
-{
-    if (outerWanted_.isValid())
-        return outerWanted_;
-    return size().grownBy(frameGuess());
-}
-
-QMargins Form::frameGuess() const
-{
-    const QMargins own = knownFrameMargins();
-    if (!own.isNull() || windowFlags().testFlag(Qt::FramelessWindowHint))
-        return own;
-    // Hidden, or shown and not framed yet: the frame it last had while shown.
-    if (!lastFrame_.isNull())
-        return lastFrame_;
-    // Not framed yet (never shown): one window manager frames the windows of one
-    // program alike, so the frame around its owner is the best guess.
-    QSet<const Form*> seen{this};
-    for (const Form* f = owner_; f && !seen.contains(f); f = f->owner_) {
-        seen.insert(f);
-        const QMargins m = f->knownFrameMargins();
-        if (!m.isNull())
-            return m;
-    }
-    return own;
-}
-
-QPoint Form::frameTopLeft() const
-{
-    if (standsHidden_ && !isVisible())
-        return hiddenFrame_;
-    const QMargins m = frameGuess();
-    return geometry().topLeft() - QPoint(m.left(), m.top());
-}
-
-void Form::moveFrameTo(QPoint frame)
-{
-    // QWidget::move() places the frame only once Qt has learnt it from the window
-    // manager, which is after the first showing; before that it places the client
-    // area there, and the window would open lower-right by the frame the first
-    // time only. The client area is placed here for the frame expected instead.
-    const QMargins m = frameGuess();
-    const QPoint client = frame + QPoint(m.left(), m.top());
-    const QPoint qtFrameOffset = geometry().topLeft() - QPoint(QWidget::x(), QWidget::y());
-    QWidget::move(client - qtFrameOffset);
-    movedClient_ = geometry().topLeft();
-    if (standsHidden_ && !isVisible())
-        hiddenFrame_ = frame;
-}
-
-void Form::standWhereItStood()
-{
-    // A window manager may tell a window leaving its frame that it stands where its
-    // frame stood (the frame's corner given as the client area's); shown from
-    // there, it would come back higher by its title bar at every showing. It is
-    // put back where its frame stood instead.
-    if (standsHidden_)
-        moveFrameTo(hiddenFrame_);
-    keepOnScreen();
-}
-
-void Form::placeByRule()
-{
-    const bool onOwner = placement_ == Placement::CentreOnOpener && owner_ && owner_->everShown_;
-    QScreen* scr = onOwner ? owner_->screen() : screen();
-    if (!scr)
-        scr = QGuiApplication::primaryScreen();
-    if (!scr)
-        return;
-    const QRect anchor = onOwner ? owner_->geometry().marginsAdded(owner_->frameGuess()) : scr->availableGeometry();
-    const QSize outer = outerSizeGuess();
-    moveFrameTo(anchor.center() - QPoint(outer.width() / 2, outer.height() / 2));
-    keepOnScreen();
-    placeUnsettled_ = knownFrameMargins().isNull();
-    placedFor_ = frameGuess();
-    placedClient_ = geometry().topLeft();
-}
-
-void Form::settlePlace()
-{
-    if (!placeUnsettled_ || !isVisible())
-        return;
-    const QMargins real = knownFrameMargins();
-    if (real.isNull())
-        return;
-    // Placed for a frame that turned out different: placed again for the one read.
-    // Elsewhere than it was put, it is left alone: moved by the user, or (while the
-    // window manager is still putting its frame on) read where it is only passing
-    // through. A frame read while it is being built may still change, so until the
-    // watch for the frame is over, a later reading places it again.
-    if (geometry().topLeft() != placedClient_)
-        return;
-    if (real != placedFor_)
-        placeByRule();
-    placeUnsettled_ = frameTimer_ != 0;
-}
-
-void Form::noteFrame()
-{
-    // The last reading wins: one of a frame still being built is read again later.
-    const QMargins m = knownFrameMargins();
-    if (!m.isNull())
-        lastFrame_ = m;
-}
-
-void Form::keepOnScreen()
-{
-    QScreen* scr = screen();
-    if (!scr)
-        scr = QGuiApplication::primaryScreen();
-    if (!scr || windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
-        return;
-    const QRect avail = scr->availableGeometry();
-    const QSize outer = outerSizeGuess();
-    const QPoint at = frameTopLeft();
-    // Too big for the screen: the title bar and the left edge stay reachable.
-    const int x = std::max(avail.left(), std::min(at.x(), avail.left() + avail.width() - outer.width()));
-    const int y = std::max(avail.top(), std::min(at.y(), avail.top() + avail.height() - outer.height()));
-    if (QPoint(x, y) != at)
-        moveFrameTo(QPoint(x, y));
-    if (placeUnsettled_)
-        placedClient_ = geometry().topLeft();
 }
 
 bool Form::unload(UnloadMode mode)
@@ -704,97 +373,6 @@ void Form::enableBodyDrag(QWidget* handle)
         setProperty("hkBodyDrag", true);
     else if (handle)
         handle->installEventFilter(this);
-}
-
-QMargins Form::knownFrameMargins() const
-{
-    // Read while the window manager is still building the frame (reparented into
-    // a frame of one pixel, say), the margins come out negative; no frame can be
-    // smaller than the window it holds, so that reading says only "not yet".
-    // A hidden window has no frame: what the window system still says of one is
-    // left over, or read off the window on its way out of its frame.
-    if (!isVisible())
-        return QMargins();
-    const QMargins m = currentFrameMargins();
-    if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0)
-        return QMargins();
-    return m;
-}
-
-QMargins Form::currentFrameMargins() const
-{
-    // The native window learns the frame as soon as the window manager puts it on;
-    // the widget's own idea of it is updated only at its next move or resize, which
-    // may never come (a window that stays where it opened).
-    if (const QWindow* native = windowHandle()) {
-        const QMargins m = native->frameMargins();
-        if (!m.isNull())
-            return m;
-    }
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                    outer.right() - inner.right(), outer.bottom() - inner.bottom());
-}
-
-int Form::width() const
-{
-    const QMargins m = isVisible() ? knownFrameMargins() : sizedFor_;
-    return pxToTwips(QWidget::width() + m.left() + m.right());
-}
-
-int Form::height() const
-{
-    const QMargins m = isVisible() ? knownFrameMargins() : sizedFor_;
-    return pxToTwips(QWidget::height() + m.top() + m.bottom());
-}
-
-void Form::move(int l, int t, int w, int h)
-{
-    moveFrameTo(QPoint(twipsToPx(l == kKeep ? left() : l), twipsToPx(t == kKeep ? top() : t)));
-    if (w == kKeep && h == kKeep) {
-        if (isVisible())
-            keepOnScreen();
-        return;
-    }
-    const int ow = w == kKeep ? twipsToPx(width()) : std::max(1, twipsToPx(w));
-    const int oh = h == kKeep ? twipsToPx(height()) : std::max(1, twipsToPx(h));
-    outerWanted_ = QSize(ow, oh);
-    // Before the first showing the frame is not known; the last one seen is
-    // the best guess, and keepOuterSize() corrects it when the real one comes.
-    if (isVisible())
-        sizedFor_ = knownFrameMargins();
-    resize(std::max(1, ow - sizedFor_.left() - sizedFor_.right()),
-           std::max(1, oh - sizedFor_.top() - sizedFor_.bottom()));
-    if (isVisible())
-        keepOnScreen();
-}
-
-void Form::keepOuterSize()
-{
-    if (!outerWanted_.isValid() || !isVisible())
-        return;
-    const QMargins m = knownFrameMargins();
-    if (m == sizedFor_)
-        return;
-    // Shown again and not framed yet: the frame it had is on its way back.
-    if (m.isNull() && !lastFrame_.isNull() && !windowFlags().testFlag(Qt::FramelessWindowHint))
-        return;
-    // While the frame goes on, the window manager may report the window at places
-    // it only passes through; a resize then would keep it there. So the size waits
-    // until the window rests where the program put it, or the watch for the frame
-    // is over (the user may have moved it by then).
-    if (frameTimer_ && geometry().topLeft() != movedClient_)
-        return;
-    // Only a changed frame moves the client size, so a user's own resizing stands.
-    sizedFor_ = m;
-    resize(std::max(1, outerWanted_.width() - m.left() - m.right()),
-           std::max(1, outerWanted_.height() - m.top() - m.bottom()));
-    // The native window sends its own idea of the place along with the size, and it
-    // may have heard of such a passing place before the widget has: the place the
-    // widget holds goes after it.
-    if (QWindow* native = windowHandle(); native && native->position() != geometry().topLeft())
-        native->setPosition(geometry().topLeft());
 }
 
 void Form::hideEvent(QHideEvent* e)

@@ -1,0 +1,227 @@
+// Where a form stands and how big it is: its outer geometry in twips, the frame
+// the window manager puts round it (learnt only some time after showing), where it
+// opens after each load, and the rule that keeps its whole frame on the screen.
+#include "platform/form.h"
+#include "platform/ownerchain.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace hk {
+
+QSize Form::outerSizeGuess() const
+{
+    if (outerWanted_.isValid())
+        return outerWanted_;
+    return size().grownBy(frameGuess());
+}
+
+QMargins Form::frameGuess() const
+{
+    const QMargins own = knownFrameMargins();
+    if (!own.isNull() || windowFlags().testFlag(Qt::FramelessWindowHint))
+        return own;
+    // Hidden, or shown and not framed yet: the frame it last had while shown.
+    if (!lastFrame_.isNull())
+        return lastFrame_;
+    // Not framed yet (never shown): one window manager frames the windows of one
+    // program alike, so the frame around its owner is the best guess.
+    const Form* framed =
+        firstUpTheOwners(static_cast<const Form*>(owner_), this, [](const Form* f) {
+            return !f->knownFrameMargins().isNull();
+        });
+    return framed ? framed->knownFrameMargins() : own;
+}
+
+QPoint Form::frameTopLeft() const
+{
+    if (standsHidden_ && !isVisible())
+        return hiddenFrame_;
+    const QMargins m = frameGuess();
+    return geometry().topLeft() - QPoint(m.left(), m.top());
+}
+
+void Form::moveFrameTo(QPoint frame)
+{
+    // QWidget::move() places the frame only once Qt has learnt it from the window
+    // manager, which is after the first showing; before that it places the client
+    // area there, and the window would open lower-right by the frame the first
+    // time only. The client area is placed here for the frame expected instead.
+    const QMargins m = frameGuess();
+    const QPoint client = frame + QPoint(m.left(), m.top());
+    const QPoint qtFrameOffset = geometry().topLeft() - QPoint(QWidget::x(), QWidget::y());
+    QWidget::move(client - qtFrameOffset);
+    movedClient_ = geometry().topLeft();
+    if (standsHidden_ && !isVisible())
+        hiddenFrame_ = frame;
+}
+
+void Form::standWhereItStood()
+{
+    // A window manager may tell a window leaving its frame that it stands where its
+    // frame stood (the frame's corner given as the client area's); shown from
+    // there, it would come back higher by its title bar at every showing. It is
+    // put back where its frame stood instead.
+    if (standsHidden_)
+        moveFrameTo(hiddenFrame_);
+    keepOnScreen();
+}
+
+void Form::placeByRule()
+{
+    const bool onOwner = placement_ == Placement::CentreOnOpener && owner_ && owner_->everShown_;
+    QScreen* scr = onOwner ? owner_->screen() : screen();
+    if (!scr)
+        scr = QGuiApplication::primaryScreen();
+    if (!scr)
+        return;
+    const QRect anchor = onOwner ? owner_->geometry().marginsAdded(owner_->frameGuess()) : scr->availableGeometry();
+    const QSize outer = outerSizeGuess();
+    moveFrameTo(anchor.center() - QPoint(outer.width() / 2, outer.height() / 2));
+    keepOnScreen();
+    placeUnsettled_ = knownFrameMargins().isNull();
+    placedFor_ = frameGuess();
+    placedClient_ = geometry().topLeft();
+}
+
+void Form::settlePlace()
+{
+    if (!placeUnsettled_ || !isVisible())
+        return;
+    const QMargins real = knownFrameMargins();
+    if (real.isNull())
+        return;
+    // Placed for a frame that turned out different: placed again for the one read.
+    // Elsewhere than it was put, it is left alone: moved by the user, or (while the
+    // window manager is still putting its frame on) read where it is only passing
+    // through. A frame read while it is being built may still change, so until the
+    // watch for the frame is over, a later reading places it again.
+    if (geometry().topLeft() != placedClient_)
+        return;
+    if (real != placedFor_)
+        placeByRule();
+    placeUnsettled_ = frameTimer_ != 0;
+}
+
+void Form::noteFrame()
+{
+    // The last reading wins: one of a frame still being built is read again later.
+    const QMargins m = knownFrameMargins();
+    if (!m.isNull())
+        lastFrame_ = m;
+}
+
+void Form::keepOnScreen()
+{
+    QScreen* scr = screen();
+    if (!scr)
+        scr = QGuiApplication::primaryScreen();
+    if (!scr || windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const QRect avail = scr->availableGeometry();
+    const QSize outer = outerSizeGuess();
+    const QPoint at = frameTopLeft();
+    // Too big for the screen: the title bar and the left edge stay reachable.
+    const int x = std::max(avail.left(), std::min(at.x(), avail.left() + avail.width() - outer.width()));
+    const int y = std::max(avail.top(), std::min(at.y(), avail.top() + avail.height() - outer.height()));
+    if (QPoint(x, y) != at)
+        moveFrameTo(QPoint(x, y));
+    if (placeUnsettled_)
+        placedClient_ = geometry().topLeft();
+}
+
+QMargins Form::knownFrameMargins() const
+{
+    // Read while the window manager is still building the frame (reparented into
+    // a frame of one pixel, say), the margins come out negative; no frame can be
+    // smaller than the window it holds, so that reading says only "not yet".
+    // A hidden window has no frame: what the window system still says of one is
+    // left over, or read off the window on its way out of its frame.
+    if (!isVisible())
+        return QMargins();
+    const QMargins m = currentFrameMargins();
+    if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0)
+        return QMargins();
+    return m;
+}
+
+QMargins Form::currentFrameMargins() const
+{
+    // The native window learns the frame as soon as the window manager puts it on;
+    // the widget's own idea of it is updated only at its next move or resize, which
+    // may never come (a window that stays where it opened).
+    if (const QWindow* native = windowHandle()) {
+        const QMargins m = native->frameMargins();
+        if (!m.isNull())
+            return m;
+    }
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                    outer.right() - inner.right(), outer.bottom() - inner.bottom());
+}
+
+int Form::width() const
+{
+    const QMargins m = isVisible() ? knownFrameMargins() : sizedFor_;
+    return pxToTwips(QWidget::width() + m.left() + m.right());
+}
+
+int Form::height() const
+{
+    const QMargins m = isVisible() ? knownFrameMargins() : sizedFor_;
+    return pxToTwips(QWidget::height() + m.top() + m.bottom());
+}
+
+void Form::move(int l, int t, int w, int h)
+{
+    moveFrameTo(QPoint(twipsToPx(l == kKeep ? left() : l), twipsToPx(t == kKeep ? top() : t)));
+    if (w == kKeep && h == kKeep) {
+        if (isVisible())
+            keepOnScreen();
+        return;
+    }
+    const int ow = w == kKeep ? twipsToPx(width()) : std::max(1, twipsToPx(w));
+    const int oh = h == kKeep ? twipsToPx(height()) : std::max(1, twipsToPx(h));
+    outerWanted_ = QSize(ow, oh);
+    // Before the first showing the frame is not known; the last one seen is
+    // the best guess, and keepOuterSize() corrects it when the real one comes.
+    if (isVisible())
+        sizedFor_ = knownFrameMargins();
+    resize(std::max(1, ow - sizedFor_.left() - sizedFor_.right()),
+           std::max(1, oh - sizedFor_.top() - sizedFor_.bottom()));
+    if (isVisible())
+        keepOnScreen();
+}
+
+void Form::keepOuterSize()
+{
+    if (!outerWanted_.isValid() || !isVisible())
+        return;
+    const QMargins m = knownFrameMargins();
+    if (m == sizedFor_)
+        return;
+    // Shown again and not framed yet: the frame it had is on its way back.
+    if (m.isNull() && !lastFrame_.isNull() && !windowFlags().testFlag(Qt::FramelessWindowHint))
+        return;
+    // While the frame goes on, the window manager may report the window at places
+    // it only passes through; a resize then would keep it there. So the size waits
+    // until the window rests where the program put it, or the watch for the frame
+    // is over (the user may have moved it by then).
+    if (frameTimer_ && geometry().topLeft() != movedClient_)
+        return;
+    // Only a changed frame moves the client size, so a user's own resizing stands.
+    sizedFor_ = m;
+    resize(std::max(1, outerWanted_.width() - m.left() - m.right()),
+           std::max(1, outerWanted_.height() - m.top() - m.bottom()));
+    // The native window sends its own idea of the place along with the size, and it
+    // may have heard of such a passing place before the widget has: the place the
+    // widget holds goes after it.
+    if (QWindow* native = windowHandle(); native && native->position() != geometry().topLeft())
+        native->setPosition(geometry().topLeft());
+}
+
+} // namespace hk

@@ -1,6 +1,7 @@
 #include "platform/form.h"
 
 #include "platform/controls.h"
+#include "platform/form_focus.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -290,6 +291,7 @@ Form::Form(const QString& name, QWidget* parent) : QWidget(parent, Qt::Window)
     applyBackColor();
     pairPressesWithinOneWindow();
     keepAWayBack();
+    keepFocusThroughGreying(this);
 }
 
 Form::~Form()

@@ -153,46 +153,44 @@ TEST(GreyedFocus, TheControlTheKeyboardWasOnHasItAgainWhenTheCommandEnds)
 
 TEST(GreyedFocus, WhatTookTheFocusMeanwhileKeepsIt)
 {
-    // The command itself puts the keyboard on the text box while the button is greyed.
-    {
+    struct Meanwhile {
+        const char* name;
+        void (*body)(frmGrey&);
+        QWidget* (*keeps)(frmGrey&);
+    };
+    const Meanwhile cases[] = {
+        {"the command puts the keyboard on the text box while the button is greyed",
+         [](frmGrey& f) {
+             f.Command1->setEnabled(false);
+             f.Text1->setFocus();
+             f.Command1->setEnabled(true);
+         },
+         [](frmGrey& f) -> QWidget* { return f.Text1; }},
+        {"a click on another control while only the button is greyed",
+         [](frmGrey& f) {
+             f.Command1->setEnabled(false);
+             clickAt(&f, pointIn(f.Command3));
+             f.Command1->setEnabled(true);
+         },
+         [](frmGrey& f) -> QWidget* { return f.Command3; }},
+        {"the command moves the focus once the window is back, before the button is",
+         [](frmGrey& f) {
+             f.Command1->setEnabled(false);
+             f.setEnabled(false);
+             f.setEnabled(true);
+             f.Command0->setFocus();
+             f.Command1->setEnabled(true);
+         },
+         [](frmGrey& f) -> QWidget* { return f.Command0; }},
+    };
+    for (const Meanwhile& c : cases) {
+        SCOPED_TRACE(c.name);
         Fixture fx;
         frmGrey& f = fx.f;
-        f.body = [&f] {
-            f.Command1->setEnabled(false);
-            f.Text1->setFocus();
-            f.Command1->setEnabled(true);
-        };
+        f.body = [&f, &c] { c.body(f); };
         keyClick(&f, Qt::Key_Space);
         ASSERT_EQ(f.runs, 1);
-        EXPECT_EQ(QApplication::focusWidget(), f.Text1);
-    }
-    // A click on another control while only the button is greyed.
-    {
-        Fixture fx;
-        frmGrey& f = fx.f;
-        f.body = [&f] {
-            f.Command1->setEnabled(false);
-            clickAt(&f, pointIn(f.Command3));
-            f.Command1->setEnabled(true);
-        };
-        keyClick(&f, Qt::Key_Space);
-        ASSERT_EQ(f.runs, 1);
-        EXPECT_EQ(QApplication::focusWidget(), f.Command3);
-    }
-    // Enabled again after the command moved the focus by code once the window came back.
-    {
-        Fixture fx;
-        frmGrey& f = fx.f;
-        f.body = [&f] {
-            f.Command1->setEnabled(false);
-            f.setEnabled(false);
-            f.setEnabled(true);
-            f.Command0->setFocus();
-            f.Command1->setEnabled(true);
-        };
-        keyClick(&f, Qt::Key_Space);
-        ASSERT_EQ(f.runs, 1);
-        EXPECT_EQ(QApplication::focusWidget(), f.Command0);
+        EXPECT_EQ(QApplication::focusWidget(), c.keeps(f));
     }
 }
 

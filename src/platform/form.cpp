@@ -2,6 +2,7 @@
 
 #include "platform/appfilters.h"
 #include "platform/controls.h"
+#include "platform/form_focus.h"
 #include "platform/ownerchain.h"
 
 #include <QApplication>
@@ -105,6 +106,7 @@ Form::Form(const QString& name, QWidget* parent) : QWidget(parent, Qt::Window)
     applyBackColor();
     pairPressesWithinOneWindow();
     keepAWayBack();
+    keepFocusThroughGreying(this);
 }
 
 Form::~Form()

@@ -321,3 +321,36 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 } // namespace
+
+namespace {
+
+// A history whose draw 1000 was written by hand with its numbers out of order: the
+// history file takes it, and so does the count screen's table, over every draw.
+TEST(CountOpeningOverAHandWrittenLine, TheCountScreenOpensAndShowsTheDrawAsWritten)
+{
+    ASSERT_TRUE(sharedServer().isRunning());
+    QTemporaryDir folder;
+    copyTree(QStringLiteral(HK_ASSETS_DIR), folder.path());
+    const QByteArray h = history(true);
+    ASSERT_FALSE(h.isEmpty());
+    {
+        QFile f(folder.path() + QStringLiteral("/出目データ.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(h), h.size());
+    }
+    ProgramRun run(folder.path());
+    ASSERT_NO_FATAL_FAILURE(run.toDataScreen(true, true));
+    EXPECT_EQ(run.app.st.bytDataUpdated, 0) << "the file on disk was used as it is";
+    run.dataNext();
+    EXPECT_TRUE(run.fx.msg.texts().isEmpty()) << run.fx.msg.texts().join(QLatin1Char('\n')).toStdString();
+    frmKosu* k = run.kosu();
+    ASSERT_TRUE(k && k->isVisible());
+    ASSERT_EQ(k->List4->listCount(), 2037);
+    const int row = 2037 - 1000;
+    EXPECT_EQ(k->List4->list(row), QStringLiteral("1000"));
+    EXPECT_EQ(k->List1->list(row), QStringLiteral("29,15,21,22,26,01"));
+    EXPECT_EQ(k->List3->list(row), QStringLiteral("28"));
+    EXPECT_EQ(fileBytes(folder.path() + QStringLiteral("/出目データ.txt")), h) << "the history stays as written";
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 
 namespace hk {
@@ -328,11 +329,13 @@ DemeListOutput prcDemeListSet(const DemeListInput& in, const LoopCtl& ctl)
         rows.kigu.append(kiguText(odd));
 
         if (in.countScreen) {
-            if (n[5] < n[0]) {
-                fault = true;
-                break;
-            }
-            rows.knkkGk.append(QString::number(n[5] - n[0]));
+            // The gaps between the numbers in their order add up to the largest
+            // less the smallest. The history file does not require its lines in
+            // ascending order (the manual update writes them sorted, a line put in
+            // by hand may not be): a line in any order has the same interval sum
+            // as the same draw sorted, and its table still opens.
+            const auto [lo, hi] = std::minmax_element(std::begin(n), std::end(n));
+            rows.knkkGk.append(QString::number(*hi - *lo));
         }
 
         addCounts(remaining, lineCounts[r], -1);

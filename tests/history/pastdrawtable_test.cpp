@@ -278,21 +278,9 @@ TEST(PastDrawTable, FaultsAndEmptySets)
         EXPECT_FALSE(out.listCountSet);
         EXPECT_TRUE(out.rows.deme.isEmpty());
     }
-    // Descending numbers: the count screen cannot take the interval sum, the sum
-    // screen fills the row.
-    in.strSelData = QStringLiteral(",01,02,03,04,05,06,\r\n,43,01,22,10,05,30,\r\n");
     in.strSosuList = QStringLiteral(",21,111,");
     in.intDemeDataCnt = 2;
-    in.countScreen = true;
-    DemeListOutput out = prcDemeListSet(in);
-    EXPECT_EQ(out.outcome, FillOutcome::Fault);
-    EXPECT_EQ(out.rows.deme.size(), 2); // rows written before the fault stay
-    EXPECT_EQ(out.rows.knkkGk.size(), 1);
-    EXPECT_FALSE(out.listCountSet);
-    in.countScreen = false;
-    out = prcDemeListSet(in);
-    EXPECT_EQ(out.outcome, FillOutcome::Done);
-    EXPECT_EQ(out.intListCount, 2);
+    DemeListOutput out;
 
     // A group that is no number.
     in.strSelData = QStringLiteral(",01,02,03,04,05,xx,\r\n");
@@ -304,6 +292,49 @@ TEST(PastDrawTable, FaultsAndEmptySets)
     EXPECT_EQ(out.intListCount, 1);
     EXPECT_EQ(out.newestMark, QStringLiteral(" N"));
     EXPECT_EQ(out.previousMark, QStringLiteral(" "));
+}
+
+// A line the history file accepts is a row of either screen's table, whatever the
+// order of its numbers; the count screen's interval sum is that of the draw.
+TEST(PastDrawTable, ALineInAnyOrderFillsBothTables)
+{
+    struct Case {
+        const char* line;
+        bool accepted;      // by the history file's line check
+        const char* knkkGk; // the count screen's interval sum
+    };
+    const Case cases[] = {
+        {",01,15,21,22,26,29,", true, "28"},  // ascending
+        {",01,15,22,21,26,29,", true, "28"},  // one pair out of order, inside
+        {",29,15,21,22,26,01,", true, "28"},  // the first and the last swapped
+        {",01,15,21,22,29,26,", true, "28"},  // the last pair swapped: last below the largest
+        {",29,26,22,21,15,01,", true, "28"},  // descending
+        {",43,01,22,10,05,30,", true, "42"},
+        {",01,15,21,21,26,29,", false, ""},   // two equal numbers: a damaged line
+        {",29,15,21,22,26,29,", false, ""},   // the first and the last equal
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const QString line = QString::fromLatin1(c.line);
+        EXPECT_EQ(checkHistoryLine(line) == HistoryLineFault::None, c.accepted);
+        if (!c.accepted)
+            continue;
+        DemeListInput in;
+        in.strSelData = QStringLiteral(",07,13,14,33,39,43,\r\n") + line + QStringLiteral("\r\n");
+        in.strSosuList = QStringLiteral(",149,114,"); // the marks only
+        in.intDemeDataCnt = 2;
+        in.now = at(2025, 9, 27);
+        for (const bool countScreen : {true, false}) {
+            in.countScreen = countScreen;
+            const DemeListOutput out = prcDemeListSet(in);
+            EXPECT_EQ(out.outcome, FillOutcome::Done) << (countScreen ? "count screen" : "sum screen");
+            EXPECT_EQ(out.intListCount, 2);
+            EXPECT_EQ(out.rows.deme.value(1), line.mid(1, 17));
+            if (countScreen) {
+                EXPECT_EQ(out.rows.knkkGk, QStringList({QStringLiteral("36"), QString::fromLatin1(c.knkkGk)}));
+            }
+        }
+    }
 }
 
 TEST(PastDrawTable, StopFlagEndsAfterTheCurrentRow)

@@ -566,6 +566,9 @@ private:
     uint8_t kobetuOnAtOpen_ = 0;
     uint8_t jgiOnAtOpen_ = 0;
     uint8_t kmrOnAtOpen_ = 0;
+    // The opening ran to its end: only then do the controls hold what was stored,
+    // and only then may the closing write them back.
+    bool opened_ = false;
 };
 
 // Builds the count screen once and registers it as "frmKosu"; it also becomes the

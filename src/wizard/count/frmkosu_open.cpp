@@ -412,6 +412,7 @@ bool frmKosu::openingAborted(int variant)
 void frmKosu::Form_Load()
 {
     AppState& st = app_.st;
+    opened_ = false;
     if (st.bytStreamOpen == 1 || st.bytKosuGamen == 1)
         return;
     st.bytKosuGamen = 2;
@@ -538,6 +539,7 @@ void frmKosu::Form_Load()
     st.bytWizStep = 3;
     st.bytSdataKettei = 0;
     st.bytKosuGamen = 1;
+    opened_ = true;
 }
 
 // ---- closing ----------------------------------------------------------------------
@@ -564,8 +566,9 @@ void frmKosu::Form_QueryUnload(bool& cancel, UnloadMode)
     st.bytKosuUnload = 0;
     if (app_.fMain)
         app_.fMain->List2.clear();
-    // An opening cut short holds only part of the conditions: they stay as stored.
-    if (!loadFinished()) {
+    // An opening cut short (stopped, cancelled, or failed reading the past draws)
+    // holds only part of the conditions: they stay as stored.
+    if (!opened_ || !loadFinished()) {
         st.bytKosuGamen = 0;
         return;
     }

@@ -1,0 +1,356 @@
+// An opening of the count screen that stops, through every way into it: the data
+// screen's next step (the sum ignored), the sum screen's next step and the sum
+// distribution's decision. Stopped by an error reading the past draws or by the
+// wait dialog's cancel, it must leave the settings file as it was, give the
+// stored conditions back to the next opening, and hand the user a screen that
+// takes the keyboard.
+
+#include "core/app.h"
+#include "core/appstate.h"
+#include "core/frmwait.h"
+#include "core/settings.h"
+#include "core/waits.h"
+#include "engine/enginepanel.h"
+#include "mainwindow/frminfo.h"
+#include "mainwindow/frmmain.h"
+#include "platform/form.h"
+#include "platform/textfile.h"
+#include "support/fakes.h"
+#include "support/fixtureserver.h"
+#include "support/pointer.h"
+#include "tools/sumdist/frmsdata.h"
+#include "wizard/count/frmkosu.h"
+#include "wizard/data/frmadddata.h"
+#include "wizard/data/frmdata.h"
+#include "wizard/sum/frmsosu.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace hk;
+using namespace hk::test;
+
+namespace {
+
+// Friday 26 September 2025, 15:00: draw 2037 is published, no update window near.
+const QDateTime kFridayAfternoon(QDate(2025, 9, 26), QTime(15, 0));
+
+// A pump of the count screen's opening that lies inside the pass over the rows of
+// the past draws (the conditions' restore pumps a few times before it).
+constexpr int kPumpInTable = 40;
+
+const QString kReadError = QStringLiteral("過去データを取得中にエラーまたは中止されました。");
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// The real history, with draw 1000 (",01,15,21,22,26,29,") written with its first
+// and last numbers swapped when `swapped` is set.
+QByteArray history(bool swapped)
+{
+    QByteArray h = fileBytes(QStringLiteral(HK_FIXTURES_DIR "/loto6-history-2037.txt"));
+    if (swapped) {
+        const qsizetype at = 21 * (2037 - 1000);
+        if (h.mid(at, 19) == ",01,15,21,22,26,29,")
+            h.replace(at, 19, ",29,15,21,22,26,01,");
+        else
+            h.clear();
+    }
+    return h;
+}
+
+// The '#'-separated fields of two settings files that differ, by number.
+std::string differingFields(const QByteArray& a, const QByteArray& b)
+{
+    const QList<QByteArray> fa = a.split('#'), fb = b.split('#');
+    std::string out;
+    for (qsizetype i = 0; i < std::max(fa.size(), fb.size()); ++i)
+        if (fa.value(i) != fb.value(i))
+            out += std::to_string(i) + ":" + fa.value(i).toStdString() + "->" + fb.value(i).toStdString() + " ";
+    return out;
+}
+
+// One run of the program over an application folder, wired as the entry point
+// wires it; the end of the process is only counted.
+struct ProgramRun {
+    QString dir;
+    FakeServices fx;
+    App app;
+    std::unique_ptr<frmMain> main;
+    std::unique_ptr<frmInfo> info;
+
+    explicit ProgramRun(const QString& folder) : dir(folder)
+    {
+        sharedServerAt(kFridayAfternoon);
+        fx.clock.set(kFridayAfternoon);
+        fx.useRealHttp(true);
+        app.svc = fx.services();
+        app.appDir = dir;
+        main = std::make_unique<frmMain>(app);
+        info = std::make_unique<frmInfo>(app);
+        wireDataScreen(app);
+        wireSumScreen(app);
+        wireCountScreen(app);
+        wireSumDist(app);
+        attachEngine(app, *main);
+        main->endApplication = [] {};
+    }
+
+    ~ProgramRun()
+    {
+        if (main->isLoaded())
+            main->unload(UnloadMode::AppWindows);
+        for (const char* n : {"frmSdata", "frmSosu", "frmKosu", "frmData"}) {
+            app.st.bytSosuUnload = app.st.bytKosuUnload = app.st.bytDataUnload = 1;
+            if (Form* f = FormRegistry::find(QString::fromLatin1(n)))
+                f->unload();
+        }
+        unloadWait(app);
+        app.windows.remove(QStringLiteral("frmKosu"));
+        app.windows.remove(QStringLiteral("frmSdata"));
+        info.reset();
+        main.reset();
+        delete app.fAddData;
+        delete app.fData;
+        delete app.fWait;
+    }
+
+    QString settingsPath() const { return dir + QStringLiteral("/AppData.dat"); }
+    frmData& data() { return *app.fData; }
+    frmKosu* kosu() { return findWindowAs<frmKosu>(app, QStringLiteral("frmKosu")); }
+    frmSosu* sum() { return findWindowAs<frmSosu>(app, QStringLiteral("frmSosu")); }
+    frmSdata* sumDist() { return findWindowAs<frmSdata>(app, QStringLiteral("frmSdata")); }
+
+    // Start-up to the data-count screen, the step-1 choices made by the pointer.
+    void toDataScreen(bool sumIgnored, bool allDraws)
+    {
+        main->load();
+        ASSERT_EQ(main->startupOutcome(), QStringLiteral("ready"));
+        clickOn(main->Command1);
+        ASSERT_TRUE(data().isVisible());
+        frmData& d = data();
+        if ((d.Check1->value() == 1) != sumIgnored)
+            clickOn(d.Check1);
+        clickOn(allDraws ? d.Option1[0] : d.Option1[1]);
+        ASSERT_EQ(app.st.bytNoSosu, sumIgnored ? 1 : 0);
+    }
+
+    // The data screen's next step: a press runs it.
+    void dataNext() { clickOn(data().Command1); }
+
+    // From the sum screen with an exact sum to the count screen by its next step.
+    void sumNext()
+    {
+        frmSosu* s = sum();
+        ASSERT_TRUE(s && s->isVisible());
+        app.st.bytMareMsg = 0;
+        s->Option1[7]->setValue(true);
+        clickOn(s->Command1);
+    }
+
+    // From the sum screen through the sum distribution: a drawn sum decided.
+    void sumDistNext()
+    {
+        frmSosu* s = sum();
+        ASSERT_TRUE(s && s->isVisible());
+        if (!s->Command9->isEnabled())
+            clickOn(s->chkSosuKakuritu); // the distribution decides a sum of its own
+        ASSERT_TRUE(s->Command9->isEnabled());
+        clickOn(s->Command9);
+        frmSdata* w = sumDist();
+        ASSERT_TRUE(w && w->isVisible());
+        // The sum as a draw leaves it; the draw itself is the distribution's own test.
+        w->lbl[4]->setCaption(QStringLiteral("142"));
+        w->Command9->setEnabled(true);
+        clickOn(w->Command9);
+    }
+
+    // The end of the session: the settings are written.
+    void end()
+    {
+        ASSERT_TRUE(main->unload(UnloadMode::AppWindows));
+    }
+};
+
+enum class Way { DataNext, SumNext, SumDist };
+enum class Stop { ReadError, Cancel };
+
+struct Case {
+    const char* name;
+    Way way;
+    Stop stop;
+};
+
+class CountOpeningTest : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override { ASSERT_TRUE(sharedServer().isRunning()); }
+
+    QTemporaryDir folder;
+
+    void writeHistory(bool swapped)
+    {
+        const QByteArray h = history(swapped);
+        ASSERT_FALSE(h.isEmpty());
+        QFile f(folder.path() + QStringLiteral("/出目データ.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(h), h.size());
+    }
+
+    static void goToCount(ProgramRun& run, Way way)
+    {
+        switch (way) {
+        case Way::DataNext:
+            run.dataNext();
+            break;
+        case Way::SumNext:
+            run.dataNext();
+            ASSERT_NO_FATAL_FAILURE(run.sumNext());
+            break;
+        case Way::SumDist:
+            run.dataNext();
+            ASSERT_NO_FATAL_FAILURE(run.sumDistNext());
+            break;
+        }
+    }
+};
+
+TEST_P(CountOpeningTest, AStoppedOpeningWritesNothingAndTheNextOpeningHasTheStoredConditions)
+{
+    const Case c = GetParam();
+    const bool sumIgnored = c.way == Way::DataNext;
+    copyTree(QStringLiteral(HK_ASSETS_DIR), folder.path());
+    ASSERT_NO_FATAL_FAILURE(writeHistory(false));
+
+    // A first run goes the same way, stores excluded numbers, ticked, and ends
+    // where the count screen's back step leads.
+    QByteArray stored;
+    {
+        ProgramRun run(folder.path());
+        ASSERT_NO_FATAL_FAILURE(run.toDataScreen(sumIgnored, true));
+        ASSERT_NO_FATAL_FAILURE(goToCount(run, c.way));
+        frmKosu* k = run.kosu();
+        ASSERT_TRUE(k && k->isVisible());
+        EXPECT_TRUE(run.fx.msg.texts().isEmpty()) << run.fx.msg.texts().join(QLatin1Char('\n')).toStdString();
+        k->SSTab1->setTab(0);
+        clickOn(k->Check4);
+        clickOn(k->Text1);
+        keyClicks(k, QStringLiteral("02,15"));
+        ASSERT_EQ(k->Text1->text(), QStringLiteral("02,15"));
+        ASSERT_EQ(run.app.st.bytJgiOn, 1);
+        clickOn(k->Command3);
+        ASSERT_FALSE(k->isLoaded());
+        ASSERT_NO_FATAL_FAILURE(run.end());
+        stored = fileBytes(run.settingsPath());
+        AppState saved;
+        prcAppDataDefault(saved);
+        ASSERT_TRUE(parseAppDataLine(saved, QString::fromLatin1(stored).section(QLatin1String("\r\n"), 0, 0)));
+        ASSERT_EQ(saved.bytJgiOn, 1);
+        ASSERT_EQ(saved.strJgi.trimmed(), QStringLiteral("02,15"));
+    }
+
+    // The run whose opening stops while the past draws load: the user presses
+    // the wait dialog's cancel, or the loading routine reports a failure as it
+    // reports every one (the error flag, the wait dialog closed).
+    {
+        ProgramRun run(folder.path());
+        ASSERT_NO_FATAL_FAILURE(run.toDataScreen(sumIgnored, true));
+        int pumps = 0;
+        bool stopped = false;
+        run.fx.pump.onPump = [&] {
+            frmKosu* k = run.kosu();
+            frmWait* w = run.app.fWait;
+            if (stopped || !k || !k->isLoaded() || run.app.st.bytKosuGamen != 2 || ++pumps < kPumpInTable)
+                return;
+            stopped = true;
+            if (c.stop == Stop::Cancel) {
+                ASSERT_TRUE(w && w->isVisible() && w->Command1->isVisible());
+                clickOn(w->Command1);
+            } else {
+                unloadWait(run.app);
+                run.app.st.bytErr = 1;
+            }
+        };
+        ASSERT_NO_FATAL_FAILURE(goToCount(run, c.way));
+        run.fx.pump.onPump = nullptr;
+        EXPECT_TRUE(stopped);
+        EXPECT_EQ(run.fx.msg.texts(), QStringList{kReadError});
+
+        // Back one step, on a screen the user can go on from.
+        Form* back = sumIgnored ? static_cast<Form*>(&run.data()) : static_cast<Form*>(run.sum());
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(back->isVisible());
+        EXPECT_TRUE(back->isEnabled());
+        EXPECT_FALSE(run.kosu() && run.kosu()->isVisible());
+        EXPECT_EQ(run.app.st.bytBusy, 0);
+        EXPECT_FALSE(fncFormLoaded(run.app, QStringLiteral("frmWait")));
+
+        ASSERT_NO_FATAL_FAILURE(run.end());
+        const QByteArray after = fileBytes(run.settingsPath());
+        EXPECT_EQ(after, stored) << "the settings file is written as it was read; fields that differ: "
+                                 << differingFields(stored, after);
+    }
+
+    // The next opening, over a good data set, shows the stored conditions.
+    {
+        ProgramRun run(folder.path());
+        ASSERT_NO_FATAL_FAILURE(run.toDataScreen(true, false));
+        run.dataNext();
+        frmKosu* k = run.kosu();
+        ASSERT_TRUE(k && k->isVisible());
+        EXPECT_EQ(k->Text1->text(), QStringLiteral("02,15"));
+        EXPECT_EQ(k->Check4->value(), 1);
+        EXPECT_EQ(run.app.st.bytJgiOn, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, CountOpeningTest,
+    ::testing::Values(Case{"DataNextReadError", Way::DataNext, Stop::ReadError},
+                      Case{"DataNextCancel", Way::DataNext, Stop::Cancel},
+                      Case{"SumNextReadError", Way::SumNext, Stop::ReadError},
+                      Case{"SumNextCancel", Way::SumNext, Stop::Cancel},
+                      Case{"SumDistReadError", Way::SumDist, Stop::ReadError},
+                      Case{"SumDistCancel", Way::SumDist, Stop::Cancel}),
+    [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+} // namespace
+
+namespace {
+
+// A history whose draw 1000 was written by hand with its numbers out of order: the
+// history file takes it, and so does the count screen's table, over every draw.
+TEST(CountOpeningOverAHandWrittenLine, TheCountScreenOpensAndShowsTheDrawAsWritten)
+{
+    ASSERT_TRUE(sharedServer().isRunning());
+    QTemporaryDir folder;
+    copyTree(QStringLiteral(HK_ASSETS_DIR), folder.path());
+    const QByteArray h = history(true);
+    ASSERT_FALSE(h.isEmpty());
+    {
+        QFile f(folder.path() + QStringLiteral("/出目データ.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(h), h.size());
+    }
+    ProgramRun run(folder.path());
+    ASSERT_NO_FATAL_FAILURE(run.toDataScreen(true, true));
+    EXPECT_EQ(run.app.st.bytDataUpdated, 0) << "the file on disk was used as it is";
+    run.dataNext();
+    EXPECT_TRUE(run.fx.msg.texts().isEmpty()) << run.fx.msg.texts().join(QLatin1Char('\n')).toStdString();
+    frmKosu* k = run.kosu();
+    ASSERT_TRUE(k && k->isVisible());
+    ASSERT_EQ(k->List4->listCount(), 2037);
+    const int row = 2037 - 1000;
+    EXPECT_EQ(k->List4->list(row), QStringLiteral("1000"));
+    EXPECT_EQ(k->List1->list(row), QStringLiteral("29,15,21,22,26,01"));
+    EXPECT_EQ(k->List3->list(row), QStringLiteral("28"));
+    EXPECT_EQ(fileBytes(folder.path() + QStringLiteral("/出目データ.txt")), h) << "the history stays as written";
+}
+
+} // namespace

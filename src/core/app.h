@@ -56,16 +56,29 @@ struct App {
     // mark or another encoding included).
     QByteArray appDataAsLoaded;
 
-    // LogFolder/tempLog.dat as the start-up read it (core/files.h): the lines the
-    // kept log (frmMain.List5) begins with until a log file takes them, and the
-    // bytes they were read from.
-    struct KeptLogAsLoaded {
+    // A text file of lines as the program read it (core/files.h): the lines its
+    // text in memory begins with, and the bytes they were read from.
+    struct TextAsLoaded {
         bool current = false; // the file holds exactly `lines` (missing or empty: none)
         bool exact = true;    // writing `lines` back would give `bytes`
         bool utf8 = false;    // `bytes` are UTF-8 (decodeText, platform/textfile.h)
         QStringList lines;
         QByteArray bytes;
-    } keptLogAsLoaded;
+    };
+    // LogFolder/tempLog.dat as the start-up read it: the lines the kept log
+    // (frmMain.List5) begins with until a log file takes them.
+    TextAsLoaded keptLogAsLoaded;
+    // InfoLog.txt as the start-up read it: the notice log (strInfoLog) begins with
+    // its lines.
+    TextAsLoaded infoLogAsLoaded;
+
+    // The end of the run: the program's files it could not save (core/files.h,
+    // noteUnsavedAtEnd), which the main window's end names to the user, or on
+    // standard error for an end from outside. While `endMayStay` is set, the user
+    // may still call the end off, so a window whose files could not be saved stays
+    // open with what it holds.
+    QStringList unsavedAtEnd;
+    bool endMayStay = false;
 
     // The past-draw tables the fillers write and the exploration screens read;
     // each screen puts itself here when it is built.

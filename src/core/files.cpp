@@ -29,10 +29,52 @@ bool ensureFolder(const QString& path)
     return QDir().mkpath(path);
 }
 
-bool beginsWithFileLines(const App::KeptLogAsLoaded& loaded, const QStringList& lines)
+bool beginsWithFileLines(const App::TextAsLoaded& loaded, const QStringList& lines)
 {
     return !loaded.lines.isEmpty() && lines.size() >= loaded.lines.size()
         && std::equal(loaded.lines.cbegin(), loaded.lines.cend(), lines.cbegin());
+}
+
+// The file's text split in lines, and whether the program's own save of these lines
+// gives these bytes (LF line ends or a line end after the last line count as inexact
+// as well).
+App::TextAsLoaded textAsLoaded(QByteArray bytes)
+{
+    App::TextAsLoaded loaded;
+    const DecodedText decoded = decodeText(bytes);
+    loaded.lines = splitTextLines(decoded.text);
+    loaded.exact = decoded.exact && !decoded.utf8 && toCp932(loaded.lines.join(QLatin1String("\r\n"))) == bytes;
+    loaded.utf8 = decoded.utf8;
+    loaded.bytes = std::move(bytes);
+    loaded.current = true;
+    return loaded;
+}
+
+// Lines in the program's format (CP932, CR LF between lines, and after the last one
+// when `lineEndAfterLast`), except that while they begin with the lines of a file
+// read inexactly, that part is the file's own bytes and the rest follows in the
+// file's encoding.
+QByteArray linesInFileBytes(const App::TextAsLoaded& loaded, const QStringList& lines, bool lineEndAfterLast)
+{
+    const QByteArray crlf("\r\n");
+    QByteArray out;
+    qsizetype from = 0;
+    bool utf8 = false;
+    if (!loaded.exact && beginsWithFileLines(loaded, lines)) {
+        // What follows is in the file's own encoding, so that it reads back whole.
+        utf8 = loaded.utf8;
+        out = loaded.bytes;
+        from = loaded.lines.size();
+        const bool ended = out.endsWith('\n') || out.endsWith('\r');
+        if (!ended && (from < lines.size() || lineEndAfterLast))
+            out += crlf;
+    }
+    for (qsizetype i = from; i < lines.size(); ++i) {
+        out += utf8 ? lines.at(i).toUtf8() : toCp932(lines.at(i));
+        if (i + 1 < lines.size() || lineEndAfterLast)
+            out += crlf;
+    }
+    return out;
 }
 
 void hideInfoIfOpen(App& app)
@@ -78,8 +120,11 @@ void prcInfoLogOpen(App& app)
 {
     const QString path = app.st.strAppPath + QStringLiteral("InfoLog.txt");
     const QFileInfo fi(path);
-    if (!fi.exists() || (fi.isFile() && fi.size() == 0))
+    app.infoLogAsLoaded = {};
+    if (!fi.exists() || (fi.isFile() && fi.size() == 0)) {
+        app.infoLogAsLoaded.current = true;
         return;
+    }
     QFile f(path);
     bool ok = fi.isFile() && f.open(QIODevice::ReadOnly);
     QByteArray bytes;
@@ -97,18 +142,29 @@ void prcInfoLogOpen(App& app)
         return;
     }
     doEvents(app);
-    app.st.strInfoLog = fromCp932(bytes);
+    app.st.strInfoLog = decodeText(bytes).text;
+    app.infoLogAsLoaded = textAsLoaded(std::move(bytes));
 }
 
-void prcInfoLogSave(App& app)
+bool prcInfoLogSave(App& app)
 {
     doEvents(app);
-    writeTextFile(app.st.strAppPath + QStringLiteral("InfoLog.txt"), app.st.strInfoLog);
+    const QString path = app.st.strAppPath + QStringLiteral("InfoLog.txt");
+    const App::TextAsLoaded& loaded = app.infoLogAsLoaded;
+    // A log that is there but could not be read is not replaced by the new notice alone.
+    if (!loaded.current && QFileInfo::exists(path))
+        return false;
+    const QString& text = app.st.strInfoLog;
+    const QStringList lines = splitTextLines(text);
+    if (loaded.exact || !beginsWithFileLines(loaded, lines))
+        return writeTextFile(path, text);
+    const bool ended = text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'));
+    return writeFileBytes(path, linesInFileBytes(loaded, lines, ended));
 }
 
 void prcTempLogOpen(App& app, QStringList& List5)
 {
-    App::KeptLogAsLoaded& loaded = app.keptLogAsLoaded;
+    App::TextAsLoaded& loaded = app.keptLogAsLoaded;
     loaded = {};
     const QString path = logFolder(app) + QStringLiteral("/tempLog.dat");
     const QFileInfo fi(path);
@@ -122,14 +178,7 @@ void prcTempLogOpen(App& app, QStringList& List5)
         app.st.bytErr = 1;
         return;
     }
-    const DecodedText decoded = decodeText(bytes);
-    loaded.lines = splitTextLines(decoded.text);
-    // Exact only when the program's own save of these lines gives these bytes (LF
-    // line ends or a line end after the last line count as inexact as well).
-    loaded.exact = decoded.exact && !decoded.utf8 && toCp932(loaded.lines.join(QLatin1String("\r\n"))) == bytes;
-    loaded.utf8 = decoded.utf8;
-    loaded.bytes = std::move(bytes);
-    loaded.current = true;
+    loaded = textAsLoaded(std::move(bytes));
     for (const QString& line : loaded.lines) {
         doEvents(app);
         List5.append(line);
@@ -138,26 +187,7 @@ void prcTempLogOpen(App& app, QStringList& List5)
 
 QByteArray keptLogBytes(const App& app, const QStringList& lines, bool lineEndAfterLast)
 {
-    const App::KeptLogAsLoaded& loaded = app.keptLogAsLoaded;
-    const QByteArray crlf("\r\n");
-    QByteArray out;
-    qsizetype from = 0;
-    bool utf8 = false;
-    if (!loaded.exact && beginsWithFileLines(loaded, lines)) {
-        // What follows is in the file's own encoding, so that it reads back whole.
-        utf8 = loaded.utf8;
-        out = loaded.bytes;
-        from = loaded.lines.size();
-        const bool ended = out.endsWith('\n') || out.endsWith('\r');
-        if (!ended && (from < lines.size() || lineEndAfterLast))
-            out += crlf;
-    }
-    for (qsizetype i = from; i < lines.size(); ++i) {
-        out += utf8 ? lines.at(i).toUtf8() : toCp932(lines.at(i));
-        if (i + 1 < lines.size() || lineEndAfterLast)
-            out += crlf;
-    }
-    return out;
+    return linesInFileBytes(app.keptLogAsLoaded, lines, lineEndAfterLast);
 }
 
 void keptLogRolled(App& app)
@@ -165,25 +195,31 @@ void keptLogRolled(App& app)
     app.keptLogAsLoaded = {};
 }
 
-void prcTempLogSave(App& app, const QStringList& List5)
+bool prcTempLogSave(App& app, const QStringList& List5)
 {
     // The current log, even an empty one or one at the log size: a stale file would
     // bring back lines that were already rolled into a log file. Trailing empty
     // lines are not kept (those the file itself held are).
-    const App::KeptLogAsLoaded& loaded = app.keptLogAsLoaded;
+    const App::TextAsLoaded& loaded = app.keptLogAsLoaded;
     QStringList lines = List5;
     const qsizetype keep = beginsWithFileLines(loaded, lines) ? loaded.lines.size() : 0;
     while (lines.size() > keep && lines.constLast().isEmpty())
         lines.removeLast();
     // Unchanged since the start-up: the file already holds it, in whatever bytes it had.
     if (loaded.current && lines == loaded.lines)
-        return;
+        return true;
     doEvents(app);
     const QByteArray bytes = keptLogBytes(app, lines, false);
     if (!prcLogFolderMake(app))
-        return;
+        return false;
     doEvents(app);
-    writeFileBytes(logFolder(app) + QStringLiteral("/tempLog.dat"), bytes);
+    return writeFileBytes(logFolder(app) + QStringLiteral("/tempLog.dat"), bytes);
+}
+
+void noteUnsavedAtEnd(App& app, const QString& file)
+{
+    if (!app.unsavedAtEnd.contains(file))
+        app.unsavedAtEnd.append(file);
 }
 
 void removeStaleSaves(App& app)

@@ -21,20 +21,25 @@ void prcAppPath(App& app);
 // Creates LogFolder when nothing of that name exists. False when it cannot be made.
 bool prcLogFolderMake(App& app);
 
-// strInfoLog from InfoLog.txt (a missing or empty file changes nothing). A read
-// failure shows "InfoLogファイルオープンエラー" and sets bytErr.
+// strInfoLog from InfoLog.txt (a missing or empty file changes nothing), noted with
+// its bytes in app.infoLogAsLoaded. A read failure shows "InfoLogファイルオープン
+// エラー" and sets bytErr.
 void prcInfoLogOpen(App& app);
-// Writes strInfoLog to InfoLog.txt; failures are silent.
-void prcInfoLogSave(App& app);
+// Writes strInfoLog to InfoLog.txt. While it begins with the lines of a file read
+// inexactly, that part keeps the file's bytes and the rest follows in the file's
+// encoding, as keptLogBytes writes the kept log. A file that is there but was not
+// read is left alone. False when nothing was written.
+bool prcInfoLogSave(App& app);
 
 // Appends the lines of LogFolder/tempLog.dat to List5 (frmMain.List5) and notes
 // them and their bytes in app.keptLogAsLoaded. A read failure unloads the wait
 // dialog and sets bytErr (the caller asks whether to go on).
 void prcTempLogOpen(App& app, QStringList& List5);
 // Writes List5 to LogFolder/tempLog.dat, joined by CR LF with none at the end (an
-// empty file for an empty log), unless the file holds these lines already;
-// failures are silent. See keptLogBytes for a file read inexactly.
-void prcTempLogSave(App& app, const QStringList& List5);
+// empty file for an empty log), unless the file holds these lines already. False
+// when the write failed (the old file stays). See keptLogBytes for a file read
+// inexactly.
+bool prcTempLogSave(App& app, const QStringList& List5);
 // The bytes of kept-log lines in the program's format (CP932, CR LF between lines,
 // and after the last one when `lineEndAfterLast`). While the lines begin with those
 // of a tempLog.dat that was read inexactly (bytes it could not decode, another
@@ -45,6 +50,10 @@ QByteArray keptLogBytes(const App& app, const QStringList& lines, bool lineEndAf
 // The kept lines went into a log file and the kept log starts afresh: tempLog.dat
 // no longer holds it.
 void keptLogRolled(App& app);
+
+// Notes a file of the program (its name under the application folder) that the end
+// of the run could not save, once (App::unsavedAtEnd).
+void noteUnsavedAtEnd(App& app, const QString& file);
 
 // Removes the temporary files that saves cut off by a kill left beside the
 // program's own files (the settings, memo, weight, log, history and time-out files

@@ -479,7 +479,7 @@ QByteArray buildAppDataBytes(const AppState& s, const QHash<int, std::pair<QStri
     return line;
 }
 
-void prcAppDataSave(App& app)
+bool prcAppDataSave(App& app)
 {
     doEvents(app);
     const QByteArray line = buildAppDataBytes(app.st, app.appDataKeptFields);
@@ -488,8 +488,8 @@ void prcAppDataSave(App& app)
     QByteArray onDisk;
     const bool there = readFileBytes(appDataPath(app.st), &onDisk);
     if (there && (onDisk == line || line == app.appDataAsLoaded))
-        return;
-    writeFileBytes(appDataPath(app.st), line);  // a failed write keeps the old file; nothing is reported
+        return true;
+    return writeFileBytes(appDataPath(app.st), line);  // a failed write keeps the old file
 }
 
 void prcAppDataOpen(App& app)

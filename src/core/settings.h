@@ -27,8 +27,9 @@ const std::vector<AppDataField>& appDataFields();
 // Loads AppData.dat into app.st (defaults when it is missing or 0 bytes; the failure
 // path on anything unreadable: message, defaults, history file emptied).
 void prcAppDataOpen(App& app);
-// Writes AppData.dat from app.st; failures are silent and leave the old file.
-void prcAppDataSave(App& app);
+// Writes AppData.dat from app.st (not when the file holds it already). False when
+// the write failed; the old file is then left as it was.
+bool prcAppDataSave(App& app);
 
 // The file's line as prcAppDataSave writes it. Saved texts lose "#", "@" and line
 // breaks and are cut to 254 characters, so the line always reads back.

@@ -183,6 +183,7 @@ void Predictor::runBody()
 
     resetCounters();
     dupCount_ = 0;
+    logFailed_ = false;
     batchPos_ = 0;
     lastAveUd_.clear();
     checks_ = CompiledChecks(checkSettingsFrom(st_));
@@ -606,13 +607,12 @@ bool Predictor::prcLogSave()
             break;
         }
     }
-    if (path.isEmpty() || loop_.stopped()) {
+    // A failure keeps the lines in the kept log and stops the run; the draw that
+    // filled the log stands.
+    if (path.isEmpty() || loop_.stopped() || !writeFileBytes(path, bytes)) {
         inform(logSaveFailedMessage(), MsgIcon::Exclamation);
         st_.bytErr = 1;
-        return false;
-    }
-    if (!writeFileBytes(path, bytes)) {
-        st_.bytErr = 1;
+        logFailed_ = true;
         return false;
     }
     // Cleared only once the lines are safely on disk.
@@ -682,6 +682,9 @@ void Predictor::endOfRun()
 {
     if (st_.bytCsvOut == 1)
         batchSave();
+    // The prediction that could not be logged was made: it is shown, not blanked.
+    if (logFailed_ && !loop_.ending())
+        st_.bytErr = 0;
     if (loop_.ending()) {
         closing();
         return;

@@ -169,6 +169,9 @@ private:
     int fitCount_ = 0;
     QString aveUd_;
     int dupCount_ = 0;
+    // A log roll failed in this run: the loop stops as on a failure, but the draw
+    // was made and its numbers are shown.
+    bool logFailed_ = false;
     int batchPos_ = 0;
     QString lastAveUd_;
 };

@@ -83,6 +83,11 @@ void frmInfo::Form_QueryUnload(bool&, UnloadMode)
     AppState& st = app_.st;
     doEvents(app_);
     bytClosing = 1;
+    // A log whose last line has no line end gets one first, so the new notice
+    // starts a line of its own and the earlier lines stay as they were.
+    if (!st.strInfoLog.isEmpty() && !st.strInfoLog.endsWith(QLatin1Char('\n'))
+        && !st.strInfoLog.endsWith(QLatin1Char('\r')))
+        st.strInfoLog += QStringLiteral("\r\n");
     st.strInfoLog += st.strInfo + QStringLiteral("\r\n");
     Text1->setText(st.strInfoLog);
     st.strInfoLog = Text1->text();

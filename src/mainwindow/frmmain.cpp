@@ -14,7 +14,10 @@
 #include "mainwindow/forms.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
+
+#include <cstdio>
 
 namespace hk {
 
@@ -23,6 +26,20 @@ constexpr Color kOn = 0xC0FFFF;
 constexpr Color kOff = 0xFFFFFF;
 constexpr Color kHintBack = 0xC0E0FF;
 constexpr int kParkLeft = 7080;
+
+QString unsavedIntro(const App& app)
+{
+    return QStringLiteral("次のファイルを保存出来ませんでした（保存先：%1）：")
+        .arg(QDir::toNativeSeparators(app.st.strAppPath));
+}
+
+QString unsavedLines(const App& app)
+{
+    QStringList lines;
+    for (const QString& f : app.unsavedAtEnd)
+        lines << QStringLiteral("・") + f;
+    return lines.join(QLatin1Char('\n'));
+}
 } // namespace
 
 void addSorted(QStringList& list, const QString& text)
@@ -387,8 +404,10 @@ void frmMain::Command3_Click()
     if (a != MsgAnswer::Yes)
         return;
     st.bytEnd = 1;
+    endAsked_ = true;
     unloadWait(app_);
     unload(UnloadMode::Code);
+    endAsked_ = false;
 }
 
 void frmMain::Label32_MouseMove()
@@ -412,8 +431,20 @@ void frmMain::Form_QueryUnload(bool& cancel, UnloadMode mode)
             cancel = true;
             return;
         }
+        endAsked_ = true;
     }
     st.bytEnd = 1;
+    const bool mayStay = endAsked_ && mode != UnloadMode::AppWindows;
+    endAsked_ = false;
+    app_.unsavedAtEnd.clear();
+    if (mayStay && !saveBeforeEnding()) {
+        // The user stays: every window and every change is as it was.
+        st.bytEnd = 0;
+        cancel = true;
+        return;
+    }
+    // Named to the user already, who chose to end all the same.
+    const QStringList told = app_.unsavedAtEnd;
 
     if (ISound* snd = app_.svc.sound) {
         snd->stop(QStringLiteral("mp3data"));
@@ -443,14 +474,71 @@ void frmMain::Form_QueryUnload(bool& cancel, UnloadMode mode)
                              "frmSdata", "frmJkn", "frmTk", "frmEst", "frmAddData"})
         closeForm(QString::fromLatin1(name));
 
-    if (settingsInUse_)
-        prcAppDataSave(app_);
-    // A start-up refused before the kept log was read holds an empty List5; saving
-    // it would wipe the log of earlier runs.
-    if (keptLogLoaded_)
-        prcTempLogSave(app_, List5);
+    saveSettingsAndKeptLog();
+    tellUnsaved(mode, told);
 
     st.bytEndErr = 1;
+}
+
+void frmMain::saveSettingsAndKeptLog()
+{
+    if (settingsInUse_ && !prcAppDataSave(app_))
+        noteUnsavedAtEnd(app_, QStringLiteral("AppData.dat"));
+    // A start-up refused before the kept log was read holds an empty List5; saving
+    // it would wipe the log of earlier runs.
+    if (keptLogLoaded_ && !prcTempLogSave(app_, List5))
+        noteUnsavedAtEnd(app_, QStringLiteral("LogFolder/tempLog.dat"));
+}
+
+bool frmMain::saveBeforeEnding()
+{
+    // What can be saved while the windows are all still there is saved first, so
+    // that a failure (a full disk, a folder that cannot be written) can still be
+    // answered by staying, with nothing closed and nothing lost. The memo keeps
+    // itself open when its files fail; the closings below write again only what
+    // they change.
+    app_.endMayStay = true;
+    if (fncFormLoaded(app_, QStringLiteral("frmMemo")))
+        closeForm(QStringLiteral("frmMemo"));
+    app_.endMayStay = false;
+    saveSettingsAndKeptLog();
+    if (app_.unsavedAtEnd.isEmpty() || !app_.svc.msg)
+        return true;
+    // The exit rule keeps boxes away while the program ends; this one decides
+    // whether it does.
+    const MsgAnswer a = app_.svc.msg->show(
+        unsavedIntro(app_) + QLatin1Char('\n') + unsavedLines(app_)
+            + QStringLiteral("\n\nこのまま終了すると、これらの変更は失われます。このまま終了しますか？\n"
+                             "（「いいえ」で終了をやめます。空き容量や書き込みの許可を確かめてから、"
+                             "もう一度終了してください）"),
+        MsgIcon::Exclamation, MsgButtons::YesNo, QString::fromLatin1(kAppTitle));
+    if (a == MsgAnswer::Yes)
+        return true;
+    app_.unsavedAtEnd.clear();
+    return false;
+}
+
+void frmMain::tellUnsaved(UnloadMode mode, const QStringList& told)
+{
+    if (app_.unsavedAtEnd.isEmpty())
+        return;
+    if (mode == UnloadMode::AppWindows) {
+        // An end from outside (a signal, the session's end) asks nothing and may
+        // have no one watching the screen.
+        const QString text = QStringLiteral("Hoshikazu: ") + unsavedIntro(app_)
+            + app_.unsavedAtEnd.join(QStringLiteral("、")) + QLatin1Char('\n');
+        std::fputs(text.toUtf8().constData(), stderr);
+        std::fflush(stderr);
+        return;
+    }
+    bool allTold = true;
+    for (const QString& f : app_.unsavedAtEnd)
+        allTold = allTold && told.contains(f);
+    if (allTold || !app_.svc.msg)
+        return;
+    app_.svc.msg->show(unsavedIntro(app_) + QLatin1Char('\n') + unsavedLines(app_)
+                           + QStringLiteral("\n\nこれらの変更は失われます。"),
+                       MsgIcon::Exclamation, MsgButtons::Ok, QString::fromLatin1(kAppTitle));
 }
 
 void frmMain::Form_Unload(bool&)

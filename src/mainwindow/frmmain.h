@@ -263,6 +263,15 @@ private:
     // Whether the settings in memory are the ones the user works with: a start-up
     // refused before that point (and its cleared arrays) must not overwrite them.
     bool settingsInUse_ = false;
+    // The user answered the exit question of this window: the end may still be
+    // called off when a save fails.
+    bool endAsked_ = false;
+
+    // The end's saves (see Form_QueryUnload); each failure is noted in
+    // App::unsavedAtEnd.
+    void saveSettingsAndKeptLog();
+    bool saveBeforeEnding();
+    void tellUnsaved(UnloadMode mode, const QStringList& told);
 };
 
 } // namespace hk

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/resource.h>
 
 using hk::test::FixtureServer;
 using hk::test::VirtualDisplay;
@@ -144,6 +145,54 @@ bool platformLoading(qint64 pid)
 }
 
 } // namespace
+
+TEST(RealProgram, ASignalsEndThatCannotSaveSaysWhatWasLostOnStandardError)
+{
+    if (inTheServersUpdateWindow())
+        GTEST_SKIP() << "the program does not start at this hour";
+    FixtureServer server;
+    ASSERT_TRUE(server.isRunning());
+    QTemporaryDir dir;
+    QTemporaryDir runtime;
+    ASSERT_TRUE(dir.isValid() && runtime.isValid());
+    copyTree(QStringLiteral(HK_ASSETS_DIR), dir.path());
+    const QString settings = dir.filePath(QStringLiteral("AppData.dat"));
+    ASSERT_FALSE(QFileInfo::exists(settings));
+
+    QProcess program;
+    program.setProcessEnvironment(programEnvironment(runtime.path(), server.baseUrl()));
+    // A disk that takes no byte: the kernel refuses every write to a file (as a
+    // full disk does; a read-only folder would not stop a run as root). The
+    // refusal comes as an error, not as the signal that would end the program.
+    program.setChildProcessModifier([] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit none{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &none);
+    });
+    program.start(QStringLiteral(HK_PROGRAM), {QStringLiteral("--app-dir"), dir.path()});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const bool started = waitFor([&] { return QFileInfo(dir.filePath(QStringLiteral("LogFolder"))).isDir(); },
+                                 60000);
+    ASSERT_TRUE(started) << program.readAll().toStdString();
+    ASSERT_EQ(program.state(), QProcess::Running);
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+    const bool ended = program.waitForFinished(60000);
+    if (!ended)
+        hk::test::endProcess(program);
+    EXPECT_TRUE(ended) << "the program asked something or hung";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    const QString err = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_TRUE(err.contains(QStringLiteral("保存出来ませんでした"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("AppData.dat"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QDir::toNativeSeparators(dir.path()))) << err.toStdString();
+    // Nothing half-written in its place.
+    EXPECT_FALSE(QFileInfo::exists(settings));
+    static const QRegularExpression cutOff(QStringLiteral("^AppData\\.dat\\.[A-Za-z]{6}$"));
+    for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_FALSE(cutOff.match(name).hasMatch()) << name.toStdString();
+}
 
 TEST(RealProgram, ASignalAtAnyMomentOfTheStartUpGivesTheCleanEnd)
 {

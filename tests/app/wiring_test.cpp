@@ -16,6 +16,7 @@
 #include "platform/form.h"
 #include "platform/textfile.h"
 #include "support/fakes.h"
+#include "support/failingdisk.h"
 #include "support/fixtureserver.h"
 #include "support/pointer.h"
 #include "tools/memo/frmmemo.h"
@@ -696,6 +697,62 @@ TEST_F(WiringTest, MemoButtonsBringUpOneMemoThatKeepsItsTextAndMarksForTheNextRu
                                          QLatin1Char('1') + QString(22, QLatin1Char('0')));
         memo->Command1->click();
         EXPECT_FALSE(memo->isLoaded());
+    }
+}
+
+TEST_F(WiringTest, AMemoThatCannotBeSavedAtTheEndIsNamedAndStaysOpenWithItsTextWhenTheUserStays)
+{
+    auto bytesOf = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    };
+    for (bool stay : {true, false}) {
+        SCOPED_TRACE(stay ? "stay" : "end anyway");
+        WiredProgram run;
+        writeTextFile(run.file(QStringLiteral("MemoData.dat")), QStringLiteral("古いメモ"));
+        writeTextFile(run.file(QStringLiteral("Memo2Data.dat")), QString(43, QLatin1Char('0')));
+        const QByteArray oldText = bytesOf(run.file(QStringLiteral("MemoData.dat")));
+        const QByteArray oldMarks = bytesOf(run.file(QStringLiteral("Memo2Data.dat")));
+        run.main->load();
+        ASSERT_EQ(run.main->startupOutcome(), QStringLiteral("ready"));
+        clickOn(run.main->Command6);
+        auto* memo = findWindowAs<frmMemo>(run.app, QStringLiteral("frmMemo"));
+        ASSERT_TRUE(memo && memo->isLoaded());
+        memo->Text1->setText(QStringLiteral("新しいメモ"));
+        clickOn(memo->cmdD[6]);
+
+        FailingDisk disk;
+        run.fx.msg.pushAnswer(MsgAnswer::Yes);                        // the exit question
+        run.fx.msg.pushAnswer(stay ? MsgAnswer::No : MsgAnswer::Yes);  // end all the same?
+        clickOn(run.main->Command3);
+        ASSERT_EQ(run.fx.msg.count(), 2);
+        const QString named = run.fx.msg.last().text;
+        EXPECT_TRUE(named.contains(QStringLiteral("MemoData.dat"))) << named.toStdString();
+        EXPECT_TRUE(named.contains(QStringLiteral("Memo2Data.dat"))) << named.toStdString();
+        EXPECT_EQ(bytesOf(run.file(QStringLiteral("MemoData.dat"))), oldText);
+        EXPECT_EQ(bytesOf(run.file(QStringLiteral("Memo2Data.dat"))), oldMarks);
+        if (!stay) {
+            EXPECT_EQ(run.processEnds, 1);
+            EXPECT_FALSE(memo->isLoaded());
+            continue;
+        }
+        EXPECT_EQ(run.processEnds, 0);
+        EXPECT_TRUE(run.main->isLoaded());
+        ASSERT_TRUE(memo->isLoaded());
+        EXPECT_EQ(memo->Text1->text(), QStringLiteral("新しいメモ"));
+        EXPECT_TRUE(memo->memoMarked(7));
+
+        disk.heal();
+        run.fx.msg.clear();
+        run.fx.msg.pushAnswer(MsgAnswer::Yes);
+        clickOn(run.main->Command3);
+        EXPECT_EQ(run.fx.msg.texts(), QStringList{kExitQuestion});
+        EXPECT_EQ(run.processEnds, 1);
+        QString text;
+        ASSERT_TRUE(readTextFile(run.file(QStringLiteral("MemoData.dat")), &text));
+        EXPECT_EQ(text, QStringLiteral("新しいメモ"));
+        ASSERT_TRUE(readTextFile(run.file(QStringLiteral("Memo2Data.dat")), &text));
+        EXPECT_EQ(text, QString(6, QLatin1Char('0')) + QLatin1Char('1') + QString(36, QLatin1Char('0')));
     }
 }
 

@@ -173,6 +173,13 @@ TEST(InfoLog, ReadWriteAndFailure)
     EXPECT_EQ(bad.fakes.msg.texts(), QStringList{QStringLiteral("InfoLogファイルオープンエラー")});
     EXPECT_EQ(bad.app.st.bytErr, 1);
     EXPECT_EQ(bad.infoHides, 1);
+
+    // A log that is there but was not read is not replaced by the new notice alone.
+    CoreEnv unread;
+    ASSERT_TRUE(unread.writeBytes("InfoLog.txt", QByteArray("earlier\r\n")));
+    unread.app.st.strInfoLog = QStringLiteral("new\r\n");
+    EXPECT_FALSE(prcInfoLogSave(unread.app));
+    EXPECT_EQ(unread.readBytes("InfoLog.txt"), QByteArray("earlier\r\n"));
 }
 
 TEST(DataFolder, CreatedThenOpened)

@@ -5,6 +5,7 @@
 #include "core/app.h"
 #include "core/files.h"
 #include "platform/textfile.h"
+#include "support/failingdisk.h"
 #include "support/fakes.h"
 
 #include <QDir>
@@ -228,22 +229,63 @@ TEST_F(OutputTest, ALoweredLogSizeStillWritesEveryKeptLine)
     EXPECT_TRUE(text.contains(QStringLiteral("line 29\r\n")));
 }
 
-TEST_F(OutputTest, AFailedRollKeepsTheKeptLog)
+TEST_F(OutputTest, APredictionWhoseLogCannotBeWrittenIsShownAndTheFailureTold)
 {
-    // A file where the log folder should be: nothing can be written inside.
-    QFile blocker(dir.path() + QStringLiteral("/LogFolder"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    app.st.intLogMax = 3;
-    List5 << QStringLiteral("a") << QStringLiteral("b");
-    predictor().prcYoso();
-    EXPECT_EQ(List5.size(), 3);
-    EXPECT_EQ(List5.mid(0, 2), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
-    // The write error ends the run through the stop path, without a message.
-    EXPECT_EQ(view.stopped, 1);
-    EXPECT_EQ(view.shown, 0);
-    EXPECT_EQ(fakes.msg.count(), 0);
-    EXPECT_EQ(app.st.bytErr, 0);
+    struct Case {
+        const char* name;
+        bool batch;
+        bool fullDisk;  // else a file where the log folder should be
+    };
+    const Case cases[] = {
+        {"one prediction, no log folder", false, false},
+        {"one prediction, full disk", false, true},
+        {"batch, no log folder", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        app.st = AppState();
+        app.keptLogAsLoaded = {};
+        fakes.msg.clear();
+        app.st.strAppPath = folder.path() + QLatin1Char('/');
+        app.st.bytNoSosu = 1;
+        app.st.bytSound = 1;
+        app.st.bytWordNum = 5;
+        app.st.bytYosoKaisu = c.batch ? 5 : 1;
+        app.st.bytCsvOut = c.batch ? 1 : 0;
+        app.st.intLogMax = 3;
+        view = CaptionView();
+        p.reset();
+        List2.clear();
+        List5 = QStringList{QStringLiteral("a"), QStringLiteral("b")};
+        QDir(folder.path()).mkpath(QStringLiteral("image"));
+        for (const QString& name : QDir(dir.path() + QStringLiteral("/image")).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(dir.path() + QStringLiteral("/image/") + name,
+                                    folder.path() + QStringLiteral("/image/") + name));
+        std::unique_ptr<test::FailingDisk> disk;
+        if (c.fullDisk) {
+            ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("LogFolder")));
+            disk = std::make_unique<test::FailingDisk>();
+        } else {
+            QFile blocker(folder.path() + QStringLiteral("/LogFolder"));
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        }
+        predictor().prcYoso();
+        disk.reset();
+
+        // The user is told, once, and the prediction's numbers are shown.
+        EXPECT_EQ(fakes.msg.texts(), QStringList{QStringLiteral("ログデータを保存出来ませんでした。")});
+        EXPECT_EQ(view.shown, 1);
+        EXPECT_EQ(view.stopped, 0);
+        // The failure stops a batch after the prediction it could not log.
+        EXPECT_EQ(view.positions, c.batch ? QList<int>{1} : QList<int>{});
+        // The lines stay in the kept log, the new one with them.
+        ASSERT_EQ(List5.size(), 3);
+        EXPECT_EQ(List5.mid(0, 2), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+        EXPECT_TRUE(List5.at(2).startsWith(QString::number(app.st.bytDeme1).rightJustified(2, QLatin1Char('0'))));
+        EXPECT_EQ(app.st.bytErr, 0);
+        EXPECT_TRUE(QDir(folder.path() + QStringLiteral("/LogFolder")).entryList(QDir::Files).isEmpty());
+    }
 }
 
 TEST_F(OutputTest, BatchWritesOneCsvLinePerPredictionAndCountsRepeats)

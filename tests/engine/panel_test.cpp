@@ -162,6 +162,31 @@ TEST_F(PanelTest, APressRunsThePredictionAndItsFlagEndsWithThePress)
     EXPECT_EQ(main->List5.size(), 4);
 }
 
+TEST_F(PanelTest, APredictionWhoseLogRollFailsShowsItsNumbersAndSaysTheLogWasNotWritten)
+{
+    // A file where the log folder should be: the roll at the log size cannot be written.
+    QFile blocker(dir.path() + QStringLiteral("/LogFolder"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    app.st.intLogMax = 25;
+    for (int i = 0; i < 24; ++i)
+        main->List5 << QStringLiteral("line %1").arg(i);
+    showDesigned();
+    test::clickOn(main->Command2);
+    for (Label* l : numberLabels()) {
+        bool number = false;
+        const int v = l->caption().toInt(&number);
+        EXPECT_TRUE(number && l->caption().size() == 2 && v >= 1 && v <= 43) << l->caption().toStdString();
+    }
+    EXPECT_TRUE(find<Label>("Label11")->caption().startsWith(QStringLiteral("この出目までの抽選回数：")));
+    EXPECT_TRUE(fx.msg.texts().contains(QStringLiteral("ログデータを保存出来ませんでした。")))
+        << fx.msg.texts().join(QLatin1Char('|')).toStdString();
+    // Nothing kept is lost: the lines wait in the kept log for the next roll or the end.
+    EXPECT_EQ(main->List5.size(), 25);
+    EXPECT_EQ(app.st.bytBusy, 0);
+    EXPECT_TRUE(main->Command2->enabled());
+}
+
 TEST_F(PanelTest, StopButtonEndsTheRun)
 {
     main->List1 = QStringList{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")};

@@ -6,10 +6,14 @@
 #include "core/hosts.h"
 #include "core/waits.h"
 #include "platform/textfile.h"
+#include "support/failingdisk.h"
+#include "support/pointer.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace hk;
 using namespace hk::test;
@@ -139,14 +143,26 @@ TEST_F(ShellTest, ShutdownClosesTheOtherWindowsBeforeSavingTheSettings)
     AppState& st = run.app.st;
     QStringList journal;
     const QString settings = dir.file(QStringLiteral("AppData.dat"));
-    auto saved = [&settings] {
-        return QFileInfo::exists(settings) ? QStringLiteral("after-save") : QStringLiteral("before-save");
+    // Each closing hands a setting over (its name into a text field), as the wizard
+    // screens hand their controls over, and notes whether the settings file holds
+    // it already: the end may save early, but the last save must come after it.
+    auto handOver = [&](const QString& name) {
+        return [&, name] {
+            st.strSdataFukumu += name;
+            auto onDisk = std::make_unique<AppState>();
+            const bool held = dir.readSettings(onDisk.get()) && onDisk->strSdataFukumu.contains(name);
+            return held ? QStringLiteral("after-save") : QStringLiteral("before-save");
+        };
     };
-    RecordingForm memo(QStringLiteral("frmMemo"), journal, saved);
-    RecordingForm sosu(QStringLiteral("frmSosu"), journal, saved, [&st] { return st.bytSosuUnload == 1; });
-    RecordingForm kosu(QStringLiteral("frmKosu"), journal, saved, [&st] { return st.bytKosuUnload == 1; });
-    RecordingForm data(QStringLiteral("frmData"), journal, saved, [&st] { return st.bytDataUnload == 1; });
-    RecordingForm search(QStringLiteral("frmSearch"), journal, saved);
+    st.strSdataFukumu.clear();
+    RecordingForm memo(QStringLiteral("frmMemo"), journal, handOver(QStringLiteral("M")));
+    RecordingForm sosu(QStringLiteral("frmSosu"), journal, handOver(QStringLiteral("S")),
+                       [&st] { return st.bytSosuUnload == 1; });
+    RecordingForm kosu(QStringLiteral("frmKosu"), journal, handOver(QStringLiteral("K")),
+                       [&st] { return st.bytKosuUnload == 1; });
+    RecordingForm data(QStringLiteral("frmData"), journal, handOver(QStringLiteral("D")),
+                       [&st] { return st.bytDataUnload == 1; });
+    RecordingForm search(QStringLiteral("frmSearch"), journal, handOver(QStringLiteral("F")));
     for (Form* f : std::initializer_list<Form*>{&data, &search, &kosu, &sosu, &memo})
         f->load();
     // A wait dialog left up by an operation goes too.
@@ -160,7 +176,9 @@ TEST_F(ShellTest, ShutdownClosesTheOtherWindowsBeforeSavingTheSettings)
     for (Form* f : std::initializer_list<Form*>{&data, &search, &kosu, &sosu, &memo})
         EXPECT_FALSE(f->isLoaded()) << f->objectName().toStdString();
     EXPECT_FALSE(FormRegistry::isLoaded(QStringLiteral("frmWait")));
-    EXPECT_TRUE(QFileInfo::exists(settings));
+    auto saved = std::make_unique<AppState>();
+    ASSERT_TRUE(dir.readSettings(saved.get()));
+    EXPECT_EQ(saved->strSdataFukumu, QStringLiteral("MSKDF"));
     EXPECT_TRUE(run.main->applicationEnded());
 }
 
@@ -179,6 +197,144 @@ TEST_F(ShellTest, ExitCommandAsksOnceAndEnds)
     EXPECT_EQ(run.fx.msg.count(), 2);
     EXPECT_TRUE(run.main->applicationEnded());
     EXPECT_FALSE(run.main->isLoaded());
+}
+
+// ---- a save that fails at the end ---------------------------------------------------------
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A run whose settings and kept log on disk are older than what it holds in memory.
+struct ChangedRun {
+    explicit ChangedRun(AppFolder& dir) : dir(dir), run(dir.path())
+    {
+        dir.writeSettings([](AppState& s) { s.bytRndMode = 1; });
+        QDir().mkpath(dir.file(QStringLiteral("LogFolder")));
+        QFile log(dir.file(QStringLiteral("LogFolder/tempLog.dat")));
+        if (log.open(QIODevice::WriteOnly))
+            log.write("old line");
+        log.close();
+        oldSettings = fileBytes(dir.file(QStringLiteral("AppData.dat")));
+        oldLog = fileBytes(dir.file(QStringLiteral("LogFolder/tempLog.dat")));
+    }
+    bool start()
+    {
+        if (run.start() != QStringLiteral("ready"))
+            return false;
+        run.app.st.bytRndMode = 2;
+        run.main->List5 << QStringLiteral("new line");
+        run.fx.msg.clear();
+        run.fx.sound.clear();
+        return true;
+    }
+    bool diskUnchanged() const
+    {
+        return fileBytes(dir.file(QStringLiteral("AppData.dat"))) == oldSettings
+            && fileBytes(dir.file(QStringLiteral("LogFolder/tempLog.dat"))) == oldLog;
+    }
+    AppFolder& dir;
+    ProgramRun run;
+    QByteArray oldSettings, oldLog;
+};
+
+} // namespace
+
+TEST_F(ShellTest, AFailedSaveAtTheEndIsNamedAndStayingKeepsEverythingForALaterEnd)
+{
+    AppFolder dir;
+    ChangedRun r(dir);
+    ASSERT_TRUE(r.start());
+    FailingDisk disk;
+    ASSERT_TRUE(disk.active());
+
+    r.run.fx.msg.pushAnswer(MsgAnswer::Yes);  // 終了します、よろしいですか？
+    r.run.fx.msg.pushAnswer(MsgAnswer::No);   // do not end: stay
+    clickOn(r.run.main->Command3);
+    ASSERT_EQ(r.run.fx.msg.count(), 2);
+    const MsgRecord& box = r.run.fx.msg.last();
+    EXPECT_TRUE(box.text.contains(QStringLiteral("AppData.dat"))) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QStringLiteral("LogFolder/tempLog.dat"))) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QStringLiteral("保存出来ませんでした")));
+    EXPECT_EQ(box.buttons, MsgButtons::YesNo);
+    // Still running, with every change in memory and the files as they were.
+    EXPECT_TRUE(r.run.main->isLoaded());
+    EXPECT_FALSE(r.run.main->applicationEnded());
+    EXPECT_EQ(r.run.app.st.bytEnd, 0);
+    EXPECT_EQ(r.run.app.st.bytEndErr, 0);
+    EXPECT_EQ(r.run.app.st.bytRndMode, 2);
+    EXPECT_EQ(r.run.main->List5, (QStringList{QStringLiteral("old line"), QStringLiteral("new line")}));
+    EXPECT_TRUE(r.diskUnchanged());
+    EXPECT_TRUE(r.run.fx.sound.commands().isEmpty()) << "the sounds stay open for the run that goes on";
+
+    // The disk is mended: the next end saves what was kept, asking only its question.
+    disk.heal();
+    r.run.fx.msg.clear();
+    r.run.fx.msg.pushAnswer(MsgAnswer::Yes);
+    clickOn(r.run.main->Command3);
+    EXPECT_EQ(r.run.fx.msg.count(), 1);
+    EXPECT_TRUE(r.run.main->applicationEnded());
+    auto saved = std::make_unique<AppState>();
+    ASSERT_TRUE(dir.readSettings(saved.get()));
+    EXPECT_EQ(saved->bytRndMode, 2);
+    EXPECT_EQ(fileBytes(dir.file(QStringLiteral("LogFolder/tempLog.dat"))), QByteArray("old line\r\nnew line"));
+}
+
+TEST_F(ShellTest, EndingAnywayAfterAFailedSaveLeavesTheOldFiles)
+{
+    // Both ways of asking for the end: the exit command and the window's close box.
+    for (bool byCommand : {true, false}) {
+        SCOPED_TRACE(byCommand ? "終了" : "close box");
+        AppFolder dir;
+        ChangedRun r(dir);
+        ASSERT_TRUE(r.start());
+        FailingDisk disk;
+        r.run.fx.msg.pushAnswer(MsgAnswer::Yes);
+        r.run.fx.msg.pushAnswer(MsgAnswer::Yes);  // end all the same
+        if (byCommand)
+            clickOn(r.run.main->Command3);
+        else
+            r.run.main->userClose();
+        EXPECT_TRUE(r.run.main->applicationEnded());
+        // The question named the files; nothing is said twice.
+        ASSERT_EQ(r.run.fx.msg.count(), 2);
+        EXPECT_TRUE(r.run.fx.msg.last().text.contains(QStringLiteral("AppData.dat")));
+        EXPECT_TRUE(r.diskUnchanged());
+    }
+}
+
+TEST_F(ShellTest, AnEndFromOutsideNamesWhatItCouldNotSaveOnStandardError)
+{
+    AppFolder dir;
+    ChangedRun r(dir);
+    ASSERT_TRUE(r.start());
+    FailingDisk disk;
+    // Standard error into a pipe: the failing disk refuses a file to catch it in.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const int savedErr = ::dup(2);
+    ::dup2(fds[1], 2);
+    const bool ended = r.run.main->unload(UnloadMode::AppWindows);
+    ::dup2(savedErr, 2);
+    ::close(savedErr);
+    ::close(fds[1]);
+    QByteArray captured;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+        captured.append(buf, n);
+    ::close(fds[0]);
+    const QString err = QString::fromUtf8(captured);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(r.run.main->applicationEnded());
+    EXPECT_EQ(r.run.fx.msg.count(), 0);
+    EXPECT_TRUE(err.contains(QStringLiteral("保存出来ませんでした"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("AppData.dat"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("LogFolder/tempLog.dat")));
+    EXPECT_TRUE(r.diskUnchanged());
 }
 
 TEST_F(ShellTest, ShutdownClosesTheNoticeWindowWhichRecordsAConfirmedNotice)

@@ -7,6 +7,7 @@
 
 #include "core/hosts.h"
 #include "platform/textfile.h"
+#include "support/pointer.h"
 
 #include <QDir>
 #include <QFile>
@@ -470,6 +471,54 @@ TEST_F(StartupTest, NewNoticeIsShownOnceConfirmed)
         EXPECT_FALSE(run.info->isLoaded());
         EXPECT_EQ(run.app.st.bytInfoOpen, 0);
         EXPECT_TRUE(run.main->isVisible());
+    }
+    sharedServer().setNotice(QString());
+}
+
+// The notice log as the user has it, whatever wrote it: a confirmed notice is added
+// after its bytes, in its own encoding, and nothing before it changes.
+TEST_F(StartupTest, AConfirmedNoticeIsAddedAfterTheLogsOwnBytes)
+{
+    const QString notice = QStringLiteral("新しいお知らせ");
+    ASSERT_TRUE(sharedServer().setNotice(notice));
+    const struct {
+        const char* name;
+        QByteArray content;
+        bool utf8;         // the notice follows in UTF-8
+        bool lineEndFirst; // the last notice had no line end
+    } cases[] = {
+        {"bytes it cannot decode", QByteArray("\x82\xa8\x92\x6d\x82\xe7\x82\xb9 \xFF\x80z\r\nold\r\n"), false, false},
+        {"earlier notices in UTF-8", QByteArray("\xE5\x8F\xA4\xE3\x81\x84\r\n"), true, false},
+        {"UTF-8 after a byte-order mark", QByteArray("\xEF\xBB\xBF" "old\r\n"), true, false},
+        {"LF line ends", QByteArray("\x8C\xC3\x82\xA2\nold\n"), false, false},
+        {"no line end after the last notice", QByteArray("\x8C\xC3\x82\xA2\r\nold"), false, true},
+        {"the program's own format", toCp932(QStringLiteral("古いお知らせ\r\n")), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppFolder dir;
+        {
+            QFile f(dir.file(QStringLiteral("InfoLog.txt")));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.content);
+        }
+        ProgramRun run(dir.path());
+        ASSERT_EQ(run.start(), QStringLiteral("ready"));
+        ASSERT_TRUE(run.info->isLoaded());
+        // Confirmed as the user does: the tick, then the close button.
+        test::clickOn(run.info->Check1);
+        ASSERT_EQ(run.info->Check1->value(), 1);
+        test::clickOn(run.info->Command1);
+        ASSERT_FALSE(run.info->isLoaded());
+        QFile f(dir.file(QStringLiteral("InfoLog.txt")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        // The notice as the program holds it, and the line end the log puts after it.
+        const QString added = run.app.st.strInfo + QStringLiteral("\r\n");
+        ASSERT_TRUE(added.startsWith(notice));
+        const QByteArray expected = c.content + (c.lineEndFirst ? QByteArray("\r\n") : QByteArray())
+            + (c.utf8 ? added.toUtf8() : toCp932(added));
+        const QByteArray got = f.readAll();
+        EXPECT_EQ(got, expected) << got.toHex(' ').toStdString();
     }
     sharedServer().setNotice(QString());
 }

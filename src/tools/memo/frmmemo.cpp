@@ -416,6 +416,15 @@ bool frmMemo::acceptUnwritable(const QString& text)
     return false;
 }
 
+void frmMemo::unsavedAtEnd(const QString& file)
+{
+    // The end names the file; while the user may still call the end off, the
+    // window stays open with what could not be saved.
+    noteUnsavedAtEnd(app_, file);
+    if (app_.endMayStay)
+        app_.st.bytMemoNoClose = 1;
+}
+
 void frmMemo::prcMdataSave()
 {
     const QString text = Text1->text();
@@ -428,8 +437,10 @@ void frmMemo::prcMdataSave()
     doEvents(app_);
     if (writeTextFile(memoPath("MemoData.dat"), text))
         return;
-    if (app_.st.bytEnd == 1)
+    if (app_.st.bytEnd == 1) {
+        unsavedAtEnd(QStringLiteral("MemoData.dat"));
         return;
+    }
     const MsgAnswer a = msgBox(
         app_, QStringLiteral("「メモ」のテキストデータを保存出来ませんでした、このまま「メモ」を終了しますか？"),
         MsgIcon::Question, MsgButtons::YesNoCancel);
@@ -447,8 +458,10 @@ void frmMemo::prc2MdataSave()
     doEvents(app_);
     if (writeTextFile(memoPath("Memo2Data.dat"), marks))
         return;
-    if (app_.st.bytEnd == 1)
+    if (app_.st.bytEnd == 1) {
+        unsavedAtEnd(QStringLiteral("Memo2Data.dat"));
         return;
+    }
     const MsgAnswer a = msgBox(
         app_, QStringLiteral("「メモ」の数値データを保存出来ませんでした、このまま「メモ」を終了しますか？"),
         MsgIcon::Question, MsgButtons::YesNoCancel);

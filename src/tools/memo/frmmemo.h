@@ -65,6 +65,7 @@ private:
     void prcResetColor();
     void prcMdataSave();
     void prc2MdataSave();
+    void unsavedAtEnd(const QString& file);
     QString memoPath(const char* file) const;
 
     App& app_;

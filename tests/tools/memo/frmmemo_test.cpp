@@ -432,6 +432,52 @@ TEST(MemoClosing, DecisionsAfterAFailedSave)
     }
 }
 
+TEST(MemoClosing, AFailedSaveAtTheEndIsNamedAndKeepsTheMemoWhileTheEndMayBeCalledOff)
+{
+    struct Case {
+        const char* name;
+        bool textFails, marksFails;
+        bool mayStay;
+        QStringList named;
+    };
+    const Case cases[] = {
+        {"text fails, the user may stay", true, false, true, {QStringLiteral("MemoData.dat")}},
+        {"marks fail, the user may stay", false, true, true, {QStringLiteral("Memo2Data.dat")}},
+        {"both fail, the user may stay", true, true, true,
+         {QStringLiteral("MemoData.dat"), QStringLiteral("Memo2Data.dat")}},
+        {"both fail, an end from outside", true, true, false,
+         {QStringLiteral("MemoData.dat"), QStringLiteral("Memo2Data.dat")}},
+        {"saved", false, false, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoEnv env;
+        frmMemo& m = env.open();
+        m.Text1->setText(QStringLiteral("本文"));
+        m.cmdD[2]->click();
+        if (c.textFails)
+            env.block("MemoData.dat");
+        if (c.marksFails)
+            env.block("Memo2Data.dat");
+        env.app.st.bytEnd = 1;
+        env.app.endMayStay = c.mayStay;
+
+        const bool closed = m.unload(UnloadMode::Code);
+
+        EXPECT_EQ(env.app.unsavedAtEnd, c.named);
+        EXPECT_EQ(env.fx.msg.count(), 0) << "the end names the files, once";
+        EXPECT_EQ(env.app.st.bytMemoNoClose, 0);
+        const bool stays = c.mayStay && !c.named.isEmpty();
+        EXPECT_EQ(closed, !stays);
+        EXPECT_EQ(m.isLoaded(), stays);
+        if (stays) {
+            EXPECT_EQ(m.Text1->text(), QStringLiteral("本文"));
+            EXPECT_TRUE(m.memoMarked(3));
+        }
+        env.app.endMayStay = false;
+    }
+}
+
 TEST(MemoClosing, LeavesTheGuardOfAnotherWindowsCommandAlone)
 {
     MemoEnv env;

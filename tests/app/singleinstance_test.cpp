@@ -2,8 +2,10 @@
 // the folder is named and whatever runtime folder each copy gets, while copies on
 // different folders run side by side.
 //
-// The copies run on a virtual display of the test's own, where the test sees which
-// windows each one shows: the refusal is a message box and nothing else.
+// The copies run on a virtual display of the test's own with openbox, where the
+// test sees which windows each one shows and how the window manager stacks them:
+// the refusal is a message box and nothing else, and it stands above the running
+// copy's windows.
 
 #include "support/fixtureserver.h"
 #include "support/virtualdisplay.h"
@@ -91,7 +93,6 @@ public:
         state_ = atom("_NET_WM_STATE");
         stateAbove_ = atom("_NET_WM_STATE_ABOVE");
         active_ = atom("_NET_ACTIVE_WINDOW");
-        check_ = atom("_NET_SUPPORTING_WM_CHECK");
     }
     ~XView()
     {
@@ -103,40 +104,13 @@ public:
 
     bool ok() const { return c_ && !xcb_connection_has_error(c_); }
 
-    // The shown top-level windows of one process: the window manager's list where
-    // one runs (the windows sit in its frames), else the root window's children.
+    // The shown top-level windows of one process, bottom to top.
     QList<XWindow> shownWindowsOf(qint64 pid)
     {
         QList<XWindow> out;
-        if (!property(root_, check_, XCB_ATOM_WINDOW).isEmpty()) {
-            for (const XWindow& w : stackedWindows())
-                if (w.pid == pid)
-                    out.append(w);
-            return out;
-        }
-        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr);
-        if (!tree)
-            return out;
-        const xcb_window_t* kids = xcb_query_tree_children(tree);
-        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
-            XWindow w;
-            w.id = kids[i];
-            xcb_get_window_attributes_reply_t* a =
-                xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w.id), nullptr);
-            const bool shown = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
-            free(a);
-            if (!shown)
-                continue;
-            const QByteArray p = property(w.id, pid_, XCB_ATOM_CARDINAL);
-            if (p.size() < 4)
-                continue;
-            w.pid = *reinterpret_cast<const quint32*>(p.constData());
-            if (w.pid != pid)
-                continue;
-            readDetails(w);
-            out.append(w);
-        }
-        free(tree);
+        for (const XWindow& w : stackedWindows())
+            if (w.pid == pid)
+                out.append(w);
         return out;
     }
 
@@ -222,7 +196,7 @@ private:
     xcb_connection_t* c_ = nullptr;
     xcb_window_t root_ = 0;
     xcb_atom_t pid_ = 0, name_ = 0, utf8_ = 0, type_ = 0, typeDialog_ = 0, protocols_ = 0, delete_ = 0;
-    xcb_atom_t stacking_ = 0, state_ = 0, stateAbove_ = 0, active_ = 0, check_ = 0;
+    xcb_atom_t stacking_ = 0, state_ = 0, stateAbove_ = 0, active_ = 0;
 };
 
 // One copy of the program on the virtual display.
@@ -298,6 +272,44 @@ void endBySignal(Copy& copy)
     EXPECT_EQ(copy.p.exitCode(), 0);
 }
 
+// What each test here starts from: a display of its own managed by openbox, the X
+// server's view of it, the loopback server with a notice, a folder to hold the
+// application folders (`app`, a fresh one, to begin with) and two runtime folders.
+struct Stage {
+    Stage()
+    {
+        if (inTheServersUpdateWindow()) {
+            skip = "the program does not start at this hour";
+            return;
+        }
+        if (!VirtualDisplay::available(VirtualDisplay::WindowManager::Openbox)) {
+            skip = "needs Xvfb and openbox on the PATH (scripts/setup installs them)";
+            return;
+        }
+        display = std::make_unique<VirtualDisplay>(VirtualDisplay::WindowManager::Openbox);
+        if (!display->isRunning()) {
+            failure = "no virtual display managed by openbox could be started: " + display->windowManagerOutput();
+            return;
+        }
+        x = std::make_unique<XView>(display->name());
+        if (!x->ok() || !server.isRunning() || !server.setNotice(QStringLiteral("single-instance test")) ||
+            !base.isValid() || !runtimeA.isValid() || !runtimeB.isValid()) {
+            failure = "no X connection, loopback server or temporary folders";
+            return;
+        }
+        app = base.filePath(QStringLiteral("app"));
+        copyTree(QStringLiteral(HK_ASSETS_DIR), app);
+    }
+
+    std::string skip;
+    std::string failure;
+    std::unique_ptr<VirtualDisplay> display;
+    std::unique_ptr<XView> x;
+    FixtureServer server;
+    QTemporaryDir base, runtimeA, runtimeB;
+    QString app;
+};
+
 #endif // HK_HAVE_XCB
 
 } // namespace
@@ -307,23 +319,16 @@ TEST(RealProgram, OneCopyPerApplicationFolderHoweverTheFolderIsNamed)
 #if !HK_HAVE_XCB
     GTEST_SKIP() << "built without the X client library (libxcb)";
 #else
-    if (inTheServersUpdateWindow())
-        GTEST_SKIP() << "the program does not start at this hour";
-    if (!VirtualDisplay::available())
-        GTEST_SKIP() << "needs Xvfb on the PATH (scripts/setup installs it)";
-    VirtualDisplay display;
-    ASSERT_TRUE(display.isRunning()) << "no virtual display could be started";
-    XView x(display.name());
-    ASSERT_TRUE(x.ok());
-    FixtureServer server;
-    ASSERT_TRUE(server.isRunning());
-    ASSERT_TRUE(server.setNotice(QStringLiteral("single-instance test")));
-
-    QTemporaryDir base, runtimeA, runtimeB;
-    ASSERT_TRUE(base.isValid() && runtimeA.isValid() && runtimeB.isValid());
-    const QString app = base.filePath(QStringLiteral("app"));
+    Stage stage;
+    if (!stage.skip.empty())
+        GTEST_SKIP() << stage.skip;
+    ASSERT_TRUE(stage.failure.empty()) << stage.failure;
+    const VirtualDisplay& display = *stage.display;
+    XView& x = *stage.x;
+    const FixtureServer& server = stage.server;
+    const QTemporaryDir &base = stage.base, &runtimeA = stage.runtimeA, &runtimeB = stage.runtimeB;
+    const QString app = stage.app;
     const QString other = base.filePath(QStringLiteral("other"));
-    copyTree(QStringLiteral(HK_ASSETS_DIR), app);
     copyTree(QStringLiteral(HK_ASSETS_DIR), other);
     ASSERT_TRUE(QFile::link(app, base.filePath(QStringLiteral("link"))));
 
@@ -384,27 +389,18 @@ TEST(RealProgram, TheRefusalStandsAboveTheRunningCopysAlwaysOnTopWindows)
 #if !HK_HAVE_XCB
     GTEST_SKIP() << "built without the X client library (libxcb)";
 #else
-    if (inTheServersUpdateWindow())
-        GTEST_SKIP() << "the program does not start at this hour";
-    if (!VirtualDisplay::available(VirtualDisplay::WindowManager::Openbox))
-        GTEST_SKIP() << "needs Xvfb and openbox on the PATH (scripts/setup installs them)";
-    VirtualDisplay display(VirtualDisplay::WindowManager::Openbox);
-    ASSERT_TRUE(display.isRunning()) << "no virtual display managed by openbox could be started: "
-                                     << display.windowManagerOutput();
-    XView x(display.name());
-    ASSERT_TRUE(x.ok());
-    FixtureServer server;
-    ASSERT_TRUE(server.isRunning());
-    ASSERT_TRUE(server.setNotice(QStringLiteral("single-instance test")));
-
-    QTemporaryDir base, runtimeA, runtimeB;
-    ASSERT_TRUE(base.isValid() && runtimeA.isValid() && runtimeB.isValid());
-    const QString app = base.filePath(QStringLiteral("app"));
-    copyTree(QStringLiteral(HK_ASSETS_DIR), app);
+    Stage stage;
+    if (!stage.skip.empty())
+        GTEST_SKIP() << stage.skip;
+    ASSERT_TRUE(stage.failure.empty()) << stage.failure;
+    const VirtualDisplay& display = *stage.display;
+    XView& x = *stage.x;
+    const FixtureServer& server = stage.server;
+    const QString app = stage.app;
 
     // A new folder starts with 常に手前に表示する ticked: once the notice is closed,
     // the main window stands alone and is kept on top.
-    Copy first(display, server.baseUrl(), runtimeA.path(), base.path(), app);
+    Copy first(display, server.baseUrl(), stage.runtimeA.path(), stage.base.path(), app);
     QList<XWindow> firstShows = waitForWindow(x, first, isUp);
     const auto notice = std::find_if(firstShows.begin(), firstShows.end(), isUp);
     ASSERT_NE(notice, firstShows.end()) << describe(firstShows) << "\n" << first.output();
@@ -416,7 +412,7 @@ TEST(RealProgram, TheRefusalStandsAboveTheRunningCopysAlwaysOnTopWindows)
     ASSERT_EQ(firstShows.size(), 1) << describe(firstShows) << "\n" << first.output();
     ASSERT_TRUE(mainOnTop(firstShows.first())) << "not kept on top: " << describe(firstShows);
 
-    Copy second(display, server.baseUrl(), runtimeB.path(), base.path(), app);
+    Copy second(display, server.baseUrl(), stage.runtimeB.path(), stage.base.path(), app);
     const QList<XWindow> shown = waitForWindow(x, second, [](const XWindow&) { return true; });
     ASSERT_EQ(shown.size(), 1) << describe(shown) << "\n" << second.output();
     ASSERT_TRUE(isRefusal(shown.first())) << describe(shown);
@@ -452,6 +448,7 @@ TEST(RealProgram, TheRefusalStandsAboveTheRunningCopysAlwaysOnTopWindows)
     EXPECT_EQ(second.p.exitCode(), 0);
     EXPECT_EQ(first.p.state(), QProcess::Running);
     endBySignal(first);
-    EXPECT_TRUE(display.windowManagerRunning()) << "openbox ended early: " << display.windowManagerOutput();
+    EXPECT_TRUE(stage.display->windowManagerRunning()) << "openbox ended early: "
+                                                     << stage.display->windowManagerOutput();
 #endif
 }

@@ -94,11 +94,11 @@ private:
     QStringList calculators_;
 };
 
-// One program per application folder: an advisory lock (flock) on a hidden file
-// in the folder itself, held for as long as this object lives. Every path to the
-// folder (relative, through symbolic links, from another runtime folder or
-// user) meets the same file, and the kernel lets go of the lock however the
-// process ends, so a crash leaves nothing that keeps the next start out.
+// One program per application folder: an exclusive advisory lock (flock) on a
+// hidden file in the folder itself, held for as long as this object lives. Every
+// path to the folder (relative, through symbolic links, from another runtime
+// folder or user) meets the same file, and the kernel lets go of the lock however
+// the process ends, so a crash leaves nothing that keeps the next start out.
 class LockFileInstance : public IInstanceLock {
 public:
     static constexpr const char* kFileName = ".hoshikazu.lock";

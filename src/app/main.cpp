@@ -9,7 +9,9 @@
 //
 // SIGINT, SIGTERM and SIGHUP end the run as the main window's exit does, without
 // its question: settings, kept log and memo are saved. One that comes before the
-// start-up began ends the run with nothing written.
+// start-up began ends the run with nothing written; so does one that comes before
+// main runs at all (while the loader maps the libraries), by the signal's own
+// default action.
 
 #include "core/app.h"
 #include "core/files.h"

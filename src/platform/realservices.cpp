@@ -56,7 +56,10 @@ MsgAnswer QtMessageBox::show(const QString& text, MsgIcon icon, MsgButtons butto
     QMessageBox box;
     // A box is answered or closed, nothing else: no minimise or maximise box, nor
     // those entries in the window manager's menu where it honours the request.
-    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    if (aboveEveryWindow_)
+        flags |= Qt::WindowStaysOnTopHint;
+    box.setWindowFlags(flags);
     ownDialog(box);
     box.setWindowTitle(title.isEmpty() ? QCoreApplication::applicationName() : title);
     box.setText(text);
@@ -358,9 +361,11 @@ bool LockFileInstance::anotherInstanceRuns(const QString& appFolder)
     QString path = inFolder;
     Take t = takeLock(path, &fd_);
     if (t == Take::Failed) {
-        // A folder that cannot hold the lock (read-only, or a file system without
-        // locks) is also one the program cannot save into; the copies that share
-        // this fallback folder still see each other.
+        // The folder cannot hold the lock: it is read-only (or another's) and has no
+        // lock file yet, or its file system refuses flock. The lock goes to the
+        // fallback folder, named after the folder's canonical path, where every name
+        // of the folder meets it; only copies that share the fallback folder (the
+        // same user and runtime folder) see each other there.
         path = fallbackPathFor(appFolder);
         QDir().mkpath(QFileInfo(path).absolutePath());
         t = takeLock(path, &fd_);
@@ -369,13 +374,21 @@ bool LockFileInstance::anotherInstanceRuns(const QString& appFolder)
         folder_ = appFolder;
         path_ = path;
     }
+    if (t == Take::Held && onHeldElsewhere)
+        onHeldElsewhere();
     // A lock that cannot be had anywhere must not keep the program from starting.
     return t == Take::Held;
 }
 
 // ---- the whole set -------------------------------------------------------------
 
-RealServices::RealServices() = default;
+RealServices::RealServices()
+{
+    // A copy refused because another runs on its folder has no window but the box
+    // that says so, and the running copy may keep its windows always on top: unless
+    // the box stands above every window, the user sees nothing happen.
+    instance.onHeldElsewhere = [this] { msg.setAboveEveryWindow(true); };
+}
 
 Services RealServices::services()
 {

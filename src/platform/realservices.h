@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -20,6 +21,13 @@ class QtMessageBox : public IMessageBox {
 public:
     MsgAnswer show(const QString& text, MsgIcon icon, MsgButtons buttons,
                    const QString& title) override;
+    // The boxes shown from now on stand above every window of the desktop, other
+    // programs' always-on-top windows included.
+    void setAboveEveryWindow(bool on) { aboveEveryWindow_ = on; }
+    bool aboveEveryWindow() const { return aboveEveryWindow_; }
+
+private:
+    bool aboveEveryWindow_ = false;
 };
 
 class QtDialogs : public IDialogs {
@@ -86,24 +94,26 @@ private:
     QStringList calculators_;
 };
 
-// One program per application folder: an advisory lock (flock) on a hidden file
-// in the folder itself, held for as long as this object lives. Every path to the
-// folder (relative, through symbolic links, from another runtime folder or
-// user) meets the same file, and the kernel lets go of the lock however the
-// process ends, so a crash leaves nothing that keeps the next start out.
+// One program per application folder: an exclusive advisory lock (flock) on a
+// hidden file in the folder itself, held for as long as this object lives. Every
+// path to the folder (relative, through symbolic links, from another runtime
+// folder or user) meets the same file, and the kernel lets go of the lock however
+// the process ends, so a crash leaves nothing that keeps the next start out.
 class LockFileInstance : public IInstanceLock {
 public:
     static constexpr const char* kFileName = ".hoshikazu.lock";
 
     // fallbackFolder: where the lock goes when the application folder cannot hold
-    // it (read-only, or no lock there); empty: the user's runtime (or temporary)
-    // folder.
+    // it (read-only with no lock file yet, or a file system without flock); empty:
+    // the user's runtime folder (or a folder of the user's in the temporary one).
     explicit LockFileInstance(const QString& fallbackFolder = QString());
     ~LockFileInstance() override;
     LockFileInstance(const LockFileInstance&) = delete;
     LockFileInstance& operator=(const LockFileInstance&) = delete;
 
     bool anotherInstanceRuns(const QString& appFolder) override;
+    // Run when anotherInstanceRuns finds the folder held by another copy.
+    std::function<void()> onHeldElsewhere;
     // The file whose lock this run holds (empty while it holds none).
     QString lockPath() const { return path_; }
     // The lock file of appFolder in the fallback folder, named after the folder's
@@ -162,6 +172,8 @@ QString decodeHttpBody(const QByteArray& body, const QByteArray& contentType);
 class RealServices {
 public:
     RealServices();
+    RealServices(const RealServices&) = delete;
+    RealServices& operator=(const RealServices&) = delete;
     Services services();
 
     QtMessageBox msg;

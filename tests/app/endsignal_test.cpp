@@ -31,7 +31,24 @@ using hk::test::inTheServersUpdateWindow;
 
 namespace {
 
-
+// The program's environment: the loopback server, no sound, Japan time, and a
+// runtime folder of its own (Qt's, and the place of the single-instance lock
+// where the application folder cannot hold it) so that the run touches nothing
+// of the user's session. The lock itself is taken in the fresh application
+// folder, which no other copy of the program uses. Without a display the program
+// runs offscreen.
+QProcessEnvironment programEnvironment(const QString& runtime, const QString& serverUrl,
+                                       const VirtualDisplay* display = nullptr)
+{
+    QProcessEnvironment env = display ? display->clientEnvironment() : QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    if (!display)
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOSHIKAZU_SERVER"), serverUrl);
+    env.insert(QStringLiteral("HOSHIKAZU_NO_SOUND"), QStringLiteral("1"));
+    env.insert(QStringLiteral("TZ"), QStringLiteral("Asia/Tokyo"));
+    return env;
+}
 
 bool waitFor(const std::function<bool()>& done, int ms)
 {
@@ -62,18 +79,10 @@ TEST(RealProgram, ASignalFromOutsideEndsItAsItsOwnExitDoesAndSavesTheSettings)
         const QString settings = dir.filePath(QStringLiteral("AppData.dat"));
         ASSERT_FALSE(QFileInfo::exists(settings));
 
-        // A runtime folder of its own: a copy of the program running elsewhere on the
-        // machine holds the usual single-instance lock.
         QTemporaryDir runtime;
         ASSERT_TRUE(runtime.isValid());
         QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("HOSHIKAZU_SERVER"), server.baseUrl());
-        env.insert(QStringLiteral("HOSHIKAZU_NO_SOUND"), QStringLiteral("1"));
-        env.insert(QStringLiteral("TZ"), QStringLiteral("Asia/Tokyo"));
-        program.setProcessEnvironment(env);
+        program.setProcessEnvironment(programEnvironment(runtime.path(), server.baseUrl()));
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.start(QStringLiteral(HK_PROGRAM), {QStringLiteral("--app-dir"), dir.path()});
         ASSERT_TRUE(program.waitForStarted(10000));
@@ -110,19 +119,6 @@ TEST(RealProgram, ASignalFromOutsideEndsItAsItsOwnExitDoesAndSavesTheSettings)
 // ---- a signal at any moment of the start-up ------------------------------------------------
 
 namespace {
-
-QProcessEnvironment programEnvironment(const QString& runtime, const QString& serverUrl)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // A runtime folder of its own: a copy of the program running elsewhere on the
-    // machine holds the usual single-instance lock.
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("HOSHIKAZU_SERVER"), serverUrl);
-    env.insert(QStringLiteral("HOSHIKAZU_NO_SOUND"), QStringLiteral("1"));
-    env.insert(QStringLiteral("TZ"), QStringLiteral("Asia/Tokyo"));
-    return env;
-}
 
 // Every file under `dir` by its path there, with its bytes.
 QMap<QString, QByteArray> filesUnder(const QString& dir)
@@ -309,30 +305,18 @@ TEST(RealProgram, AnEndWhileTheMemosBoxIsOpenLeavesItsFilesAsTheyWere)
 {
     if (inTheServersUpdateWindow())
         GTEST_SKIP() << "the program does not start at this hour";
-    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
     const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    if (!VirtualDisplay::available() || openbox.isEmpty() || xdotool.isEmpty())
-        GTEST_SKIP() << "needs Xvfb, openbox and xdotool on the PATH (scripts/setup installs them)";
+    if (!VirtualDisplay::available(VirtualDisplay::WindowManager::Openbox) || xdotool.isEmpty())
+        GTEST_SKIP() << "needs Xvfb, openbox, the X client library and xdotool (scripts/setup installs them)";
     FixtureServer server;
     ASSERT_TRUE(server.isRunning());
     ASSERT_TRUE(server.setNotice(QString()));
 
     // A display of its own, picked by the server, with a window manager.
-    VirtualDisplay xserver;
-    ASSERT_TRUE(xserver.isRunning()) << "no virtual display could be started";
+    VirtualDisplay xserver(VirtualDisplay::WindowManager::Openbox);
+    ASSERT_TRUE(xserver.isRunning()) << "no virtual display managed by openbox could be started: "
+                                     << xserver.windowManagerOutput();
     const QString display = xserver.name();
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    QProcessEnvironment wmEnv = QProcessEnvironment::systemEnvironment();
-    wmEnv.insert(QStringLiteral("DISPLAY"), display);
-    wmEnv.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    wmEnv.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    QProcess wm;
-    Ender endWm{wm};
-    wm.setProcessEnvironment(wmEnv);
-    wm.setProcessChannelMode(QProcess::MergedChannels);
-    wm.start(openbox, {QStringLiteral("--sm-disable")});
-    ASSERT_TRUE(wm.waitForStarted(5000)) << "openbox did not start";
 
     // The memo keeps its files (the default); its marks file holds bytes it cannot decode.
     QTemporaryDir dir;
@@ -350,11 +334,7 @@ TEST(RealProgram, AnEndWhileTheMemosBoxIsOpenLeavesItsFilesAsTheyWere)
 
     QProcess program;
     Ender endProgram{program};
-    QProcessEnvironment env = programEnvironment(runtime.path(), server.baseUrl());
-    env.insert(QStringLiteral("DISPLAY"), display);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    program.setProcessEnvironment(env);
+    program.setProcessEnvironment(programEnvironment(runtime.path(), server.baseUrl(), &xserver));
     program.setProcessChannelMode(QProcess::MergedChannels);
     program.start(QStringLiteral(HK_PROGRAM), {QStringLiteral("--app-dir"), dir.path()});
     ASSERT_TRUE(program.waitForStarted(10000));

@@ -2,8 +2,10 @@
 // the folder is named and whatever runtime folder each copy gets, while copies on
 // different folders run side by side.
 //
-// The copies run on a virtual display of the test's own, where the test sees which
-// windows each one shows: the refusal is a message box and nothing else.
+// The copies run on a virtual display of the test's own with openbox, where the
+// test sees which windows each one shows and how the window manager stacks them:
+// the refusal is a message box and nothing else, and it stands above the running
+// copy's windows.
 
 #include "support/fixtureserver.h"
 #include "support/virtualdisplay.h"
@@ -69,6 +71,7 @@ struct XWindow {
     qint64 pid = 0;
     QString title;
     bool dialog = false;
+    bool above = false; // the window manager keeps it always on top
 };
 
 class XView {
@@ -86,6 +89,10 @@ public:
         typeDialog_ = atom("_NET_WM_WINDOW_TYPE_DIALOG");
         protocols_ = atom("WM_PROTOCOLS");
         delete_ = atom("WM_DELETE_WINDOW");
+        stacking_ = atom("_NET_CLIENT_LIST_STACKING");
+        state_ = atom("_NET_WM_STATE");
+        stateAbove_ = atom("_NET_WM_STATE_ABOVE");
+        active_ = atom("_NET_ACTIVE_WINDOW");
     }
     ~XView()
     {
@@ -97,18 +104,23 @@ public:
 
     bool ok() const { return c_ && !xcb_connection_has_error(c_); }
 
-    // The shown top-level windows of one process (no window manager: they are the
-    // root window's children).
+    // The shown top-level windows of one process, bottom to top.
     QList<XWindow> shownWindowsOf(qint64 pid)
     {
         QList<XWindow> out;
-        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr);
-        if (!tree)
-            return out;
-        const xcb_window_t* kids = xcb_query_tree_children(tree);
-        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+        for (const XWindow& w : stackedWindows())
+            if (w.pid == pid)
+                out.append(w);
+        return out;
+    }
+
+    // The shown windows the window manager manages, bottom to top, as it stacks them.
+    QList<XWindow> stackedWindows()
+    {
+        QList<XWindow> out;
+        for (const quint32 id : atoms(root_, stacking_, XCB_ATOM_WINDOW)) {
             XWindow w;
-            w.id = kids[i];
+            w.id = id;
             xcb_get_window_attributes_reply_t* a =
                 xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w.id), nullptr);
             const bool shown = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
@@ -116,20 +128,19 @@ public:
             if (!shown)
                 continue;
             const QByteArray p = property(w.id, pid_, XCB_ATOM_CARDINAL);
-            if (p.size() < 4)
-                continue;
-            w.pid = *reinterpret_cast<const quint32*>(p.constData());
-            if (w.pid != pid)
-                continue;
-            w.title = QString::fromUtf8(property(w.id, name_, utf8_));
-            const QByteArray types = property(w.id, type_, XCB_ATOM_ATOM);
-            for (qsizetype k = 0; k + 4 <= types.size(); k += 4)
-                if (*reinterpret_cast<const quint32*>(types.constData() + k) == typeDialog_)
-                    w.dialog = true;
+            if (p.size() >= 4)
+                w.pid = *reinterpret_cast<const quint32*>(p.constData());
+            readDetails(w);
             out.append(w);
         }
-        free(tree);
         return out;
+    }
+
+    // The window that has the keyboard, as the window manager names it.
+    xcb_window_t activeWindow()
+    {
+        const QList<quint32> a = atoms(root_, active_, XCB_ATOM_WINDOW);
+        return a.isEmpty() ? xcb_window_t(0) : a.first();
     }
 
     // What the close box in the window's frame sends.
@@ -147,6 +158,21 @@ public:
     }
 
 private:
+    void readDetails(XWindow& w)
+    {
+        w.title = QString::fromUtf8(property(w.id, name_, utf8_));
+        w.dialog = atoms(w.id, type_, XCB_ATOM_ATOM).contains(typeDialog_);
+        w.above = atoms(w.id, state_, XCB_ATOM_ATOM).contains(stateAbove_);
+    }
+    // A property of 32-bit items (atoms, windows).
+    QList<quint32> atoms(xcb_window_t w, xcb_atom_t prop, xcb_atom_t type)
+    {
+        const QByteArray bytes = property(w, prop, type);
+        QList<quint32> out;
+        for (qsizetype k = 0; k + 4 <= bytes.size(); k += 4)
+            out.append(*reinterpret_cast<const quint32*>(bytes.constData() + k));
+        return out;
+    }
     xcb_atom_t atom(const char* name)
     {
         xcb_intern_atom_reply_t* r =
@@ -170,18 +196,16 @@ private:
     xcb_connection_t* c_ = nullptr;
     xcb_window_t root_ = 0;
     xcb_atom_t pid_ = 0, name_ = 0, utf8_ = 0, type_ = 0, typeDialog_ = 0, protocols_ = 0, delete_ = 0;
+    xcb_atom_t stacking_ = 0, state_ = 0, stateAbove_ = 0, active_ = 0;
 };
 
 // One copy of the program on the virtual display.
 class Copy {
 public:
-    Copy(const QString& display, const QString& serverUrl, const QString& runtime, const QString& workingFolder,
-         const QString& appDir)
+    Copy(const VirtualDisplay& display, const QString& serverUrl, const QString& runtime,
+         const QString& workingFolder, const QString& appDir)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        QProcessEnvironment env = display.clientEnvironment();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         env.insert(QStringLiteral("HOSHIKAZU_SERVER"), serverUrl);
         env.insert(QStringLiteral("HOSHIKAZU_NO_SOUND"), QStringLiteral("1"));
@@ -234,7 +258,7 @@ std::string describe(const QList<XWindow>& windows)
 {
     std::string out;
     for (const XWindow& w : windows)
-        out += "[" + w.title.toStdString() + (w.dialog ? ", dialog] " : "] ");
+        out += "[" + w.title.toStdString() + (w.dialog ? ", dialog" : "") + (w.above ? ", on top] " : "] ");
     return out.empty() ? std::string("no window") : out;
 }
 
@@ -248,6 +272,44 @@ void endBySignal(Copy& copy)
     EXPECT_EQ(copy.p.exitCode(), 0);
 }
 
+// What each test here starts from: a display of its own managed by openbox, the X
+// server's view of it, the loopback server with a notice, a folder to hold the
+// application folders (`app`, a fresh one, to begin with) and two runtime folders.
+struct Stage {
+    Stage()
+    {
+        if (inTheServersUpdateWindow()) {
+            skip = "the program does not start at this hour";
+            return;
+        }
+        if (!VirtualDisplay::available(VirtualDisplay::WindowManager::Openbox)) {
+            skip = "needs Xvfb and openbox on the PATH (scripts/setup installs them)";
+            return;
+        }
+        display = std::make_unique<VirtualDisplay>(VirtualDisplay::WindowManager::Openbox);
+        if (!display->isRunning()) {
+            failure = "no virtual display managed by openbox could be started: " + display->windowManagerOutput();
+            return;
+        }
+        x = std::make_unique<XView>(display->name());
+        if (!x->ok() || !server.isRunning() || !server.setNotice(QStringLiteral("single-instance test")) ||
+            !base.isValid() || !runtimeA.isValid() || !runtimeB.isValid()) {
+            failure = "no X connection, loopback server or temporary folders";
+            return;
+        }
+        app = base.filePath(QStringLiteral("app"));
+        copyTree(QStringLiteral(HK_ASSETS_DIR), app);
+    }
+
+    std::string skip;
+    std::string failure;
+    std::unique_ptr<VirtualDisplay> display;
+    std::unique_ptr<XView> x;
+    FixtureServer server;
+    QTemporaryDir base, runtimeA, runtimeB;
+    QString app;
+};
+
 #endif // HK_HAVE_XCB
 
 } // namespace
@@ -257,27 +319,20 @@ TEST(RealProgram, OneCopyPerApplicationFolderHoweverTheFolderIsNamed)
 #if !HK_HAVE_XCB
     GTEST_SKIP() << "built without the X client library (libxcb)";
 #else
-    if (inTheServersUpdateWindow())
-        GTEST_SKIP() << "the program does not start at this hour";
-    if (!VirtualDisplay::available())
-        GTEST_SKIP() << "needs Xvfb on the PATH (scripts/setup installs it)";
-    VirtualDisplay display;
-    ASSERT_TRUE(display.isRunning()) << "no virtual display could be started";
-    XView x(display.name());
-    ASSERT_TRUE(x.ok());
-    FixtureServer server;
-    ASSERT_TRUE(server.isRunning());
-    ASSERT_TRUE(server.setNotice(QStringLiteral("single-instance test")));
-
-    QTemporaryDir base, runtimeA, runtimeB;
-    ASSERT_TRUE(base.isValid() && runtimeA.isValid() && runtimeB.isValid());
-    const QString app = base.filePath(QStringLiteral("app"));
+    Stage stage;
+    if (!stage.skip.empty())
+        GTEST_SKIP() << stage.skip;
+    ASSERT_TRUE(stage.failure.empty()) << stage.failure;
+    const VirtualDisplay& display = *stage.display;
+    XView& x = *stage.x;
+    const FixtureServer& server = stage.server;
+    const QTemporaryDir &base = stage.base, &runtimeA = stage.runtimeA, &runtimeB = stage.runtimeB;
+    const QString app = stage.app;
     const QString other = base.filePath(QStringLiteral("other"));
-    copyTree(QStringLiteral(HK_ASSETS_DIR), app);
     copyTree(QStringLiteral(HK_ASSETS_DIR), other);
     ASSERT_TRUE(QFile::link(app, base.filePath(QStringLiteral("link"))));
 
-    auto first = std::make_unique<Copy>(display.name(), server.baseUrl(), runtimeA.path(), base.path(), app);
+    auto first = std::make_unique<Copy>(display, server.baseUrl(), runtimeA.path(), base.path(), app);
     const QList<XWindow> firstShows = waitForWindow(x, *first, isUp);
     ASSERT_TRUE(std::any_of(firstShows.begin(), firstShows.end(), isUp))
         << describe(firstShows) << "\n" << first->output();
@@ -292,7 +347,7 @@ TEST(RealProgram, OneCopyPerApplicationFolderHoweverTheFolderIsNamed)
                       {"relative", QStringLiteral("./app")}};
     for (const auto& c : sameFolder) {
         SCOPED_TRACE(c.how);
-        Copy second(display.name(), server.baseUrl(), runtimeB.path(), base.path(), c.appDir);
+        Copy second(display, server.baseUrl(), runtimeB.path(), base.path(), c.appDir);
         // The box is the first window it shows, and the only one.
         const QList<XWindow> shown = waitForWindow(x, second, [](const XWindow&) { return true; });
         ASSERT_EQ(shown.size(), 1) << describe(shown) << "\n" << second.output();
@@ -307,7 +362,7 @@ TEST(RealProgram, OneCopyPerApplicationFolderHoweverTheFolderIsNamed)
 
     // Another folder beside it, from the same runtime folder, runs.
     {
-        Copy beside(display.name(), server.baseUrl(), runtimeA.path(), base.path(), other);
+        Copy beside(display, server.baseUrl(), runtimeA.path(), base.path(), other);
         const QList<XWindow> shown = waitForWindow(x, beside, isUp);
         ASSERT_TRUE(std::any_of(shown.begin(), shown.end(), isUp)) << describe(shown) << "\n"
                                                                           << beside.output();
@@ -319,9 +374,81 @@ TEST(RealProgram, OneCopyPerApplicationFolderHoweverTheFolderIsNamed)
     ASSERT_EQ(::kill(static_cast<pid_t>(first->pid()), SIGKILL), 0);
     first->p.waitForFinished(60000);
     first.reset();
-    Copy next(display.name(), server.baseUrl(), runtimeB.path(), base.path(), app);
+    Copy next(display, server.baseUrl(), runtimeB.path(), base.path(), app);
     const QList<XWindow> shown = waitForWindow(x, next, isUp);
     ASSERT_TRUE(std::any_of(shown.begin(), shown.end(), isUp)) << describe(shown) << "\n" << next.output();
     endBySignal(next);
+#endif
+}
+
+// With 常に手前に表示する ticked the running copy keeps its windows on top of all
+// others; the refused copy's box, its only window, must still stand above them, or
+// the user who started it sees nothing happen.
+TEST(RealProgram, TheRefusalStandsAboveTheRunningCopysAlwaysOnTopWindows)
+{
+#if !HK_HAVE_XCB
+    GTEST_SKIP() << "built without the X client library (libxcb)";
+#else
+    Stage stage;
+    if (!stage.skip.empty())
+        GTEST_SKIP() << stage.skip;
+    ASSERT_TRUE(stage.failure.empty()) << stage.failure;
+    const VirtualDisplay& display = *stage.display;
+    XView& x = *stage.x;
+    const FixtureServer& server = stage.server;
+    const QString app = stage.app;
+
+    // A new folder starts with 常に手前に表示する ticked: once the notice is closed,
+    // the main window stands alone and is kept on top.
+    Copy first(display, server.baseUrl(), stage.runtimeA.path(), stage.base.path(), app);
+    QList<XWindow> firstShows = waitForWindow(x, first, isUp);
+    const auto notice = std::find_if(firstShows.begin(), firstShows.end(), isUp);
+    ASSERT_NE(notice, firstShows.end()) << describe(firstShows) << "\n" << first.output();
+    x.askToClose(notice->id);
+    const auto mainOnTop = [](const XWindow& w) {
+        return w.title == QLatin1String("Hoshikazu") && !w.dialog && w.above;
+    };
+    firstShows = waitForWindow(x, first, mainOnTop);
+    ASSERT_EQ(firstShows.size(), 1) << describe(firstShows) << "\n" << first.output();
+    ASSERT_TRUE(mainOnTop(firstShows.first())) << "not kept on top: " << describe(firstShows);
+
+    Copy second(display, server.baseUrl(), stage.runtimeB.path(), stage.base.path(), app);
+    const QList<XWindow> shown = waitForWindow(x, second, [](const XWindow&) { return true; });
+    ASSERT_EQ(shown.size(), 1) << describe(shown) << "\n" << second.output();
+    ASSERT_TRUE(isRefusal(shown.first())) << describe(shown);
+    const xcb_window_t box = shown.first().id;
+    // The window manager has dealt with the box once it gives it the keyboard.
+    QElapsedTimer t;
+    t.start();
+    while (x.activeWindow() != box && t.elapsed() < 20000)
+        second.p.waitForFinished(50);
+    EXPECT_EQ(x.activeWindow(), box) << "the box does not have the keyboard";
+    second.p.waitForFinished(300);
+
+    // The server's stacking order, bottom to top: the box above every window of the
+    // running copy.
+    const QList<XWindow> stack = x.stackedWindows();
+    const auto at = [&](xcb_window_t id) {
+        for (qsizetype i = 0; i < stack.size(); ++i)
+            if (stack.at(i).id == id)
+                return i;
+        return qsizetype(-1);
+    };
+    const qsizetype boxAt = at(box);
+    ASSERT_GE(boxAt, 0) << "the box is not in the window manager's list: " << describe(stack);
+    for (const XWindow& w : firstShows) {
+        SCOPED_TRACE(w.title.toStdString());
+        EXPECT_LT(at(w.id), boxAt) << "bottom to top: " << describe(stack);
+    }
+
+    // Answered, the box ends the copy as before.
+    x.askToClose(box);
+    EXPECT_TRUE(second.p.waitForFinished(60000)) << "the refused copy did not end";
+    EXPECT_EQ(second.p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.p.exitCode(), 0);
+    EXPECT_EQ(first.p.state(), QProcess::Running);
+    endBySignal(first);
+    EXPECT_TRUE(stage.display->windowManagerRunning()) << "openbox ended early: "
+                                                     << stage.display->windowManagerOutput();
 #endif
 }

@@ -4,38 +4,175 @@
 
 #include <QDeadlineTimer>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <sys/prctl.h>
+
+#if HK_SUPPORT_XCB
+#include <xcb/xcb.h>
+#endif
 
 namespace hk::test {
 
-bool VirtualDisplay::available()
+namespace {
+
+// A child that outlives a test program that dies would hold its display for good.
+void endWithTheTest(QProcess& p)
 {
-    return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty();
+    p.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
 }
 
-VirtualDisplay::VirtualDisplay(const QString& screen)
+#if HK_SUPPORT_XCB
+
+// The window manager has taken the display: the root window names its check window,
+// and that window exists and carries openbox's name (as scripts/run waits for it).
+class CheckWindow {
+public:
+    explicit CheckWindow(const QString& display) : c_(xcb_connect(display.toLatin1().constData(), nullptr))
+    {
+        if (xcb_connection_has_error(c_))
+            return;
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        check_ = atom("_NET_SUPPORTING_WM_CHECK");
+        name_ = atom("_NET_WM_NAME");
+        utf8_ = atom("UTF8_STRING");
+    }
+    ~CheckWindow() { xcb_disconnect(c_); }
+    CheckWindow(const CheckWindow&) = delete;
+    CheckWindow& operator=(const CheckWindow&) = delete;
+
+    bool namesOpenbox()
+    {
+        if (xcb_connection_has_error(c_))
+            return false;
+        const QByteArray w = property(root_, check_, XCB_ATOM_WINDOW);
+        if (w.size() < 4)
+            return false;
+        xcb_window_t id;
+        std::memcpy(&id, w.constData(), sizeof id);
+        // A window that is gone answers with an error, read as no name.
+        return property(id, name_, utf8_) == "Openbox";
+    }
+
+private:
+    xcb_atom_t atom(const char* name)
+    {
+        xcb_intern_atom_reply_t* r =
+            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(r);
+        return a;
+    }
+    QByteArray property(xcb_window_t w, xcb_atom_t prop, xcb_atom_t type)
+    {
+        xcb_generic_error_t* error = nullptr;
+        xcb_get_property_reply_t* r =
+            xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, prop, type, 0, 256), &error);
+        QByteArray out;
+        if (r)
+            out = QByteArray(static_cast<const char*>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
+        std::free(r);
+        std::free(error);
+        return out;
+    }
+
+    xcb_connection_t* c_;
+    xcb_window_t root_ = 0;
+    xcb_atom_t check_ = 0, name_ = 0, utf8_ = 0;
+};
+
+#endif // HK_SUPPORT_XCB
+
+} // namespace
+
+bool VirtualDisplay::available(WindowManager wm)
 {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty())
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        return false;
+    if (wm == WindowManager::None)
+        return true;
+#if HK_SUPPORT_XCB
+    return !QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty();
+#else
+    return false;
+#endif
+}
+
+VirtualDisplay::VirtualDisplay(WindowManager wm, const QString& screen)
+{
+    if (!available(wm))
         return;
-    // A test program that dies must not leave its server behind.
-    server_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    server_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                         QStringLiteral("0"), screen, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    endWithTheTest(server_);
+    server_.start(QStandardPaths::findExecutable(QStringLiteral("Xvfb")),
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                   screen, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (!server_.waitForStarted(5000))
         return;
     QDeadlineTimer deadline(15000);
     while (!server_.canReadLine() && server_.state() == QProcess::Running && !deadline.hasExpired())
         server_.waitForReadyRead(100);
-    if (server_.canReadLine())
-        name_ = QLatin1Char(':') + QString::fromLatin1(server_.readLine()).trimmed();
+    if (!server_.canReadLine())
+        return;
+    name_ = QLatin1Char(':') + QString::fromLatin1(server_.readLine()).trimmed();
+    if (wm == WindowManager::None)
+        return;
+    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    // A start that fails on a busy machine gets one more try.
+    if (!startOpenbox(openbox) && !startOpenbox(openbox))
+        name_.clear();
+}
+
+bool VirtualDisplay::startOpenbox(const QString& openbox)
+{
+    endProcess(wm_);
+    if (!wmHome_.isValid())
+        return false;
+    // The window manager with its default settings, whatever the user has set up.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), name_);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), wmHome_.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), wmHome_.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), wmHome_.filePath(QStringLiteral("data")));
+    wm_.setProcessEnvironment(env);
+    wm_.setProcessChannelMode(QProcess::MergedChannels);
+    endWithTheTest(wm_);
+    wm_.start(openbox, {QStringLiteral("--sm-disable")});
+    if (!wm_.waitForStarted(5000))
+        return false;
+#if HK_SUPPORT_XCB
+    CheckWindow check(name_);
+    QDeadlineTimer deadline(15000);
+    while (wm_.state() == QProcess::Running && !deadline.hasExpired()) {
+        if (check.namesOpenbox())
+            return wm_.state() == QProcess::Running;
+        QThread::msleep(100);
+    }
+#endif
+    return false;
 }
 
 VirtualDisplay::~VirtualDisplay()
 {
+    // The window manager first: it would complain of a display gone under it.
+    endProcess(wm_);
     endProcess(server_);
+}
+
+std::string VirtualDisplay::windowManagerOutput()
+{
+    return wm_.readAll().toStdString();
+}
+
+QProcessEnvironment VirtualDisplay::clientEnvironment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), name_);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    return env;
 }
 
 } // namespace hk::test

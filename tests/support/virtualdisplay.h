@@ -2,32 +2,56 @@
 // A virtual X display of a test's own (Xvfb -displayfd): the server picks a display
 // number no other server holds and names it only once it takes connections, so
 // tests running at once never share a server and never meet one that is not up.
+// With a window manager, openbox runs on it with its default settings (whatever
+// the user has set up), and the display counts as up only once openbox manages it:
+// a window mapped before that would get no frame.
 //
-//   hk::test::VirtualDisplay x;
-//   if (!x.available()) GTEST_SKIP() << "needs Xvfb";
+//   using hk::test::VirtualDisplay;
+//   if (!VirtualDisplay::available(VirtualDisplay::WindowManager::Openbox)) GTEST_SKIP() << "...";
+//   VirtualDisplay x(VirtualDisplay::WindowManager::Openbox);
 //   ASSERT_TRUE(x.isRunning());
-//   env.insert("DISPLAY", x.name());
+//   program.setProcessEnvironment(x.clientEnvironment());
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
+#include <QTemporaryDir>
+
+#include <string>
 
 namespace hk::test {
 
 class VirtualDisplay {
 public:
-    explicit VirtualDisplay(const QString& screen = QStringLiteral("1280x1024x24"));
+    enum class WindowManager { None, Openbox };
+
+    explicit VirtualDisplay(WindowManager wm = WindowManager::None,
+                            const QString& screen = QStringLiteral("1280x1024x24"));
+    explicit VirtualDisplay(const QString& screen) : VirtualDisplay(WindowManager::None, screen) {}
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
-    // Xvfb is on the PATH (scripts/setup installs it).
-    static bool available();
-    // False when the server did not come up (nothing is recorded: the test decides).
+    // Xvfb is on the PATH, and for openbox also openbox and the X client library
+    // its check window is read with (scripts/setup installs them).
+    static bool available(WindowManager wm = WindowManager::None);
+    // False when the server did not come up, or the window manager asked for does
+    // not manage it (nothing is recorded: the test decides).
     bool isRunning() const { return !name_.isEmpty(); }
     QString name() const { return name_; } // ":N"
+    // The window manager has not ended since it took the display.
+    bool windowManagerRunning() const { return wm_.state() == QProcess::Running; }
+    // What the window manager printed (for a test's failure message).
+    std::string windowManagerOutput();
+    // The system's environment with this display for a Qt program: the X platform,
+    // no Wayland.
+    QProcessEnvironment clientEnvironment() const;
 
 private:
+    bool startOpenbox(const QString& openbox);
     QProcess server_;
+    QProcess wm_;
+    QTemporaryDir wmHome_;
     QString name_;
 };
 

@@ -525,9 +525,10 @@ TEST(WindowStateUnderAWindowManager, TheMainWindowIconifiedStaysIconified)
 }
 
 // A box offers only its close box: it asks the window manager for no minimise and no
-// maximise, and it cannot be resized, which is what makes this window manager drop
-// its maximise button (it draws an iconify button on any dialog whatever the window
-// asks; the test above shows that an iconified box comes back).
+// maximise, and it cannot be resized. This window manager still draws minimise,
+// maximise and close buttons on it; it does not allow the maximise (a window that
+// cannot be resized), so that button does nothing, while its minimise works (the
+// test above shows that an iconified box comes back).
 TEST(WindowStateUnderAWindowManager, AMessageBoxOffersOnlyItsCloseBox)
 {
     frmOpener main(QStringLiteral("frmMainB"));
@@ -668,7 +669,7 @@ TEST(WindowPlaceUnderAWindowManager, AClickOnAGreyedOpenerGivesTheKeyboardToTheW
     };
     ASSERT_TRUE(pumpUntil([&] { return hasTheKeyboard(w); }, 20000));
     bool openerActivated = false;
-    const auto watch = QObject::connect(qApp, &QGuiApplication::focusWindowChanged, [&](QWindow* now) {
+    const auto watch = QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &opener, [&](QWindow* now) {
         if (now == opener.windowHandle())
             openerActivated = true;
     });

@@ -67,6 +67,18 @@ QByteArray history(bool swapped)
     return h;
 }
 
+// An application folder as the program ships it, with the real history on disk
+// (draw 1000 swapped as above when `swapped` is set).
+void prepareFolder(const QString& dir, bool swapped)
+{
+    copyTree(QStringLiteral(HK_ASSETS_DIR), dir);
+    const QByteArray h = history(swapped);
+    ASSERT_FALSE(h.isEmpty());
+    QFile f(dir + QStringLiteral("/出目データ.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(h), h.size());
+}
+
 // The '#'-separated fields of two settings files that differ, by number.
 std::string differingFields(const QByteArray& a, const QByteArray& b)
 {
@@ -195,15 +207,6 @@ protected:
 
     QTemporaryDir folder;
 
-    void writeHistory(bool swapped)
-    {
-        const QByteArray h = history(swapped);
-        ASSERT_FALSE(h.isEmpty());
-        QFile f(folder.path() + QStringLiteral("/出目データ.txt"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(h), h.size());
-    }
-
     static void goToCount(ProgramRun& run, Way way)
     {
         switch (way) {
@@ -226,8 +229,7 @@ TEST_P(CountOpeningTest, AStoppedOpeningWritesNothingAndTheNextOpeningHasTheStor
 {
     const Case c = GetParam();
     const bool sumIgnored = c.way == Way::DataNext;
-    copyTree(QStringLiteral(HK_ASSETS_DIR), folder.path());
-    ASSERT_NO_FATAL_FAILURE(writeHistory(false));
+    ASSERT_NO_FATAL_FAILURE(prepareFolder(folder.path(), false));
 
     // A first run goes the same way, stores excluded numbers, ticked, and ends
     // where the count screen's back step leads.
@@ -331,14 +333,8 @@ TEST(CountOpeningOverAHandWrittenLine, TheCountScreenOpensAndShowsTheDrawAsWritt
 {
     ASSERT_TRUE(sharedServer().isRunning());
     QTemporaryDir folder;
-    copyTree(QStringLiteral(HK_ASSETS_DIR), folder.path());
+    ASSERT_NO_FATAL_FAILURE(prepareFolder(folder.path(), true));
     const QByteArray h = history(true);
-    ASSERT_FALSE(h.isEmpty());
-    {
-        QFile f(folder.path() + QStringLiteral("/出目データ.txt"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(h), h.size());
-    }
     ProgramRun run(folder.path());
     ASSERT_NO_FATAL_FAILURE(run.toDataScreen(true, true));
     EXPECT_EQ(run.app.st.bytDataUpdated, 0) << "the file on disk was used as it is";
@@ -368,7 +364,7 @@ TEST(CountOpeningWaitDialog, ACancelKeyWhoseClickComesTooLateDoesNothing)
 {
     ASSERT_TRUE(sharedServer().isRunning());
     QTemporaryDir folder;
-    copyTree(QStringLiteral(HK_ASSETS_DIR), folder.path());
+    ASSERT_NO_FATAL_FAILURE(prepareFolder(folder.path(), false));
     ProgramRun run(folder.path());
     ASSERT_NO_FATAL_FAILURE(run.toDataScreen(true, false));
     frmWait* typedOn = nullptr;

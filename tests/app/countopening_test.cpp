@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTest>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -64,6 +65,18 @@ QByteArray history(bool swapped)
             h.clear();
     }
     return h;
+}
+
+// An application folder as the program ships it, with the real history on disk
+// (draw 1000 swapped as above when `swapped` is set).
+void prepareFolder(const QString& dir, bool swapped)
+{
+    copyTree(QStringLiteral(HK_ASSETS_DIR), dir);
+    const QByteArray h = history(swapped);
+    ASSERT_FALSE(h.isEmpty());
+    QFile f(dir + QStringLiteral("/出目データ.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(h), h.size());
 }
 
 // The '#'-separated fields of two settings files that differ, by number.
@@ -194,15 +207,6 @@ protected:
 
     QTemporaryDir folder;
 
-    void writeHistory(bool swapped)
-    {
-        const QByteArray h = history(swapped);
-        ASSERT_FALSE(h.isEmpty());
-        QFile f(folder.path() + QStringLiteral("/出目データ.txt"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(h), h.size());
-    }
-
     static void goToCount(ProgramRun& run, Way way)
     {
         switch (way) {
@@ -225,8 +229,7 @@ TEST_P(CountOpeningTest, AStoppedOpeningWritesNothingAndTheNextOpeningHasTheStor
 {
     const Case c = GetParam();
     const bool sumIgnored = c.way == Way::DataNext;
-    copyTree(QStringLiteral(HK_ASSETS_DIR), folder.path());
-    ASSERT_NO_FATAL_FAILURE(writeHistory(false));
+    ASSERT_NO_FATAL_FAILURE(prepareFolder(folder.path(), false));
 
     // A first run goes the same way, stores excluded numbers, ticked, and ends
     // where the count screen's back step leads.
@@ -330,14 +333,8 @@ TEST(CountOpeningOverAHandWrittenLine, TheCountScreenOpensAndShowsTheDrawAsWritt
 {
     ASSERT_TRUE(sharedServer().isRunning());
     QTemporaryDir folder;
-    copyTree(QStringLiteral(HK_ASSETS_DIR), folder.path());
+    ASSERT_NO_FATAL_FAILURE(prepareFolder(folder.path(), true));
     const QByteArray h = history(true);
-    ASSERT_FALSE(h.isEmpty());
-    {
-        QFile f(folder.path() + QStringLiteral("/出目データ.txt"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(h), h.size());
-    }
     ProgramRun run(folder.path());
     ASSERT_NO_FATAL_FAILURE(run.toDataScreen(true, true));
     EXPECT_EQ(run.app.st.bytDataUpdated, 0) << "the file on disk was used as it is";
@@ -351,6 +348,47 @@ TEST(CountOpeningOverAHandWrittenLine, TheCountScreenOpensAndShowsTheDrawAsWritt
     EXPECT_EQ(k->List1->list(row), QStringLiteral("29,15,21,22,26,01"));
     EXPECT_EQ(k->List3->list(row), QStringLiteral("28"));
     EXPECT_EQ(fileBytes(folder.path() + QStringLiteral("/出目データ.txt")), h) << "the history stays as written";
+}
+
+} // namespace
+
+namespace {
+
+// The user types Alt+A (キャンセル) on the wait dialog while the count screen's
+// opening can still be cancelled; the button's shortcut clicks it a moment later
+// (Qt shows the press first), and by then the opening has passed the point where
+// it can be cancelled, has given the dialog's button its end caption and has
+// closed the dialog. That late click neither ends the program unseen nor cancels
+// what comes next: the count screen stays, and its back step shows the data screen.
+TEST(CountOpeningWaitDialog, ACancelKeyWhoseClickComesTooLateDoesNothing)
+{
+    ASSERT_TRUE(sharedServer().isRunning());
+    QTemporaryDir folder;
+    ASSERT_NO_FATAL_FAILURE(prepareFolder(folder.path(), false));
+    ProgramRun run(folder.path());
+    ASSERT_NO_FATAL_FAILURE(run.toDataScreen(true, false));
+    frmWait* typedOn = nullptr;
+    run.fx.pump.onPump = [&] {
+        frmWait* w = run.app.fWait;
+        if (!typedOn && run.app.st.bytKosuGamen == 2 && w && w->isVisible() && w->Command1->isVisible() &&
+            w->Command1->isEnabled()) {
+            typedOn = w;
+            w->Command1->animateClick(); // what Alt+A does: the click follows 100 ms later
+        }
+    };
+    run.dataNext();
+    run.fx.pump.onPump = nullptr;
+    ASSERT_NE(typedOn, nullptr);
+    frmKosu* k = run.kosu();
+    ASSERT_TRUE(k && k->isVisible());
+    ASSERT_FALSE(typedOn->isVisible());
+    QTest::qWait(300); // the shortcut's click comes now
+    EXPECT_EQ(run.app.st.bytEnd, 0);
+    EXPECT_EQ(run.app.st.bytErr, 0);
+    EXPECT_TRUE(k->isVisible());
+    clickOn(k->Command3);
+    EXPECT_TRUE(run.data().isVisible()) << "back on the data screen, not an empty desktop";
+    EXPECT_TRUE(run.fx.msg.texts().isEmpty()) << run.fx.msg.texts().join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

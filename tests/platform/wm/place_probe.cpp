@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -620,6 +621,125 @@ TEST(WindowPlaceUnderAWindowManager, AWindowShownAgainStandsWhereItStoodWhatever
         opener.unload();
         pumpFor(200);
     }
+}
+
+// ---- a wizard's screens, unloaded and loaded again --------------------------------------
+
+namespace {
+
+// A screen of a wizard: its own next and back steps are what the test runs.
+class frmStep : public Form {
+public:
+    explicit frmStep(const QString& name, int w, int h) : Form(name), w_(w), h_(h) {}
+    using Form::setLendsOwnership;
+    using Form::setRootWindow;
+
+protected:
+    void designControls() override
+    {
+        setCaption(objectName());
+        move(kKeep, kKeep, w_, h_);
+    }
+
+private:
+    int w_, h_;
+};
+
+} // namespace
+
+// A wizard's screen unloaded by a step back or forward and loaded again by the next
+// step comes back where it opened the first time, at every reload, centred on the
+// window that opened it: the step's opener unloads or hides itself, and a wait
+// dialog may stand in between. Openbox tells a window it unmaps that it stands at
+// its frame's corner; the screens here are told so as they go.
+TEST(WindowPlaceUnderAWindowManager, AWizardScreenLoadedAgainComesBackWhereItFirstStood)
+{
+    frmStep main(QStringLiteral("frmMainW"), 9600, 7200);
+    main.setRootWindow(true);
+    frmStep data(QStringLiteral("frmDataW"), 8400, 6000);
+    frmStep sum(QStringLiteral("frmSosuW"), 10200, 7000);
+    frmStep count(QStringLiteral("frmKosuW"), 11000, 7600);
+    frmStep wait(QStringLiteral("frmWaitW"), 4500, 1500);
+    wait.setLendsOwnership(true);
+    // Where each window last stood, read from the server.
+    std::map<const Form*, OnScreen> stood;
+    main.showForm();
+    ASSERT_TRUE(settles(main, &stood[&main]));
+    data.showForm();
+    main.hideForm();
+    ASSERT_TRUE(settles(data, &stood[&data]));
+
+    auto unload = [&](frmStep& f) {
+        const bool shown = f.isVisible();
+        f.unload();
+        if (shown && stood.count(&f)) {
+            pumpFor(100);
+            tellPlaceAsAWindowManagerDoes(f, stood[&f].frame.topLeft());
+        }
+    };
+    // A step onwards: the screen that goes is unloaded, or only hidden where the
+    // way back returns to it (the sum screen on the way to the count screen, with
+    // the wait dialog shown over it meanwhile).
+    auto onwards = [&](frmStep& from, frmStep& to, bool fromStays) {
+        if (fromStays) {
+            wait.showForm();
+            from.hideForm();
+        }
+        to.load();
+        if (!fromStays)
+            unload(from);
+        to.showForm();
+        wait.unload();
+    };
+    auto back = [&](frmStep& from, frmStep& to) {
+        unload(from);
+        to.showForm();
+    };
+    struct Pair {
+        const char* name;
+        frmStep* from;   // shown when the round trips start
+        frmStep* to;     // loaded again at each trip
+        bool fromStays;  // only hidden on the way to `to`
+        std::function<void()> reach; // from where the last pair ended
+    };
+    const Pair pairs[] = {
+        {"data and sum", &data, &sum, false, [] {}},
+        {"sum and count", &sum, &count, true, [&] { onwards(data, sum, false); }},
+        {"data and count, the sum skipped", &data, &count, false, [&] { back(sum, data); }},
+    };
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.name);
+        p.reach();
+        ASSERT_TRUE(p.from->isVisible());
+        ASSERT_TRUE(settles(*p.from, &stood[p.from]));
+        std::map<const Form*, OnScreen> first{{p.from, stood[p.from]}};
+        for (int trip = 1; trip <= 4; ++trip) {
+            SCOPED_TRACE(trip);
+            for (frmStep* shown : {p.to, p.from}) {
+                if (shown == p.to)
+                    onwards(*p.from, *p.to, p.fromStays);
+                else
+                    back(*p.to, *p.from);
+                OnScreen at;
+                ASSERT_TRUE(settles(*shown, &at));
+                const Form* owner = shown->owner();
+                ASSERT_TRUE(owner && stood.count(owner));
+                if (!first.count(shown)) {
+                    // The first showing opens centred on its opener, where that stood.
+                    EXPECT_EQ(text(at.frame.topLeft()), text(centredOn(stood[owner].frame, at.frame.size())))
+                        << shown->name().toStdString() << " on " << owner->name().toStdString();
+                    first[shown] = at;
+                }
+                EXPECT_EQ(text(at), text(first[shown])) << shown->name().toStdString() << " on "
+                                                        << owner->name().toStdString();
+                stood[shown] = at;
+            }
+        }
+    }
+    for (Form* f : {static_cast<Form*>(&count), static_cast<Form*>(&sum), static_cast<Form*>(&data),
+                    static_cast<Form*>(&main)})
+        f->unload();
+    pumpFor(200);
 }
 
 // What the window manager does on a click in a window: it makes that window the

@@ -2,6 +2,7 @@
 // window manager, which puts its frame round a window only after the window is
 // shown. Not a test program of its own: test_platform starts a virtual display
 // and a window manager and runs this on them (see wm_place_test.cpp).
+#include "platform/appfilters.h"
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/realservices.h"
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QElapsedTimer>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -506,6 +508,46 @@ TEST(WindowStateUnderAWindowManager, NothingIconifiedLeavesTheProgramOutOfReach)
         main.unload();
         pumpFor(200);
     }
+}
+
+// A window manager that iconifies a wizard screen again each time the program brings
+// it back ends with the screen left iconified once the program restored it
+// kWayBackRestores times within the span, and the program still answers.
+TEST(WindowStateUnderAWindowManager, AManagerThatIconifiesAgainAndAgainEndsWithTheScreenLeftIconified)
+{
+    qint64 clock = 5000000; // held still: every restore falls within the span
+    setWayBackClock([&clock] { return clock; });
+    frmOpener main(QStringLiteral("frmMainA"));
+    frmOwned screen(QStringLiteral("frmDataA"));
+    main.showForm();
+    ASSERT_TRUE(settles(main));
+    screen.showForm();
+    ASSERT_TRUE(settles(screen));
+    main.hideForm();
+    ASSERT_TRUE(pumpUntil([&] { return !viewable(main); }, 10000));
+    int restored = 0;
+    for (int round = 1; round <= kWayBackRestores + 1; ++round) {
+        SCOPED_TRACE(round);
+        MinimisedWatch watch(screen);
+        // Back in its frame and at rest first: the manager acts on a window it has mapped.
+        ASSERT_TRUE(settles(screen));
+        iconifyAsTheUserDoes(screen);
+        ASSERT_TRUE(pumpUntil([&] { return watch.saw; }, 10000)) << "the window manager never iconified it";
+        if (pumpUntil([&] { return shownNormal(screen); }, round <= kWayBackRestores ? 10000 : 2000))
+            ++restored;
+        else
+            break;
+    }
+    EXPECT_EQ(restored, kWayBackRestores);
+    EXPECT_FALSE(viewable(screen));
+    EXPECT_EQ(screen.formWindowState(), FormWindowState::Minimized);
+    bool answered = false;
+    QTimer::singleShot(0, &screen, [&] { answered = true; });
+    EXPECT_TRUE(pumpUntil([&] { return answered; }, 5000));
+    setWayBackClock({});
+    screen.unload();
+    main.unload();
+    pumpFor(200);
 }
 
 // The main window is listed by the desktop (a taskbar, the window manager's list of

@@ -2,12 +2,16 @@
 #include "platform/appfilters.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStyleHints>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
+
+#include <utility>
 
 namespace hk {
 
@@ -134,8 +138,40 @@ bool listedByTheDesktop(const QWidget* w)
     return !(native && native->transientParent());
 }
 
+// A window manager that iconifies again whatever comes back (or a "show desktop"
+// that keeps minimising) would play ping-pong with the way back for as long as the
+// program runs: a window is restored at most kWayBackRestores times within
+// kWayBackSpanMs, and then left minimised.
+std::function<qint64()>& wayBackClock()
+{
+    static std::function<qint64()> clock;
+    return clock;
+}
+
+qint64 wayBackNow()
+{
+    if (const auto& clock = wayBackClock())
+        return clock();
+    static QElapsedTimer steady;
+    if (!steady.isValid())
+        steady.start();
+    return steady.elapsed();
+}
+
 void restoreFromMinimised(QWidget* w)
 {
+    static constexpr const char* kRestoredAt = "hkRestoredAt";
+    const qint64 now = wayBackNow();
+    QVariantList recent;
+    for (const QVariant& at : w->property(kRestoredAt).toList())
+        if (now - at.toLongLong() < kWayBackSpanMs)
+            recent.append(at);
+    if (recent.size() >= kWayBackRestores) {
+        w->setProperty(kRestoredAt, recent);
+        return;
+    }
+    recent.append(now);
+    w->setProperty(kRestoredAt, recent);
     w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
 }
 
@@ -176,6 +212,11 @@ private:
 };
 
 } // namespace
+
+void setWayBackClock(std::function<qint64()> clock)
+{
+    wayBackClock() = std::move(clock);
+}
 
 void keepAWayBack()
 {

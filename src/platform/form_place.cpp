@@ -46,14 +46,14 @@ QPoint Form::frameTopLeft() const
 
 void Form::moveFrameTo(QPoint frame)
 {
-    // QWidget::move() places the frame only once Qt has learnt it from the window
-    // manager, which is after the first showing; before that it places the client
-    // area there, and the window would open lower-right by the frame the first
-    // time only. The client area is placed here for the frame expected instead.
+    // The client area is placed for the frame expected. QWidget::move() is no help:
+    // it places the frame by what Qt last learnt of it, nothing before the first
+    // showing, and, for a window hidden since, a frame that may have gone or be
+    // counted twice (a screen loaded again would open lower-right by its frame from
+    // its second reload on).
     const QMargins m = frameGuess();
     const QPoint client = frame + QPoint(m.left(), m.top());
-    const QPoint qtFrameOffset = geometry().topLeft() - QPoint(QWidget::x(), QWidget::y());
-    QWidget::move(client - qtFrameOffset);
+    setGeometry(QRect(client, size()));
     movedClient_ = geometry().topLeft();
     if (standsHidden_ && !isVisible())
         hiddenFrame_ = frame;

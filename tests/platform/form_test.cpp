@@ -1,5 +1,6 @@
 // The form life cycle: load applies the design state, unload keeps the object and
 // its members, QueryUnload can refuse, and the registry knows what is loaded.
+#include "platform/appfilters.h"
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/realservices.h"
@@ -12,6 +13,7 @@
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <optional>
@@ -675,3 +677,127 @@ TEST_F(FormTest, QuickClicksThatOpenAWindowAreNoDoubleClickOnIt)
 
 
 } // namespace
+
+// ---- the way back from minimised has a brake --------------------------------------------------
+
+namespace {
+
+class frmPlainScreen : public Form {
+public:
+    explicit frmPlainScreen(const QString& name, bool root = false) : Form(name) { setRootWindow(root); }
+
+protected:
+    void designControls() override { move(kKeep, kKeep, 4500, 3000); }
+};
+
+// A window manager that iconifies a window again each time the program restores it,
+// as many times as it is set to, its clock moving on by `step` before each.
+class ReIconifier : public QObject {
+public:
+    ReIconifier(QWidget& w, qint64& clock) : w_(w), clock_(clock) { w.installEventFilter(this); }
+    int times = 0;
+    qint64 step = 0;
+    int restores = 0;
+    void iconify()
+    {
+        iconified_ = true;
+        w_.setWindowState(w_.windowState() | Qt::WindowMinimized);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        // Restored while the manager held it iconified (the window system may echo
+        // a state it had before: that is no restore).
+        if (e->type() != QEvent::WindowStateChange || (w_.windowState() & Qt::WindowMinimized) || !iconified_)
+            return false;
+        iconified_ = false;
+        ++restores;
+        if (times > 0) {
+            --times;
+            QTimer::singleShot(0, &w_, [this] {
+                clock_ += step;
+                iconify();
+            });
+        }
+        return false;
+    }
+
+private:
+    bool iconified_ = false;
+    QWidget& w_;
+    qint64& clock_;
+};
+
+// The program looks after the window system's word, from its event loop; a ping-pong
+// with the window manager would go on through every look.
+void letTheProgramLookLong()
+{
+    for (int i = 0; i < 200; ++i)
+        QApplication::processEvents();
+}
+
+} // namespace
+
+// A wizard screen, with the window that owns it hidden, is restored when minimised;
+// a window manager that iconifies it again each time ends with it left minimised
+// once it came back kWayBackRestores times within kWayBackSpanMs, and the program
+// goes on answering. Once the span has passed, it is restored again.
+TEST(WindowState, AWindowManagerThatIconifiesAgainAndAgainEndsWithTheWindowLeftMinimised)
+{
+    struct Case {
+        const char* name;
+        int times;      // how often the manager iconifies it again
+        qint64 step;    // the time between
+        bool left;      // left minimised in the end
+        int restores;
+        qint64 later;   // then, this much after the last restore, a window closes: -1 none
+        bool backLater; // and the window is restored then
+    };
+    const qint64 span = kWayBackSpanMs;
+    const int bound = kWayBackRestores;
+    const qint64 apart = span / bound; // the last of `bound` restores `apart` apart falls within the span
+    const Case cases[] = {
+        {"iconified again fewer times than the bound: restored each time", bound - 1, 0, false, bound, -1, false},
+        {"iconified again and again at once: left at the bound", 1000, 0, true, bound, -1, false},
+        {"again and again, the restores just inside the span: left", 1000, apart, true, bound, -1, false},
+        {"again and again, the restores just outside the span: restored each time", 10, apart + 1, false, 11, -1,
+         false},
+        {"left, and a window closes before the span has passed: still left", 1000, 0, true, bound, span - 1,
+         false},
+        {"left, and a window closes once the span has passed: restored again", 1000, 0, true, bound, span, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qint64 clock = 1000000;
+        setWayBackClock([&clock] { return clock; });
+        frmPlainScreen main(QStringLiteral("frmMainR"), true), screen(QStringLiteral("frmDataR")),
+            other(QStringLiteral("frmOtherR"));
+        main.showForm();
+        screen.showForm();
+        main.hideForm();
+        ReIconifier manager(screen, clock);
+        manager.times = c.times;
+        manager.step = c.step;
+        manager.iconify();
+        letTheProgramLookLong();
+        EXPECT_EQ(screen.formWindowState(), c.left ? FormWindowState::Minimized : FormWindowState::Normal);
+        EXPECT_EQ(manager.restores, c.restores);
+        // Still answering: its own timers run, and nothing goes on between it and the
+        // manager.
+        bool answered = false;
+        QTimer::singleShot(0, &screen, [&] { answered = true; });
+        letTheProgramLookLong();
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(manager.restores, c.restores);
+        if (c.later >= 0) {
+            manager.times = 0;
+            clock += c.later;
+            other.showForm();
+            other.unload();
+            letTheProgramLookLong();
+            EXPECT_EQ(screen.formWindowState(), c.backLater ? FormWindowState::Normal : FormWindowState::Minimized);
+        }
+        for (Form* f : {static_cast<Form*>(&other), static_cast<Form*>(&screen), static_cast<Form*>(&main)})
+            f->unload();
+        setWayBackClock({});
+    }
+}

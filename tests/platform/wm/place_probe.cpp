@@ -2,6 +2,7 @@
 // window manager, which puts its frame round a window only after the window is
 // shown. Not a test program of its own: test_platform starts a virtual display
 // and a window manager and runs this on them (see wm_place_test.cpp).
+#include "platform/appfilters.h"
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/realservices.h"
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QElapsedTimer>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -21,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -507,6 +510,46 @@ TEST(WindowStateUnderAWindowManager, NothingIconifiedLeavesTheProgramOutOfReach)
     }
 }
 
+// A window manager that iconifies a wizard screen again each time the program brings
+// it back ends with the screen left iconified once the program restored it
+// kWayBackRestores times within the span, and the program still answers.
+TEST(WindowStateUnderAWindowManager, AManagerThatIconifiesAgainAndAgainEndsWithTheScreenLeftIconified)
+{
+    qint64 clock = 5000000; // held still: every restore falls within the span
+    setWayBackClock([&clock] { return clock; });
+    frmOpener main(QStringLiteral("frmMainA"));
+    frmOwned screen(QStringLiteral("frmDataA"));
+    main.showForm();
+    ASSERT_TRUE(settles(main));
+    screen.showForm();
+    ASSERT_TRUE(settles(screen));
+    main.hideForm();
+    ASSERT_TRUE(pumpUntil([&] { return !viewable(main); }, 10000));
+    int restored = 0;
+    for (int round = 1; round <= kWayBackRestores + 1; ++round) {
+        SCOPED_TRACE(round);
+        MinimisedWatch watch(screen);
+        // Back in its frame and at rest first: the manager acts on a window it has mapped.
+        ASSERT_TRUE(settles(screen));
+        iconifyAsTheUserDoes(screen);
+        ASSERT_TRUE(pumpUntil([&] { return watch.saw; }, 10000)) << "the window manager never iconified it";
+        if (pumpUntil([&] { return shownNormal(screen); }, round <= kWayBackRestores ? 10000 : 2000))
+            ++restored;
+        else
+            break;
+    }
+    EXPECT_EQ(restored, kWayBackRestores);
+    EXPECT_FALSE(viewable(screen));
+    EXPECT_EQ(screen.formWindowState(), FormWindowState::Minimized);
+    bool answered = false;
+    QTimer::singleShot(0, &screen, [&] { answered = true; });
+    EXPECT_TRUE(pumpUntil([&] { return answered; }, 5000));
+    setWayBackClock({});
+    screen.unload();
+    main.unload();
+    pumpFor(200);
+}
+
 // The main window is listed by the desktop (a taskbar, the window manager's list of
 // windows): iconified, it stays so until the user brings it back from there.
 TEST(WindowStateUnderAWindowManager, TheMainWindowIconifiedStaysIconified)
@@ -621,6 +664,125 @@ TEST(WindowPlaceUnderAWindowManager, AWindowShownAgainStandsWhereItStoodWhatever
         opener.unload();
         pumpFor(200);
     }
+}
+
+// ---- a wizard's screens, unloaded and loaded again --------------------------------------
+
+namespace {
+
+// A screen of a wizard: its own next and back steps are what the test runs.
+class frmStep : public Form {
+public:
+    explicit frmStep(const QString& name, int w, int h) : Form(name), w_(w), h_(h) {}
+    using Form::setLendsOwnership;
+    using Form::setRootWindow;
+
+protected:
+    void designControls() override
+    {
+        setCaption(objectName());
+        move(kKeep, kKeep, w_, h_);
+    }
+
+private:
+    int w_, h_;
+};
+
+} // namespace
+
+// A wizard's screen unloaded by a step back or forward and loaded again by the next
+// step comes back where it opened the first time, at every reload, centred on the
+// window that opened it: the step's opener unloads or hides itself, and a wait
+// dialog may stand in between. Openbox tells a window it unmaps that it stands at
+// its frame's corner; the screens here are told so as they go.
+TEST(WindowPlaceUnderAWindowManager, AWizardScreenLoadedAgainComesBackWhereItFirstStood)
+{
+    frmStep main(QStringLiteral("frmMainW"), 9600, 7200);
+    main.setRootWindow(true);
+    frmStep data(QStringLiteral("frmDataW"), 8400, 6000);
+    frmStep sum(QStringLiteral("frmSosuW"), 10200, 7000);
+    frmStep count(QStringLiteral("frmKosuW"), 11000, 7600);
+    frmStep wait(QStringLiteral("frmWaitW"), 4500, 1500);
+    wait.setLendsOwnership(true);
+    // Where each window last stood, read from the server.
+    std::map<const Form*, OnScreen> stood;
+    main.showForm();
+    ASSERT_TRUE(settles(main, &stood[&main]));
+    data.showForm();
+    main.hideForm();
+    ASSERT_TRUE(settles(data, &stood[&data]));
+
+    auto unload = [&](frmStep& f) {
+        const bool shown = f.isVisible();
+        f.unload();
+        if (shown && stood.count(&f)) {
+            pumpFor(100);
+            tellPlaceAsAWindowManagerDoes(f, stood[&f].frame.topLeft());
+        }
+    };
+    // A step onwards: the screen that goes is unloaded, or only hidden where the
+    // way back returns to it (the sum screen on the way to the count screen, with
+    // the wait dialog shown over it meanwhile).
+    auto onwards = [&](frmStep& from, frmStep& to, bool fromStays) {
+        if (fromStays) {
+            wait.showForm();
+            from.hideForm();
+        }
+        to.load();
+        if (!fromStays)
+            unload(from);
+        to.showForm();
+        wait.unload();
+    };
+    auto back = [&](frmStep& from, frmStep& to) {
+        unload(from);
+        to.showForm();
+    };
+    struct Pair {
+        const char* name;
+        frmStep* from;   // shown when the round trips start
+        frmStep* to;     // loaded again at each trip
+        bool fromStays;  // only hidden on the way to `to`
+        std::function<void()> reach; // from where the last pair ended
+    };
+    const Pair pairs[] = {
+        {"data and sum", &data, &sum, false, [] {}},
+        {"sum and count", &sum, &count, true, [&] { onwards(data, sum, false); }},
+        {"data and count, the sum skipped", &data, &count, false, [&] { back(sum, data); }},
+    };
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.name);
+        p.reach();
+        ASSERT_TRUE(p.from->isVisible());
+        ASSERT_TRUE(settles(*p.from, &stood[p.from]));
+        std::map<const Form*, OnScreen> first{{p.from, stood[p.from]}};
+        for (int trip = 1; trip <= 4; ++trip) {
+            SCOPED_TRACE(trip);
+            for (frmStep* shown : {p.to, p.from}) {
+                if (shown == p.to)
+                    onwards(*p.from, *p.to, p.fromStays);
+                else
+                    back(*p.to, *p.from);
+                OnScreen at;
+                ASSERT_TRUE(settles(*shown, &at));
+                const Form* owner = shown->owner();
+                ASSERT_TRUE(owner && stood.count(owner));
+                if (!first.count(shown)) {
+                    // The first showing opens centred on its opener, where that stood.
+                    EXPECT_EQ(text(at.frame.topLeft()), text(centredOn(stood[owner].frame, at.frame.size())))
+                        << shown->name().toStdString() << " on " << owner->name().toStdString();
+                    first[shown] = at;
+                }
+                EXPECT_EQ(text(at), text(first[shown])) << shown->name().toStdString() << " on "
+                                                        << owner->name().toStdString();
+                stood[shown] = at;
+            }
+        }
+    }
+    for (Form* f : {static_cast<Form*>(&count), static_cast<Form*>(&sum), static_cast<Form*>(&data),
+                    static_cast<Form*>(&main)})
+        f->unload();
+    pumpFor(200);
 }
 
 // What the window manager does on a click in a window: it makes that window the

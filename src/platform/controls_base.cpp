@@ -1,6 +1,7 @@
 // The event rule and the properties every control shares.
 #include "platform/controls.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -247,9 +248,18 @@ template <class W>
 void ControlBase<W>::mousePressEvent(QMouseEvent* e)
 {
     pressedInside_ = e->button() == Qt::LeftButton;
+    const bool held = QGuiApplication::mouseButtons() & e->button();
     raiseMouse(MouseDown, e);
     W::mousePressEvent(e);
     keepMouseEvent(e);
+    // The release came while MouseDown ran (into a box it showed, or while it greyed
+    // the window): this control never sees it, and a button would stay drawn
+    // pressed until the next click on it.
+    if (held && !(QGuiApplication::mouseButtons() & e->button())) {
+        pressedInside_ = false;
+        if (auto* b = qobject_cast<QAbstractButton*>(static_cast<QWidget*>(this)); b && b->isDown())
+            b->setDown(false);
+    }
 }
 
 template <class W>

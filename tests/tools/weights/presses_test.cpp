@@ -121,3 +121,38 @@ TEST(WeightScreenPresses, APressOfAnyButtonRunsTheCommandOnceAndLeavesTheNextCli
         EXPECT_TRUE(c.window->isEnabled());
     }
 }
+
+TEST(WeightScreenPresses, AButtonWhoseReleaseWentToTheCommandsBoxIsNotLeftDrawnPressed)
+{
+    // With every weight the same, the emphasis tells so in a box; the user lets the
+    // button go while the box is up, so its window never sees the release.
+    const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton};
+    for (const Qt::MouseButton b : buttons) {
+        SCOPED_TRACE(b == Qt::LeftButton ? "left button" : "right button");
+        WeightsEnv env;
+        PressCommand c = emphasis(env);
+        for (int i = 0; i < 43; ++i)
+            static_cast<frmEst*>(c.window)->Upd[i]->setValue(1);
+        QWidget elsewhere;
+        elsewhere.setGeometry(900, 700, 60, 40);
+        elsewhere.show();
+        const QPoint at = pointIn(c.button);
+        int boxes = 0;
+        env.fx.msg.onShow = [&](const MsgRecord&) {
+            ++boxes;
+            releaseAt(&elsewhere, QPoint(5, 5), b);
+        };
+        pressAt(c.window, at, b);
+        env.fx.msg.onShow = nullptr;
+        ASSERT_EQ(boxes, 1) << "the emphasis showed no box";
+        EXPECT_FALSE(c.button->isDown()) << "the button is still drawn pressed";
+        EXPECT_EQ(env.app.st.bytMouseDown, 0);
+
+        // The next click on it is a click of its own.
+        for (int i = 0; i < 43; ++i)
+            static_cast<frmEst*>(c.window)->Upd[i]->setValue(10 + i);
+        const int before = c.runs();
+        clickAt(c.window, at);
+        EXPECT_EQ(c.runs(), before + 1);
+    }
+}

@@ -40,7 +40,6 @@ using hk::test::VirtualDisplay;
 using hk::test::XView;
 using hk::test::XWindow;
 using hk::test::copyTree;
-using hk::test::inTheServersUpdateWindow;
 using hk::test::endProcess;
 
 namespace {
@@ -143,36 +142,20 @@ void endBySignal(Copy& copy)
 // What each test here starts from: a display of its own managed by openbox, the X
 // server's view of it, the loopback server with a notice, a folder to hold the
 // application folders (`app`, a fresh one, to begin with) and two runtime folders.
-struct Stage {
+struct Stage : hk::test::ManagedDisplay {
     Stage()
     {
-        if (inTheServersUpdateWindow()) {
-            skip = "the program does not start at this hour";
+        if (!skip.empty() || !failure.empty())
             return;
-        }
-        if (!VirtualDisplay::available(VirtualDisplay::WindowManager::Openbox)) {
-            skip = "needs Xvfb and openbox on the PATH (scripts/setup installs them)";
-            return;
-        }
-        display = std::make_unique<VirtualDisplay>(VirtualDisplay::WindowManager::Openbox);
-        if (!display->isRunning()) {
-            failure = "no virtual display managed by openbox could be started: " + display->windowManagerOutput();
-            return;
-        }
-        x = std::make_unique<XView>(display->name());
-        if (!x->ok() || !server.isRunning() || !server.setNotice(QStringLiteral("single-instance test")) ||
-            !base.isValid() || !runtimeA.isValid() || !runtimeB.isValid()) {
-            failure = "no X connection, loopback server or temporary folders";
+        if (!server.isRunning() || !server.setNotice(QStringLiteral("single-instance test")) || !base.isValid() ||
+            !runtimeA.isValid() || !runtimeB.isValid()) {
+            failure = "no loopback server or temporary folders";
             return;
         }
         app = base.filePath(QStringLiteral("app"));
         copyTree(QStringLiteral(HK_ASSETS_DIR), app);
     }
 
-    std::string skip;
-    std::string failure;
-    std::unique_ptr<VirtualDisplay> display;
-    std::unique_ptr<XView> x;
     FixtureServer server;
     QTemporaryDir base, runtimeA, runtimeB;
     QString app;

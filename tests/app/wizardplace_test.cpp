@@ -22,14 +22,11 @@
 #include <vector>
 
 using hk::test::FixtureServer;
-using hk::test::VirtualDisplay;
 using hk::test::copyTree;
 using hk::test::endProcess;
-using hk::test::inTheServersUpdateWindow;
 
 #if HK_HAVE_XCB
 
-using hk::test::XView;
 using hk::test::XWindow;
 
 namespace {
@@ -47,32 +44,23 @@ std::string where(const QPoint& p)
 
 // The program on a display of its own managed by openbox, driven by keys as a user
 // drives it, its windows read from the X server.
-class Wizard {
+class Wizard : hk::test::ManagedDisplay {
 public:
     Wizard()
     {
-        if (inTheServersUpdateWindow()) {
-            skip = "the program does not start at this hour";
+        if (!skip.empty() || !failure.empty())
             return;
-        }
         xdotool_ = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-        if (!VirtualDisplay::available(VirtualDisplay::WindowManager::Openbox) || xdotool_.isEmpty()) {
-            skip = "needs Xvfb, openbox, the X client library and xdotool (scripts/setup installs them)";
+        if (xdotool_.isEmpty()) {
+            skip = "needs xdotool (scripts/setup installs it)";
             return;
         }
-        display_ = std::make_unique<VirtualDisplay>(VirtualDisplay::WindowManager::Openbox);
-        if (!display_->isRunning()) {
-            failure = "no virtual display managed by openbox could be started: " + display_->windowManagerOutput();
-            return;
-        }
-        x_ = std::make_unique<XView>(display_->name());
-        if (!x_->ok() || !server_.isRunning() || !server_.setNotice(QString()) || !app_.isValid() ||
-            !runtime_.isValid()) {
-            failure = "no X connection, loopback server or temporary folders";
+        if (!server_.isRunning() || !server_.setNotice(QString()) || !app_.isValid() || !runtime_.isValid()) {
+            failure = "no loopback server or temporary folders";
             return;
         }
         copyTree(QStringLiteral(HK_ASSETS_DIR), app_.path());
-        QProcessEnvironment env = display_->clientEnvironment();
+        QProcessEnvironment env = display->clientEnvironment();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
         env.insert(QStringLiteral("HOSHIKAZU_SERVER"), server_.baseUrl());
         env.insert(QStringLiteral("HOSHIKAZU_NO_SOUND"), QStringLiteral("1"));
@@ -90,10 +78,10 @@ public:
     bool waitForMainWindow()
     {
         return waitFor([&] {
-            for (const XWindow& w : x_->shownWindowsOf(program_.processId())) {
+            for (const XWindow& w : x->shownWindowsOf(program_.processId())) {
                 if (w.title == kNotice)
-                    x_->askToClose(w.id);
-                if (w.title == kMain && !w.dialog && x_->frameOf(w.id).height() > 500)
+                    x->askToClose(w.id);
+                if (w.title == kMain && !w.dialog && x->frameOf(w.id).height() > 500)
                     return true;
             }
             return false;
@@ -112,7 +100,7 @@ public:
         }
         // A key that reached no window is pressed again; one the program took
         // changes what it shows (the screen goes, a wait dialog comes).
-        const QList<XWindow> before = x_->shownWindowsOf(program_.processId());
+        const QList<XWindow> before = x->shownWindowsOf(program_.processId());
         const auto arrived = [&] { return shown(to) != 0 && (from == to || shown(from) == 0); };
         bool taken = false;
         for (int tries = 0; tries < 4 && !taken; ++tries) {
@@ -132,7 +120,7 @@ public:
         QElapsedTimer t;
         t.start();
         while (same < 6 && t.elapsed() < 30000) {
-            const QRect now = x_->frameOf(id);
+            const QRect now = x->frameOf(id);
             same = (!now.isNull() && now == frame) ? same + 1 : 0;
             frame = now;
             QThread::msleep(50);
@@ -146,8 +134,8 @@ public:
 
     std::string output() { return program_.readAll().toStdString(); }
 
-    std::string skip;
-    std::string failure;
+    using ManagedDisplay::failure;
+    using ManagedDisplay::skip;
 
 private:
     bool waitFor(const std::function<bool()>& done, int ms = 90000)
@@ -166,14 +154,14 @@ private:
     // The program's shown window with that title, 0 when none.
     quint32 shown(const QString& title)
     {
-        for (const XWindow& w : x_->shownWindowsOf(program_.processId()))
+        for (const XWindow& w : x->shownWindowsOf(program_.processId()))
             if (w.title == title)
                 return w.id;
         return 0;
     }
     bool sameWindows(const QList<XWindow>& before)
     {
-        const QList<XWindow> now = x_->shownWindowsOf(program_.processId());
+        const QList<XWindow> now = x->shownWindowsOf(program_.processId());
         if (now.size() != before.size())
             return false;
         for (qsizetype i = 0; i < now.size(); ++i)
@@ -184,7 +172,7 @@ private:
     std::string describe()
     {
         std::string out = "shown:";
-        for (const XWindow& w : x_->shownWindowsOf(program_.processId()))
+        for (const XWindow& w : x->shownWindowsOf(program_.processId()))
             out += " [" + w.title.toStdString() + "]";
         return out;
     }
@@ -192,15 +180,13 @@ private:
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display_->name());
+        env.insert(QStringLiteral("DISPLAY"), display->name());
         p.setProcessEnvironment(env);
         p.start(xdotool_, args);
         p.waitForFinished(10000);
     }
 
     QString xdotool_;
-    std::unique_ptr<VirtualDisplay> display_;
-    std::unique_ptr<XView> x_;
     FixtureServer server_;
     QTemporaryDir app_, runtime_;
     QProcess program_;

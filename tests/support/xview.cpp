@@ -1,5 +1,7 @@
 #include "support/xview.h"
 
+#include "support/fixtureserver.h"
+
 #if HK_SUPPORT_XCB
 
 #include <xcb/xcb.h>
@@ -148,6 +150,26 @@ QByteArray XView::property(quint32 w, quint32 prop, quint32 type)
         out = QByteArray(static_cast<const char*>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
     free(r);
     return out;
+}
+
+ManagedDisplay::ManagedDisplay()
+{
+    if (inTheServersUpdateWindow()) {
+        skip = "the program does not start at this hour";
+        return;
+    }
+    if (!VirtualDisplay::available(VirtualDisplay::WindowManager::Openbox)) {
+        skip = "needs Xvfb and openbox on the PATH (scripts/setup installs them)";
+        return;
+    }
+    display = std::make_unique<VirtualDisplay>(VirtualDisplay::WindowManager::Openbox);
+    if (!display->isRunning()) {
+        failure = "no virtual display managed by openbox could be started: " + display->windowManagerOutput();
+        return;
+    }
+    x = std::make_unique<XView>(display->name());
+    if (!x->ok())
+        failure = "no X connection to the virtual display";
 }
 
 } // namespace hk::test

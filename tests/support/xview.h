@@ -9,9 +9,14 @@
 //
 // Built only with the X client library (HK_HAVE_XCB in test_app).
 
+#include "support/virtualdisplay.h"
+
 #include <QList>
 #include <QRect>
 #include <QString>
+
+#include <memory>
+#include <string>
 
 struct xcb_connection_t;
 
@@ -57,6 +62,17 @@ private:
     quint32 root_ = 0;
     quint32 pid_ = 0, name_ = 0, utf8_ = 0, type_ = 0, typeDialog_ = 0, protocols_ = 0, delete_ = 0;
     quint32 stacking_ = 0, state_ = 0, stateAbove_ = 0, active_ = 0;
+};
+
+// A display of a test's own managed by openbox, and the X server's view of it. When
+// it cannot be had here, `skip` says why (the program's hours, a tool missing);
+// when it could but did not come up, `failure` does.
+struct ManagedDisplay {
+    ManagedDisplay();
+    std::string skip;
+    std::string failure;
+    std::unique_ptr<VirtualDisplay> display;
+    std::unique_ptr<XView> x;
 };
 
 } // namespace hk::test

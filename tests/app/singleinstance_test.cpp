@@ -9,6 +9,7 @@
 
 #include "support/fixtureserver.h"
 #include "support/virtualdisplay.h"
+#include "support/xview.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -27,7 +28,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -37,8 +37,9 @@
 
 using hk::test::FixtureServer;
 using hk::test::VirtualDisplay;
+using hk::test::XView;
+using hk::test::XWindow;
 using hk::test::copyTree;
-using hk::test::inTheServersUpdateWindow;
 using hk::test::endProcess;
 
 namespace {
@@ -64,140 +65,6 @@ QMap<QString, QByteArray> contentsOf(const QString& folder)
 }
 
 #if HK_HAVE_XCB
-
-// The top-level windows on the display, as the X server has them.
-struct XWindow {
-    xcb_window_t id = 0;
-    qint64 pid = 0;
-    QString title;
-    bool dialog = false;
-    bool above = false; // the window manager keeps it always on top
-};
-
-class XView {
-public:
-    explicit XView(const QString& display)
-    {
-        c_ = xcb_connect(display.toLatin1().constData(), nullptr);
-        if (xcb_connection_has_error(c_))
-            return;
-        root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
-        pid_ = atom("_NET_WM_PID");
-        name_ = atom("_NET_WM_NAME");
-        utf8_ = atom("UTF8_STRING");
-        type_ = atom("_NET_WM_WINDOW_TYPE");
-        typeDialog_ = atom("_NET_WM_WINDOW_TYPE_DIALOG");
-        protocols_ = atom("WM_PROTOCOLS");
-        delete_ = atom("WM_DELETE_WINDOW");
-        stacking_ = atom("_NET_CLIENT_LIST_STACKING");
-        state_ = atom("_NET_WM_STATE");
-        stateAbove_ = atom("_NET_WM_STATE_ABOVE");
-        active_ = atom("_NET_ACTIVE_WINDOW");
-    }
-    ~XView()
-    {
-        if (c_)
-            xcb_disconnect(c_);
-    }
-    XView(const XView&) = delete;
-    XView& operator=(const XView&) = delete;
-
-    bool ok() const { return c_ && !xcb_connection_has_error(c_); }
-
-    // The shown top-level windows of one process, bottom to top.
-    QList<XWindow> shownWindowsOf(qint64 pid)
-    {
-        QList<XWindow> out;
-        for (const XWindow& w : stackedWindows())
-            if (w.pid == pid)
-                out.append(w);
-        return out;
-    }
-
-    // The shown windows the window manager manages, bottom to top, as it stacks them.
-    QList<XWindow> stackedWindows()
-    {
-        QList<XWindow> out;
-        for (const quint32 id : atoms(root_, stacking_, XCB_ATOM_WINDOW)) {
-            XWindow w;
-            w.id = id;
-            xcb_get_window_attributes_reply_t* a =
-                xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w.id), nullptr);
-            const bool shown = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
-            free(a);
-            if (!shown)
-                continue;
-            const QByteArray p = property(w.id, pid_, XCB_ATOM_CARDINAL);
-            if (p.size() >= 4)
-                w.pid = *reinterpret_cast<const quint32*>(p.constData());
-            readDetails(w);
-            out.append(w);
-        }
-        return out;
-    }
-
-    // The window that has the keyboard, as the window manager names it.
-    xcb_window_t activeWindow()
-    {
-        const QList<quint32> a = atoms(root_, active_, XCB_ATOM_WINDOW);
-        return a.isEmpty() ? xcb_window_t(0) : a.first();
-    }
-
-    // What the close box in the window's frame sends.
-    void askToClose(xcb_window_t w)
-    {
-        xcb_client_message_event_t ev = {};
-        ev.response_type = XCB_CLIENT_MESSAGE;
-        ev.format = 32;
-        ev.window = w;
-        ev.type = protocols_;
-        ev.data.data32[0] = delete_;
-        ev.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(c_, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
-        xcb_flush(c_);
-    }
-
-private:
-    void readDetails(XWindow& w)
-    {
-        w.title = QString::fromUtf8(property(w.id, name_, utf8_));
-        w.dialog = atoms(w.id, type_, XCB_ATOM_ATOM).contains(typeDialog_);
-        w.above = atoms(w.id, state_, XCB_ATOM_ATOM).contains(stateAbove_);
-    }
-    // A property of 32-bit items (atoms, windows).
-    QList<quint32> atoms(xcb_window_t w, xcb_atom_t prop, xcb_atom_t type)
-    {
-        const QByteArray bytes = property(w, prop, type);
-        QList<quint32> out;
-        for (qsizetype k = 0; k + 4 <= bytes.size(); k += 4)
-            out.append(*reinterpret_cast<const quint32*>(bytes.constData() + k));
-        return out;
-    }
-    xcb_atom_t atom(const char* name)
-    {
-        xcb_intern_atom_reply_t* r =
-            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(strlen(name)), name), nullptr);
-        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-        free(r);
-        return a;
-    }
-    QByteArray property(xcb_window_t w, xcb_atom_t prop, xcb_atom_t type)
-    {
-        xcb_get_property_reply_t* r =
-            xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, prop, type, 0, 1024), nullptr);
-        QByteArray out;
-        if (r)
-            out = QByteArray(static_cast<const char*>(xcb_get_property_value(r)),
-                             xcb_get_property_value_length(r));
-        free(r);
-        return out;
-    }
-
-    xcb_connection_t* c_ = nullptr;
-    xcb_window_t root_ = 0;
-    xcb_atom_t pid_ = 0, name_ = 0, utf8_ = 0, type_ = 0, typeDialog_ = 0, protocols_ = 0, delete_ = 0;
-    xcb_atom_t stacking_ = 0, state_ = 0, stateAbove_ = 0, active_ = 0;
-};
 
 // One copy of the program on the virtual display.
 class Copy {
@@ -275,36 +142,20 @@ void endBySignal(Copy& copy)
 // What each test here starts from: a display of its own managed by openbox, the X
 // server's view of it, the loopback server with a notice, a folder to hold the
 // application folders (`app`, a fresh one, to begin with) and two runtime folders.
-struct Stage {
+struct Stage : hk::test::ManagedDisplay {
     Stage()
     {
-        if (inTheServersUpdateWindow()) {
-            skip = "the program does not start at this hour";
+        if (!skip.empty() || !failure.empty())
             return;
-        }
-        if (!VirtualDisplay::available(VirtualDisplay::WindowManager::Openbox)) {
-            skip = "needs Xvfb and openbox on the PATH (scripts/setup installs them)";
-            return;
-        }
-        display = std::make_unique<VirtualDisplay>(VirtualDisplay::WindowManager::Openbox);
-        if (!display->isRunning()) {
-            failure = "no virtual display managed by openbox could be started: " + display->windowManagerOutput();
-            return;
-        }
-        x = std::make_unique<XView>(display->name());
-        if (!x->ok() || !server.isRunning() || !server.setNotice(QStringLiteral("single-instance test")) ||
-            !base.isValid() || !runtimeA.isValid() || !runtimeB.isValid()) {
-            failure = "no X connection, loopback server or temporary folders";
+        if (!server.isRunning() || !server.setNotice(QStringLiteral("single-instance test")) || !base.isValid() ||
+            !runtimeA.isValid() || !runtimeB.isValid()) {
+            failure = "no loopback server or temporary folders";
             return;
         }
         app = base.filePath(QStringLiteral("app"));
         copyTree(QStringLiteral(HK_ASSETS_DIR), app);
     }
 
-    std::string skip;
-    std::string failure;
-    std::unique_ptr<VirtualDisplay> display;
-    std::unique_ptr<XView> x;
     FixtureServer server;
     QTemporaryDir base, runtimeA, runtimeB;
     QString app;

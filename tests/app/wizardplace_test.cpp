@@ -1,0 +1,286 @@
+// The real program's wizard under a real window manager: a screen unloaded and
+// loaded again (戻る, then 次へ) comes back where it stood the first time, however
+// often the user goes back and forth. The place is the window manager's frame as
+// the X server has it, so whatever the program believes of its frame, the test
+// sees what the user sees.
+
+#include "support/fixtureserver.h"
+#include "support/virtualdisplay.h"
+#include "support/xview.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+using hk::test::FixtureServer;
+using hk::test::copyTree;
+using hk::test::endProcess;
+
+#if HK_HAVE_XCB
+
+using hk::test::XWindow;
+
+namespace {
+
+const QString kMain = QStringLiteral("Hoshikazu");
+const QString kNotice = QStringLiteral("Hoshikazu  お知らせ");
+const QString kData = QStringLiteral("Hoshikazu  データ数決定画面");
+const QString kSum = QStringLiteral("Hoshikazu  総数決定画面");
+const QString kCount = QStringLiteral("Hoshikazu  個数決定画面");
+
+std::string where(const QPoint& p)
+{
+    return "(" + std::to_string(p.x()) + "," + std::to_string(p.y()) + ")";
+}
+
+// The program on a display of its own managed by openbox, driven by keys as a user
+// drives it, its windows read from the X server.
+class Wizard : hk::test::ManagedDisplay {
+public:
+    Wizard()
+    {
+        if (!skip.empty() || !failure.empty())
+            return;
+        xdotool_ = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        if (xdotool_.isEmpty()) {
+            skip = "needs xdotool (scripts/setup installs it)";
+            return;
+        }
+        if (!server_.isRunning() || !server_.setNotice(QString()) || !app_.isValid() || !runtime_.isValid()) {
+            failure = "no loopback server or temporary folders";
+            return;
+        }
+        copyTree(QStringLiteral(HK_ASSETS_DIR), app_.path());
+        QProcessEnvironment env = display->clientEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+        env.insert(QStringLiteral("HOSHIKAZU_SERVER"), server_.baseUrl());
+        env.insert(QStringLiteral("HOSHIKAZU_NO_SOUND"), QStringLiteral("1"));
+        env.insert(QStringLiteral("TZ"), QStringLiteral("Asia/Tokyo"));
+        program_.setProcessEnvironment(env);
+        program_.setProcessChannelMode(QProcess::MergedChannels);
+        program_.start(QStringLiteral(HK_PROGRAM), {QStringLiteral("--app-dir"), app_.path()});
+        if (!program_.waitForStarted(10000))
+            failure = "the program did not start";
+    }
+    ~Wizard() { endProcess(program_); }
+
+    // Waits for the main window, the tall one of the program's name that stands at
+    // the end of the start-up (a notice, if the server has one, is closed).
+    bool waitForMainWindow()
+    {
+        return waitFor([&] {
+            for (const XWindow& w : x->shownWindowsOf(program_.processId())) {
+                if (w.title == kNotice)
+                    x->askToClose(w.id);
+                if (w.title == kMain && !w.dialog && x->frameOf(w.id).height() > 500)
+                    return true;
+            }
+            return false;
+        });
+    }
+
+    // On the screen titled `from`, presses `keys` (an access key) and waits until the
+    // screen titled `to` shows in place of it, framed by the window manager and
+    // still; returns its frame's place on the screen, or nothing when it did not come.
+    std::optional<QPoint> press(const QString& from, const QString& keys, const QString& to)
+    {
+        const quint32 fromId = shown(from);
+        if (!fromId) {
+            failure = from.toStdString() + " is not shown: " + describe();
+            return std::nullopt;
+        }
+        // A key that reached no window is pressed again; one the program took
+        // changes what it shows (the screen goes, a wait dialog comes).
+        const QList<XWindow> before = x->shownWindowsOf(program_.processId());
+        const auto arrived = [&] { return shown(to) != 0 && (from == to || shown(from) == 0); };
+        bool taken = false;
+        for (int tries = 0; tries < 4 && !taken; ++tries) {
+            run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(fromId)});
+            run({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+            taken = waitFor([&] { return arrived() || !sameWindows(before); }, 5000);
+        }
+        if (!taken || !waitFor(arrived)) {
+            failure = keys.toStdString() + " on " + from.toStdString() + " did not bring " + to.toStdString() +
+                      ": " + describe();
+            return std::nullopt;
+        }
+        // Still: the same frame over a few looks in a row.
+        const quint32 id = shown(to);
+        QRect frame;
+        int same = 0;
+        QElapsedTimer t;
+        t.start();
+        while (same < 6 && t.elapsed() < 30000) {
+            const QRect now = x->frameOf(id);
+            same = (!now.isNull() && now == frame) ? same + 1 : 0;
+            frame = now;
+            QThread::msleep(50);
+        }
+        if (frame.isNull()) {
+            failure = to.toStdString() + " got no frame";
+            return std::nullopt;
+        }
+        return frame.topLeft();
+    }
+
+    std::string output() { return program_.readAll().toStdString(); }
+
+    using ManagedDisplay::failure;
+    using ManagedDisplay::skip;
+
+private:
+    bool waitFor(const std::function<bool()>& done, int ms = 90000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            if (done())
+                return true;
+            if (program_.state() != QProcess::Running)
+                return false;
+            QThread::msleep(50);
+        }
+        return done();
+    }
+    // The program's shown window with that title, 0 when none.
+    quint32 shown(const QString& title)
+    {
+        for (const XWindow& w : x->shownWindowsOf(program_.processId()))
+            if (w.title == title)
+                return w.id;
+        return 0;
+    }
+    bool sameWindows(const QList<XWindow>& before)
+    {
+        const QList<XWindow> now = x->shownWindowsOf(program_.processId());
+        if (now.size() != before.size())
+            return false;
+        for (qsizetype i = 0; i < now.size(); ++i)
+            if (now.at(i).id != before.at(i).id)
+                return false;
+        return true;
+    }
+    std::string describe()
+    {
+        std::string out = "shown:";
+        for (const XWindow& w : x->shownWindowsOf(program_.processId()))
+            out += " [" + w.title.toStdString() + "]";
+        return out;
+    }
+    void run(const QStringList& args)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display->name());
+        p.setProcessEnvironment(env);
+        p.start(xdotool_, args);
+        p.waitForFinished(10000);
+    }
+
+    QString xdotool_;
+    FixtureServer server_;
+    QTemporaryDir app_, runtime_;
+    QProcess program_;
+};
+
+} // namespace
+
+#endif // HK_HAVE_XCB
+
+// Each pair of screens the user goes back and forth between, the count screen and
+// the sum screen first: every reload of each screen must stand where its first
+// showing from that opener stood (it is centred on its opener), not one frame edge
+// lower and to the right from the second reload on.
+TEST(RealProgram, AWizardScreenLoadedAgainComesBackWhereItFirstStood)
+{
+#if !HK_HAVE_XCB
+    GTEST_SKIP() << "built without the X client library (libxcb)";
+#else
+    Wizard wizard;
+    if (!wizard.skip.empty())
+        GTEST_SKIP() << wizard.skip;
+    ASSERT_TRUE(wizard.failure.empty()) << wizard.failure;
+    ASSERT_TRUE(wizard.waitForMainWindow()) << "no main window: " << wizard.output();
+
+    // 条件設定 opens the data screen; 次へ leads on to the sum and the count screens.
+    const auto data = wizard.press(kMain, QStringLiteral("alt+a"), kData);
+    ASSERT_TRUE(data) << wizard.failure << "\n" << wizard.output();
+    const auto sum = wizard.press(kData, QStringLiteral("alt+t"), kSum);
+    ASSERT_TRUE(sum) << wizard.failure << "\n" << wizard.output();
+    const auto count = wizard.press(kSum, QStringLiteral("alt+k"), kCount);
+    ASSERT_TRUE(count) << wizard.failure << "\n" << wizard.output();
+
+    const int kRounds = 4;
+    // A screen's places, its first showing's first, for the failure message.
+    const auto trail = [](const QPoint& first, const std::vector<QPoint>& again) {
+        std::string out = "first " + where(first) + ", then";
+        for (const QPoint& p : again)
+            out += " " + where(p);
+        return out;
+    };
+    struct Leg {
+        const char* what;
+        QString from, keys, to;
+        // Where its first showing from this opener stood; unknown when that showing
+        // is this pair's first round (a screen is centred on its opener).
+        std::optional<QPoint> first;
+        std::vector<QPoint> places;
+    };
+    // One round trip after another over a pair; each leg's screen is a reload.
+    const auto roundTrips = [&](Leg& back, Leg& next) {
+        for (int round = 0; round < kRounds; ++round) {
+            for (Leg* leg : {&back, &next}) {
+                const auto at = wizard.press(leg->from, leg->keys, leg->to);
+                if (!at)
+                    return false;
+                leg->places.push_back(*at);
+            }
+        }
+        return true;
+    };
+    const auto check = [&](const Leg& leg) {
+        const QPoint first = leg.first ? *leg.first : leg.places.front();
+        for (const QPoint& p : leg.places)
+            EXPECT_EQ(where(p), where(first)) << leg.what << ": " << trail(first, leg.places);
+    };
+
+    {
+        SCOPED_TRACE("count ↔ sum: 戻る(&N) on the count screen, 次へ(&K) on the sum screen");
+        Leg back{"the sum screen", kCount, QStringLiteral("alt+n"), kSum, *sum, {}};
+        Leg next{"the count screen", kSum, QStringLiteral("alt+k"), kCount, *count, {}};
+        ASSERT_TRUE(roundTrips(back, next)) << wizard.failure << "\n" << wizard.output();
+        check(back);
+        check(next);
+    }
+    {
+        SCOPED_TRACE("sum ↔ data: 戻る(&L) on the sum screen, 次へ(&T) on the data screen");
+        ASSERT_TRUE(wizard.press(kCount, QStringLiteral("alt+n"), kSum)) << wizard.failure;
+        Leg back{"the data screen", kSum, QStringLiteral("alt+l"), kData, *data, {}};
+        Leg next{"the sum screen", kData, QStringLiteral("alt+t"), kSum, *sum, {}};
+        ASSERT_TRUE(roundTrips(back, next)) << wizard.failure << "\n" << wizard.output();
+        check(back);
+        check(next);
+    }
+    {
+        SCOPED_TRACE("count ↔ data, the sum ignored (総数に拘らない(&Q) ticked on the data screen)");
+        ASSERT_TRUE(wizard.press(kSum, QStringLiteral("alt+l"), kData)) << wizard.failure;
+        ASSERT_TRUE(wizard.press(kData, QStringLiteral("alt+q"), kData)) << wizard.failure;
+        // Opened from the data screen the count screen is centred on it, and the data
+        // screen on the count screen: the first round gives the places.
+        Leg next{"the count screen", kData, QStringLiteral("alt+t"), kCount, std::nullopt, {}};
+        Leg back{"the data screen", kCount, QStringLiteral("alt+n"), kData, std::nullopt, {}};
+        ASSERT_TRUE(roundTrips(next, back)) << wizard.failure << "\n" << wizard.output();
+        check(next);
+        check(back);
+    }
+#endif
+}

@@ -1,0 +1,177 @@
+#include "support/xview.h"
+
+#include "support/fixtureserver.h"
+
+#if HK_SUPPORT_XCB
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace hk::test {
+
+XView::XView(const QString& display)
+{
+    c_ = xcb_connect(display.toLatin1().constData(), nullptr);
+    if (xcb_connection_has_error(c_))
+        return;
+    root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+    pid_ = atom("_NET_WM_PID");
+    name_ = atom("_NET_WM_NAME");
+    utf8_ = atom("UTF8_STRING");
+    type_ = atom("_NET_WM_WINDOW_TYPE");
+    typeDialog_ = atom("_NET_WM_WINDOW_TYPE_DIALOG");
+    protocols_ = atom("WM_PROTOCOLS");
+    delete_ = atom("WM_DELETE_WINDOW");
+    stacking_ = atom("_NET_CLIENT_LIST_STACKING");
+    state_ = atom("_NET_WM_STATE");
+    stateAbove_ = atom("_NET_WM_STATE_ABOVE");
+    active_ = atom("_NET_ACTIVE_WINDOW");
+}
+
+XView::~XView()
+{
+    if (c_)
+        xcb_disconnect(c_);
+}
+
+bool XView::ok() const
+{
+    return c_ && !xcb_connection_has_error(c_);
+}
+
+QList<XWindow> XView::shownWindowsOf(qint64 pid)
+{
+    QList<XWindow> out;
+    for (const XWindow& w : stackedWindows())
+        if (w.pid == pid)
+            out.append(w);
+    return out;
+}
+
+QList<XWindow> XView::stackedWindows()
+{
+    QList<XWindow> out;
+    for (const quint32 id : atoms(root_, stacking_, XCB_ATOM_WINDOW)) {
+        XWindow w;
+        w.id = id;
+        xcb_get_window_attributes_reply_t* a =
+            xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w.id), nullptr);
+        const bool shown = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(a);
+        if (!shown)
+            continue;
+        const QByteArray p = property(w.id, pid_, XCB_ATOM_CARDINAL);
+        if (p.size() >= 4)
+            w.pid = *reinterpret_cast<const quint32*>(p.constData());
+        readDetails(w);
+        out.append(w);
+    }
+    return out;
+}
+
+quint32 XView::activeWindow()
+{
+    const QList<quint32> a = atoms(root_, active_, XCB_ATOM_WINDOW);
+    return a.isEmpty() ? quint32(0) : a.first();
+}
+
+void XView::askToClose(quint32 w)
+{
+    xcb_client_message_event_t ev = {};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = w;
+    ev.type = protocols_;
+    ev.data.data32[0] = delete_;
+    ev.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c_, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
+    xcb_flush(c_);
+}
+
+QRect XView::frameOf(quint32 w)
+{
+    // Up the tree to the root's child: with a reparenting window manager that is the
+    // frame; a window still the root's own child has none.
+    quint32 top = w;
+    for (;;) {
+        xcb_query_tree_reply_t* t = xcb_query_tree_reply(c_, xcb_query_tree(c_, top), nullptr);
+        if (!t)
+            return QRect();
+        const quint32 parent = t->parent;
+        free(t);
+        if (parent == root_ || parent == XCB_WINDOW_NONE)
+            break;
+        top = parent;
+    }
+    if (top == w)
+        return QRect();
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, top), nullptr);
+    if (!g)
+        return QRect();
+    const QRect frame(g->x, g->y, g->width, g->height);
+    free(g);
+    return frame;
+}
+
+void XView::readDetails(XWindow& w)
+{
+    w.title = QString::fromUtf8(property(w.id, name_, utf8_));
+    w.dialog = atoms(w.id, type_, XCB_ATOM_ATOM).contains(typeDialog_);
+    w.above = atoms(w.id, state_, XCB_ATOM_ATOM).contains(stateAbove_);
+}
+
+// A property of 32-bit items (atoms, windows).
+QList<quint32> XView::atoms(quint32 w, quint32 prop, quint32 type)
+{
+    const QByteArray bytes = property(w, prop, type);
+    QList<quint32> out;
+    for (qsizetype k = 0; k + 4 <= bytes.size(); k += 4)
+        out.append(*reinterpret_cast<const quint32*>(bytes.constData() + k));
+    return out;
+}
+
+quint32 XView::atom(const char* name)
+{
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(strlen(name)), name), nullptr);
+    const quint32 a = r ? r->atom : quint32(XCB_ATOM_NONE);
+    free(r);
+    return a;
+}
+
+QByteArray XView::property(quint32 w, quint32 prop, quint32 type)
+{
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, prop, type, 0, 1024), nullptr);
+    QByteArray out;
+    if (r)
+        out = QByteArray(static_cast<const char*>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
+    free(r);
+    return out;
+}
+
+ManagedDisplay::ManagedDisplay()
+{
+    if (inTheServersUpdateWindow()) {
+        skip = "the program does not start at this hour";
+        return;
+    }
+    if (!VirtualDisplay::available(VirtualDisplay::WindowManager::Openbox)) {
+        skip = "needs Xvfb and openbox on the PATH (scripts/setup installs them)";
+        return;
+    }
+    display = std::make_unique<VirtualDisplay>(VirtualDisplay::WindowManager::Openbox);
+    if (!display->isRunning()) {
+        failure = "no virtual display managed by openbox could be started: " + display->windowManagerOutput();
+        return;
+    }
+    x = std::make_unique<XView>(display->name());
+    if (!x->ok())
+        failure = "no X connection to the virtual display";
+}
+
+} // namespace hk::test
+
+#endif // HK_SUPPORT_XCB

@@ -1,0 +1,78 @@
+#pragma once
+// The X server's own view of a virtual display's windows (libxcb): which top-level
+// windows are shown, whose they are, how the window manager stacks, titles and
+// frames them. The real-program and window-manager tests read it to see what a
+// user sees, whatever the program believes of its windows.
+//
+//   hk::test::XView x(display.name());
+//   for (const hk::test::XWindow& w : x.shownWindowsOf(program.processId())) ...
+//
+// Built only with the X client library (HK_HAVE_XCB in test_app).
+
+#include "support/virtualdisplay.h"
+
+#include <QList>
+#include <QRect>
+#include <QString>
+
+#include <memory>
+#include <string>
+
+struct xcb_connection_t;
+
+namespace hk::test {
+
+// A shown top-level window, as the X server has it.
+struct XWindow {
+    quint32 id = 0;
+    qint64 pid = 0;
+    QString title;
+    bool dialog = false;
+    bool above = false; // the window manager keeps it always on top
+};
+
+class XView {
+public:
+    explicit XView(const QString& display);
+    ~XView();
+    XView(const XView&) = delete;
+    XView& operator=(const XView&) = delete;
+
+    bool ok() const;
+
+    // The shown top-level windows of one process, bottom to top.
+    QList<XWindow> shownWindowsOf(qint64 pid);
+    // The shown windows the window manager manages, bottom to top, as it stacks them.
+    QList<XWindow> stackedWindows();
+    // The window that has the keyboard, as the window manager names it.
+    quint32 activeWindow();
+    // What the close box in the window's frame sends.
+    void askToClose(quint32 w);
+    // The window manager's frame around the window (the window's ancestor that is a
+    // child of the root), in root coordinates; null while the window has no frame.
+    QRect frameOf(quint32 w);
+
+private:
+    void readDetails(XWindow& w);
+    QList<quint32> atoms(quint32 w, quint32 prop, quint32 type);
+    quint32 atom(const char* name);
+    QByteArray property(quint32 w, quint32 prop, quint32 type);
+
+    xcb_connection_t* c_ = nullptr;
+    quint32 root_ = 0;
+    quint32 pid_ = 0, name_ = 0, utf8_ = 0, type_ = 0, typeDialog_ = 0, protocols_ = 0, delete_ = 0;
+    quint32 stacking_ = 0, state_ = 0, stateAbove_ = 0, active_ = 0;
+};
+
+// A display of a test's own managed by openbox, and the X server's view of it. When
+// it cannot be had here, `skip` says why (the program's hours, a tool missing);
+// when it could but did not come up, `failure` does.
+struct ManagedDisplay {
+    ManagedDisplay();
+    std::string skip;
+    std::string failure;
+    std::unique_ptr<VirtualDisplay> display;
+    std::unique_ptr<XView> x;
+};
+
+} // namespace hk::test

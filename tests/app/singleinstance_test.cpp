@@ -259,7 +259,12 @@ TEST(RealProgram, TheRefusalStandsAboveTheRunningCopysAlwaysOnTopWindows)
     const auto mainOnTop = [](const XWindow& w) {
         return w.title == QLatin1String("Hoshikazu") && !w.dialog && w.above;
     };
-    firstShows = waitForWindow(x, first, mainOnTop);
+    // The notice goes some time after the main window is kept on top again.
+    QElapsedTimer noticeGoing;
+    noticeGoing.start();
+    do
+        firstShows = waitForWindow(x, first, mainOnTop);
+    while (firstShows.size() > 1 && noticeGoing.elapsed() < 30000 && !first.p.waitForFinished(50));
     ASSERT_EQ(firstShows.size(), 1) << describe(firstShows) << "\n" << first.output();
     ASSERT_TRUE(mainOnTop(firstShows.first())) << "not kept on top: " << describe(firstShows);
 

@@ -373,7 +373,8 @@ TEST(CountOpeningWaitDialog, ACancelKeyWhoseClickComesTooLateDoesNothing)
         if (!typedOn && run.app.st.bytKosuGamen == 2 && w && w->isVisible() && w->Command1->isVisible() &&
             w->Command1->isEnabled()) {
             typedOn = w;
-            w->Command1->animateClick(); // what Alt+A does: the click follows 100 ms later
+            // Alt+A shows the button's press and clicks it a moment later.
+            QTest::keyClick(w->windowHandle(), Qt::Key_A, Qt::AltModifier);
         }
     };
     run.dataNext();

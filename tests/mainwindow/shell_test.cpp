@@ -298,7 +298,7 @@ TEST_F(ShellTest, EndingAnywayAfterAFailedSaveLeavesTheOldFiles)
         if (byCommand)
             clickOn(r.run.main->Command3);
         else
-            r.run.main->userClose();
+            r.run.main->close(); // what the window manager's close box sends
         EXPECT_TRUE(r.run.main->applicationEnded());
         // The question named the files; nothing is said twice.
         ASSERT_EQ(r.run.fx.msg.count(), 2);

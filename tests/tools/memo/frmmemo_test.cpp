@@ -398,7 +398,7 @@ TEST(MemoClosing, DecisionsAfterAFailedSave)
         MemoEnv env;
         frmMemo& m = env.open();
         m.Text1->setText(QStringLiteral("本文"));
-        m.cmdD[2]->click();
+        clickOn(m.cmdD[2]);
         if (c.textFails)
             env.block("MemoData.dat");
         if (c.marksFails)
@@ -454,7 +454,7 @@ TEST(MemoClosing, AFailedSaveAtTheEndIsNamedAndKeepsTheMemoWhileTheEndMayBeCalle
         MemoEnv env;
         frmMemo& m = env.open();
         m.Text1->setText(QStringLiteral("本文"));
-        m.cmdD[2]->click();
+        clickOn(m.cmdD[2]);
         if (c.textFails)
             env.block("MemoData.dat");
         if (c.marksFails)

@@ -128,6 +128,7 @@ void Form::load()
         return;
     loaded_ = true;
     loadFinished_ = false;
+    loadEndedHidden_ = false;
     const unsigned thisLoad = ++loadCount_;
     placePending_ = true;
     FormRegistry::add(this);
@@ -150,9 +151,12 @@ void Form::load()
 
 void Form::showForm()
 {
+    const bool wasLoaded = loaded_;
     load();
     if (!loaded_)
         return; // Form_Load unloaded it again
+    if (!wasLoaded && loadEndedHidden_)
+        return;
     if (!isVisible()) {
         takeOwner(openerForShowing());
         if (placePending_)

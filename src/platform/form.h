@@ -121,6 +121,12 @@ public:
     bool userClose();
 
 protected:
+    // From Form_Load: the opening stopped and handed the user to another window, so
+    // the showing that loaded this window leaves it hidden. Shown and activated
+    // only to be unloaded a moment later, it would race that other window for the
+    // keyboard under a window manager (and flash on the screen).
+    void endLoadHidden() { loadEndedHidden_ = true; }
+
     // Where the window opens after each load; a window only hidden and shown
     // again stays where it was. Either way the whole frame stays on the screen.
     void setPlacement(Placement p) { placement_ = p; }
@@ -189,6 +195,7 @@ private:
 
     bool loaded_ = false;
     bool loadFinished_ = false;
+    bool loadEndedHidden_ = false;
     unsigned loadCount_ = 0; // a load started again inside an unfinished one wins
     bool designing_ = false;
     bool closeBox_ = true;

@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QWindow>
 #include <QTest>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -192,6 +193,26 @@ struct ProgramRun {
     }
 };
 
+// How often a window of a given name is shown while one lives.
+class ShowCounter : public QObject {
+public:
+    explicit ShowCounter(const QString& name) : name_(name) { qApp->installEventFilter(this); }
+    ~ShowCounter() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType() && o->objectName() == name_ &&
+            static_cast<QWidget*>(o)->isWindow())
+            ++count;
+        return false;
+    }
+
+private:
+    QString name_;
+};
+
 enum class Way { DataNext, SumNext, SumDist };
 enum class Stop { ReadError, Cancel };
 
@@ -280,10 +301,14 @@ TEST_P(CountOpeningTest, AStoppedOpeningWritesNothingAndTheNextOpeningHasTheStor
                 run.app.st.bytErr = 1;
             }
         };
+        ShowCounter countShown(QStringLiteral("frmKosu"));
         ASSERT_NO_FATAL_FAILURE(goToCount(run, c.way));
         run.fx.pump.onPump = nullptr;
         EXPECT_TRUE(stopped);
         EXPECT_EQ(run.fx.msg.texts(), QStringList{kReadError});
+        // Shown and activated only to be unloaded, the count screen raced the
+        // screen the user is sent back to for the keyboard under a window manager.
+        EXPECT_EQ(countShown.count, 0) << "the count screen is not shown on the way back";
 
         // Back one step, on a screen the user can go on from.
         Form* back = sumIgnored ? static_cast<Form*>(&run.data()) : static_cast<Form*>(run.sum());
@@ -293,6 +318,18 @@ TEST_P(CountOpeningTest, AStoppedOpeningWritesNothingAndTheNextOpeningHasTheStor
         EXPECT_FALSE(run.kosu() && run.kosu()->isVisible());
         EXPECT_EQ(run.app.st.bytBusy, 0);
         EXPECT_FALSE(fncFormLoaded(run.app, QStringLiteral("frmWait")));
+        QApplication::processEvents();
+        QWindow* keyboard = QGuiApplication::focusWindow();
+        EXPECT_EQ(keyboard, back->windowHandle()) << "the keyboard is on the screen the user is back on";
+        if (sumIgnored && keyboard) {
+            // Its access keys work there (each clicks its option a moment after the
+            // key); typed both ways, the stored choice stands.
+            frmData& d = run.data();
+            QTest::keyClick(keyboard, Qt::Key_B, Qt::AltModifier);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return d.Option1[1]->value(); }, 2000));
+            QTest::keyClick(keyboard, Qt::Key_A, Qt::AltModifier);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return d.Option1[0]->value(); }, 2000));
+        }
 
         ASSERT_NO_FATAL_FAILURE(run.end());
         const QByteArray after = fileBytes(run.settingsPath());

@@ -370,12 +370,16 @@ bool frmKosu::openingAborted(int variant)
     AppState& st = app_.st;
     if (st.bytEnd == 1) {
         st.bytEndErr = 1;
+        endLoadHidden();
         if (app_.unloadMain)
             app_.unloadMain();
         return true;
     }
     if (st.bytErr != 1)
         return false;
+    // The user goes back one step; this screen is not shown on the way, its opener
+    // unloads it.
+    endLoadHidden();
     unloadWait(app_);
     if (variant == 2 && st.bytEnd == 0)
         msgBox(app_, QStringLiteral("過去データを取得中にエラーまたは中止されました。"), MsgIcon::Exclamation);

@@ -1287,8 +1287,13 @@ void frmData::Command6_Click()
 // ---------------------------------------------------------------------------
 // the next command
 
+// A press runs the step at once. Its release comes to the button only when the
+// step ended quickly with this screen shown again (the next screen's opening
+// stopped): the click then ends the press instead of running the step twice.
 void frmData::Command1_Click()
 {
+    if (CommandGuard::clickEndsPress(app_.st))
+        return;
     app_.st.bytMouseDown = 0;
     prcNext();
 }
@@ -1297,6 +1302,7 @@ void frmData::Command1_MouseDown()
 {
     app_.st.bytMouseDown = 0;
     prcNext();
+    CommandGuard::ranOnPress(app_.st);
 }
 
 void frmData::stopNext()

@@ -47,7 +47,12 @@ protected:
                 onPump();
         };
     }
-    void TearDown() override { unloadWait(app); }
+    void TearDown() override
+    {
+        unloadWait(app);
+        delete app.fWait; // made by showWait and kept for the run; this test's run ends here
+        app.fWait = nullptr;
+    }
 
     // A fixed 5 with a smallest gap of 8: no six numbers fit.
     void impossibleSetting()

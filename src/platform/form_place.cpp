@@ -28,12 +28,18 @@ QMargins Form::frameGuess() const
     if (!lastFrame_.isNull())
         return lastFrame_;
     // Not framed yet (never shown): one window manager frames the windows of one
-    // program alike, so the frame around its owner is the best guess.
+    // program alike, so the frame around its owner is the best guess, or the one it
+    // last had when it has just hidden itself (a wizard's step onwards). Without
+    // a guess the window opens a frame's height off and jumps into place once its
+    // frame is known, later the busier the machine.
     const Form* framed =
         firstUpTheOwners(static_cast<const Form*>(owner_), this, [](const Form* f) {
-            return !f->knownFrameMargins().isNull();
+            return !f->knownFrameMargins().isNull() || !f->lastFrame_.isNull();
         });
-    return framed ? framed->knownFrameMargins() : own;
+    if (!framed)
+        return own;
+    const QMargins ownerNow = framed->knownFrameMargins();
+    return ownerNow.isNull() ? framed->lastFrame_ : ownerNow;
 }
 
 QPoint Form::frameTopLeft() const

@@ -134,7 +134,7 @@ void endBySignal(Copy& copy)
 {
     ASSERT_EQ(::kill(static_cast<pid_t>(copy.pid()), SIGTERM), 0);
     const bool ended = copy.p.waitForFinished(60000);
-    EXPECT_TRUE(ended) << "it asked something or hung";
+    EXPECT_TRUE(ended) << "it asked something or hung; it wrote: " << copy.output();
     EXPECT_EQ(copy.p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(copy.p.exitCode(), 0);
 }

@@ -785,6 +785,32 @@ TEST(WindowPlaceUnderAWindowManager, AWizardScreenLoadedAgainComesBackWhereItFir
     pumpFor(200);
 }
 
+// A screen opened by a step onwards, whose opener hides itself as it goes, is put
+// in its place at once, framed as its opener was: it does not open a frame's height
+// off and jump into place once its own frame is known (a second later on a busy
+// machine).
+TEST(WindowPlaceUnderAWindowManager, AWindowOpenedFromOneJustHiddenOpensInItsPlaceAtOnce)
+{
+    frmStep opener(QStringLiteral("frmOpenerW"), 8400, 6000);
+    opener.setRootWindow(true);
+    frmStep next(QStringLiteral("frmNextW"), 10200, 7000);
+    opener.showForm();
+    OnScreen o;
+    ASSERT_TRUE(settles(opener, &o));
+    ASSERT_TRUE(o.framed());
+    opener.hideForm();
+    next.showForm();
+    const QPoint askedFirst = next.geometry().topLeft();
+    OnScreen at;
+    ASSERT_TRUE(settles(next, &at));
+    EXPECT_EQ(text(at.frame.topLeft()), text(centredOn(o.frame, at.frame.size())));
+    EXPECT_EQ(text(askedFirst), text(at.client.topLeft()))
+        << "its client area was first put elsewhere than where it stands";
+    next.unload();
+    opener.unload();
+    pumpFor(200);
+}
+
 // What the window manager does on a click in a window: it makes that window the
 // active one (here asked as a pager asks, for the user).
 void activateAsAClickDoes(QWidget& w)

@@ -302,8 +302,12 @@ CompiledChecks::CompiledChecks(const CheckSettings& c) : c_(c)
             if (ok)
                 v[k] = (p[at].unicode() - '0') * 10 + (p[at + 1].unicode() - '0');
         }
-        if (ok)
+        // A line written by hand in another order is the same draw as the
+        // candidate with the same numbers: each side is keyed in ascending order.
+        if (ok) {
+            std::sort(std::begin(v), std::end(v));
             pastKeys_.append(comboKey(v));
+        }
     }
     std::sort(pastKeys_.begin(), pastKeys_.end());
 }
@@ -377,7 +381,9 @@ bool CompiledChecks::pastDrawContains(const Combo& d) const
     for (int v : d)
         small = small && v >= 0 && v <= 99;
     if (small) {
-        const quint64 key = comboKey(d.data());
+        Combo sorted = d;
+        std::sort(sorted.begin(), sorted.end());
+        const quint64 key = comboKey(sorted.data());
         return std::binary_search(pastKeys_.begin(), pastKeys_.end(), key);
     }
     QString text = QStringLiteral(",");

@@ -317,6 +317,19 @@ TEST(PastDrawCheck, CandidateEqualToAHistoryLineFails)
     EXPECT_TRUE(k.test(ChkKakodeme, combo(2, 3, 4, 5, 6, 42)));  // spans two lines as text
 }
 
+// The history file takes a line written by hand with its numbers in another order;
+// it is still the draw of those six numbers.
+TEST(PastDrawCheck, ALineInAnotherOrderIsTheSameDraw)
+{
+    CheckSettings c;
+    c.bytKakodemeOn = 1;
+    c.strDemeData = QStringLiteral(",29,15,21,22,26,01,\r\n,05,11,19,27,35,42,\r\n");
+    const CompiledChecks k = only(c);
+    EXPECT_FALSE(k.test(ChkKakodeme, combo(1, 15, 21, 22, 26, 29)));
+    EXPECT_FALSE(k.test(ChkKakodeme, combo(5, 11, 19, 27, 35, 42)));
+    EXPECT_TRUE(k.test(ChkKakodeme, combo(1, 15, 21, 22, 26, 30)));
+}
+
 TEST(CheckSwitches, OnFlagsFollowTheirConditions)
 {
     CheckSettings c;

@@ -1,6 +1,8 @@
 #include "tools/stream/streamlogic.h"
 
 #include <QStringList>
+
+#include <algorithm>
 #include <cmath>
 
 namespace hk::stream {
@@ -39,7 +41,11 @@ QString itemValue(int item, const QString& row)
         return row.mid(3 * item, 2); // two digits as stored
     if (item == 6)
         return QString::number(x[0] + x[1] + x[2] + x[3] + x[4] + x[5]);
-    return QString::number(x[5] - x[0]);
+    // The largest less the smallest: sixth less first for a draw in ascending
+    // order, and the count screen's interval sum for a line written by hand in
+    // another order too.
+    const auto [lo, hi] = std::minmax_element(x.begin(), x.end());
+    return QString::number(*hi - *lo);
 }
 
 bool valueIsOdd(const QString& value)

@@ -22,6 +22,17 @@ TEST(StreamItems, ValueOfEveryItemFromOneDraw)
     EXPECT_TRUE(valueIsOdd(QStringLiteral("07")));
 }
 
+// A history line written by hand in another order (the history file takes it):
+// its interval sum is that of the same draw sorted, as on the count screen, never
+// a negative number.
+TEST(StreamItems, TheIntervalSumOfADrawInAnyOrderIsThatOfTheDrawSorted)
+{
+    const char* const rows[] = {"01,15,21,22,26,29", "29,15,21,22,26,01", "15,01,29,22,21,26",
+                                "01,15,21,22,29,26"};
+    for (const char* r : rows)
+        EXPECT_EQ(itemValue(7, QString::fromLatin1(r)), QStringLiteral("28")) << r;
+}
+
 TEST(StreamItems, OddEvenSplitGivesOneForAnOddCountOfOddNumbers)
 {
     const struct {

@@ -79,26 +79,10 @@ void frmWait::Form_Load()
     Command1->setFocus();
 }
 
-// A key typed on the dialog clicks its button a moment later (the button's press is
-// shown first): by then the work may have passed the point where it can be
-// cancelled (the button greyed and hidden, its caption changed) or be over and the
-// dialog closed. Such a click is the end of a key meant for a state that is gone;
-// acted on, it would cancel or end what comes next with nobody to see it.
-static bool clickStands(const Form* dialog, const QWidget* button)
-{
-    return dialog->isVisible() && button->isVisible() && button->isEnabled();
-}
-
-void frmWait::cmdSkip_Click()
-{
-    if (clickStands(this, cmdSkip))
-        app_.st.bytSkipCheck = 1;
-}
+void frmWait::cmdSkip_Click() { app_.st.bytSkipCheck = 1; }
 
 void frmWait::Command1_Click()
 {
-    if (!clickStands(this, Command1))
-        return;
     if (Command1->caption() == QStringLiteral("終了(&A)"))
         app_.st.bytEnd = 1;
     else

@@ -557,6 +557,10 @@ public:
 protected:
     QPalette::ColorRole backRole() const override { return QPalette::Button; }
     QPalette::ColorRole foreRole() const override { return QPalette::ButtonText; }
+    bool event(QEvent* e) override;
+
+private:
+    bool keyClickPending_ = false; // an access key pressed it; its click is on the way
 };
 
 // ---- check box ----------------------------------------------------------------

@@ -14,6 +14,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <utility>
+
 namespace hk {
 
 // ---- TextBox ------------------------------------------------------------------------
@@ -359,8 +361,24 @@ CommandButton::CommandButton(QWidget* parent) : ControlBase<QPushButton>(parent)
 {
     genericClick_ = false;
     setAutoDefault(false);
-    connect(this, &QPushButton::clicked, this, [this] { fire(Click); });
+    connect(this, &QPushButton::clicked, this, [this] {
+        const bool byKey = std::exchange(keyClickPending_, false);
+        // An access key shows the press first and clicks a moment later. A button
+        // hidden or greyed meanwhile (its window closed, or the work it would stop
+        // gone past the point where it can be stopped) is no longer what the key was
+        // meant for: acted on, the click would hit whatever comes next, unseen.
+        if (byKey && (!isVisible() || !isEnabled()))
+            return;
+        fire(Click);
+    });
     CommandButton::resetState();
+}
+
+bool CommandButton::event(QEvent* e)
+{
+    if (e->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(e)->isAmbiguous() && isEnabled())
+        keyClickPending_ = true;
+    return ControlBase<QPushButton>::event(e);
 }
 
 void CommandButton::resetState()

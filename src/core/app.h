@@ -84,6 +84,9 @@ struct App {
     // each screen puts itself here when it is built.
     HistoryScreens screens;
 
+    // How many wizard steps (core/wizardstep.h) run inside each other now.
+    int wizardStepDepth = 0;
+
     // Every other window, by name (core/windows.h). Last member: its windows go
     // before the state they refer to.
     WindowDirectory windows;

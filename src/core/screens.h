@@ -21,6 +21,9 @@ public:
     virtual ~IFillTarget() = default;
     virtual bool loaded() const = 0;   // the screen's form is loaded
     virtual bool visible() const = 0;
+    // The screen's own opening runs: its table is the one being filled, even while
+    // another screen that shows past draws is loaded.
+    virtual bool openingRuns() const { return false; }
     virtual int listCount(const QString& list) const = 0;
     virtual QString listItem(const QString& list, int index) const = 0; // "" when missing
     // Replaces item `index`, or appends it when the list holds exactly `index` items.

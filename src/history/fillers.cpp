@@ -15,8 +15,9 @@ void fail(App& app)
 }
 
 // The screen whose table is current, recorded in bytSosuGamen: the sum screen while
-// it is loaded and visible; when it is loaded but hidden, the count screen if that is
-// loaded, else unchanged (2 while the sum screen's own loading runs).
+// it is loaded and visible, and while its own opening fills it (2) even when the
+// count screen it is opened from is still loaded; when it is loaded but hidden
+// otherwise, the count screen if that is loaded, else unchanged.
 void chooseScreen(App& app, const HistoryScreens& s)
 {
     const bool sosuLoaded = s.sosu && s.sosu->loaded();
@@ -24,6 +25,8 @@ void chooseScreen(App& app, const HistoryScreens& s)
         app.st.bytSosuGamen = 0;
     else if (s.sosu->visible())
         app.st.bytSosuGamen = 1;
+    else if (s.sosu->openingRuns())
+        app.st.bytSosuGamen = 2;
     else if (s.kosu && s.kosu->loaded())
         app.st.bytSosuGamen = 0;
 }

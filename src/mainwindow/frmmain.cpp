@@ -4,6 +4,7 @@
 #include "mainwindow/frmmain.h"
 
 #include "core/commandguard.h"
+#include "core/wizardstep.h"
 #include "core/hosts.h"
 #include "core/msg.h"
 #include "core/settings.h"
@@ -556,6 +557,7 @@ void frmMain::Command1_Click()
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
+    WizardStep step(app_, this);
     CommandGuard cmd(st, this);
 
     if (fncFormLoaded(app_, QStringLiteral("frmSosu"))) {

@@ -4,6 +4,7 @@
 #include "mainwindow/frmmain.h"
 
 #include "core/app.h"
+#include "core/wizardstep.h"
 #include "core/commandguard.h"
 #include "core/waits.h"
 #include "core/windows.h"
@@ -16,6 +17,7 @@ void frmMain::Command4_Click()
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
+    WizardStep step(app_, this);
     CommandGuard cmd(st, this);
     hideForm();
     // Only the commit enables this command, so the count screen is loaded; should

@@ -5,6 +5,7 @@
 // stored conditions back to the next opening, and hand the user a screen that
 // takes the keyboard.
 
+#include "app/programrun.h"
 #include "core/app.h"
 #include "core/appstate.h"
 #include "core/frmwait.h"
@@ -38,20 +39,11 @@ using namespace hk::test;
 
 namespace {
 
-// Friday 26 September 2025, 15:00: draw 2037 is published, no update window near.
-const QDateTime kFridayAfternoon(QDate(2025, 9, 26), QTime(15, 0));
-
 // A pump of the count screen's opening that lies inside the pass over the rows of
 // the past draws (the conditions' restore pumps a few times before it).
 constexpr int kPumpInTable = 40;
 
 const QString kReadError = QStringLiteral("過去データを取得中にエラーまたは中止されました。");
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 // The real history, with draw 1000 (",01,15,21,22,26,29,") written with its first
 // and last numbers swapped when `swapped` is set.
@@ -91,107 +83,32 @@ std::string differingFields(const QByteArray& a, const QByteArray& b)
     return out;
 }
 
-// One run of the program over an application folder, wired as the entry point
-// wires it; the end of the process is only counted.
-struct ProgramRun {
-    QString dir;
-    FakeServices fx;
-    App app;
-    std::unique_ptr<frmMain> main;
-    std::unique_ptr<frmInfo> info;
+// From the sum screen with an exact sum to the count screen by its next step.
+void sumNext(ProgramRun& run)
+{
+    frmSosu* s = run.sum();
+    ASSERT_TRUE(s && s->isVisible());
+    run.app.st.bytMareMsg = 0;
+    s->Option1[7]->setValue(true);
+    clickOn(s->Command1);
+}
 
-    explicit ProgramRun(const QString& folder) : dir(folder)
-    {
-        sharedServerAt(kFridayAfternoon);
-        fx.clock.set(kFridayAfternoon);
-        fx.useRealHttp(true);
-        app.svc = fx.services();
-        app.appDir = dir;
-        main = std::make_unique<frmMain>(app);
-        info = std::make_unique<frmInfo>(app);
-        wireDataScreen(app);
-        wireSumScreen(app);
-        wireCountScreen(app);
-        wireSumDist(app);
-        attachEngine(app, *main);
-        main->endApplication = [] {};
-    }
-
-    ~ProgramRun()
-    {
-        if (main->isLoaded())
-            main->unload(UnloadMode::AppWindows);
-        for (const char* n : {"frmSdata", "frmSosu", "frmKosu", "frmData"}) {
-            app.st.bytSosuUnload = app.st.bytKosuUnload = app.st.bytDataUnload = 1;
-            if (Form* f = FormRegistry::find(QString::fromLatin1(n)))
-                f->unload();
-        }
-        unloadWait(app);
-        app.windows.remove(QStringLiteral("frmKosu"));
-        app.windows.remove(QStringLiteral("frmSdata"));
-        info.reset();
-        main.reset();
-        delete app.fAddData;
-        delete app.fData;
-        delete app.fWait;
-    }
-
-    QString settingsPath() const { return dir + QStringLiteral("/AppData.dat"); }
-    frmData& data() { return *app.fData; }
-    frmKosu* kosu() { return findWindowAs<frmKosu>(app, QStringLiteral("frmKosu")); }
-    frmSosu* sum() { return findWindowAs<frmSosu>(app, QStringLiteral("frmSosu")); }
-    frmSdata* sumDist() { return findWindowAs<frmSdata>(app, QStringLiteral("frmSdata")); }
-
-    // Start-up to the data-count screen, the step-1 choices made by the pointer.
-    void toDataScreen(bool sumIgnored, bool allDraws)
-    {
-        main->load();
-        ASSERT_EQ(main->startupOutcome(), QStringLiteral("ready"));
-        clickOn(main->Command1);
-        ASSERT_TRUE(data().isVisible());
-        frmData& d = data();
-        if ((d.Check1->value() == 1) != sumIgnored)
-            clickOn(d.Check1);
-        clickOn(allDraws ? d.Option1[0] : d.Option1[1]);
-        ASSERT_EQ(app.st.bytNoSosu, sumIgnored ? 1 : 0);
-    }
-
-    // The data screen's next step: a press runs it.
-    void dataNext() { clickOn(data().Command1); }
-
-    // From the sum screen with an exact sum to the count screen by its next step.
-    void sumNext()
-    {
-        frmSosu* s = sum();
-        ASSERT_TRUE(s && s->isVisible());
-        app.st.bytMareMsg = 0;
-        s->Option1[7]->setValue(true);
-        clickOn(s->Command1);
-    }
-
-    // From the sum screen through the sum distribution: a drawn sum decided.
-    void sumDistNext()
-    {
-        frmSosu* s = sum();
-        ASSERT_TRUE(s && s->isVisible());
-        if (!s->Command9->isEnabled())
-            clickOn(s->chkSosuKakuritu); // the distribution decides a sum of its own
-        ASSERT_TRUE(s->Command9->isEnabled());
-        clickOn(s->Command9);
-        frmSdata* w = sumDist();
-        ASSERT_TRUE(w && w->isVisible());
-        // The sum as a draw leaves it; the draw itself is the distribution's own test.
-        w->lbl[4]->setCaption(QStringLiteral("142"));
-        w->Command9->setEnabled(true);
-        clickOn(w->Command9);
-    }
-
-    // The end of the session: the settings are written.
-    void end()
-    {
-        ASSERT_TRUE(main->unload(UnloadMode::AppWindows));
-    }
-};
+// From the sum screen through the sum distribution: a drawn sum decided.
+void sumDistNext(ProgramRun& run)
+{
+    frmSosu* s = run.sum();
+    ASSERT_TRUE(s && s->isVisible());
+    if (!s->Command9->isEnabled())
+        clickOn(s->chkSosuKakuritu); // the distribution decides a sum of its own
+    ASSERT_TRUE(s->Command9->isEnabled());
+    clickOn(s->Command9);
+    frmSdata* w = run.sumDist();
+    ASSERT_TRUE(w && w->isVisible());
+    // The sum as a draw leaves it; the draw itself is the distribution's own test.
+    w->lbl[4]->setCaption(QStringLiteral("142"));
+    w->Command9->setEnabled(true);
+    clickOn(w->Command9);
+}
 
 // How often a window of a given name is shown while one lives.
 class ShowCounter : public QObject {
@@ -236,11 +153,11 @@ protected:
             break;
         case Way::SumNext:
             run.dataNext();
-            ASSERT_NO_FATAL_FAILURE(run.sumNext());
+            ASSERT_NO_FATAL_FAILURE(sumNext(run));
             break;
         case Way::SumDist:
             run.dataNext();
-            ASSERT_NO_FATAL_FAILURE(run.sumDistNext());
+            ASSERT_NO_FATAL_FAILURE(sumDistNext(run));
             break;
         }
     }

@@ -4,6 +4,7 @@
 // user takes through more than one window, so a seam that only works in isolation
 // shows up here.
 
+#include "app/programrun.h"
 #include "core/app.h"
 #include "core/appstate.h"
 #include "core/frmwait.h"
@@ -53,9 +54,6 @@ FixtureServer& server()
     return sharedServer();
 }
 
-// Friday 26 September 2025, 15:00: draw 2037 (Thursday the 25th) has been counted
-// since 13:06, the next draw is on Monday, and no update window is near.
-const QDateTime kFridayAfternoon(QDate(2025, 9, 26), QTime(15, 0));
 constexpr int kPublished = 2037;
 
 const QString kExitQuestion = QStringLiteral("Hoshikazuを終了します、よろしいですか？");
@@ -78,92 +76,7 @@ bool pageRequested(const QString& page)
     return false;
 }
 
-// One run of the program, built in the order the program's entry point builds it;
-// only the end of the process is replaced by a counter.
-struct WiredProgram {
-    QTemporaryDir tmp;
-    QString dir;
-    FakeServices fx;
-    App app;
-    std::unique_ptr<frmMain> main;
-    std::unique_ptr<frmInfo> info;
-    int processEnds = 0;
-
-    // A fresh application folder, or one an earlier run left behind.
-    explicit WiredProgram(const QString& folder = QString())
-        : dir(folder.isEmpty() ? tmp.path() : folder)
-    {
-        if (folder.isEmpty())
-            copyTree(QStringLiteral(HK_ASSETS_DIR), dir);
-        sharedServerAt(kFridayAfternoon);
-        fx.clock.set(kFridayAfternoon);
-        fx.useRealHttp(true);
-        app.svc = fx.services();
-        app.appDir = dir;
-
-        main = std::make_unique<frmMain>(app);
-        info = std::make_unique<frmInfo>(app);
-        wireDataScreen(app);
-        wireSumScreen(app);
-        wireCountScreen(app);
-        attachEngine(app, *main);
-        wireMemo(app);
-        wireWeightScreens(app);
-        wireStream(app);
-        main->endApplication = [this] { ++processEnds; };
-    }
-
-    ~WiredProgram()
-    {
-        // The form registry outlives this run: leave nothing loaded behind.
-        app.st.bytSosuUnload = 1;
-        if (Form* f = FormRegistry::find(QStringLiteral("frmSosu")))
-            f->unload();
-        app.st.bytDataUnload = 1;
-        if (app.fAddData)
-            app.fAddData->unload();
-        if (app.fData)
-            app.fData->unload();
-        app.st.bytKosuUnload = 1;
-        if (Form* k = FormRegistry::find(QStringLiteral("frmKosu")))
-            k->unload();
-        unloadWait(app);
-        app.windows.remove(QStringLiteral("frmKosu"));
-        info.reset();
-        main.reset();
-        delete app.fAddData;
-        delete app.fData;
-        delete app.fWait;
-    }
-
-    QString file(const QString& rel) const { return dir + QLatin1Char('/') + rel; }
-    QString historyPath() const { return file(QStringLiteral("出目データ.txt")); }
-    frmData& data() { return *app.fData; }
-    frmKosu& kosu() { return *app.windows.as<frmKosu>(QStringLiteral("frmKosu")); }
-    frmSosu* sum() { return findWindowAs<frmSosu>(app, QStringLiteral("frmSosu")); }
-
-    // Start-up to the idle main window, then the condition-setting command.
-    void openWizard()
-    {
-        main->load();
-        ASSERT_EQ(main->startupOutcome(), QStringLiteral("ready"));
-        ASSERT_TRUE(main->isVisible());
-        ASSERT_TRUE(fx.msg.texts().isEmpty()) << fx.msg.texts().join(QLatin1Char('\n')).toStdString();
-        server().clearRequests();
-        main->Command1->click();
-        ASSERT_TRUE(data().isLoaded());
-    }
-
-    // From the idle main window to the count screen, the sum ignored.
-    void openCountScreen()
-    {
-        ASSERT_NO_FATAL_FAILURE(openWizard());
-        data().Check1->setValue(1);
-        data().Option1[0]->setValue(true);
-        data().Command1->click();
-        ASSERT_TRUE(kosu().isLoaded());
-    }
-};
+using WiredProgram = ProgramRun;
 
 class WiringTest : public ::testing::Test {
 protected:
@@ -265,7 +178,7 @@ TEST_F(WiringTest, NextCommandOpensTheSumScreenOnTheChosenSetAndBackReturnsToThe
     EXPECT_TRUE(run.fx.msg.texts().isEmpty()) << run.fx.msg.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(st.intSosu, 142);
     EXPECT_EQ(st.bytYoubi, 2);
-    frmKosu& k = run.kosu();
+    frmKosu& k = *run.kosu();
     ASSERT_TRUE(k.isLoaded());
     EXPECT_TRUE(k.isVisible());
     EXPECT_FALSE(s->isVisible());
@@ -359,7 +272,7 @@ TEST_F(WiringTest, CountScreenCommitsItsConditionsAndThePredictionMeetsThem)
     d.Combo1->setText(QStringLiteral("25"));
     d.Command1->click();
     ASSERT_TRUE(run.fx.msg.texts().isEmpty()) << run.fx.msg.texts().join(QLatin1Char('\n')).toStdString();
-    frmKosu& k = run.kosu();
+    frmKosu& k = *run.kosu();
     ASSERT_TRUE(k.isLoaded());
     EXPECT_TRUE(k.isVisible());
     EXPECT_FALSE(d.isLoaded());
@@ -433,7 +346,7 @@ TEST_F(WiringTest, BackFromTheMainWindowReopensTheCountScreenWithTheCommittedCon
     frmMain& m = *run.main;
     run.data().Check1->setValue(1);
     run.data().Command1->click();
-    frmKosu& k = run.kosu();
+    frmKosu& k = *run.kosu();
     ASSERT_TRUE(k.isVisible());
     k.Check4->setValue(0);
     k.Text1->setText(QStringLiteral("05,06"));
@@ -830,7 +743,7 @@ TEST_F(WiringTest, TheCountScreensStreamButtonOpensTheStreamOverItsListsAndTheCl
     WiredProgram run;
     ASSERT_NO_FATAL_FAILURE(run.openCountScreen());
     AppState& st = run.app.st;
-    frmKosu& k = run.kosu();
+    frmKosu& k = *run.kosu();
     ASSERT_GE(k.List4->listCount(), 20);
 
     k.Command24->click();
@@ -931,7 +844,7 @@ TEST_F(WiringTest, APressThatRanItsCommandLeavesTheCountScreensOpenersWorking)
         ASSERT_NO_FATAL_FAILURE(run.openCountScreen());
         DetailsStandIn details;
         run.app.windows.addExisting(QStringLiteral("frmJkn"), &details);
-        frmKosu& k = run.kosu();
+        frmKosu& k = *run.kosu();
         ASSERT_GE(k.List4->listCount(), 3);
         const QPoint row = pointIn(k.List4->viewport(), k.List4->visualItemRect(k.List4->item(2)).center());
 
@@ -1036,9 +949,9 @@ TEST_F(WiringTest, EachWindowBelongsToItsOpenerAndOpensOnTheScreenEveryTime)
              run.data().Option1[0]->setValue(true);
              clickOn(run.data().Command1);
          },
-         [&] { return &run.kosu(); }, [&] { return run.main.get(); }, {}},
-        {"stream from the count screen", [&] { clickOn(run.kosu().Command24); }, stream,
-         [&] { return &run.kosu(); }, [&] { clickOn(qobject_cast<frmStream*>(stream())->Command3); }},
+         [&] { return run.kosu(); }, [&] { return run.main.get(); }, {}},
+        {"stream from the count screen", [&] { clickOn(run.kosu()->Command24); }, stream,
+         [&] { return run.kosu(); }, [&] { clickOn(qobject_cast<frmStream*>(stream())->Command3); }},
     };
     for (const Step& s : steps) {
         for (int time = 1; time <= 2; ++time) {

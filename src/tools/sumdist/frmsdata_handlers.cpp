@@ -5,6 +5,7 @@
 #include "tools/sumdist/frmsdata.h"
 
 #include "core/app.h"
+#include "core/wizardstep.h"
 #include "core/commandguard.h"
 #include "core/frmwait.h"
 #include "core/http.h"
@@ -708,6 +709,8 @@ void frmSdata::Command9_Click()
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
+    // The decision is a step of the wizard taken on the sum screen's behalf.
+    WizardStep step(app_, findWindow(app_, QStringLiteral("frmSosu")));
     CommandGuard cmd(st, this);
     st.bytErr = 0;
 

@@ -12,6 +12,7 @@
 //   frmkosu_kanou*.cpp      the rough feasibility check
 
 #include "core/screens.h"
+#include "core/wizardstep.h"
 #include "core/loopctl.h"
 #include "wizard/count/kosupanel_openers.h"
 #include "platform/controls.h"
@@ -30,7 +31,7 @@ struct CountSnapshot;
 struct CountVerdict;
 struct ConditionCaptions;
 
-class frmKosu : public Form, public IPastDrawTable, public IStatPanel {
+class frmKosu : public Form, public IPastDrawTable, public IStatPanel, public IWizardScreen {
     Q_OBJECT
 public:
     explicit frmKosu(App& app, QWidget* parent = nullptr);
@@ -434,6 +435,7 @@ public:
     // IFillTarget / IPastDrawTable
     bool loaded() const override;
     bool visible() const override;
+    bool standsFilled() const override;
     int listCount(const QString& list) const override;
     QString listItem(const QString& list, int index) const override;
     void setListItem(const QString& list, int index, const QString& text) override;

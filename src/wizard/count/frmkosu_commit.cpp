@@ -5,6 +5,7 @@
 #include "wizard/count/frmkosu.h"
 
 #include "core/app.h"
+#include "core/wizardstep.h"
 #include "core/commandguard.h"
 #include "core/frmwait.h"
 #include "core/msg.h"
@@ -157,6 +158,7 @@ void frmKosu::Command1_Click()
     prcKosuSelClear();
     if (st.bytBusy == 1)
         return;
+    WizardStep step(app_, this);
     CommandGuard cmd(st, this);
     st.bytSdataKettei = 0;
     frmMain* m = app_.fMain;

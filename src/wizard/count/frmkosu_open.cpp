@@ -5,6 +5,7 @@
 #include "wizard/count/frmkosu.h"
 
 #include "core/app.h"
+#include "core/wizardstep.h"
 #include "core/commandguard.h"
 #include "core/files.h"
 #include "core/frmwait.h"
@@ -383,6 +384,21 @@ bool frmKosu::openingAborted(int variant)
     unloadWait(app_);
     if (variant == 2 && st.bytEnd == 0)
         msgBox(app_, QStringLiteral("過去データを取得中にエラーまたは中止されました。"), MsgIcon::Exclamation);
+    if (app_.wizardStepDepth > 0) {
+        // The step that opens this screen lands the user on the screen it started
+        // from once it sees the failure. Opening the data-count screen from here,
+        // with the error flag still set, stopped that opening half-way and closed
+        // the screens the step still stood on.
+        if (variant >= 2) {
+            hideForm();
+            st.bytKosuGamen = 0;
+        }
+        if (variant == 2 && st.bytSdataKettei == 1 && st.bytNoSosu == 0)
+            if (Form* s = FormRegistry::find(QStringLiteral("frmSosu")); s && s->isLoaded())
+                if (auto* b = s->findChild<CommandButton*>(QStringLiteral("Command9")))
+                    b->setEnabled(true);
+        return true;
+    }
     if (st.bytNoSosu != 0) {
         if (variant >= 2) {
             hideForm();
@@ -636,6 +652,7 @@ void frmKosu::Command3_Click()
     prcKosuSelClear();
     if (st.bytBusy == 1)
         return;
+    WizardStep step(app_, this);
     CommandGuard cmd(st, this);
     st.bytWizStep = 3;
     doEvents(app_);
@@ -690,6 +707,11 @@ void frmKosu::Command3_Click()
         } else if (showWindow(app_, QStringLiteral("frmSosu"))) {
             prcWaitSosu(app_);
         }
+        // An opening of the sum screen that stopped (a cancel, a failed routine)
+        // showed nothing: the user stays on this screen, which still stands.
+        auto* sum = dynamic_cast<IWizardScreen*>(findWindow(app_, QStringLiteral("frmSosu")));
+        if (!wasLoaded && sum && !sum->standsFilled())
+            return;
         st.bytSosuGamen = 1;
         if (Form* s = findWindow(app_, QStringLiteral("frmSosu"))) {
             auto* c8 = s->findChild<CommandButton*>(QStringLiteral("Command8"));

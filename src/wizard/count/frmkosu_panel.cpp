@@ -78,6 +78,7 @@ LoopCtl frmKosu::panelLoop() const { return appLoop(app_); }
 
 bool frmKosu::loaded() const { return isLoaded(); }
 bool frmKosu::visible() const { return isVisible(); }
+bool frmKosu::standsFilled() const { return isLoaded() && opened_ && List4->listCount() > 0; }
 int frmKosu::listCount(const QString& list) const
 {
     ListBox* l = panelList(list);

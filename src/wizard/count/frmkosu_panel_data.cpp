@@ -5,6 +5,7 @@
 #include "wizard/count/frmkosu.h"
 
 #include "core/app.h"
+#include "core/wizardstep.h"
 #include "core/commandguard.h"
 #include "core/files.h"
 #include "core/frmwait.h"
@@ -114,6 +115,7 @@ void frmKosu::weekdayCommand(int youbi)
     prcKosuSelClear();
     if (st.bytBusy == 1)
         return;
+    WizardStep step(app_, this);
     auto ask = [&](const QString& text) {
         return msgBox(app_, text, MsgIcon::Question, MsgButtons::YesNoCancel) == MsgAnswer::Yes;
     };
@@ -402,6 +404,7 @@ void frmKosu::Command8_Click()
     prcKosuLabelColorReset();
     if (st.bytBusy == 1)
         return;
+    WizardStep step(app_, this);
     CommandGuard cmd(st, this);
     if (List4->list(1).isEmpty()) {
         unloadWait(app_);
@@ -502,11 +505,15 @@ void frmKosu::Command8_Click()
     if (!filled) {
         emptyScratch();
         unloadWait(app_);
-        msgBox(app_, QStringLiteral("選択条件で絞り込みに失敗しました、「総数決定画面」に戻ります。"), MsgIcon::Exclamation);
+        // Back one step: to the sum screen, or to the data-count screen when the sum
+        // is not counted (the sum screen never opened on this way).
+        const bool toSum = st.bytNoSosu == 0;
+        msgBox(app_,
+               toSum ? QStringLiteral("選択条件で絞り込みに失敗しました、「総数決定画面」に戻ります。")
+                     : QStringLiteral("選択条件で絞り込みに失敗しました、「データ数決定画面」に戻ります。"),
+               MsgIcon::Exclamation);
         closeForBack();
-        showWindow(app_, QStringLiteral("frmSosu"));
-        prcWaitSosu(app_);
-        st.bytSosuGamen = 1;
+        showPreviousScreen();
         cmd.finish();
         return;
     }

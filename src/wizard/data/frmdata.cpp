@@ -1,6 +1,7 @@
 #include "wizard/data/frmdata.h"
 
 #include "core/app.h"
+#include "core/wizardstep.h"
 #include "core/commandguard.h"
 #include "core/windows.h"
 #include "core/appstate.h"
@@ -544,6 +545,7 @@ void frmData::loadScreen()
 {
     AppState& st = app_.st;
     controlsRestored_ = false;
+    opened_ = false;
     doEvents(app_);
     lngCmdTop = 0;
     st.strStartPage.clear();
@@ -631,6 +633,7 @@ void frmData::loadScreen()
 
     unloadWait(app_);
     showForm();
+    opened_ = true;
 
     manualUpdateButtonState();
 
@@ -1392,6 +1395,7 @@ void frmData::prcNext()
     AppState& st = app_.st;
     if (st.bytBusy == 1)
         return;
+    WizardStep step(app_, this);
     CommandGuard cmd(st, this);
     try {
         nextSteps();

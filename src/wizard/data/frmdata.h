@@ -5,6 +5,7 @@
 // opening brings the draw history up to date; "次へ(&T)" cuts the chosen data set,
 // reads the digit files and opens the sum screen or the count screen.
 
+#include "core/wizardstep.h"
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/services.h"
@@ -15,7 +16,7 @@ namespace hk {
 
 struct App;
 
-class frmData : public Form {
+class frmData : public Form, public IWizardScreen {
     Q_OBJECT
 public:
     explicit frmData(App& app, QWidget* parent = nullptr);
@@ -112,6 +113,10 @@ public:
     // Whether this opening brought the stored settings into the controls; an
     // opening that ends before that has nothing of its own to store back.
     bool controlsRestored_ = false;
+    // This opening ran to its end and showed the screen with the history in place.
+    bool opened_ = false;
+
+    bool standsFilled() const override { return isLoaded() && opened_; }
 
     // ---- procedures other windows call ----
     void prcSelClear();

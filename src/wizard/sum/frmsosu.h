@@ -11,6 +11,7 @@
 // the fillers and the exploration screens use its table through IPastDrawTable.
 
 #include "core/screens.h"
+#include "core/wizardstep.h"
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "wizard/sum/sumrules.h"
@@ -23,7 +24,7 @@ namespace hk {
 struct App;
 class frmMain;
 
-class frmSosu : public Form, public IPastDrawTable {
+class frmSosu : public Form, public IPastDrawTable, public IWizardScreen {
     Q_OBJECT
 public:
     explicit frmSosu(App& app, QWidget* parent = nullptr);
@@ -168,6 +169,8 @@ public:
     // ---- IPastDrawTable ------------------------------------------------------------------
     bool loaded() const override { return isLoaded(); }
     bool visible() const override { return isVisible(); }
+    bool openingRuns() const override { return opening_; }
+    bool standsFilled() const override { return isLoaded() && opened_ && !opening_ && List7->listCount() > 0; }
     int listCount(const QString& list) const override;
     QString listItem(const QString& list, int index) const override;
     void setListItem(const QString& list, int index, const QString& text) override;
@@ -245,6 +248,7 @@ private:
     QMap<QString, ListBox*> lists_;
     QMap<QString, Label*> labels_;
     bool opening_ = false; // the window's own opening runs
+    bool opened_ = false;  // an opening ran to its end and showed the window
     bool check3Released_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include "wizard/sum/frmsosu.h"
 
 #include "core/app.h"
+#include "core/wizardstep.h"
 #include "core/commandguard.h"
 #include "core/files.h"
 #include "core/frmwait.h"
@@ -101,6 +102,7 @@ void frmSosu::Form_Load()
     if (st.bytSosuGamen == 1)
         return;
     st.bytSosuGamen = 2;
+    opened_ = false;
     bytFormLoading = 0;
     intDataCount = 0;
     bytCsvOk = 0;
@@ -125,9 +127,14 @@ void frmSosu::openFailure()
 {
     AppState& st = app_.st;
     unloadWait(app_);
+    st.bytErr = 1;
+    // Inside a wizard step (the data-count screen's next step, the count screen's
+    // back step) the step decides where the user lands, once this opening has
+    // reported its failure: the screen the step started on still stands.
+    if (app_.wizardStepDepth > 0)
+        return;
     st.bytKosuUnload = 1;
     unloadByName(QStringLiteral("frmKosu"));
-    st.bytErr = 1;
     if (!fncFormLoaded(app_, QStringLiteral("frmData")) && showWindow(app_, QStringLiteral("frmData")))
         prcWaitData(app_);
 }
@@ -288,6 +295,7 @@ void frmSosu::openScreen()
         unloadByName(QStringLiteral("frmData"));
     }
     showForm();
+    opened_ = true;
     st.bytSosuGamen = 1;
     Command14->setFocus();
     raise();
@@ -468,6 +476,7 @@ void frmSosu::Command2_Click()
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
+    WizardStep step(app_, this);
     CommandGuard cmd(st, this);
     if (const auto per = vbCByte(vbVal(lbl1Sosu->caption())))
         st.bytSosuPer = *per;

@@ -5,6 +5,7 @@
 #include "wizard/sum/frmsosu.h"
 
 #include "core/app.h"
+#include "core/wizardstep.h"
 #include "core/commandguard.h"
 #include "core/frmwait.h"
 #include "core/http.h"
@@ -619,6 +620,7 @@ void frmSosu::prcSosuKettei()
     prcListSelClear();
     if (st.bytBusy == 1)
         return;
+    WizardStep step(app_, this);
     CommandGuard cmd(st, this);
     st.bytErr = 0;
 

@@ -5,6 +5,7 @@
 #include "wizard/sum/frmsosu.h"
 
 #include "core/app.h"
+#include "core/wizardstep.h"
 #include "core/commandguard.h"
 #include "core/files.h"
 #include "core/frmwait.h"
@@ -387,6 +388,7 @@ void frmSosu::WeekdayButton_Click(int youbi)
     st.bytMouseDown = 0;
     if (st.bytBusy == 1)
         return;
+    WizardStep step(app_, this);
     CommandGuard cmd(st, this);
     if (isLoaded())
         hideForm();

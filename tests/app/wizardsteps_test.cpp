@@ -1,0 +1,568 @@
+// Every step between the wizard's screens, and every way it can end, as one table.
+// Whatever happens on the way (the step is done, the user cancels on a wait
+// dialog, a routine fails while the next screen fills, the clock cannot be
+// confirmed, the user ends the program from the wait dialog), the user lands on
+// exactly one wizard screen: shown, enabled, with its table filled, the keyboard on
+// it and its own next step working; or the program has ended. A step that fails
+// changes nothing stored. Each row drives the windows as a user does: clicks at
+// window coordinates on the top-level windows, the cancel pressed on the wait
+// dialog itself.
+
+#include "app/programrun.h"
+#include "core/settings.h"
+
+#include <QApplication>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace hk;
+using namespace hk::test;
+
+namespace {
+
+enum class Screen { Data, Sum, Count, Main, Ended };
+
+const char* screenName(Screen s)
+{
+    switch (s) {
+    case Screen::Data: return "the data-count screen";
+    case Screen::Sum: return "the sum screen";
+    case Screen::Count: return "the count screen";
+    case Screen::Main: return "the main window";
+    case Screen::Ended: return "the program ended";
+    }
+    return "?";
+}
+
+// How the step ends.
+enum class Outcome {
+    Done,
+    Cancel,      // キャンセル on the wait dialog, at the row's moment; retries declined
+    ReadError,   // the routine filling the next screen fails at the row's moment
+    ClockFail,   // neither time source gives a usable date
+    End,         // 終了 on the wait dialog
+};
+
+const char* outcomeName(Outcome o)
+{
+    switch (o) {
+    case Outcome::Done: return "Done";
+    case Outcome::Cancel: return "Cancel";
+    case Outcome::ReadError: return "ReadError";
+    case Outcome::ClockFail: return "ClockFail";
+    case Outcome::End: return "End";
+    }
+    return "?";
+}
+
+Form* screenForm(ProgramRun& run, Screen s)
+{
+    switch (s) {
+    case Screen::Data: return run.app.fData;
+    case Screen::Sum: return run.sum();
+    case Screen::Count: return run.kosu();
+    case Screen::Main: return run.main.get();
+    case Screen::Ended: return nullptr;
+    }
+    return nullptr;
+}
+
+bool waitShown(ProgramRun& run)
+{
+    frmWait* w = run.app.fWait;
+    return w && w->isLoaded() && w->isVisible();
+}
+
+bool cancelOffered(ProgramRun& run)
+{
+    frmWait* w = run.app.fWait;
+    return waitShown(run) && w->Command1->isVisible() && w->Command1->isEnabled() &&
+           w->Command1->caption() == QStringLiteral("キャンセル(&A)");
+}
+
+bool endOffered(ProgramRun& run)
+{
+    frmWait* w = run.app.fWait;
+    return waitShown(run) && w->Command1->isVisible() && w->Command1->isEnabled() &&
+           w->Command1->caption() == QStringLiteral("終了(&A)");
+}
+
+// An application folder in use: the wizard walked once to the count screen and back
+// and the program ended, so the stored settings are the ones its screens keep.
+QString folderInUse()
+{
+    static QTemporaryDir dir;
+    static bool made = false;
+    if (!made) {
+        made = true;
+        copyTree(QStringLiteral(HK_ASSETS_DIR), dir.path());
+        ProgramRun first(dir.path());
+        first.toDataScreen(false, false);
+        first.dataNext();
+        if (frmSosu* s = first.sum(); s && s->isVisible()) {
+            clickOn(s->Option1[7]);
+            clickOn(s->Command1);
+        }
+        if (frmKosu* k = first.kosu(); k && k->isVisible())
+            clickOn(k->Command3);
+        first.end();
+    }
+    return dir.path();
+}
+
+// ---- the screens a row starts from ------------------------------------------------
+
+void atData(ProgramRun& run, bool sumIgnored) { run.toDataScreen(sumIgnored, false); }
+
+void atSum(ProgramRun& run)
+{
+    ASSERT_NO_FATAL_FAILURE(run.toDataScreen(false, false));
+    run.dataNext();
+    ASSERT_TRUE(run.sum() && run.sum()->isVisible());
+}
+
+// The count screen reached through the sum screen (which stays loaded behind it).
+void atCountFromSum(ProgramRun& run)
+{
+    ASSERT_NO_FATAL_FAILURE(atSum(run));
+    frmSosu* s = run.sum();
+    run.app.st.bytMareMsg = 0;
+    clickOn(s->Option1[7]); // an exact sum
+    clickOn(s->Command1);
+    ASSERT_TRUE(run.kosu() && run.kosu()->isVisible());
+}
+
+// The count screen reached with the sum ignored (the sum screen never opened).
+void atCountSumIgnored(ProgramRun& run)
+{
+    ASSERT_NO_FATAL_FAILURE(run.toDataScreen(true, false));
+    run.dataNext();
+    ASSERT_TRUE(run.kosu() && run.kosu()->isVisible());
+}
+
+// The count screen opened with the sum ignored, then told by the stream screen to
+// count the sum after all: the sum screen is not loaded behind it.
+void atCountSumFromStream(ProgramRun& run)
+{
+    ASSERT_NO_FATAL_FAILURE(atCountSumIgnored(run));
+    frmKosu* k = run.kosu();
+    clickOn(k->Command24);
+    frmStream* s = run.stream();
+    ASSERT_TRUE(s && s->isVisible());
+    clickOn(s->Check2);
+    ASSERT_EQ(s->Check2->value(), 1);
+    clickOn(s->Command3);
+    ASSERT_TRUE(k->isVisible());
+    ASSERT_EQ(run.app.st.bytNoSosu, 0) << "the count screen counts the sum now";
+    ASSERT_FALSE(fncFormLoaded(run.app, QStringLiteral("frmSosu")));
+}
+
+// The main window after the count screen's commit.
+void atMain(ProgramRun& run)
+{
+    ASSERT_NO_FATAL_FAILURE(atCountSumIgnored(run));
+    clickOn(run.kosu()->Command1);
+    ASSERT_TRUE(run.main->isVisible());
+    ASSERT_EQ(run.app.st.bytWizStep, 5);
+}
+
+// ---- the rows ------------------------------------------------------------------------
+
+struct Row {
+    const char* step;
+    Outcome outcome;
+    std::function<void(ProgramRun&)> from;   // the screen the step starts on
+    std::function<void(ProgramRun&)> take;   // the step itself
+    Screen lands;
+    // The moment of a cancel or a failure: the first pump at which this holds
+    // (a wait dialog offering its cancel, when empty).
+    std::function<bool(ProgramRun&)> when = nullptr;
+    // How the failure comes about, when not as a routine's error flag.
+    std::function<void(ProgramRun&)> fail = nullptr;
+    // A box the failure shows, when it names where the user goes.
+    const char* box = nullptr;
+    // Settings the user's own choice in the step's window sets whatever follows
+    // (the sum picked in the sum distribution stands on the sum screen).
+    const char* chosen = "";
+};
+
+// The statistics of the narrowed rows cannot be built.
+void statisticsFail(ProgramRun& run) { run.app.screens.kosuPanel = nullptr; }
+
+std::function<bool(ProgramRun&)> afterPumps(int n, std::function<bool(ProgramRun&)> cond)
+{
+    auto seen = std::make_shared<int>(0);
+    return [n, cond, seen](ProgramRun& run) { return cond(run) && ++*seen >= n; };
+}
+
+bool sumOpening(ProgramRun& run)
+{
+    frmSosu* s = run.sum();
+    return s && s->isLoaded() && run.app.st.bytSosuGamen == 2 && waitShown(run);
+}
+
+bool countOpening(ProgramRun& run)
+{
+    frmKosu* k = run.kosu();
+    return k && k->isLoaded() && run.app.st.bytKosuGamen == 2 && waitShown(run);
+}
+
+bool weekdayInSumOpening(ProgramRun& run)
+{
+    frmSosu* s = run.sum();
+    return s && s->isLoaded() && s->bytFormLoading == 1;
+}
+
+void pressNext(ProgramRun& run) { run.dataNext(); }
+
+void chooseMonday(ProgramRun& run)
+{
+    clickOn(run.data().Option3[1]);
+    ASSERT_TRUE(run.data().Option3[1]->value());
+}
+
+// The sum screen with an exact sum chosen and no question about rare sums.
+void atSumExact(ProgramRun& run)
+{
+    ASSERT_NO_FATAL_FAILURE(atSum(run));
+    frmSosu* s = run.sum();
+    clickOn(s->Option1[7]);
+    if (s->Check2->value() == 1)
+        clickOn(s->Check2);
+    ASSERT_EQ(run.app.st.bytMareMsg, 0);
+}
+
+// The sum screen with "総数に拘らない" ticked.
+void atSumIgnored(ProgramRun& run)
+{
+    ASSERT_NO_FATAL_FAILURE(atSum(run));
+    clickOn(run.sum()->Check1);
+    ASSERT_EQ(run.app.st.bytNoSosu, 1);
+}
+
+// The sum distribution over the sum screen, a sum drawn in it.
+void atSumDist(ProgramRun& run)
+{
+    ASSERT_NO_FATAL_FAILURE(atSum(run));
+    frmSosu* s = run.sum();
+    if (!s->Command9->isEnabled())
+        clickOn(s->chkSosuKakuritu);
+    ASSERT_TRUE(s->Command9->isEnabled());
+    clickOn(s->Command9);
+    frmSdata* w = run.sumDist();
+    ASSERT_TRUE(w && w->isVisible());
+    // The sum as a draw leaves it; the draw itself is the distribution's own test.
+    w->lbl[4]->setCaption(QStringLiteral("142"));
+    w->Command9->setEnabled(true);
+}
+
+void sumNext(ProgramRun& run) { clickOn(run.sum()->Command1); }
+void sumDistNext(ProgramRun& run) { clickOn(run.sumDist()->Command9); }
+
+void countBack(ProgramRun& run) { clickOn(run.kosu()->Command3); }
+void sumBack(ProgramRun& run) { clickOn(run.sum()->Command2); }
+void mainBack(ProgramRun& run) { clickOn(run.main->Command4); }
+void mainConditions(ProgramRun& run) { clickOn(run.main->Command1); }
+void sumMonday(ProgramRun& run) { clickOn(run.sum()->Command6); }
+void countMonday(ProgramRun& run) { clickOn(run.kosu()->Command6); }
+
+// The count screen's narrowing to the draws holding a marked number.
+void countNarrow(ProgramRun& run)
+{
+    frmKosu* k = run.kosu();
+    clickOn(k->lblH[6]); // 07
+    clickOn(k->Command8);
+}
+
+// The narrowing's rows are replaced and it can no longer be cancelled: the
+// statistics of the new rows are being built.
+bool narrowingPastCancel(ProgramRun& run)
+{
+    frmWait* w = run.app.fWait;
+    return waitShown(run) && !w->Command1->isVisible();
+}
+
+constexpr const char* kSumChosen = "intSosu bytHyaku7 bytJyu7 bytIchi7";
+
+const std::vector<Row>& rows()
+{
+    static const auto dataSum = [](ProgramRun& r) { atData(r, false); };
+    static const auto dataCount = [](ProgramRun& r) { atData(r, true); };
+    static const auto dataSumMonday = [](ProgramRun& r) {
+        ASSERT_NO_FATAL_FAILURE(atData(r, false));
+        ASSERT_NO_FATAL_FAILURE(chooseMonday(r));
+    };
+    static const std::vector<Row> table = {
+        // data-count → sum
+        {"DataToSum", Outcome::Done, dataSum, pressNext, Screen::Sum},
+        {"DataToSum", Outcome::Cancel, dataSum, pressNext, Screen::Data},
+        {"DataToSum", Outcome::Cancel, dataSum, pressNext, Screen::Data, afterPumps(40, sumOpening)},
+        {"DataToSum", Outcome::ReadError, dataSum, pressNext, Screen::Data, afterPumps(40, sumOpening)},
+        {"DataToSum", Outcome::ClockFail, dataSum, pressNext, Screen::Data},
+        // data-count → sum, the weekday set built in the sum screen's opening
+        {"DataToSumMonday", Outcome::Done, dataSumMonday, pressNext, Screen::Sum},
+        {"DataToSumMonday", Outcome::ReadError, dataSumMonday, pressNext, Screen::Data,
+         afterPumps(5, weekdayInSumOpening)},
+        {"DataToSumMonday", Outcome::End, dataSumMonday, pressNext, Screen::Ended,
+         [](ProgramRun& r) { return weekdayInSumOpening(r) && endOffered(r); }},
+        // data-count → count
+        {"DataToCount", Outcome::Done, dataCount, pressNext, Screen::Count},
+        {"DataToCount", Outcome::Cancel, dataCount, pressNext, Screen::Data},
+        {"DataToCount", Outcome::Cancel, dataCount, pressNext, Screen::Data, afterPumps(40, countOpening)},
+        {"DataToCount", Outcome::ReadError, dataCount, pressNext, Screen::Data, afterPumps(40, countOpening)},
+        {"DataToCount", Outcome::ClockFail, dataCount, pressNext, Screen::Data},
+        // sum → count
+        {"SumToCount", Outcome::Done, atSumExact, sumNext, Screen::Count},
+        {"SumToCount", Outcome::Cancel, atSumExact, sumNext, Screen::Sum, afterPumps(40, countOpening)},
+        {"SumToCount", Outcome::ReadError, atSumExact, sumNext, Screen::Sum, afterPumps(40, countOpening)},
+        {"SumToCount", Outcome::ClockFail, atSumExact, sumNext, Screen::Sum},
+        // sum → count with the sum ignored on the sum screen
+        {"SumIgnoredToCount", Outcome::Done, atSumIgnored, sumNext, Screen::Count},
+        {"SumIgnoredToCount", Outcome::Cancel, atSumIgnored, sumNext, Screen::Sum, afterPumps(40, countOpening)},
+        {"SumIgnoredToCount", Outcome::ReadError, atSumIgnored, sumNext, Screen::Sum, afterPumps(40, countOpening)},
+        // sum → count through the sum distribution
+        {"SumDistToCount", Outcome::Done, atSumDist, sumDistNext, Screen::Count},
+        {"SumDistToCount", Outcome::Cancel, atSumDist, sumDistNext, Screen::Sum, afterPumps(40, countOpening),
+         nullptr, nullptr, kSumChosen},
+        {"SumDistToCount", Outcome::ReadError, atSumDist, sumDistNext, Screen::Sum, afterPumps(40, countOpening),
+         nullptr, nullptr, kSumChosen},
+        // count → sum, the sum screen loaded behind
+        {"CountBackToLoadedSum", Outcome::Done, atCountFromSum, countBack, Screen::Sum},
+        // count → sum, the sum screen not loaded (the stream asked for the sum)
+        {"CountBackToNewSum", Outcome::Done, atCountSumFromStream, countBack, Screen::Sum},
+        {"CountBackToNewSum", Outcome::Cancel, atCountSumFromStream, countBack, Screen::Count,
+         afterPumps(40, sumOpening)},
+        {"CountBackToNewSum", Outcome::ReadError, atCountSumFromStream, countBack, Screen::Count,
+         afterPumps(40, sumOpening)},
+        // count → data-count, sum → data-count
+        {"CountBackToData", Outcome::Done, atCountSumIgnored, countBack, Screen::Data},
+        {"SumBackToData", Outcome::Done, atSum, sumBack, Screen::Data},
+        // the main window's back and condition-setting commands
+        {"MainBack", Outcome::Done, atMain, mainBack, Screen::Count},
+        {"MainConditions", Outcome::Done, atMain, mainConditions, Screen::Data},
+        {"MainConditions", Outcome::ClockFail, atMain, mainConditions, Screen::Ended},
+        // the weekday sets of the sum and count screens
+        {"SumMonday", Outcome::Done, atSum, sumMonday, Screen::Sum},
+        {"SumMonday", Outcome::ReadError, atSum, sumMonday, Screen::Data, afterPumps(20, waitShown)},
+        {"SumMonday", Outcome::End, atSum, sumMonday, Screen::Ended, endOffered},
+        {"CountMonday", Outcome::Done, atCountFromSum, countMonday, Screen::Count},
+        {"CountMonday", Outcome::ReadError, atCountFromSum, countMonday, Screen::Sum, afterPumps(20, waitShown)},
+        {"CountMondaySumIgnored", Outcome::ReadError, atCountSumIgnored, countMonday, Screen::Data,
+         afterPumps(20, waitShown)},
+        {"CountMonday", Outcome::End, atCountFromSum, countMonday, Screen::Ended, endOffered},
+        // the count screen's narrowing
+        {"CountNarrow", Outcome::Done, atCountFromSum, countNarrow, Screen::Count},
+        {"CountNarrow", Outcome::Cancel, atCountFromSum, countNarrow, Screen::Count},
+        {"CountNarrow", Outcome::ReadError, atCountFromSum, countNarrow, Screen::Sum, narrowingPastCancel,
+         statisticsFail, "選択条件で絞り込みに失敗しました、「総数決定画面」に戻ります。"},
+        {"CountNarrowSumIgnored", Outcome::ReadError, atCountSumIgnored, countNarrow, Screen::Data,
+         narrowingPastCancel, statisticsFail, "選択条件で絞り込みに失敗しました、「データ数決定画面」に戻ります。"},
+    };
+    return table;
+}
+
+// ---- what a landing is -----------------------------------------------------------
+
+int tableRows(ProgramRun& run, Screen s)
+{
+    switch (s) {
+    case Screen::Data: return run.app.st.strDemeData.isEmpty() ? 0 : 1;
+    case Screen::Sum: {
+        frmSosu* f = run.sum();
+        const int n = f->List7->listCount();
+        return n == f->List1->listCount() && n == f->List6->listCount() ? n : -1;
+    }
+    case Screen::Count: {
+        frmKosu* f = run.kosu();
+        const int n = f->List4->listCount();
+        return n == f->List1->listCount() && n == f->List3->listCount() ? n : -1;
+    }
+    default: return 1;
+    }
+}
+
+uint8_t stepOf(Screen s)
+{
+    switch (s) {
+    case Screen::Data: return 1;
+    case Screen::Sum: return 2;
+    case Screen::Count: return 3;
+    case Screen::Main: return 5;
+    default: return 0;
+    }
+}
+
+// The shown screens among the wizard's and the main window.
+std::vector<Screen> shownScreens(ProgramRun& run)
+{
+    std::vector<Screen> out;
+    for (Screen s : {Screen::Data, Screen::Sum, Screen::Count, Screen::Main})
+        if (Form* f = screenForm(run, s); f && f->isLoaded() && f->isVisible())
+            out.push_back(s);
+    return out;
+}
+
+std::string describe(ProgramRun& run)
+{
+    std::string out;
+    for (Screen s : shownScreens(run))
+        out += std::string(screenName(s)) + "; ";
+    if (out.empty())
+        out = "no window; ";
+    out += "boxes: " + run.fx.msg.texts().join(QStringLiteral(" | ")).toStdString();
+    return out;
+}
+
+void expectLanding(ProgramRun& run, Screen lands)
+{
+    AppState& st = run.app.st;
+    if (lands == Screen::Ended) {
+        EXPECT_EQ(run.processEnds, 1) << describe(run);
+        EXPECT_TRUE(shownScreens(run).empty()) << describe(run);
+        return;
+    }
+    const std::vector<Screen> shown = shownScreens(run);
+    ASSERT_EQ(shown, std::vector<Screen>{lands}) << "expected only " << screenName(lands) << "; shown: " << describe(run);
+    Form* f = screenForm(run, lands);
+    EXPECT_TRUE(f->isEnabled());
+    EXPECT_GT(tableRows(run, lands), 0) << screenName(lands) << " shows its table filled";
+    EXPECT_EQ(st.bytWizStep, stepOf(lands));
+    EXPECT_EQ(st.bytBusy, 0);
+    EXPECT_EQ(st.bytErr, 0);
+    EXPECT_EQ(st.bytEnd, 0);
+    EXPECT_EQ(run.processEnds, 0);
+    EXPECT_FALSE(waitShown(run));
+    if (lands == Screen::Sum) {
+        EXPECT_EQ(st.bytSosuGamen, 1);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(QGuiApplication::focusWindow(), f->windowHandle()) << "the keyboard is on " << screenName(lands);
+}
+
+// The settings that differ between two settings lines, as "name: before -> after".
+// The draw's try limit is a working value each screen's opening sets for its own
+// draws, not a setting of the user's.
+std::string changedSettings(const QString& before, const QString& after, const char* chosen)
+{
+    const QStringList a = before.split(QLatin1Char('#')), b = after.split(QLatin1Char('#'));
+    const QStringList skip = QString::fromLatin1(chosen).split(QLatin1Char(' '), Qt::SkipEmptyParts) +
+                             QStringList{QStringLiteral("lngTryMax")};
+    std::string out;
+    for (const AppDataField& f : appDataFields()) {
+        const int i = f.no - 1;
+        if (skip.contains(QLatin1String(f.name)) || a.value(i) == b.value(i))
+            continue;
+        out += std::string(f.name) + ": " + a.value(i).toStdString() + " -> " + b.value(i).toStdString() + "; ";
+    }
+    return out;
+}
+
+// The landed screen's own next step works: the user can go on from it.
+void expectGoesOn(ProgramRun& run, Screen from)
+{
+    run.fx.msg.clear();
+    switch (from) {
+    case Screen::Data: {
+        const bool toSum = run.app.st.bytNoSosu == 0;
+        run.dataNext();
+        EXPECT_NO_FATAL_FAILURE(expectLanding(run, toSum ? Screen::Sum : Screen::Count));
+        break;
+    }
+    case Screen::Sum:
+        clickOn(run.sum()->Option1[7]);
+        if (run.sum()->Check2->value() == 1)
+            clickOn(run.sum()->Check2);
+        sumNext(run);
+        EXPECT_NO_FATAL_FAILURE(expectLanding(run, Screen::Count));
+        break;
+    case Screen::Count:
+        countBack(run);
+        EXPECT_NO_FATAL_FAILURE(expectLanding(run, run.app.st.bytNoSosu == 0 ? Screen::Sum : Screen::Data));
+        break;
+    case Screen::Main:
+        clickOn(run.main->Command4);
+        EXPECT_NO_FATAL_FAILURE(expectLanding(run, Screen::Count));
+        break;
+    case Screen::Ended:
+        break;
+    }
+}
+
+// ---- the table -----------------------------------------------------------------------
+
+class WizardStepTest : public ::testing::TestWithParam<size_t> {
+protected:
+    void SetUp() override { ASSERT_TRUE(sharedServer().isRunning()); }
+    void TearDown() override { sharedServer().setFault(QStringLiteral("none")); }
+};
+
+TEST_P(WizardStepTest, EndsOnOneUsableScreen)
+{
+    const Row& row = rows()[GetParam()];
+    QTemporaryDir folder;
+    copyTree(folderInUse(), folder.path());
+    ProgramRun run(folder.path());
+    ASSERT_NO_FATAL_FAILURE(row.from(run));
+    run.fx.msg.clear();
+    const QString storedBefore = buildAppDataLine(run.app.st);
+
+    // Questions offering a retry are declined: the user gives the step up.
+    run.fx.msg.onShow = [&](const MsgRecord& r) {
+        if (r.buttons != MsgButtons::Ok && (r.text.contains(QStringLiteral("再試行しますか")) ||
+                                            r.text.contains(QStringLiteral("再取得しますか"))))
+            run.fx.msg.pushAnswer(MsgAnswer::No);
+    };
+    bool acted = false;
+    const auto when = row.when ? row.when
+                      : row.outcome == Outcome::End ? std::function<bool(ProgramRun&)>(endOffered)
+                                                    : std::function<bool(ProgramRun&)>(cancelOffered);
+    if (row.outcome == Outcome::ClockFail) {
+        ASSERT_TRUE(sharedServer().setFault(QStringLiteral("no-date")));
+    }
+    if (row.outcome == Outcome::Cancel || row.outcome == Outcome::ReadError || row.outcome == Outcome::End) {
+        run.fx.pump.onPump = [&] {
+            if (acted || !when(run))
+                return;
+            acted = true;
+            frmWait* w = run.app.fWait;
+            if (row.outcome == Outcome::ReadError && row.fail) {
+                row.fail(run);
+            } else if (row.outcome == Outcome::ReadError) {
+                // A routine's failure as every one reports it.
+                unloadWait(run.app);
+                run.app.st.bytErr = 1;
+            } else {
+                ASSERT_TRUE(w && w->Command1->isVisible() && w->Command1->isEnabled());
+                clickOn(w->Command1);
+            }
+        };
+    }
+    row.take(run);
+    run.app.screens.kosuPanel = run.kosu();
+    run.fx.pump.onPump = nullptr;
+    run.fx.msg.onShow = nullptr;
+    sharedServer().setFault(QStringLiteral("none"));
+    if (row.outcome != Outcome::Done && row.outcome != Outcome::ClockFail) {
+        ASSERT_TRUE(acted) << "the moment of the " << outcomeName(row.outcome) << " never came";
+    }
+
+    ASSERT_NO_FATAL_FAILURE(expectLanding(run, row.lands));
+    if (row.box) {
+        EXPECT_TRUE(run.fx.msg.texts().contains(QString::fromUtf8(row.box))) << describe(run);
+    }
+    if (row.outcome != Outcome::Done && row.lands != Screen::Ended) {
+        EXPECT_EQ(changedSettings(storedBefore, buildAppDataLine(run.app.st), row.chosen), "")
+            << "a failed step changes nothing stored";
+        EXPECT_NO_FATAL_FAILURE(expectGoesOn(run, row.lands));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, WizardStepTest, ::testing::Range(size_t(0), rows().size()),
+                         [](const ::testing::TestParamInfo<size_t>& i) {
+                             const Row& r = rows()[i.param];
+                             return std::string(r.step) + "_" + outcomeName(r.outcome) + "_" + std::to_string(i.param);
+                         });
+
+} // namespace

@@ -214,7 +214,7 @@ void Predictor::runBody()
         }
         if (!outputPrediction())
             break;
-        if (!(st_.bytCsvOut != 0 && !loop_.stopped()))
+        if (logFailed_ || !(st_.bytCsvOut != 0 && !loop_.stopped()))
             break;
     }
     endOfRun();
@@ -608,10 +608,11 @@ bool Predictor::prcLogSave()
         }
     }
     // A failure keeps the lines in the kept log and stops the run; the draw that
-    // filled the log stands.
+    // filled the log stands. It is the run's own: the shared error flag stays what
+    // the stop command or a wait dialog made it, so a stop that cut the roll short
+    // still ends the run as a stop.
     if (path.isEmpty() || loop_.stopped() || !writeFileBytes(path, bytes)) {
         inform(logSaveFailedMessage(), MsgIcon::Exclamation);
-        st_.bytErr = 1;
         logFailed_ = true;
         return false;
     }
@@ -682,9 +683,6 @@ void Predictor::endOfRun()
 {
     if (st_.bytCsvOut == 1)
         batchSave();
-    // The prediction that could not be logged was made: it is shown, not blanked.
-    if (logFailed_ && !loop_.ending())
-        st_.bytErr = 0;
     if (loop_.ending()) {
         closing();
         return;

@@ -105,8 +105,9 @@ public:
     // One press of the predict command (the engine procedure).
     void prcYoso();
 
-    // Rolls the kept log into a new "Logデータ_…" file; false (and bytErr 1)
-    // when nothing was written. The kept log is emptied only after a write.
+    // Rolls the kept log into a new "Logデータ_…" file; false when nothing was
+    // written, which ends the run after the prediction being made (the shared
+    // error flag is left alone). The kept log is emptied only after a write.
     bool prcLogSave();
     // Saves the batch text, asking to retry on failure; empties it afterwards.
     void batchSave();
@@ -169,8 +170,8 @@ private:
     int fitCount_ = 0;
     QString aveUd_;
     int dupCount_ = 0;
-    // A log roll failed in this run: the loop stops as on a failure, but the draw
-    // was made and its numbers are shown.
+    // A log roll failed in this run: the loop stops after the prediction that
+    // filled the log, whose numbers are shown as after any finished prediction.
     bool logFailed_ = false;
     int batchPos_ = 0;
     QString lastAveUd_;

@@ -41,9 +41,10 @@ public:
     }
     void showNumbers() override { ++shown; }
     void yosoEndControls() override { ++stopped; }
+    void unloadMain() override { ++unloaded; }
     QList<int> positions;
     QString status;
-    int shown = 0, stopped = 0;
+    int shown = 0, stopped = 0, unloaded = 0;
     std::function<void()> onEndStatus;
 };
 
@@ -285,6 +286,67 @@ TEST_F(OutputTest, APredictionWhoseLogCannotBeWrittenIsShownAndTheFailureTold)
         EXPECT_TRUE(List5.at(2).startsWith(QString::number(app.st.bytDeme1).rightJustified(2, QLatin1Char('0'))));
         EXPECT_EQ(app.st.bytErr, 0);
         EXPECT_TRUE(QDir(folder.path() + QStringLiteral("/LogFolder")).entryList(QDir::Files).isEmpty());
+    }
+}
+
+TEST_F(OutputTest, AStopOrACloseWhileTheLogRollsEndsTheRunAsItself)
+{
+    // The roll gives up when the stop command or the program's end comes while it
+    // looks for a name. The run then ends as that stop or end would end it: the
+    // roll's failure neither swallows the stop nor leaves the shared error flag
+    // set behind the end.
+    struct Case {
+        const char* name;
+        bool batch;
+        bool close;  // else the stop command
+        int shown, stopped, unloaded;
+        bool told;   // the roll's failure message
+    };
+    const Case cases[] = {
+        {"stop, one prediction: the stop path, nothing shown", false, false, 0, 1, 0, true},
+        {"stop in a batch: the batch is saved and ends with its display", true, false, 1, 0, 0, true},
+        {"close, one prediction: the program ends without a box", false, true, 0, 0, 1, false},
+        {"close in a batch", true, true, 0, 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.st = AppState();
+        app.keptLogAsLoaded = {};
+        app.st.strAppPath = dir.path() + QLatin1Char('/');
+        app.st.bytNoSosu = 1;
+        app.st.bytSound = 1;
+        app.st.bytWordNum = 5;
+        app.st.bytYosoKaisu = c.batch ? 5 : 1;
+        app.st.bytCsvOut = c.batch ? 1 : 0;
+        app.st.intLogMax = 3;
+        ASSERT_TRUE(QDir(dir.path() + QStringLiteral("/LogFolder")).removeRecursively());
+        ASSERT_TRUE(QDir(dir.path() + QStringLiteral("/DataFolder")).removeRecursively());
+        fakes.msg.clear();
+        view = CaptionView();
+        p.reset();
+        List2.clear();
+        List5 = QStringList{QStringLiteral("a"), QStringLiteral("b")};
+        // The third kept line is the one that starts the roll.
+        bool given = false;
+        fakes.pump.onPump = [&] {
+            if (given || List5.size() != 3)
+                return;
+            given = true;
+            (c.close ? app.st.bytEnd : app.st.bytErr) = 1;
+        };
+        predictor().prcYoso();
+        fakes.pump.onPump = nullptr;
+
+        ASSERT_TRUE(given);
+        EXPECT_EQ(view.shown, c.shown);
+        EXPECT_EQ(view.stopped, c.stopped);
+        EXPECT_EQ(view.unloaded, c.unloaded);
+        EXPECT_EQ(fakes.msg.texts(), c.told ? QStringList{logSaveFailedMessage()} : QStringList());
+        EXPECT_EQ(app.st.bytErr, 0);
+        // Nothing kept is lost, and the batch made so far is saved.
+        EXPECT_EQ(List5.size(), 3);
+        EXPECT_TRUE(files(QStringLiteral("LogFolder")).isEmpty());
+        EXPECT_EQ(files(QStringLiteral("DataFolder")).size(), c.batch ? 1 : 0);
     }
 }
 

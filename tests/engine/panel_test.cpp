@@ -187,6 +187,75 @@ TEST_F(PanelTest, APredictionWhoseLogRollFailsShowsItsNumbersAndSaysTheLogWasNot
     EXPECT_TRUE(main->Command2->enabled());
 }
 
+TEST_F(PanelTest, AStopPressedWhileTheLogRollsEndsTheRunAsAStop)
+{
+    // A roll that fails on its own still shows the prediction; a stop pressed
+    // while the roll looks for a name makes the roll give up as well, and the run
+    // then ends as the stop asked, not as a finished prediction.
+    struct Case {
+        const char* name;
+        bool folderBlocked;  // a file where the log folder should be
+        bool stopInRoll;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"the roll fails on its own: the prediction is shown", true, false, true},
+        {"a stop while the roll runs: the stop path", false, true, false},
+        {"a stop while a failing roll runs: the stop path", true, true, false},
+    };
+    showDesigned();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = dir.path() + QStringLiteral("/LogFolder");
+        QFile::remove(folder);
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        if (c.folderBlocked) {
+            QFile blocker(folder);
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        }
+        app.st.intLogMax = 25;
+        app.st.bytSound = 0;
+        main->List5.clear();
+        for (int i = 0; i < 24; ++i)
+            main->List5 << QStringLiteral("line %1").arg(i);
+        fx.msg.clear();
+        // The 25th kept line starts the roll; the stop is pressed at its first pump.
+        bool pressed = false;
+        fx.pump.onPump = [&] {
+            if (!c.stopInRoll || pressed || main->List5.size() != 25)
+                return;
+            pressed = true;
+            test::clickOn(main->Command10);
+        };
+        test::clickOn(main->Command2);
+        fx.pump.onPump = nullptr;
+
+        EXPECT_EQ(pressed, c.stopInRoll);
+        QStringList told{QStringLiteral("ログデータを保存出来ませんでした。")};
+        if (c.shown)
+            told << QStringLiteral("予想抽選完了。");
+        EXPECT_EQ(fx.msg.texts(), told) << fx.msg.texts().join(QLatin1Char('|')).toStdString();
+        for (Label* l : numberLabels()) {
+            bool number = false;
+            const int v = l->caption().toInt(&number);
+            if (c.shown) {
+                EXPECT_TRUE(number && l->caption().size() == 2 && v >= 1 && v <= 43) << l->caption().toStdString();
+            } else {
+                EXPECT_EQ(l->caption(), QStringLiteral("?"));
+            }
+        }
+        EXPECT_EQ(find<Label>("Label11")->caption().startsWith(QStringLiteral("この出目までの抽選回数：")), c.shown);
+        // Nothing kept is lost, and the window is idle again with no error left.
+        EXPECT_EQ(main->List5.size(), 25);
+        EXPECT_EQ(app.st.bytErr, 0);
+        EXPECT_EQ(app.st.bytBusy, 0);
+        EXPECT_TRUE(main->Command2->enabled());
+        if (!c.shown) {
+            EXPECT_EQ(main->Command2->toolTipText(), QStringLiteral("予想を開始します"));
+        }
+    }
+}
+
 TEST_F(PanelTest, StopButtonEndsTheRun)
 {
     main->List1 = QStringList{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")};

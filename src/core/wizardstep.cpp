@@ -80,8 +80,9 @@ void landOn(App& app, Form* target)
             m->hideForm();
     target->setEnabled(true);
     target->showForm();
-    // The main window keeps the wizard's count: before the first condition setting
-    // it is not 5.
+    // How far the wizard got: a step that failed did not get past the screen the
+    // user is back on. The main window keeps its count (before the first condition
+    // setting it is not 5).
     if (name != kMain)
         st.bytWizStep = stepOf(target);
     if (name == kSum)
@@ -129,12 +130,8 @@ void settleWizard(App& app, Form* from)
             shown.push_back(f);
     const auto mainMayStand = [&] { return from == main || st.bytWizStep == 5 || st.bytWizStep == 0; };
     if (shown.size() == 1 && standsFilled(shown.front()) && (shown.front() != main || mainMayStand())) {
-        Form* f = shown.front();
-        // The step ended where it should; the wizard's count follows the screen the
-        // user is on (a failure path may have left it on the screen it meant to open).
-        if (f != main)
-            st.bytWizStep = stepOf(f);
-        f->setEnabled(true);
+        // The step ended where it should.
+        shown.front()->setEnabled(true);
         unloadWait(app);
         st.bytErr = 0;
         return;

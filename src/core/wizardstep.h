@@ -8,8 +8,8 @@
 // running program and nothing on the screen. So every step's handler makes one
 // WizardStep on entry, and the end of the outermost one settles where the user
 // lands: when exactly one screen is shown, usable and filled, that is where the
-// step ended and only the wizard's step count follows it; otherwise this is the
-// one place that decides the screen the user returns to:
+// step ended; otherwise this is the one place that decides the screen the user
+// returns to:
 //   1. the screen the step started on, when it still stands filled;
 //   2. else another wizard screen that stands filled, the sum screen first;
 //   3. else a fresh opening of the data-count screen.

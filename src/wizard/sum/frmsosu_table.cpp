@@ -422,13 +422,15 @@ bool frmSosu::switchStepCheck(int youbi, bool& again)
         return false;
     }
     st.bytDataGetErr = 1;
-    st.bytWizStep = 2;
     if (bytFormLoading == 1) {
         // The opening is still running, with the data-count screen waiting for this
         // window to load: unloading it here would leave that wait without an end.
-        // The opening sees bytDataGetErr and takes its own failure path.
+        // The opening sees bytDataGetErr and takes its own failure path. The wizard
+        // never got to this screen: a step count of 2 would make the next opening
+        // of it return at once, and the data-count screen's next step show nothing.
         return false;
     }
+    st.bytWizStep = 2;
     st.bytSosuUnload = 1;
     unload();
     if (showWindow(app_, QStringLiteral("frmData")))
@@ -446,8 +448,10 @@ bool frmSosu::switchFailure(int youbi)
     if (msgBox(app_, q, MsgIcon::Question, MsgButtons::YesNoCancel) == MsgAnswer::Yes)
         return true;
     st.bytDataGetErr = 1;
+    if (bytFormLoading == 1)
+        return false; // as above: the opening takes its own failure path
     st.bytWizStep = 2;
-    if (bytFormLoading == 0 && showWindow(app_, QStringLiteral("frmData")))
+    if (showWindow(app_, QStringLiteral("frmData")))
         prcWaitData(app_);
     return false;
 }

@@ -241,6 +241,7 @@ TEST(SumScreenOpening, AbortOfTheWeekdaySetDuringTheOpeningEndsInTheOpeningsFail
         }
     };
     env.fx.msg.pushAnswer(MsgAnswer::No);
+    const uint8_t stepBefore = env.app.st.bytWizStep;
     env.open();
     EXPECT_EQ(env.texts(), QStringList{QStringLiteral("中止が行われました、再試行しますか？")});
     // The window stays loaded (the data-count screen's wait for it ends) and unseen.
@@ -248,7 +249,10 @@ TEST(SumScreenOpening, AbortOfTheWeekdaySetDuringTheOpeningEndsInTheOpeningsFail
     EXPECT_FALSE(env.sosu->isVisible());
     EXPECT_EQ(env.app.st.bytDataGetErr, 1);
     EXPECT_EQ(env.app.st.bytErr, 1);
-    EXPECT_EQ(env.app.st.bytWizStep, 2);
+    // The wizard never got to this screen: with a count of 2 its next opening would
+    // return at once.
+    EXPECT_EQ(env.app.st.bytWizStep, stepBefore);
+    EXPECT_NE(env.app.st.bytWizStep, 2);
     EXPECT_TRUE(env.dataScreen.isLoaded());
     EXPECT_FALSE(fncFormLoaded(env.app, QStringLiteral("frmWait")));
 }

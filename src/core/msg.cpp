@@ -11,7 +11,8 @@ MsgAnswer msgBox(App& app, const QString& text, MsgIcon icon, MsgButtons buttons
         case MsgButtons::Ok: return MsgAnswer::Ok;
         case MsgButtons::OkCancel: return MsgAnswer::Cancel;
         case MsgButtons::YesNo:
-        case MsgButtons::YesNoCancel: return MsgAnswer::No;
+        case MsgButtons::YesNoCancel:
+        case MsgButtons::YesNoDefaultNo: return MsgAnswer::No;
         }
         return MsgAnswer::No;
     }

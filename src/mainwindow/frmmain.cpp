@@ -439,7 +439,9 @@ void frmMain::Form_QueryUnload(bool& cancel, UnloadMode mode)
     endAsked_ = false;
     app_.unsavedAtEnd.clear();
     if (mayStay && !saveBeforeEnding()) {
-        // The user stays: every window and every change is as it was.
+        // The user stays with every change that could not be saved still in the
+        // program and every window as it was, but the memo: one whose own files
+        // were saved is closed by now, and opens again with what it saved.
         st.bytEnd = 0;
         cancel = true;
         return;
@@ -495,9 +497,9 @@ bool frmMain::saveBeforeEnding()
 {
     // What can be saved while the windows are all still there is saved first, so
     // that a failure (a full disk, a folder that cannot be written) can still be
-    // answered by staying, with nothing closed and nothing lost. The memo keeps
-    // itself open when its files fail; the closings below write again only what
-    // they change.
+    // answered by staying, with nothing lost. The memo saves as it closes: it keeps
+    // itself open when its files fail, and is closed when they were saved. The
+    // closings below write again only what they change.
     app_.endMayStay = true;
     if (fncFormLoaded(app_, QStringLiteral("frmMemo")))
         closeForm(QStringLiteral("frmMemo"));
@@ -506,13 +508,13 @@ bool frmMain::saveBeforeEnding()
     if (app_.unsavedAtEnd.isEmpty() || !app_.svc.msg)
         return true;
     // The exit rule keeps boxes away while the program ends; this one decides
-    // whether it does.
+    // whether it does. Return keeps the program, and the changes, as they are.
     const MsgAnswer a = app_.svc.msg->show(
         unsavedIntro(app_) + QLatin1Char('\n') + unsavedLines(app_)
             + QStringLiteral("\n\nこのまま終了すると、これらの変更は失われます。このまま終了しますか？\n"
                              "（「いいえ」で終了をやめます。空き容量や書き込みの許可を確かめてから、"
                              "もう一度終了してください）"),
-        MsgIcon::Exclamation, MsgButtons::YesNo, QString::fromLatin1(kAppTitle));
+        MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo, QString::fromLatin1(kAppTitle));
     if (a == MsgAnswer::Yes)
         return true;
     app_.unsavedAtEnd.clear();

@@ -146,9 +146,11 @@ bool frmMain::startupSettings()
     if (app_.svc.instance && app_.svc.instance->anotherInstanceRuns(st.strAppPath)) {
         QApplication::beep();
         // Shown whatever the state of the flags: nothing else tells the user why
-        // the program did not come up.
-        app_.svc.msg->show(QStringLiteral("Hoshikazuはすでに起動しています。"), MsgIcon::Exclamation,
-                           MsgButtons::Ok, QString::fromLatin1(kAppTitle));
+        // the program did not come up. This copy has no window of its own for the
+        // box to stand on, and the running copy may keep its windows always on top.
+        app_.svc.msg->showAboveEveryWindow(QStringLiteral("Hoshikazuはすでに起動しています。"),
+                                           MsgIcon::Exclamation, MsgButtons::Ok,
+                                           QString::fromLatin1(kAppTitle));
         startupExit();
         return false;
     }

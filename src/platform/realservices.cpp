@@ -2,6 +2,7 @@
 
 #include "platform/form.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCryptographicHash>
 #include <QCoreApplication>
@@ -32,8 +33,30 @@ namespace hk {
 
 // ---- owner of boxes and dialogs ---------------------------------------------
 
+bool keepsAWindowOnTop(const QWidget* except)
+{
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    for (const QWidget* w : tops) {
+        if (w == except || !w->isVisible() || w->isMinimized())
+            continue;
+        const Qt::WindowType type = w->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip)
+            continue;
+        if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            return true;
+    }
+    return false;
+}
+
 void ownDialog(QWidget& dialog)
 {
+    // A window the program keeps on top (the memo, the main window, the wait
+    // dialog) stands above every window that is not, its own boxes included: the
+    // box would open under it, with the keyboard, and the user would see nothing
+    // happen. A box joins those windows only while one is shown, so it covers
+    // other programs no more than the program already does.
+    if (keepsAWindowOnTop(&dialog))
+        dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     // Owned through the native window rather than as a child widget: a child would
     // be greyed with a window that disables itself, and its palette would follow.
     QWidget* owner = FormRegistry::dialogOwner();
@@ -53,11 +76,23 @@ void ownDialog(QWidget& dialog)
 MsgAnswer QtMessageBox::show(const QString& text, MsgIcon icon, MsgButtons buttons,
                              const QString& title)
 {
+    return showBox(text, icon, buttons, title, false);
+}
+
+MsgAnswer QtMessageBox::showAboveEveryWindow(const QString& text, MsgIcon icon, MsgButtons buttons,
+                                             const QString& title)
+{
+    return showBox(text, icon, buttons, title, true);
+}
+
+MsgAnswer QtMessageBox::showBox(const QString& text, MsgIcon icon, MsgButtons buttons,
+                                const QString& title, bool aboveEveryWindow)
+{
     QMessageBox box;
     // A box is answered or closed, nothing else: no minimise or maximise box, nor
     // those entries in the window manager's menu where it honours the request.
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-    if (aboveEveryWindow_)
+    if (aboveEveryWindow)
         flags |= Qt::WindowStaysOnTopHint;
     box.setWindowFlags(flags);
     ownDialog(box);
@@ -92,6 +127,14 @@ MsgAnswer QtMessageBox::show(const QString& text, MsgIcon icon, MsgButtons butto
         box.setEscapeButton(add(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole, MsgAnswer::No));
         onClose = MsgAnswer::No;
         break;
+    case MsgButtons::YesNoDefaultNo: {
+        add(QStringLiteral("はい(&Y)"), QMessageBox::YesRole, MsgAnswer::Yes);
+        QPushButton* no = add(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole, MsgAnswer::No);
+        box.setDefaultButton(no);
+        box.setEscapeButton(no);
+        onClose = MsgAnswer::No;
+        break;
+    }
     case MsgButtons::YesNoCancel:
         box.setDefaultButton(add(QStringLiteral("はい(&Y)"), QMessageBox::YesRole, MsgAnswer::Yes));
         add(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole, MsgAnswer::No);
@@ -374,21 +417,13 @@ bool LockFileInstance::anotherInstanceRuns(const QString& appFolder)
         folder_ = appFolder;
         path_ = path;
     }
-    if (t == Take::Held && onHeldElsewhere)
-        onHeldElsewhere();
     // A lock that cannot be had anywhere must not keep the program from starting.
     return t == Take::Held;
 }
 
 // ---- the whole set -------------------------------------------------------------
 
-RealServices::RealServices()
-{
-    // A copy refused because another runs on its folder has no window but the box
-    // that says so, and the running copy may keep its windows always on top: unless
-    // the box stands above every window, the user sees nothing happen.
-    instance.onHeldElsewhere = [this] { msg.setAboveEveryWindow(true); };
-}
+RealServices::RealServices() = default;
 
 Services RealServices::services()
 {

@@ -21,13 +21,12 @@ class QtMessageBox : public IMessageBox {
 public:
     MsgAnswer show(const QString& text, MsgIcon icon, MsgButtons buttons,
                    const QString& title) override;
-    // The boxes shown from now on stand above every window of the desktop, other
-    // programs' always-on-top windows included.
-    void setAboveEveryWindow(bool on) { aboveEveryWindow_ = on; }
-    bool aboveEveryWindow() const { return aboveEveryWindow_; }
+    MsgAnswer showAboveEveryWindow(const QString& text, MsgIcon icon, MsgButtons buttons,
+                                   const QString& title) override;
 
 private:
-    bool aboveEveryWindow_ = false;
+    MsgAnswer showBox(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title,
+                      bool aboveEveryWindow);
 };
 
 class QtDialogs : public IDialogs {
@@ -41,8 +40,14 @@ public:
 };
 
 // Makes a message box or dialog belong to the window that asked for it (the
-// current form, FormRegistry::dialogOwner), which it then opens centred on.
+// current form, FormRegistry::dialogOwner), which it then opens centred on, and
+// keeps it on top while a window of the program is shown always on top (see
+// keepsAWindowOnTop). Called before the dialog is shown.
 void ownDialog(QWidget& dialog);
+
+// Whether a window of the program other than `except` is on the screen and kept
+// always on top (not minimised; menus and tool tips aside).
+bool keepsAWindowOnTop(const QWidget* except = nullptr);
 
 // "テキスト(*.txt)|*.txt|すべて|*.*" to Qt's "テキスト(*.txt);;すべて (*.*)".
 QString qtFileFilter(const QString& filter);
@@ -112,8 +117,6 @@ public:
     LockFileInstance& operator=(const LockFileInstance&) = delete;
 
     bool anotherInstanceRuns(const QString& appFolder) override;
-    // Run when anotherInstanceRuns finds the folder held by another copy.
-    std::function<void()> onHeldElsewhere;
     // The file whose lock this run holds (empty while it holds none).
     QString lockPath() const { return path_; }
     // The lock file of appFolder in the fallback folder, named after the folder's

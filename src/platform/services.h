@@ -16,7 +16,10 @@ namespace hk {
 
 // ---- message boxes -------------------------------------------------------
 enum class MsgIcon { None, Information, Exclamation, Question, Critical };
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+// The first button is the default (the one Return presses), except in
+// YesNoDefaultNo: Yes and No with No as the default, for a question whose Yes
+// loses something.
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, YesNoDefaultNo };
 enum class MsgAnswer { Ok, Cancel, Yes, No };
 
 class IMessageBox {
@@ -24,8 +27,17 @@ public:
     virtual ~IMessageBox() = default;
     // Shows a modal box and returns the button the user chose. Closing the box
     // with its close button answers Cancel (or No where there is no Cancel, Ok for Ok).
+    // The box stands above every window of the program, always-on-top ones included.
     virtual MsgAnswer show(const QString& text, MsgIcon icon, MsgButtons buttons,
                            const QString& title) = 0;
+    // The same box kept above every window of the desktop, other programs'
+    // always-on-top windows included: for a box the program shows with no window
+    // of its own on the screen.
+    virtual MsgAnswer showAboveEveryWindow(const QString& text, MsgIcon icon, MsgButtons buttons,
+                                           const QString& title)
+    {
+        return show(text, icon, buttons, title);
+    }
 };
 
 // ---- input box and file dialogs -----------------------------------------

@@ -5,12 +5,17 @@
 
 #include "core/hosts.h"
 #include "core/waits.h"
+#include "platform/realservices.h"
 #include "platform/textfile.h"
 #include "support/failingdisk.h"
 #include "support/pointer.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -260,7 +265,7 @@ TEST_F(ShellTest, AFailedSaveAtTheEndIsNamedAndStayingKeepsEverythingForALaterEn
     EXPECT_TRUE(box.text.contains(QStringLiteral("AppData.dat"))) << box.text.toStdString();
     EXPECT_TRUE(box.text.contains(QStringLiteral("LogFolder/tempLog.dat"))) << box.text.toStdString();
     EXPECT_TRUE(box.text.contains(QStringLiteral("保存出来ませんでした")));
-    EXPECT_EQ(box.buttons, MsgButtons::YesNo);
+    EXPECT_EQ(box.buttons, MsgButtons::YesNoDefaultNo) << "Return would end and lose the changes";
     // Still running, with every change in memory and the files as they were.
     EXPECT_TRUE(r.run.main->isLoaded());
     EXPECT_FALSE(r.run.main->applicationEnded());
@@ -282,6 +287,60 @@ TEST_F(ShellTest, AFailedSaveAtTheEndIsNamedAndStayingKeepsEverythingForALaterEn
     ASSERT_TRUE(dir.readSettings(saved.get()));
     EXPECT_EQ(saved->bytRndMode, 2);
     EXPECT_EQ(fileBytes(dir.file(QStringLiteral("LogFolder/tempLog.dat"))), QByteArray("old line\r\nnew line"));
+}
+
+namespace {
+
+// A user who answers every box the program shows by pressing Return, noting what
+// each box said.
+class ReturnOnEveryBox {
+public:
+    ReturnOnEveryBox()
+    {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box == answered_)
+                return;
+            answered_ = box;
+            texts << box->text();
+            keyClick(box, Qt::Key_Return);
+        });
+        timer_.start();
+    }
+    QStringList texts;
+
+private:
+    QTimer timer_;
+    QPointer<QMessageBox> answered_;
+};
+
+} // namespace
+
+// The real boxes, answered with Return: yes to the end, and then the question about
+// the files that could not be saved keeps the program with its changes.
+TEST_F(ShellTest, ReturnOnTheFailedSaveQuestionStays)
+{
+    AppFolder dir;
+    ChangedRun r(dir);
+    ASSERT_TRUE(r.start());
+    FailingDisk disk;
+    ASSERT_TRUE(disk.active());
+    QtMessageBox realBoxes;
+    r.run.app.svc.msg = &realBoxes;
+    {
+        ReturnOnEveryBox user;
+        clickOn(r.run.main->Command3);
+        r.run.app.svc.msg = &r.run.fx.msg;
+        ASSERT_EQ(user.texts.size(), 2) << user.texts.join(u'|').toStdString();
+        EXPECT_EQ(user.texts.at(0), kExitQuestion);
+        EXPECT_TRUE(user.texts.at(1).contains(QStringLiteral("このまま終了しますか？")));
+    }
+    EXPECT_TRUE(r.run.main->isLoaded());
+    EXPECT_FALSE(r.run.main->applicationEnded());
+    EXPECT_EQ(r.run.app.st.bytEnd, 0);
+    EXPECT_EQ(r.run.main->List5, (QStringList{QStringLiteral("old line"), QStringLiteral("new line")}));
+    EXPECT_TRUE(r.diskUnchanged());
 }
 
 TEST_F(ShellTest, EndingAnywayAfterAFailedSaveLeavesTheOldFiles)

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSysInfo>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -53,6 +54,8 @@ TEST(RealMessageBox, ShowsTextIconButtonsAndReturnsTheChoice)
         {MsgButtons::YesNoCancel, "はい(&Y)", MsgAnswer::Yes, {"はい(&Y)", "いいえ(&N)", "キャンセル"}},
         {MsgButtons::YesNoCancel, "", MsgAnswer::Cancel, {"はい(&Y)", "いいえ(&N)", "キャンセル"}},
         {MsgButtons::OkCancel, "キャンセル", MsgAnswer::Cancel, {"OK", "キャンセル"}},
+        {MsgButtons::YesNoDefaultNo, "はい(&Y)", MsgAnswer::Yes, {"はい(&Y)", "いいえ(&N)"}},
+        {MsgButtons::YesNoDefaultNo, "", MsgAnswer::No, {"はい(&Y)", "いいえ(&N)"}},
     };
     QtMessageBox msg;
     for (const Case& c : cases) {
@@ -84,6 +87,37 @@ TEST(RealMessageBox, ShowsTextIconButtonsAndReturnsTheChoice)
         QStringList expected = c.captions;
         expected.sort();
         EXPECT_EQ(seenCaptions, expected);
+    }
+}
+
+// Return presses the box's default button and Escape its way out, as the keyboard
+// types them into the box: a question whose Yes loses something answers No to both.
+TEST(RealMessageBox, ReturnAndEscapeAnswerAsTheBoxSays)
+{
+    struct Case {
+        MsgButtons buttons;
+        MsgAnswer onReturn;
+        MsgAnswer onEscape;
+    };
+    const Case cases[] = {
+        {MsgButtons::Ok, MsgAnswer::Ok, MsgAnswer::Ok},
+        {MsgButtons::OkCancel, MsgAnswer::Ok, MsgAnswer::Cancel},
+        {MsgButtons::YesNo, MsgAnswer::Yes, MsgAnswer::No},
+        {MsgButtons::YesNoCancel, MsgAnswer::Yes, MsgAnswer::Cancel},
+        {MsgButtons::YesNoDefaultNo, MsgAnswer::No, MsgAnswer::No},
+    };
+    QtMessageBox msg;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.buttons));
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            SCOPED_TRACE(key == Qt::Key_Escape ? "Escape" : "Return");
+            whenModalShows([&](QWidget* box) {
+                ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+                hk::test::keyClick(box, key);
+            });
+            EXPECT_EQ(msg.show(u"このまま終了しますか？"_qs, MsgIcon::Exclamation, c.buttons, QString()),
+                      key == Qt::Key_Escape ? c.onEscape : c.onReturn);
+        }
     }
 }
 

@@ -18,7 +18,8 @@ bool offers(MsgButtons buttons, MsgAnswer a)
     switch (buttons) {
     case MsgButtons::Ok: return a == MsgAnswer::Ok;
     case MsgButtons::OkCancel: return a == MsgAnswer::Ok || a == MsgAnswer::Cancel;
-    case MsgButtons::YesNo: return a == MsgAnswer::Yes || a == MsgAnswer::No;
+    case MsgButtons::YesNo:
+    case MsgButtons::YesNoDefaultNo: return a == MsgAnswer::Yes || a == MsgAnswer::No;
     case MsgButtons::YesNoCancel:
         return a == MsgAnswer::Yes || a == MsgAnswer::No || a == MsgAnswer::Cancel;
     }

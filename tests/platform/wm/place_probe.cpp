@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QPushButton>
 #include <QElapsedTimer>
 #include <QScreen>
@@ -877,4 +878,131 @@ TEST(WindowPlaceUnderAWindowManager, AClickOnAGreyedOpenerGivesTheKeyboardToTheW
     opener.setEnabled(true);
     w.unload();
     opener.unload();
+}
+
+// ---- boxes among windows kept on top ------------------------------------------------------
+
+namespace {
+
+// The frame the window manager put round the window (its ancestor just below the
+// root), or the window itself while it has none.
+xcb_window_t frameOf(QWidget& w)
+{
+    xcb_connection_t* c = xConnection();
+    xcb_window_t top = xcb_window_t(w.winId());
+    for (;;) {
+        XReply<xcb_query_tree_reply_t> t(xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr), &std::free);
+        if (!t || t->parent == t->root || t->parent == XCB_WINDOW_NONE)
+            return top;
+        top = t->parent;
+    }
+}
+
+// Where the window stands in the X server's stacking order of the screen's
+// windows, counted from the bottom (-1: not there).
+int stackedAt(QWidget& w)
+{
+    xcb_connection_t* c = xConnection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    XReply<xcb_query_tree_reply_t> t(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr), &std::free);
+    if (!t)
+        return -1;
+    const xcb_window_t frame = frameOf(w);
+    const xcb_window_t* children = xcb_query_tree_children(t.get());
+    for (int i = 0; i < xcb_query_tree_children_length(t.get()); ++i)
+        if (children[i] == frame)
+            return i;
+    return -1;
+}
+
+// The window manager keeps the window in its layer above the others.
+bool keptAbove(QWidget& w)
+{
+    const std::vector<uint32_t> state = property32(w, "_NET_WM_STATE");
+    return std::count(state.begin(), state.end(), atomNamed("_NET_WM_STATE_ABOVE")) > 0;
+}
+
+} // namespace
+
+// A box or dialog the program shows stands above every window of the program,
+// those it keeps always on top included (the memo with 常に手前に表示する ticked over
+// a wizard screen that asks its 終了 question), and has the keyboard: under such a
+// window the user would see nothing happen. While no window of the program is on
+// top, the box is not kept above other programs' windows either.
+TEST(WindowStackUnderAWindowManager, ABoxStandsAboveTheProgramsAlwaysOnTopWindows)
+{
+    enum class Top { Shown, Minimised, None };
+    struct Case {
+        const char* name;
+        Top top;          // the memo stand-in, kept on top over the screen
+        bool inputBox;    // an input box rather than a message box
+    };
+    const Case cases[] = {
+        {"a message box from a screen with a window on top over it", Top::Shown, false},
+        {"an input box from a screen with a window on top over it", Top::Shown, true},
+        {"a message box while the window kept on top is minimised", Top::Minimised, false},
+        {"a message box while no window is kept on top", Top::None, false},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++k;
+        // Neither belongs to the other, as the memo does not belong to the screen.
+        frmOpener screen(QStringLiteral("frmDataT%1").arg(k));
+        frmOpener memo(QStringLiteral("frmMemoT%1").arg(k));
+        screen.showForm();
+        ASSERT_TRUE(settles(screen));
+        QtDesktop desktop;
+        if (c.top != Top::None) {
+            memo.load();
+            desktop.setAlwaysOnTop(&memo, true);
+            memo.showForm();
+            ASSERT_TRUE(settles(memo));
+            ASSERT_TRUE(pumpUntil([&] { return keptAbove(memo); }, 10000)) << "the stand-in is not kept on top";
+        }
+        if (c.top == Top::Minimised) {
+            MinimisedWatch watch(memo);
+            iconifyAsTheUserDoes(memo);
+            ASSERT_TRUE(pumpUntil([&] { return watch.saw && !viewable(memo); }, 10000));
+        }
+        // The user works in the screen, under the window on top.
+        activateAsAClickDoes(screen);
+        ASSERT_TRUE(pumpUntil([&] { return screen.isActiveWindow(); }, 20000));
+        ASSERT_EQ(FormRegistry::dialogOwner(), &screen);
+
+        bool shown = false, hasKeyboard = false, above = false;
+        int boxAt = -1, memoAt = -1, screenAt = -1;
+        hk::test::whenModalShows([&](QWidget* box) {
+            shown = settles(*box);
+            hasKeyboard = pumpUntil([&] {
+                return box->isActiveWindow() && keyboardFocus() != xcb_window_t(XCB_WINDOW_NONE) &&
+                       QGuiApplication::focusWindow() == box->windowHandle();
+            }, 10000);
+            pumpFor(300);
+            above = keptAbove(*box);
+            boxAt = stackedAt(*box);
+            memoAt = c.top == Top::Shown ? stackedAt(memo) : -1;
+            screenAt = stackedAt(screen);
+            if (c.inputBox)
+                qobject_cast<QDialog*>(box)->reject();
+            else
+                answerTheBox(box);
+        });
+        if (c.inputBox)
+            QtDialogs().inputBox(QStringLiteral("?"), QStringLiteral("t"), QString());
+        else
+            QtMessageBox().show(QStringLiteral("?"), MsgIcon::Question, MsgButtons::YesNo, QString());
+        ASSERT_TRUE(shown) << "the box never settled";
+        EXPECT_TRUE(hasKeyboard) << "the box does not have the keyboard";
+        EXPECT_GT(boxAt, screenAt) << "bottom to top: box " << boxAt << ", screen " << screenAt;
+        if (c.top == Top::Shown) {
+            EXPECT_GT(boxAt, memoAt) << "under the window kept on top: box " << boxAt << ", that window " << memoAt;
+            EXPECT_TRUE(above);
+        } else {
+            EXPECT_FALSE(above) << "kept above other programs with no window of the program on top";
+        }
+        memo.unload();
+        screen.unload();
+        pumpFor(200);
+    }
 }

@@ -189,6 +189,9 @@ private:
     void moveFrameTo(QPoint frame);
     void settlePlace();
     void noteFrame();
+    // The window stands where the program put its client area (as the window
+    // manager took that place).
+    bool restsWhere(QPoint client) const;
     void returnFocusToOwner();
     bool passKeyboardToOwned();
     void standWhereItStood();

@@ -685,6 +685,9 @@ protected:
         setCaption(objectName());
         move(kKeep, kKeep, w_, h_);
     }
+    // The wizard's screens grey their close box as they open: a window flag that
+    // changes at every load, and Qt makes the native window again for it.
+    void Form_Load() override { setCloseBoxEnabled(false); }
 
 private:
     int w_, h_;
@@ -696,7 +699,10 @@ private:
 // step comes back where it opened the first time, at every reload, centred on the
 // window that opened it: the step's opener unloads or hides itself, and a wait
 // dialog may stand in between. Openbox tells a window it unmaps that it stands at
-// its frame's corner; the screens here are told so as they go.
+// its frame's corner; the screens here are told so as they go. Like the wizard's
+// own screens they grey their close box as they open, so every load changes a
+// window flag and gets a new native window, whose frame Qt has not learnt: placed
+// by what Qt believes of the frame, a screen came back lower-right by its frame.
 TEST(WindowPlaceUnderAWindowManager, AWizardScreenLoadedAgainComesBackWhereItFirstStood)
 {
     frmStep main(QStringLiteral("frmMainW"), 9600, 7200);

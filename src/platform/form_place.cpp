@@ -59,7 +59,9 @@ void Form::moveFrameTo(QPoint frame)
     // its second reload on).
     const QMargins m = frameGuess();
     const QPoint client = frame + QPoint(m.left(), m.top());
+    movingClient_ = true;
     setGeometry(QRect(client, size()));
+    movingClient_ = false;
     movedClient_ = geometry().topLeft();
     if (standsHidden_ && !isVisible())
         hiddenFrame_ = frame;
@@ -119,9 +121,11 @@ bool Form::restsWhere(QPoint client) const
         return true;
     // Mapped again for a changed flag (always on top) right after its showing, a
     // window has its place asked for as the frame's: the window manager puts the
-    // frame's corner where the client area was to go. That is where it was put too.
+    // frame's corner where the client area was to go. That is where it was put too;
+    // not so a place the program's own move passes on its way (placed again for the
+    // frame read, a window comes to stand just so far from where it first stood).
     const QMargins m = knownFrameMargins();
-    return !m.isNull() && at == client + QPoint(m.left(), m.top());
+    return !movingClient_ && !m.isNull() && at == client + QPoint(m.left(), m.top());
 }
 
 void Form::noteFrame()

@@ -428,11 +428,11 @@ bool Form::event(QEvent* e)
             // screen; only while it may still arrive, and only where the program put
             // the window, so neither a user's own move nor a place the window
             // passes through as the frame goes on moves it.
-            if (isVisible() && geometry().topLeft() == movedClient_)
+            if (isVisible() && restsWhere(movedClient_))
                 keepOnScreen();
             // Once a frame is there and the window rests where it was put, a little
             // longer only, for the frame to be finished.
-            if (!knownFrameMargins().isNull() && geometry().topLeft() == movedClient_)
+            if (!knownFrameMargins().isNull() && restsWhere(movedClient_))
                 frameWatch_ = std::min(frameWatch_, kFrameFinishTicks);
             if (--frameWatch_ <= 0 || !isVisible()) {
                 killTimer(frameTimer_);

@@ -189,6 +189,9 @@ private:
     void moveFrameTo(QPoint frame);
     void settlePlace();
     void noteFrame();
+    // The window stands where the program put its client area (as the window
+    // manager took that place).
+    bool restsWhere(QPoint client) const;
     void returnFocusToOwner();
     bool passKeyboardToOwned();
     void standWhereItStood();
@@ -221,6 +224,7 @@ private:
     QMargins placedFor_;
     QPoint placedClient_;
     QPoint movedClient_; // where the program last put the client area
+    bool movingClient_ = false; // inside the program's own move of it
     QMargins lastFrame_; // the frame last read while the window was shown
     // Where the frame stood when the window was hidden (or where code moved it
     // since): what the window system reports of a hidden window says nothing.

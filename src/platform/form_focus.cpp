@@ -90,6 +90,9 @@ private:
         QWidget* w = lost_;
         if (!w || !w->isEnabled())
             return; // still greyed (an enclosing frame, or the window itself)
+        // A move to another control was seen as it happened; one onto the window
+        // itself (its own SetFocus) looks like no move at all where the greying left
+        // the focus nowhere, so where the focus stands now decides.
         const bool untouched = window_->focusWidget() == movedTo_.data();
         forget();
         if (untouched && w->isVisible() && w->window() == window_)

@@ -59,7 +59,9 @@ void Form::moveFrameTo(QPoint frame)
     // its second reload on).
     const QMargins m = frameGuess();
     const QPoint client = frame + QPoint(m.left(), m.top());
+    movingClient_ = true;
     setGeometry(QRect(client, size()));
+    movingClient_ = false;
     movedClient_ = geometry().topLeft();
     if (standsHidden_ && !isVisible())
         hiddenFrame_ = frame;
@@ -105,11 +107,25 @@ void Form::settlePlace()
     // window manager is still putting its frame on) read where it is only passing
     // through. A frame read while it is being built may still change, so until the
     // watch for the frame is over, a later reading places it again.
-    if (geometry().topLeft() != placedClient_)
+    if (!restsWhere(placedClient_))
         return;
     if (real != placedFor_)
         placeByRule();
     placeUnsettled_ = frameTimer_ != 0;
+}
+
+bool Form::restsWhere(QPoint client) const
+{
+    const QPoint at = geometry().topLeft();
+    if (at == client)
+        return true;
+    // Mapped again for a changed flag (always on top) right after its showing, a
+    // window has its place asked for as the frame's: the window manager puts the
+    // frame's corner where the client area was to go. That is where it was put too;
+    // not so a place the program's own move passes on its way (placed again for the
+    // frame read, a window comes to stand just so far from where it first stood).
+    const QMargins m = knownFrameMargins();
+    return !movingClient_ && !m.isNull() && at == client + QPoint(m.left(), m.top());
 }
 
 void Form::noteFrame()
@@ -217,7 +233,7 @@ void Form::keepOuterSize()
     // it only passes through; a resize then would keep it there. So the size waits
     // until the window rests where the program put it, or the watch for the frame
     // is over (the user may have moved it by then).
-    if (frameTimer_ && geometry().topLeft() != movedClient_)
+    if (frameTimer_ && !restsWhere(movedClient_))
         return;
     // Only a changed frame moves the client size, so a user's own resizing stands.
     sizedFor_ = m;

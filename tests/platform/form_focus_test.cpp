@@ -182,6 +182,17 @@ TEST(GreyedFocus, WhatTookTheFocusMeanwhileKeepsIt)
              f.Command1->setEnabled(true);
          },
          [](frmGrey& f) -> QWidget* { return f.Command0; }},
+        // A window's own SetFocus takes the keyboard off its controls (the sum
+        // distribution window's commands end so). Greying the frame left the focus
+        // nowhere, and the window itself is no control either: only where the focus
+        // stands when the button comes back tells the two apart.
+        {"the command puts the keyboard on the window itself while the frame is greyed",
+         [](frmGrey& f) {
+             f.Frame1->setEnabled(false);
+             f.setFocus();
+             f.Frame1->setEnabled(true);
+         },
+         [](frmGrey& f) -> QWidget* { return &f; }},
     };
     for (const Meanwhile& c : cases) {
         SCOPED_TRACE(c.name);

@@ -97,7 +97,9 @@ struct OnScreen {
 OnScreen onScreen(QWidget& w)
 {
     xcb_connection_t* c = xConnection();
-    const xcb_window_t win = xcb_window_t(w.winId());
+    // The native window's own id: one made again for a changed flag (always on top)
+    // is a new X window, which the widget does not learn of.
+    const xcb_window_t win = xcb_window_t(w.windowHandle() ? w.windowHandle()->winId() : w.winId());
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     auto rectOf = [&](xcb_window_t x) {
         XReply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, x), nullptr), &std::free);
@@ -684,6 +686,9 @@ protected:
         setCaption(objectName());
         move(kKeep, kKeep, w_, h_);
     }
+    // The wizard's screens grey their close box as they open: a window flag that
+    // changes at every load, and Qt makes the native window again for it.
+    void Form_Load() override { setCloseBoxEnabled(false); }
 
 private:
     int w_, h_;
@@ -695,7 +700,10 @@ private:
 // step comes back where it opened the first time, at every reload, centred on the
 // window that opened it: the step's opener unloads or hides itself, and a wait
 // dialog may stand in between. Openbox tells a window it unmaps that it stands at
-// its frame's corner; the screens here are told so as they go.
+// its frame's corner; the screens here are told so as they go. Like the wizard's
+// own screens they grey their close box as they open, so every load changes a
+// window flag and gets a new native window, whose frame Qt has not learnt: placed
+// by what Qt believes of the frame, a screen came back lower-right by its frame.
 TEST(WindowPlaceUnderAWindowManager, AWizardScreenLoadedAgainComesBackWhereItFirstStood)
 {
     frmStep main(QStringLiteral("frmMainW"), 9600, 7200);
@@ -1005,4 +1013,36 @@ TEST(WindowStackUnderAWindowManager, ABoxStandsAboveTheProgramsAlwaysOnTopWindow
         screen.unload();
         pumpFor(200);
     }
+}
+
+// ---- a window put always on top as it opens ---------------------------------------------
+
+// The main window is put always on top right after its first showing when the user
+// left it so. Qt maps it again for the new flag and then asks for its place as the
+// frame's, so the window manager puts the frame's corner where the client area was
+// to go. The window still has its size as soon as it is framed (a frame put on late
+// left it a frame's size too big until the watch for the frame was over, fifteen
+// seconds on), and it stands where it was put.
+TEST(WindowPlaceUnderAWindowManager, AWindowPutOnTopAsItOpensHasItsSizeAsSoonAsItIsFramed)
+{
+    frmStep main(QStringLiteral("frmMainTop"), 7065, 10380);
+    main.setRootWindow(true);
+    QtDesktop desktop;
+    main.showForm();
+    desktop.setAlwaysOnTop(&main, true);
+    ASSERT_TRUE(QtDesktop::isAlwaysOnTop(&main));
+    ASSERT_TRUE(pumpUntil([&] { return main.isVisible() && onScreen(main).framed(); }, 20000))
+        << "the window manager put no frame round the window";
+    const QSize wanted(twipsToPx(7065), twipsToPx(10380));
+    QElapsedTimer sinceFramed;
+    sinceFramed.start();
+    const bool sized = pumpUntil([&] { return onScreen(main).frame.size() == wanted; }, 3000);
+    EXPECT_TRUE(sized) << "a frame of " << text(onScreen(main).frame.size()) << " for " << text(wanted)
+                       << " still " << sinceFramed.elapsed() << " ms after the frame came";
+    OnScreen at;
+    ASSERT_TRUE(settles(main, &at));
+    EXPECT_EQ(text(at.frame.size()), text(wanted));
+    EXPECT_EQ(text(at.frame.topLeft()), text(centredOn(main.screen()->availableGeometry(), wanted)));
+    main.unload();
+    pumpFor(200);
 }

@@ -96,18 +96,8 @@ void sumNext(ProgramRun& run)
 // From the sum screen through the sum distribution: a drawn sum decided.
 void sumDistNext(ProgramRun& run)
 {
-    frmSosu* s = run.sum();
-    ASSERT_TRUE(s && s->isVisible());
-    if (!s->Command9->isEnabled())
-        clickOn(s->chkSosuKakuritu); // the distribution decides a sum of its own
-    ASSERT_TRUE(s->Command9->isEnabled());
-    clickOn(s->Command9);
-    frmSdata* w = run.sumDist();
-    ASSERT_TRUE(w && w->isVisible());
-    // The sum as a draw leaves it; the draw itself is the distribution's own test.
-    w->lbl[4]->setCaption(QStringLiteral("142"));
-    w->Command9->setEnabled(true);
-    clickOn(w->Command9);
+    ASSERT_NO_FATAL_FAILURE(run.toSumDistDecision());
+    clickOn(run.sumDist()->Command9);
 }
 
 // How often a window of a given name is shown while one lives.

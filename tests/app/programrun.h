@@ -143,6 +143,23 @@ struct ProgramRun {
         ASSERT_EQ(app.st.bytNoSosu, sumIgnored ? 1 : 0);
     }
 
+    // From the shown sum screen, the sum distribution opened with a sum drawn in it,
+    // ready for its decision.
+    void toSumDistDecision()
+    {
+        frmSosu* s = sum();
+        ASSERT_TRUE(s && s->isVisible());
+        if (!s->Command9->isEnabled())
+            clickOn(s->chkSosuKakuritu); // the distribution decides a sum of its own
+        ASSERT_TRUE(s->Command9->isEnabled());
+        clickOn(s->Command9);
+        frmSdata* w = sumDist();
+        ASSERT_TRUE(w && w->isVisible());
+        // The sum as a draw leaves it; the draw itself is the distribution's own test.
+        w->lbl[4]->setCaption(QStringLiteral("142"));
+        w->Command9->setEnabled(true);
+    }
+
     // The data screen's next step: a press runs it.
     void dataNext() { clickOn(data().Command1); }
 

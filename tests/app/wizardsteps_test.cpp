@@ -246,16 +246,7 @@ void atSumIgnored(ProgramRun& run)
 void atSumDist(ProgramRun& run)
 {
     ASSERT_NO_FATAL_FAILURE(atSum(run));
-    frmSosu* s = run.sum();
-    if (!s->Command9->isEnabled())
-        clickOn(s->chkSosuKakuritu);
-    ASSERT_TRUE(s->Command9->isEnabled());
-    clickOn(s->Command9);
-    frmSdata* w = run.sumDist();
-    ASSERT_TRUE(w && w->isVisible());
-    // The sum as a draw leaves it; the draw itself is the distribution's own test.
-    w->lbl[4]->setCaption(QStringLiteral("142"));
-    w->Command9->setEnabled(true);
+    ASSERT_NO_FATAL_FAILURE(run.toSumDistDecision());
 }
 
 void sumNext(ProgramRun& run) { clickOn(run.sum()->Command1); }

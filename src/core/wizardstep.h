@@ -2,8 +2,9 @@
 // One step between the wizard's screens, from the command that starts it to every
 // way it ends.
 //
-// The steps (next, back, the weekday sets, the hand-overs of the tool windows, the
-// main window's back and condition-setting commands) each have failure paths of
+// The steps (next, back, the weekday sets, the narrowing, the commit, the sum
+// distribution's decision, the main window's back and condition-setting commands)
+// each have failure paths of
 // their own, and a path that ends on no shown window leaves the user with a
 // running program and nothing on the screen. So every step's handler makes one
 // WizardStep on entry, and the end of the outermost one settles where the user

@@ -142,18 +142,27 @@ void atCountSumIgnored(ProgramRun& run)
     ASSERT_TRUE(run.kosu() && run.kosu()->isVisible());
 }
 
-// The count screen opened with the sum ignored, then told by the stream screen to
-// count the sum after all: the sum screen is not loaded behind it.
-void atCountSumFromStream(ProgramRun& run)
+// The stream screen over the count screen (the sum ignored), its sum condition
+// ticked: its close hands that condition over to the count screen.
+void atStreamWithSum(ProgramRun& run)
 {
     ASSERT_NO_FATAL_FAILURE(atCountSumIgnored(run));
-    frmKosu* k = run.kosu();
-    clickOn(k->Command24);
+    clickOn(run.kosu()->Command24);
     frmStream* s = run.stream();
     ASSERT_TRUE(s && s->isVisible());
     clickOn(s->Check2);
     ASSERT_EQ(s->Check2->value(), 1);
-    clickOn(s->Command3);
+}
+
+void streamClose(ProgramRun& run) { clickOn(run.stream()->Command3); }
+
+// The count screen opened with the sum ignored, then told by the stream screen to
+// count the sum after all: the sum screen is not loaded behind it.
+void atCountSumFromStream(ProgramRun& run)
+{
+    ASSERT_NO_FATAL_FAILURE(atStreamWithSum(run));
+    frmKosu* k = run.kosu();
+    streamClose(run);
     ASSERT_TRUE(k->isVisible());
     ASSERT_EQ(run.app.st.bytNoSosu, 0) << "the count screen counts the sum now";
     ASSERT_FALSE(fncFormLoaded(run.app, QStringLiteral("frmSosu")));
@@ -319,6 +328,8 @@ const std::vector<Row>& rows()
          nullptr, nullptr, kSumChosen},
         {"SumDistToCount", Outcome::ReadError, atSumDist, sumDistNext, Screen::Sum, afterPumps(40, countOpening),
          nullptr, nullptr, kSumChosen},
+        // the stream screen's hand-over to the count screen
+        {"StreamToCount", Outcome::Done, atStreamWithSum, streamClose, Screen::Count},
         // count → sum, the sum screen loaded behind
         {"CountBackToLoadedSum", Outcome::Done, atCountFromSum, countBack, Screen::Sum},
         // count → sum, the sum screen not loaded (the stream asked for the sum)

@@ -210,6 +210,8 @@ const Row kRows[] = {
     // The screen the step started from, when it stands filled.
     {"the sum and count screens both shown, from the sum screen", gone, shownFilled, shownFilled, At::Hidden,
      Win::Sum, 3, true, Win::Sum, false, true, false, 2},
+    {"the sum screen greyed by its step and the count screen both shown, from the sum screen", gone, shownGreyed,
+     shownFilled, At::Hidden, Win::Sum, 3, false, Win::Sum, false, true, false, 2},
     {"the sum and count screens both shown, from the count screen", gone, shownFilled, shownFilled, At::Hidden,
      Win::Count, 2, false, Win::Count, false, true, true, 3},
     {"the data-count screen left shown behind the sum screen, from the sum screen", shownFilled, shownFilled, gone,

@@ -134,6 +134,76 @@ public:
 
     std::string output() { return program_.readAll().toStdString(); }
 
+    // ---- a step stopped from its wait dialog, and the keyboard after it ----
+
+    // On the screen titled `from`, presses `keys`, and as soon as the step's wait
+    // dialog shows, its キャンセル(&A); each box that follows is answered with Return.
+    // Done once `to` is the program's only shown window; TooLate when the step had
+    // already reached `past`.
+    enum class Stopped { Done, TooLate, Failed };
+    Stopped pressAndCancel(const QString& from, const QString& keys, const QString& to, const QString& past)
+    {
+        const quint32 fromId = shown(from);
+        if (!fromId) {
+            failure = from.toStdString() + " is not shown: " + describe();
+            return Stopped::Failed;
+        }
+        run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(fromId)});
+        run({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+        quint32 waitId = 0;
+        if (!waitFor([&] { return (waitId = waitDialog()) != 0 || shown(past) != 0; }) || !waitId) {
+            failure = keys.toStdString() + " on " + from.toStdString() + " showed no wait dialog: " + describe();
+            return shown(past) ? Stopped::TooLate : Stopped::Failed;
+        }
+        run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(waitId)});
+        if (waitDialog() != waitId)
+            return shown(past) ? Stopped::TooLate : Stopped::Failed;
+        run({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+a")});
+        const bool landed = waitFor([&] {
+            const QList<XWindow> now = x->shownWindowsOf(program_.processId());
+            for (const XWindow& w : now)
+                if (w.title == kMain && w.id != waitId && w.dialog) {
+                    run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(w.id)});
+                    run({QStringLiteral("key"), QStringLiteral("Return")});
+                    return false;
+                }
+            return now.size() == 1 && now.front().title == to;
+        });
+        if (!landed) {
+            failure = "the cancel did not land on " + to.toStdString() + " alone: " + describe();
+            return shown(past) ? Stopped::TooLate : Stopped::Failed;
+        }
+        return Stopped::Done;
+    }
+
+    // The screen titled `title` has the keyboard, as the window manager and the X
+    // server have it, within a while (the window manager acts when it gets to it).
+    bool hasKeyboard(const QString& title)
+    {
+        return waitFor(
+            [&] {
+                const quint32 id = shown(title);
+                return id && x->activeWindow() == id && x->inputFocus() == id;
+            },
+            20000);
+    }
+    std::string keyboardOn()
+    {
+        std::string out = "the window manager's active window " + std::to_string(x->activeWindow()) +
+                          ", the X input focus " + std::to_string(x->inputFocus()) + "; windows:";
+        for (const XWindow& w : x->shownWindowsOf(program_.processId()))
+            out += " [" + w.title.toStdString() + " " + std::to_string(w.id) + "]";
+        return out;
+    }
+
+    // Types `keys` with nothing activated first, as a user types on the screen in
+    // front: true when the screen titled `to` comes of it.
+    bool typeOn(const QString& keys, const QString& to)
+    {
+        run({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+        return waitFor([&] { return shown(to) != 0; });
+    }
+
     using ManagedDisplay::failure;
     using ManagedDisplay::skip;
 
@@ -150,6 +220,14 @@ private:
             QThread::msleep(50);
         }
         return done();
+    }
+    // The wait dialog: a small window of the program's own name.
+    quint32 waitDialog()
+    {
+        for (const XWindow& w : x->shownWindowsOf(program_.processId()))
+            if (w.title == kMain && x->frameOf(w.id).height() < 300)
+                return w.id;
+        return 0;
     }
     // The program's shown window with that title, 0 when none.
     quint32 shown(const QString& title)
@@ -282,5 +360,37 @@ TEST(RealProgram, AWizardScreenLoadedAgainComesBackWhereItFirstStood)
         check(next);
         check(back);
     }
+#endif
+}
+
+// The sum screen's 次へ(&K) stopped by the キャンセル(&A) of its wait dialog (the
+// long part of the step, before the count screen shows) lands the user back on the
+// sum screen, and the keyboard is there: the window manager's active window and the
+// X server's input focus, so the step's key typed next works the screen without a
+// click first. Offscreen every shown window has the keyboard; only under a window
+// manager does a screen that merely looks active show.
+TEST(RealProgram, AStepStoppedOnItsWaitDialogLeavesTheKeyboardOnTheScreenLandedOn)
+{
+#if !HK_HAVE_XCB
+    GTEST_SKIP() << "built without the X client library (libxcb)";
+#else
+    Wizard wizard;
+    if (!wizard.skip.empty())
+        GTEST_SKIP() << wizard.skip;
+    ASSERT_TRUE(wizard.failure.empty()) << wizard.failure;
+    ASSERT_TRUE(wizard.waitForMainWindow()) << "no main window: " << wizard.output();
+    ASSERT_TRUE(wizard.press(kMain, QStringLiteral("alt+a"), kData)) << wizard.failure << "\n" << wizard.output();
+    ASSERT_TRUE(wizard.press(kData, QStringLiteral("alt+t"), kSum)) << wizard.failure << "\n" << wizard.output();
+    // A step that ended before the cancel reached it is tried again.
+    Wizard::Stopped stopped = Wizard::Stopped::TooLate;
+    for (int tries = 0; tries < 3 && stopped == Wizard::Stopped::TooLate; ++tries) {
+        stopped = wizard.pressAndCancel(kSum, QStringLiteral("alt+k"), kSum, kCount);
+        if (stopped == Wizard::Stopped::TooLate) {
+            ASSERT_TRUE(wizard.press(kCount, QStringLiteral("alt+n"), kSum)) << wizard.failure;
+        }
+    }
+    ASSERT_EQ(int(stopped), int(Wizard::Stopped::Done)) << wizard.failure << "\n" << wizard.output();
+    EXPECT_TRUE(wizard.hasKeyboard(kSum)) << wizard.keyboardOn();
+    EXPECT_TRUE(wizard.typeOn(QStringLiteral("alt+k"), kCount)) << "the key reached no screen: " << wizard.keyboardOn();
 #endif
 }

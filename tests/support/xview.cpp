@@ -77,6 +77,14 @@ quint32 XView::activeWindow()
     return a.isEmpty() ? quint32(0) : a.first();
 }
 
+quint32 XView::inputFocus()
+{
+    xcb_get_input_focus_reply_t* f = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
+    const quint32 w = f ? f->focus : quint32(XCB_WINDOW_NONE);
+    free(f);
+    return w == root_ || w == XCB_INPUT_FOCUS_POINTER_ROOT ? quint32(0) : w;
+}
+
 void XView::askToClose(quint32 w)
 {
     xcb_client_message_event_t ev = {};

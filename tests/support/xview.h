@@ -46,6 +46,8 @@ public:
     QList<XWindow> stackedWindows();
     // The window that has the keyboard, as the window manager names it.
     quint32 activeWindow();
+    // The window the X server sends the keys to (0 for none or the root).
+    quint32 inputFocus();
     // What the close box in the window's frame sends.
     void askToClose(quint32 w);
     // The window manager's frame around the window (the window's ancestor that is a

@@ -1064,7 +1064,8 @@ TEST_F(WiringTest, TheDataScreenOpenedUnderTheMemoKeptOnTopBelongsToTheWizardNot
         clickOn(m.Command6); // メモ(&F)
         auto* memo = findWindowAs<frmMemo>(run.app, QStringLiteral("frmMemo"));
         ASSERT_TRUE(memo && memo->isVisible());
-        keyClick(memo, Qt::Key_F, Qt::AltModifier); // 常に手前に表示する(&F)
+        if (memo->Check2->value() != 1)
+            keyClick(memo, Qt::Key_F, Qt::AltModifier); // 常に手前に表示する(&F)
         ASSERT_EQ(run.app.st.bytMemoTemae, 1);
 
         Form* from = way.to(run);

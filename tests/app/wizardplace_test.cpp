@@ -108,6 +108,10 @@ public:
         bool taken = false;
         for (int tries = 0; tries < 4 && !taken; ++tries) {
             run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(fromId)});
+            // The key goes only to the window meant, never to one that took the
+            // keyboard back meanwhile (the memo kept on top, shown again).
+            if (!waitFor([&] { return x->activeWindow() == fromId; }, 5000))
+                continue;
             run({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
             taken = waitFor([&] { return arrived() || !sameWindows(before); }, 5000);
         }
@@ -160,6 +164,10 @@ public:
                 return false;
             }
             run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(id)});
+            // A window the program shows meanwhile (one shown again for a new flag)
+            // takes the keyboard back: the key goes only to the window meant.
+            if (!waitFor([&] { return x->activeWindow() == id; }, 5000))
+                continue;
             run({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
             if (waitFor(done, 5000))
                 return true;
@@ -337,13 +345,15 @@ TEST(RealProgram, TheMemoKeptOnTopStaysAboveTheDataScreenAndNoTwoWindowsOwnEachO
     ASSERT_TRUE(wizard.failure.empty()) << wizard.failure;
     ASSERT_TRUE(wizard.waitForMainWindow()) << "no main window: " << wizard.output();
 
-    // メモ(&F) on the main window, then 常に手前に表示する(&F) on the memo.
+    // メモ(&F) on the main window: the memo opens kept on top (常に手前に表示する is
+    // ticked as the program ships).
     ASSERT_TRUE(wizard.keyUntil(kMain, QStringLiteral("alt+f"), [&] { return wizard.window(kMemo).has_value(); }))
         << wizard.failure << "\n" << wizard.output();
-    ASSERT_TRUE(wizard.keyUntil(kMemo, QStringLiteral("alt+f"), [&] {
+    const auto memoOnTop = [&] {
         const auto m = wizard.window(kMemo);
         return m && m->first.above;
-    })) << wizard.failure << "\n" << wizard.output();
+    };
+    ASSERT_TRUE(wizard.waitUntil(memoOnTop, 60000)) << "the memo is not kept on top";
 
     const auto describe = [&] {
         std::string out = "bottom to top:";
@@ -390,10 +400,7 @@ TEST(RealProgram, TheMemoKeptOnTopStaysAboveTheDataScreenAndNoTwoWindowsOwnEachO
         << wizard.failure << "\n" << wizard.output();
     {
         SCOPED_TRACE("the memo opened again from the data screen");
-        ASSERT_TRUE(wizard.waitUntil([&] {
-            const auto m = wizard.window(kMemo);
-            return m && m->first.above;
-        }, 20000)) << describe();
+        ASSERT_TRUE(wizard.waitUntil(memoOnTop, 20000)) << describe();
         const auto memo = wizard.window(kMemo);
         const auto data = wizard.window(kData);
         ASSERT_TRUE(memo && data) << describe();

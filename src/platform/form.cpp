@@ -3,6 +3,7 @@
 #include "platform/appfilters.h"
 #include "platform/controls.h"
 #include "platform/form_focus.h"
+#include "platform/nativeowner.h"
 #include "platform/ownerchain.h"
 
 #include <QApplication>
@@ -186,9 +187,14 @@ Form* Form::openerForShowing()
     if (root_)
         return nullptr;
     // The form the user works in, unless it only reports on another's work or has
-    // gone; this window itself (shown again by its own handler) keeps its owner.
-    return firstUpTheOwners(FormRegistry::current(), nullptr,
-                            [this](const Form* f) { return f != this && !f->lends_ && f->loaded_; });
+    // gone; this window itself (shown again by its own handler) keeps its owner. A
+    // wizard screen belongs only to the wizard: a window beside it that has the
+    // keyboard as the screen opens (the memo, given it by the window manager when
+    // the screen hid its opener) would carry the screen into its own layer, above
+    // a window kept on top.
+    return firstUpTheOwners(FormRegistry::current(), nullptr, [this](const Form* f) {
+        return f != this && !f->lends_ && f->loaded_ && (!wizard_ || f->root_ || f->wizard_);
+    });
 }
 
 void Form::takeOwner(Form* opener)
@@ -222,8 +228,13 @@ void Form::applyOwner()
         owner_->winId();
         parent = owner_->windowHandle();
     }
-    if (own && own != parent && own->transientParent() != parent)
+    if (own && own != parent && own->transientParent() != parent) {
         own->setTransientParent(parent);
+        // Qt tells the window system only as it shows a window: one on the screen
+        // (re-pointed so that two windows never own each other) is told now.
+        if (own->isVisible())
+            tellWindowSystemOwner(own, parent);
+    }
 }
 
 void Form::returnFocusToOwner()

@@ -108,7 +108,8 @@ public:
     // ---- owner and place ----
     // The window this one belongs to, null for none. Set each time the window is
     // shown from hidden: the form the user works in then (see FormRegistry::current),
-    // never one that would end up owned by this one.
+    // never one that would end up owned by this one; for a wizard screen, the nearest
+    // wizard screen or first window from there up its owners.
     Form* owner() const { return owner_; }
     enum class Placement {
         CentreOnOpener, // centred on the owner, on the screen without one
@@ -135,6 +136,9 @@ protected:
     // A window that only reports on the work of another (the wait dialog): what
     // opens while it is in front belongs to its owner instead.
     void setLendsOwnership(bool on) { lends_ = on; }
+    // One of the wizard's screens: it belongs to the first window or to another
+    // wizard screen, never to a window beside them (a tool window, the memo).
+    void setWizardScreen(bool on) { wizard_ = on; }
     // Puts the whole frame inside the available area of the window's screen,
     // moving it as little as needed (top-left first where it is too big).
     void keepOnScreen();
@@ -217,6 +221,7 @@ private:
     Placement placement_ = Placement::CentreOnOpener;
     bool root_ = false;
     bool lends_ = false;
+    bool wizard_ = false;
     bool placePending_ = false; // loaded since it was last placed
     // Placed by the rule for a frame that was only guessed: the guess and where the
     // client area was put, until the real frame is known.

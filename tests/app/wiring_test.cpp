@@ -36,8 +36,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -972,6 +975,125 @@ TEST_F(WiringTest, EachWindowBelongsToItsOpenerAndOpensOnTheScreenEveryTime)
                 s.close();
                 EXPECT_FALSE(w->isLoaded());
             }
+        }
+    }
+}
+
+// ---- the memo kept on top beside the wizard ---------------------------------------------
+
+namespace {
+
+// What a window manager does when the window with the keyboard hides: it gives the
+// keyboard to another shown window of the program (the offscreen platform gives it
+// to none).
+class KeyboardGoesToOnHide : public QObject {
+public:
+    KeyboardGoesToOnHide(QWidget* hiding, QWidget* to) : hiding_(hiding), to_(to) { hiding_->installEventFilter(this); }
+    ~KeyboardGoesToOnHide() override
+    {
+        if (hiding_)
+            hiding_->removeEventFilter(this);
+    }
+    int handedOver = 0; // times the window given the keyboard became the form the user works in
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == hiding_ && e->type() == QEvent::Hide && to_ && to_->isVisible()) {
+            to_->activateWindow();
+            QApplication::processEvents();
+            if (FormRegistry::current() == to_.data())
+                ++handedOver;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> hiding_;
+    QPointer<QWidget> to_;
+};
+
+// Following `up` from `from` comes back to a window met before.
+template <class T, class Up>
+bool comesBack(T* from, Up up)
+{
+    QSet<T*> seen;
+    for (T* f = from; f; f = up(f))
+        if (seen.contains(f))
+            return true;
+        else
+            seen.insert(f);
+    return false;
+}
+
+} // namespace
+
+// The memo kept on top (常に手前に表示する) has the keyboard while the data-count
+// screen opens, since the screen's opening hides the window it was opened from: the
+// screen still belongs to the wizard (a window owned by the memo would stand above
+// it), and the memo opened again from that screen belongs to the screen, with no two
+// windows owning each other, as forms or as native windows.
+TEST_F(WiringTest, TheDataScreenOpenedUnderTheMemoKeptOnTopBelongsToTheWizardNotToTheMemo)
+{
+    struct Way {
+        const char* name;
+        // From the idle main window with the memo open to the window whose command
+        // opens the data screen.
+        std::function<Form*(WiredProgram&)> to;
+        std::function<QWidget*(Form*)> command;
+    };
+    const Way ways[] = {
+        {"条件設定(&A) on the main window", [](WiredProgram& r) -> Form* { return r.main.get(); },
+         [](Form* f) -> QWidget* { return static_cast<frmMain*>(f)->Command1; }},
+        {"戻る(&L) on the sum screen",
+         [](WiredProgram& r) -> Form* {
+             clickOn(r.main->Command1);
+             if (!r.data().isVisible())
+                 return nullptr;
+             r.dataNext();
+             return r.sum();
+         },
+         [](Form* f) -> QWidget* { return static_cast<frmSosu*>(f)->Command2; }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        WiredProgram run;
+        frmMain& m = *run.main;
+        m.load();
+        ASSERT_EQ(m.startupOutcome(), QStringLiteral("ready"));
+        clickOn(m.Command6); // メモ(&F)
+        auto* memo = findWindowAs<frmMemo>(run.app, QStringLiteral("frmMemo"));
+        ASSERT_TRUE(memo && memo->isVisible());
+        if (memo->Check2->value() != 1)
+            keyClick(memo, Qt::Key_F, Qt::AltModifier); // 常に手前に表示する(&F)
+        ASSERT_EQ(run.app.st.bytMemoTemae, 1);
+
+        Form* from = way.to(run);
+        ASSERT_TRUE(from && from->isVisible());
+        KeyboardGoesToOnHide windowManager(from, memo);
+        clickOn(way.command(from));
+        frmData& d = run.data();
+        ASSERT_TRUE(d.isVisible());
+        ASSERT_FALSE(from->isVisible());
+        ASSERT_GT(windowManager.handedOver, 0) << "the memo never had the keyboard while the screen opened";
+        Form* owner = d.owner();
+        EXPECT_NE(owner, memo) << "the data screen belongs to the memo";
+        // The wizard's window it was opened from, or the one that opened the wizard.
+        EXPECT_TRUE(owner == run.main.get() || owner == run.sum())
+            << (owner ? owner->name().toStdString() : "none");
+        EXPECT_EQ(nativeOf(&d)->transientParent(), owner ? nativeOf(owner) : nullptr);
+
+        // 閉じる(&A) on the memo, メモ(&U) on the data screen.
+        clickOn(memo->Command1);
+        ASSERT_FALSE(memo->isLoaded());
+        clickOn(d.Command2);
+        ASSERT_TRUE(memo->isVisible());
+        EXPECT_EQ(memo->owner(), &d);
+        EXPECT_NE(d.owner(), memo);
+        for (Form* f : {static_cast<Form*>(memo), static_cast<Form*>(&d), static_cast<Form*>(&m)}) {
+            SCOPED_TRACE(f->name().toStdString());
+            EXPECT_FALSE(comesBack(f, [](Form* o) { return o->owner(); }));
+            EXPECT_FALSE(comesBack(nativeOf(f), [](QWindow* w) { return w->transientParent(); }));
         }
     }
 }

@@ -17,8 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 using hk::test::FixtureServer;
@@ -36,6 +38,7 @@ const QString kNotice = QStringLiteral("Hoshikazu  お知らせ");
 const QString kData = QStringLiteral("Hoshikazu  データ数決定画面");
 const QString kSum = QStringLiteral("Hoshikazu  総数決定画面");
 const QString kCount = QStringLiteral("Hoshikazu  個数決定画面");
+const QString kMemo = QStringLiteral("Hoshikazu  メモ");
 
 std::string where(const QPoint& p)
 {
@@ -105,6 +108,10 @@ public:
         bool taken = false;
         for (int tries = 0; tries < 4 && !taken; ++tries) {
             run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(fromId)});
+            // The key goes only to the window meant, never to one that took the
+            // keyboard back meanwhile (the memo kept on top, shown again).
+            if (!waitFor([&] { return x->activeWindow() == fromId; }, 5000))
+                continue;
             run({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
             taken = waitFor([&] { return arrived() || !sameWindows(before); }, 5000);
         }
@@ -133,6 +140,42 @@ public:
     }
 
     std::string output() { return program_.readAll().toStdString(); }
+
+    // The program's shown window titled `title`, bottom to top its place among the
+    // program's shown windows; nothing when it is not shown.
+    std::optional<std::pair<XWindow, int>> window(const QString& title)
+    {
+        const QList<XWindow> all = x->shownWindowsOf(program_.processId());
+        for (int i = 0; i < all.size(); ++i)
+            if (all.at(i).title == title)
+                return std::make_pair(all.at(i), i);
+        return std::nullopt;
+    }
+    QList<XWindow> windows() { return x->shownWindowsOf(program_.processId()); }
+
+    // On the shown window titled `on`, presses `keys` until `done` holds (a key that
+    // reached no window is pressed again); false when it never did.
+    bool keyUntil(const QString& on, const QString& keys, const std::function<bool()>& done)
+    {
+        for (int tries = 0; tries < 4; ++tries) {
+            const quint32 id = shown(on);
+            if (!id) {
+                failure = on.toStdString() + " is not shown: " + describe();
+                return false;
+            }
+            run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(id)});
+            // A window the program shows meanwhile (one shown again for a new flag)
+            // takes the keyboard back: the key goes only to the window meant.
+            if (!waitFor([&] { return x->activeWindow() == id; }, 5000))
+                continue;
+            run({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+            if (waitFor(done, 5000))
+                return true;
+        }
+        failure = keys.toStdString() + " on " + on.toStdString() + " did nothing: " + describe();
+        return false;
+    }
+    bool waitUntil(const std::function<bool()>& done, int ms) { return waitFor(done, ms); }
 
     // ---- a step stopped from its wait dialog, and the keyboard after it ----
 
@@ -359,6 +402,90 @@ TEST(RealProgram, AWizardScreenLoadedAgainComesBackWhereItFirstStood)
         ASSERT_TRUE(roundTrips(next, back)) << wizard.failure << "\n" << wizard.output();
         check(next);
         check(back);
+    }
+#endif
+}
+
+// The memo kept on top (常に手前に表示する) stays above the wizard's screens. 条件設定
+// hides the main window while the data screen opens, and the window manager gives the
+// keyboard to the memo meanwhile: the screen still belongs to the main window, not to
+// the memo, which would carry it into the layer above and over the memo. The memo
+// closed and opened again from that screen belongs to the screen, and no two windows
+// own each other in the window system (WM_TRANSIENT_FOR).
+TEST(RealProgram, TheMemoKeptOnTopStaysAboveTheDataScreenAndNoTwoWindowsOwnEachOther)
+{
+#if !HK_HAVE_XCB
+    GTEST_SKIP() << "built without the X client library (libxcb)";
+#else
+    Wizard wizard;
+    if (!wizard.skip.empty())
+        GTEST_SKIP() << wizard.skip;
+    ASSERT_TRUE(wizard.failure.empty()) << wizard.failure;
+    ASSERT_TRUE(wizard.waitForMainWindow()) << "no main window: " << wizard.output();
+
+    // メモ(&F) on the main window: the memo opens kept on top (常に手前に表示する is
+    // ticked as the program ships).
+    ASSERT_TRUE(wizard.keyUntil(kMain, QStringLiteral("alt+f"), [&] { return wizard.window(kMemo).has_value(); }))
+        << wizard.failure << "\n" << wizard.output();
+    const auto memoOnTop = [&] {
+        const auto m = wizard.window(kMemo);
+        return m && m->first.above;
+    };
+    ASSERT_TRUE(wizard.waitUntil(memoOnTop, 60000)) << "the memo is not kept on top";
+
+    const auto describe = [&] {
+        std::string out = "bottom to top:";
+        for (const XWindow& w : wizard.windows())
+            out += " [" + w.title.toStdString() + " " + std::to_string(w.id) + (w.above ? " above" : "") +
+                   ", owner " + std::to_string(w.owner) + "]";
+        return out;
+    };
+    const auto memoAboveData = [&] {
+        const auto memo = wizard.window(kMemo);
+        const auto data = wizard.window(kData);
+        return memo && data && memo->second > data->second;
+    };
+    // Following the owners from any shown window never comes back to one met before.
+    const auto noRing = [&] {
+        std::map<quint32, quint32> owner;
+        for (const XWindow& w : wizard.windows())
+            owner[w.id] = w.owner;
+        for (const auto& [id, up] : owner) {
+            std::set<quint32> seen{id};
+            for (quint32 o = up; owner.count(o); o = owner[o])
+                if (!seen.insert(o).second)
+                    return false;
+        }
+        return true;
+    };
+
+    ASSERT_TRUE(wizard.press(kMain, QStringLiteral("alt+a"), kData)) << wizard.failure << "\n" << wizard.output();
+    {
+        SCOPED_TRACE("the data screen opened by 条件設定(&A) while the memo is on top");
+        const auto memo = wizard.window(kMemo);
+        const auto data = wizard.window(kData);
+        ASSERT_TRUE(memo && data) << describe();
+        EXPECT_NE(data->first.owner, memo->first.id) << "the data screen belongs to the memo: " << describe();
+        EXPECT_TRUE(memo->first.above) << describe();
+        // The window manager restacks as it goes; the memo is above once it is done.
+        EXPECT_TRUE(wizard.waitUntil(memoAboveData, 20000)) << "the data screen covers the memo: " << describe();
+    }
+
+    // 閉じる(&A) on the memo, メモ(&U) on the data screen.
+    ASSERT_TRUE(wizard.keyUntil(kMemo, QStringLiteral("alt+a"), [&] { return !wizard.window(kMemo); }))
+        << wizard.failure << "\n" << wizard.output();
+    ASSERT_TRUE(wizard.keyUntil(kData, QStringLiteral("alt+u"), [&] { return wizard.window(kMemo).has_value(); }))
+        << wizard.failure << "\n" << wizard.output();
+    {
+        SCOPED_TRACE("the memo opened again from the data screen");
+        ASSERT_TRUE(wizard.waitUntil(memoOnTop, 20000)) << describe();
+        const auto memo = wizard.window(kMemo);
+        const auto data = wizard.window(kData);
+        ASSERT_TRUE(memo && data) << describe();
+        EXPECT_EQ(memo->first.owner, data->first.id) << "the memo belongs to the screen it was opened from: "
+                                                     << describe();
+        EXPECT_TRUE(noRing()) << "two windows own each other: " << describe();
+        EXPECT_TRUE(wizard.waitUntil(memoAboveData, 20000)) << "the data screen covers the memo: " << describe();
     }
 #endif
 }

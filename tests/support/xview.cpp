@@ -128,6 +128,8 @@ void XView::readDetails(XWindow& w)
     w.title = QString::fromUtf8(property(w.id, name_, utf8_));
     w.dialog = atoms(w.id, type_, XCB_ATOM_ATOM).contains(typeDialog_);
     w.above = atoms(w.id, state_, XCB_ATOM_ATOM).contains(stateAbove_);
+    const QList<quint32> owner = atoms(w.id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
+    w.owner = owner.isEmpty() ? 0 : owner.first();
 }
 
 // A property of 32-bit items (atoms, windows).

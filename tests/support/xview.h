@@ -29,6 +29,7 @@ struct XWindow {
     QString title;
     bool dialog = false;
     bool above = false; // the window manager keeps it always on top
+    quint32 owner = 0;  // its WM_TRANSIENT_FOR, 0 for none
 };
 
 class XView {

@@ -27,6 +27,7 @@ void fillArray(ControlArray<T>& arr, QWidget* parent, const char* name, int from
 frmKosu::frmKosu(App& app, QWidget* parent)
     : Form(QStringLiteral("frmKosu"), parent), app_(app)
 {
+    setWizardScreen(true);
     build();
     buildPanel();
     wire();

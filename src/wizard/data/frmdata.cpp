@@ -78,6 +78,7 @@ int selectedIndex(const ControlArray<OptionButton>& opts)
 
 frmData::frmData(App& app, QWidget* parent) : Form(QStringLiteral("frmData"), parent), app_(app)
 {
+    setWizardScreen(true);
     build();
     wire();
 }

@@ -60,6 +60,7 @@ constexpr int kClientHeight = 10500; // the button row ends at 10335
 
 frmSosu::frmSosu(App& app, QWidget* parent) : Form(QStringLiteral("frmSosu"), parent), app_(app)
 {
+    setWizardScreen(true);
     build();
     wire();
 }

@@ -1015,6 +1015,135 @@ TEST(WindowStackUnderAWindowManager, ABoxStandsAboveTheProgramsAlwaysOnTopWindow
     }
 }
 
+// ---- owners as the window manager has them -------------------------------------------------
+
+namespace {
+
+// A window of the program: a wizard screen, a tool window, the first window.
+class frmKind : public Form {
+public:
+    explicit frmKind(const QString& name, int w = 6000, int h = 4000) : Form(name), w_(w), h_(h) {}
+    using Form::setRootWindow;
+    using Form::setWizardScreen;
+
+protected:
+    void designControls() override
+    {
+        setCaption(objectName());
+        move(kKeep, kKeep, w_, h_);
+    }
+
+private:
+    int w_, h_;
+};
+
+xcb_window_t nativeOf(QWidget& w)
+{
+    return xcb_window_t(w.windowHandle() ? w.windowHandle()->winId() : w.winId());
+}
+
+// The window's owner as the window manager reads it (WM_TRANSIENT_FOR), none: 0.
+xcb_window_t ownerInTheWindowSystem(QWidget& w)
+{
+    xcb_connection_t* c = xConnection();
+    XReply<xcb_get_property_reply_t> p(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, nativeOf(w), XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1),
+                               nullptr),
+        &std::free);
+    if (!p || xcb_get_property_value_length(p.get()) < 4)
+        return 0;
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(p.get()));
+}
+
+} // namespace
+
+// The memo kept on top stays above a wizard screen it did not open. A wizard step
+// hides the window it starts from before its next screen shows; the window manager
+// gives the keyboard to the memo meanwhile, so the memo is the window the user
+// works in as the screen shows. The screen still belongs to the wizard: owned by the
+// memo it would be kept in the memo's layer, above the memo.
+TEST(WindowStackUnderAWindowManager, TheMemoKeptOnTopStaysAboveAWizardScreenItDidNotOpen)
+{
+    frmKind main(QStringLiteral("frmMainK"), 7000, 6000);
+    main.setRootWindow(true);
+    frmKind memo(QStringLiteral("frmMemoK"), 5000, 2500);
+    frmKind data(QStringLiteral("frmDataK"), 8000, 6000);
+    data.setWizardScreen(true);
+    QtDesktop desktop;
+
+    main.showForm();
+    ASSERT_TRUE(settles(main));
+    memo.load();
+    desktop.setAlwaysOnTop(&memo, true);
+    memo.showForm();
+    ASSERT_TRUE(settles(memo));
+    ASSERT_EQ(memo.owner(), &main);
+    ASSERT_TRUE(pumpUntil([&] { return keptAbove(memo); }, 10000)) << "the memo is not kept on top";
+    activateAsAClickDoes(main);
+    ASSERT_TRUE(pumpUntil([&] { return main.isActiveWindow(); }, 20000));
+
+    // The step: its first window hides, then the next screen shows.
+    main.hideForm();
+    ASSERT_TRUE(pumpUntil([&] { return FormRegistry::current() == &memo; }, 20000))
+        << "the window manager did not give the memo the keyboard";
+    data.showForm();
+    ASSERT_TRUE(settles(data));
+    EXPECT_NE(data.owner(), &memo);
+    EXPECT_NE(ownerInTheWindowSystem(data), nativeOf(memo));
+    EXPECT_TRUE(pumpUntil([&] { return stackedAt(memo) > stackedAt(data); }, 10000))
+        << "bottom to top: memo " << stackedAt(memo) << ", screen " << stackedAt(data);
+
+    // The user works in the screen: the memo stays above it.
+    activateAsAClickDoes(data);
+    ASSERT_TRUE(pumpUntil([&] { return data.isActiveWindow(); }, 20000));
+    pumpFor(300);
+    EXPECT_GT(stackedAt(memo), stackedAt(data)) << "the screen came over the memo when the user worked in it";
+
+    data.unload();
+    memo.unload();
+    main.unload();
+    pumpFor(200);
+}
+
+// Shown again from the window it once opened, a window takes that window's place
+// as owner, and the window it opened is given the owner it had: the window manager
+// is told at once, though that window stays on the screen, or each of the two would
+// own the other there.
+TEST(WindowStackUnderAWindowManager, AnOwnerChangedOnTheScreenIsTheWindowManagersToo)
+{
+    frmKind main(QStringLiteral("frmMainR"), 7000, 6000);
+    main.setRootWindow(true);
+    frmKind screen(QStringLiteral("frmScreenR"), 6000, 4500);
+    frmKind tool(QStringLiteral("frmToolR"), 4000, 2500);
+
+    main.showForm();
+    ASSERT_TRUE(settles(main));
+    screen.showForm();
+    ASSERT_TRUE(settles(screen));
+    tool.showForm();
+    ASSERT_TRUE(settles(tool));
+    ASSERT_EQ(tool.owner(), &screen);
+    ASSERT_EQ(ownerInTheWindowSystem(tool), nativeOf(screen));
+
+    // The screen hides, and is shown again from the tool, which stays on the screen.
+    screen.hideForm();
+    activateAsAClickDoes(tool);
+    ASSERT_TRUE(pumpUntil([&] { return tool.isActiveWindow(); }, 20000));
+    screen.showForm();
+    ASSERT_TRUE(settles(screen));
+    ASSERT_EQ(screen.owner(), &tool);
+    ASSERT_EQ(tool.owner(), &main);
+    EXPECT_EQ(ownerInTheWindowSystem(screen), nativeOf(tool));
+    EXPECT_TRUE(pumpUntil([&] { return ownerInTheWindowSystem(tool) == nativeOf(main); }, 5000))
+        << "the tool still belongs to " << ownerInTheWindowSystem(tool) << " (the screen is " << nativeOf(screen)
+        << ", the main window " << nativeOf(main) << ")";
+
+    tool.unload();
+    screen.unload();
+    main.unload();
+    pumpFor(200);
+}
+
 // ---- a window put always on top as it opens ---------------------------------------------
 
 // The main window is put always on top right after its first showing when the user

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -466,6 +467,97 @@ TEST(FormGeometryTest, AWindowShownAgainStandsWhereItStoodWhateverItWasToldWhile
     EXPECT_EQ(at(f.geometry()), at(QRect(QPoint(40 + real.left(), 60 + real.top()), stood.size())));
     f.unload();
     opener.unload();
+}
+
+namespace {
+
+// A window that opens before any frame is known and counts the moves it makes as
+// its frame arrives. A move that keeps leading to another is cut off after a bound,
+// so a placing that never ends fails the test instead of overflowing the stack.
+class UnframedForm : public Form {
+public:
+    UnframedForm(const QString& name, Placement p) : Form(name) { setPlacement(p); }
+    QMargins frame;
+    int moves = 0;
+    bool cutOff = false;
+    static constexpr int kMoveBound = 40;
+    void frameArrives(const QMargins& m)
+    {
+        frame = m;
+        moves = 0;
+        QMoveEvent e(pos(), pos());
+        QApplication::sendEvent(this, &e);
+    }
+    QMargins currentFrameMargins() const override { return frame; }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::Move && static_cast<QMoveEvent*>(e)->pos() != static_cast<QMoveEvent*>(e)->oldPos() &&
+            ++moves > kMoveBound) {
+            cutOff = true;
+            return true;
+        }
+        return Form::event(e);
+    }
+};
+
+} // namespace
+
+// A window placed before any frame is known is placed again for the frame read, its
+// frame then where its client area first stood: the program's move of it passes the
+// place the client area had plus the frame's corner. Where keeping the frame on the
+// screen moves it on from a place it passed (opened round an opener by the screen's
+// edge), that passing place is not where the window rests, or the window is placed
+// again from inside its own move without end. It ends framed where it belongs, at
+// its outer size, in at most two moves.
+TEST(FormGeometryTest, AWindowFramedAfterItOpensIsPlacedForItsFrameOnce)
+{
+    const QMargins real(4, 24, 4, 4);
+    const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize openerSize(200, 140), outer(300, 250); // pixels
+    struct Case {
+        const char* name;
+        QPoint opener; // where the opener stands
+    };
+    const int right = avail.right() + 1 - openerSize.width(), bottom = avail.bottom() + 1 - openerSize.height();
+    const int midX = avail.center().x() - openerSize.width() / 2, midY = avail.center().y() - openerSize.height() / 2;
+    const Case cases[] = {
+        {"round an opener in the middle of the screen", {midX, midY}},
+        {"round an opener on the screen's bottom edge", {midX, bottom}},
+        {"round an opener on the screen's right edge", {right, midY}},
+        {"round an opener in the screen's bottom-right corner", {right, bottom}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // An opener whose frame is not known yet either: nothing to guess from.
+        UnframedForm opener(QStringLiteral("frmUnframedOpener"), Form::Placement::CentreOfScreen);
+        opener.load();
+        opener.move(0, 0, pxToTwips(openerSize.width()), pxToTwips(openerSize.height()));
+        opener.showForm();
+        opener.move(pxToTwips(c.opener.x()), pxToTwips(c.opener.y()));
+        ASSERT_EQ(opener.geometry(), QRect(c.opener, openerSize));
+        UnframedForm f(QStringLiteral("frmUnframed"), Form::Placement::CentreOnOpener);
+        f.load();
+        f.move(0, 0, pxToTwips(outer.width()), pxToTwips(outer.height()));
+        f.showForm();
+        ASSERT_EQ(f.owner(), &opener);
+        f.frameArrives(real);
+        QApplication::processEvents();
+
+        const QPoint centred = opener.geometry().center() - QPoint(outer.width() / 2, outer.height() / 2);
+        const QPoint frameAt(std::max(avail.left(), std::min(centred.x(), avail.right() + 1 - outer.width())),
+                             std::max(avail.top(), std::min(centred.y(), avail.bottom() + 1 - outer.height())));
+        auto at = [](QPoint p) { return std::to_string(p.x()) + "," + std::to_string(p.y()); };
+        EXPECT_FALSE(f.cutOff) << "placed again from inside its own move, " << f.moves << " moves and on";
+        EXPECT_LE(f.moves, 2) << "moves as its frame arrived";
+        EXPECT_EQ(at(f.geometry().topLeft()), at(frameAt + QPoint(real.left(), real.top())))
+            << "the window's place, for the frame read";
+        EXPECT_EQ(f.width(), pxToTwips(outer.width()));
+        EXPECT_EQ(f.height(), pxToTwips(outer.height()));
+        f.unload();
+        opener.unload();
+    }
 }
 
 TEST_F(FormTest, ActivateRunsWhenTheFormBecomesActive)

@@ -363,6 +363,11 @@ void Form::setFormWindowState(FormWindowState s)
         w |= Qt::WindowMinimized;
     else if (s == FormWindowState::Maximized)
         w |= Qt::WindowMaximized;
+    // A hidden window is given no state: the window system maps a window it brings
+    // back from minimised, and one the toolkit still counts hidden is never painted
+    // and takes no keys or clicks. The load's own reset stands for the show after it.
+    if (!isVisible() && !designing_)
+        return;
     setWindowState(w);
 }
 

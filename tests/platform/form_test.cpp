@@ -312,6 +312,31 @@ TEST_F(FormTest, GeometryInTwipsAndWindowState)
     other.unload();
 }
 
+// A hidden form takes no window state, whatever another form tells it: the window
+// system would put a window brought back from minimised on the screen while the
+// form still counts as hidden, never painted and dead to the user. Shown again it
+// comes back normal, also after it was unloaded while minimised (its load resets it).
+TEST_F(FormTest, AHiddenFormTakesNoWindowStateAndComesBackNormal)
+{
+    f.showForm();
+    f.hideForm(); // still loaded, as a wizard screen behind the one after it
+    ASSERT_TRUE(f.isLoaded());
+    for (const FormWindowState s : {FormWindowState::Minimized, FormWindowState::Maximized, FormWindowState::Normal}) {
+        f.setFormWindowState(s);
+        EXPECT_EQ(f.formWindowState(), FormWindowState::Normal) << int(s);
+        EXPECT_FALSE(f.isVisible());
+    }
+    f.showForm();
+    EXPECT_EQ(f.formWindowState(), FormWindowState::Normal);
+
+    f.setFormWindowState(FormWindowState::Minimized); // shown: it takes the state
+    ASSERT_EQ(f.formWindowState(), FormWindowState::Minimized);
+    f.unload();
+    f.showForm();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.formWindowState(), FormWindowState::Normal);
+}
+
 namespace {
 
 // A window manager that puts its frame on only after the window is shown, as

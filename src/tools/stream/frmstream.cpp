@@ -685,9 +685,9 @@ void frmStream::Form_Resize()
 {
     if (!isLoaded() || isDesigning())
         return;
-    Form* follower = sumScreen();
-    if (!follower || !follower->isLoaded())
-        follower = countScreen();
+    // The window that follows is the one this window greyed, not the sum screen
+    // the wizard keeps loaded (and hidden) behind the count screen.
+    Form* follower = opener();
     if (!follower || !follower->isLoaded())
         return;
     if (formWindowState() == FormWindowState::Minimized)

@@ -570,6 +570,59 @@ TEST(WindowStateUnderAWindowManager, TheMainWindowIconifiedStaysIconified)
     pumpFor(200);
 }
 
+// A window given a state while hidden (a screen the wizard keeps loaded behind the
+// one it went on to, when the window that follows another's minimising picks it)
+// stays off the screen: brought back from minimised, the X server would map it while
+// the program counts it hidden, a window never painted and dead to keys and clicks.
+// A window on the screen still takes the state, and the hidden one, shown again,
+// comes back in its frame, not minimised.
+TEST(WindowStateUnderAWindowManager, AHiddenWindowGivenAStateStaysOffTheScreen)
+{
+    frmOpener main(QStringLiteral("frmMainH"));
+    frmOwned screen(QStringLiteral("frmScreenH"));
+    main.showForm();
+    ASSERT_TRUE(settles(main));
+    screen.showForm();
+    ASSERT_TRUE(settles(screen));
+    screen.hideForm();
+    ASSERT_TRUE(pumpUntil([&] { return !viewable(screen); }, 10000));
+    // The window manager answers requests in their order: once a window shown after
+    // the state was given is framed, whatever the state asked of it has been done.
+    auto answered = [] {
+        QWidget marker;
+        marker.resize(120, 60);
+        marker.show();
+        const bool framed = pumpUntil([&] { return viewable(marker) && onScreen(marker).framed(); }, 20000);
+        marker.hide();
+        return framed;
+    };
+    struct Step {
+        FormWindowState state;
+        bool mainIconified;
+    };
+    for (const Step s : {Step{FormWindowState::Minimized, true}, Step{FormWindowState::Normal, false},
+                         Step{FormWindowState::Minimized, true}, Step{FormWindowState::Normal, false}}) {
+        SCOPED_TRACE(s.state == FormWindowState::Minimized ? "minimised" : "restored");
+        main.setFormWindowState(s.state);
+        screen.setFormWindowState(s.state);
+        ASSERT_TRUE(answered()) << "the window manager framed no window shown after the state was given";
+        if (s.mainIconified) {
+            EXPECT_TRUE(pumpUntil([&] { return !viewable(main); }, 10000)) << "the window on the screen kept on it";
+        } else {
+            EXPECT_TRUE(pumpUntil([&] { return shownNormal(main); }, 10000))
+                << "the window on the screen did not come back";
+        }
+        EXPECT_FALSE(viewable(screen)) << "the hidden window is on the screen, never painted";
+        EXPECT_FALSE(screen.isVisible());
+        EXPECT_EQ(screen.formWindowState(), FormWindowState::Normal);
+    }
+    screen.showForm();
+    EXPECT_TRUE(pumpUntil([&] { return shownNormal(screen); }, 10000));
+    screen.unload();
+    main.unload();
+    pumpFor(200);
+}
+
 // A box offers only its close box: it asks the window manager for no minimise and no
 // maximise, and it cannot be resized. This window manager still draws minimise,
 // maximise and close buttons on it; it does not allow the maximise (a window that

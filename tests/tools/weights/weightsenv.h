@@ -58,7 +58,7 @@ public:
     }
     void show(const QStringList& draws)
     {
-        load();
+        showForm();
         grid->setCols(6);
         grid->setRows(draws.size() + 2);
         grid->setTextMatrix(0, 3, QStringLiteral("過去の出目データ"));

@@ -627,8 +627,9 @@ TEST_P(WizardStepTest, EndsOnOneUsableScreen)
         ASSERT_TRUE(sharedServer().setFault(QStringLiteral("no-date")));
     }
     // A step that never ends is stopped as the program's end would stop it, far
-    // beyond the pumps any step of the table takes.
-    constexpr int kHang = 3'000'000;
+    // beyond the pumps any step of the table takes (the sum screen's next step, with
+    // its timing steps, about a million).
+    constexpr int kHang = 30'000'000;
     int pumps = 0;
     bool hung = false;
     const bool moment = row.outcome == Outcome::Cancel || row.outcome == Outcome::ReadError ||
@@ -717,7 +718,16 @@ TEST(WizardStepHold, ADataScreenShownInsideAStepRefusesItsNextStepUntilTheStepLa
         ProgramRun run(folder.path());
         ASSERT_NO_FATAL_FAILURE(c.from(run));
         int clicks = 0;
+        int pumps = 0;
+        bool hung = false;
         run.fx.pump.onPump = [&] {
+            // A step run inside the step can leave the outer one waiting for a screen
+            // that is gone: it is stopped as the program's end would stop it, far
+            // beyond the pumps of these steps (some ten thousand).
+            if (++pumps > 3'000'000 && !hung) {
+                hung = true;
+                run.app.st.bytEnd = 1;
+            }
             frmData& d = run.data();
             if (clicks == 0 && run.app.wizardStepDepth > 0 && d.isLoaded() && d.isVisible() && d.standsFilled()) {
                 ++clicks;
@@ -726,6 +736,7 @@ TEST(WizardStepHold, ADataScreenShownInsideAStepRefusesItsNextStepUntilTheStepLa
         };
         c.take(run);
         run.fx.pump.onPump = nullptr;
+        ASSERT_FALSE(hung) << "the step never ended; " << describe(run);
         ASSERT_EQ(clicks, 1) << "the data-count screen stood shown inside the step";
         EXPECT_FALSE(fncFormLoaded(run.app, QStringLiteral("frmSosu")) && run.sum()->isVisible()) << describe(run);
         EXPECT_FALSE(fncFormLoaded(run.app, QStringLiteral("frmKosu")) && run.kosu()->isVisible()) << describe(run);

@@ -37,22 +37,6 @@ uint8_t stepOf(const Form* f)
     return n == kData ? 1 : n == kSum ? 2 : n == kCount ? 3 : 5;
 }
 
-// Closes a screen from code: each wizard screen refuses a close it was not told of.
-void closeScreen(App& app, const QString& name)
-{
-    Form* f = loadedForm(name);
-    if (!f)
-        return;
-    AppState& st = app.st;
-    if (name == kData)
-        st.bytDataUnload = 1;
-    else if (name == kSum)
-        st.bytSosuUnload = 1;
-    else if (name == kCount)
-        st.bytKosuUnload = 1;
-    f->unload();
-}
-
 void landOn(App& app, Form* target)
 {
     AppState& st = app.st;
@@ -62,16 +46,16 @@ void landOn(App& app, Form* target)
     const bool keepSum = name == kCount || name == kMain;
     const bool keepCount = name == kMain;
     if (name != kData)
-        closeScreen(app, kData);
+        closeWizardScreen(app, kData);
     if (name != kSum) {
         if (Form* s = loadedForm(kSum); s && (!keepSum || !standsFilled(s)))
-            closeScreen(app, kSum);
+            closeWizardScreen(app, kSum);
         else if (s)
             s->hideForm();
     }
     if (name != kCount) {
         if (Form* c = loadedForm(kCount); c && (!keepCount || !standsFilled(c)))
-            closeScreen(app, kCount);
+            closeWizardScreen(app, kCount);
         else if (c)
             c->hideForm();
     }
@@ -108,9 +92,18 @@ WizardStep::WizardStep(App& app, Form* from)
 
 WizardStep::~WizardStep()
 {
-    --app_.wizardStepDepth;
-    if (outermost_)
+    if (outermost_) {
+        // The landing pumps (a fresh opening of the data-count screen waits for it):
+        // a click there would start a step of its own, whose screen the landing
+        // then overrides. The step keeps every command out until it has landed;
+        // the openings run in it see the depth and leave the flag alone.
+        AppState& st = app_.st;
+        const uint8_t busyBefore = st.bytBusy;
+        st.bytBusy = 1;
         settleWizard(app_, from_.data());
+        st.bytBusy = busyBefore;
+    }
+    --app_.wizardStepDepth;
 }
 
 void settleWizard(App& app, Form* from)
@@ -123,7 +116,7 @@ void settleWizard(App& app, Form* from)
     // show it again as it is.
     for (const QString& n : {kData, kSum, kCount})
         if (Form* f = loadedForm(n); f && !f->isVisible() && !standsFilled(f))
-            closeScreen(app, n);
+            closeWizardScreen(app, n);
     std::vector<Form*> shown;
     for (const QString& n : {kData, kSum, kCount, kMain})
         if (Form* f = loadedForm(n); f && f->isVisible())
@@ -151,9 +144,9 @@ void settleWizard(App& app, Form* from)
         landOn(app, target);
         return;
     }
-    closeScreen(app, kSum);
-    closeScreen(app, kCount);
-    closeScreen(app, kData);
+    closeWizardScreen(app, kSum);
+    closeWizardScreen(app, kCount);
+    closeWizardScreen(app, kData);
     if (main)
         main->hideForm();
     st.bytWizStep = 1;
@@ -165,12 +158,27 @@ void settleWizard(App& app, Form* from)
         return;
     // The data-count screen could not open either: the main window is the last
     // place a user can act from.
-    closeScreen(app, kData);
+    closeWizardScreen(app, kData);
     if (Form* m = loadedForm(kMain)) {
         st.bytErr = 0;
         m->setEnabled(true);
         m->showForm();
     }
+}
+
+void closeWizardScreen(App& app, const QString& name)
+{
+    Form* f = loadedForm(name);
+    if (!f)
+        return;
+    AppState& st = app.st;
+    if (name == kData)
+        st.bytDataUnload = 1;
+    else if (name == kSum)
+        st.bytSosuUnload = 1;
+    else if (name == kCount)
+        st.bytKosuUnload = 1;
+    f->unload();
 }
 
 } // namespace hk

@@ -19,6 +19,7 @@
 // loaded. Nothing is settled while the program is ending.
 
 #include <QPointer>
+#include <QString>
 
 namespace hk {
 
@@ -49,5 +50,10 @@ private:
 
 // Lands the user on one usable screen, as the end of a step does (rules above).
 void settleWizard(App& app, Form* from);
+
+// Closes a wizard screen ("frmData", "frmSosu" or "frmKosu") from code when it is
+// loaded: each of them refuses a close it was not told of, so the close is told
+// first (and no word of it is left behind for a later close by the user).
+void closeWizardScreen(App& app, const QString& name);
 
 } // namespace hk

@@ -461,18 +461,9 @@ void frmMain::Form_QueryUnload(bool& cancel, UnloadMode mode)
 
     if (fncFormLoaded(app_, QStringLiteral("frmMemo")))
         closeForm(QStringLiteral("frmMemo"));
-    if (fncFormLoaded(app_, QStringLiteral("frmSosu"))) {
-        st.bytSosuUnload = 1;
-        closeForm(QStringLiteral("frmSosu"));
-    }
-    if (fncFormLoaded(app_, QStringLiteral("frmKosu"))) {
-        st.bytKosuUnload = 1;
-        closeForm(QStringLiteral("frmKosu"));
-    }
-    if (fncFormLoaded(app_, QStringLiteral("frmData"))) {
-        st.bytDataUnload = 1;
-        closeForm(QStringLiteral("frmData"));
-    }
+    closeWizardScreen(app_, QStringLiteral("frmSosu"));
+    closeWizardScreen(app_, QStringLiteral("frmKosu"));
+    closeWizardScreen(app_, QStringLiteral("frmData"));
     for (const char* name : {"frmStream", "frmFav", "frmDmh", "frmMenu", "frmInfo", "frmSearch",
                              "frmSdata", "frmJkn", "frmTk", "frmEst", "frmAddData"})
         closeForm(QString::fromLatin1(name));
@@ -604,20 +595,13 @@ void frmMain::Command1_Click()
             if (st.bytKnkkGkMode > 0)
                 st.bytKnkkGkMode = st.bytKnkkGkModeKosu;
             st.bytWizStep = 1;
-            if (st.bytSosuGamen == 1) {
-                st.bytSosuUnload = 1;
-                closeForm(QStringLiteral("frmSosu"));
-            } else {
-                st.bytKosuUnload = 1;
-                closeForm(QStringLiteral("frmKosu"));
-            }
+            closeWizardScreen(app_, st.bytSosuGamen == 1 ? QStringLiteral("frmSosu") : QStringLiteral("frmKosu"));
             hideForm();
             openDataScreen();
             if (st.bytErr == 1) {
                 // The data-count screen refuses a close from code unless told it is
                 // meant; it did not open, so it has nothing to keep.
-                st.bytDataUnload = 1;
-                closeForm(QStringLiteral("frmData"));
+                closeWizardScreen(app_, QStringLiteral("frmData"));
                 showForm();
             }
         } else {

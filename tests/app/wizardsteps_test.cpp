@@ -43,6 +43,7 @@ enum class Outcome {
     ReadError,   // the routine filling the next screen fails at the row's moment
     ClockFail,   // neither time source gives a usable date
     End,         // 終了 on the wait dialog
+    NoRows,      // the weekday set is left with no rows, at the row's moment; the retry declined
 };
 
 const char* outcomeName(Outcome o)
@@ -53,6 +54,7 @@ const char* outcomeName(Outcome o)
     case Outcome::ReadError: return "ReadError";
     case Outcome::ClockFail: return "ClockFail";
     case Outcome::End: return "End";
+    case Outcome::NoRows: return "NoRows";
     }
     return "?";
 }
@@ -190,7 +192,7 @@ struct Row {
     std::function<bool(ProgramRun&)> when = nullptr;
     // How the failure comes about, when not as a routine's error flag.
     std::function<void(ProgramRun&)> fail = nullptr;
-    // A box the failure shows, when it names where the user goes.
+    // The one box the failure shows, when it names where the user goes.
     const char* box = nullptr;
     // Settings the user's own choice in the step's window sets whatever follows
     // (the sum picked in the sum distribution stands on the sum screen).
@@ -199,6 +201,25 @@ struct Row {
 
 // The statistics of the narrowed rows cannot be built.
 void statisticsFail(ProgramRun& run) { run.app.screens.kosuPanel = nullptr; }
+
+// The count screen's table holds no row when the weekday's half of its weekday set
+// reads it.
+void countTableEmptied(ProgramRun& run)
+{
+    frmKosu* k = run.kosu();
+    for (ListBox* l : {k->List4, k->List5, k->List6, k->List1, k->List3, k->List2, k->List7, k->List10, k->List11,
+                       k->List9, k->List12})
+        l->clear();
+}
+
+// The sum screen's table holds no row when its weekday set reads it.
+void sumTableEmptied(ProgramRun& run)
+{
+    frmSosu* s = run.sum();
+    for (ListBox* l : {s->List1, s->List2, s->List3, s->List4, s->List5, s->List6, s->List7, s->List8, s->List9,
+                       s->List10, s->List11})
+        l->clear();
+}
 
 std::function<bool(ProgramRun&)> afterPumps(int n, std::function<bool(ProgramRun&)> cond)
 {
@@ -222,6 +243,20 @@ bool weekdayInSumOpening(ProgramRun& run)
 {
     frmSosu* s = run.sum();
     return s && s->isLoaded() && s->bytFormLoading == 1;
+}
+
+// The count screen's weekday set: its first half refills both weekdays, its second
+// keeps the weekday's rows.
+bool countRefillHalf(ProgramRun& run)
+{
+    frmKosu* k = run.kosu();
+    return k && k->bytPoolSkip == 1 && waitShown(run);
+}
+
+bool countWeekdayHalf(ProgramRun& run)
+{
+    frmKosu* k = run.kosu();
+    return k && k->bytPoolSkip == 0 && k->Label31->caption() == QStringLiteral("月木データ") && waitShown(run);
 }
 
 void pressNext(ProgramRun& run) { run.dataNext(); }
@@ -285,6 +320,29 @@ bool narrowingPastCancel(ProgramRun& run)
 }
 
 constexpr const char* kSumChosen = "intSosu bytHyaku7 bytJyu7 bytIchi7";
+constexpr const char* kRefillFailedToSum = "データを取得中にエラーしました、「総数決定画面」に戻ります。";
+constexpr const char* kRefillFailedToData = "データを取得中にエラーしました、「データ数決定画面」に戻ります。";
+constexpr const char* kMondayFailedToSum = "月データを取得の際にエラーしました、「総数決定画面」に戻ります。";
+constexpr const char* kMondayFailedToData = "月データを取得の際にエラーしました、「データ数決定画面」に戻ります。";
+
+// The count screen on the Monday set, opened with the sum skipped; the stream's
+// hand-over then turned the sum on.
+void countSumFromStreamMonday(ProgramRun& run)
+{
+    ASSERT_NO_FATAL_FAILURE(run.toDataScreen(true, false));
+    ASSERT_NO_FATAL_FAILURE(chooseMonday(run));
+    run.dataNext();
+    ASSERT_TRUE(run.kosu() && run.kosu()->isVisible());
+    ASSERT_EQ(run.app.st.bytYoubi, 1);
+    clickOn(run.kosu()->Command24);
+    frmStream* s = run.stream();
+    ASSERT_TRUE(s && s->isVisible());
+    clickOn(s->Check2);
+    ASSERT_EQ(s->Check2->value(), 1);
+    streamClose(run);
+    ASSERT_EQ(run.app.st.bytNoSosu, 0);
+    ASSERT_FALSE(fncFormLoaded(run.app, QStringLiteral("frmSosu")));
+}
 
 const std::vector<Row>& rows()
 {
@@ -307,6 +365,9 @@ const std::vector<Row>& rows()
          afterPumps(5, weekdayInSumOpening)},
         {"DataToSumMonday", Outcome::End, dataSumMonday, pressNext, Screen::Ended,
          [](ProgramRun& r) { return weekdayInSumOpening(r) && endOffered(r); }},
+        // the weekday set finds no rows; its retry declined (the wizard never got to the sum screen)
+        {"DataToSumMonday", Outcome::NoRows, dataSumMonday, pressNext, Screen::Data,
+         afterPumps(1, weekdayInSumOpening), sumTableEmptied},
         // data-count → count
         {"DataToCount", Outcome::Done, dataCount, pressNext, Screen::Count},
         {"DataToCount", Outcome::Cancel, dataCount, pressNext, Screen::Data},
@@ -338,6 +399,9 @@ const std::vector<Row>& rows()
          afterPumps(40, sumOpening)},
         {"CountBackToNewSum", Outcome::ReadError, atCountSumFromStream, countBack, Screen::Count,
          afterPumps(40, sumOpening)},
+        // ... the sum screen's opening builds the Monday set, which fails
+        {"CountBackToNewSumMonday", Outcome::ReadError, countSumFromStreamMonday, countBack, Screen::Count,
+         afterPumps(5, weekdayInSumOpening)},
         // count → data-count, sum → data-count
         {"CountBackToData", Outcome::Done, atCountSumIgnored, countBack, Screen::Data},
         {"SumBackToData", Outcome::Done, atSum, sumBack, Screen::Data},
@@ -350,9 +414,19 @@ const std::vector<Row>& rows()
         {"SumMonday", Outcome::ReadError, atSum, sumMonday, Screen::Data, afterPumps(20, waitShown)},
         {"SumMonday", Outcome::End, atSum, sumMonday, Screen::Ended, endOffered},
         {"CountMonday", Outcome::Done, atCountFromSum, countMonday, Screen::Count},
-        {"CountMonday", Outcome::ReadError, atCountFromSum, countMonday, Screen::Sum, afterPumps(20, waitShown)},
+        {"CountMonday", Outcome::ReadError, atCountFromSum, countMonday, Screen::Sum, afterPumps(20, countRefillHalf),
+         nullptr, kRefillFailedToSum},
+        {"CountMonday", Outcome::ReadError, atCountFromSum, countMonday, Screen::Sum, afterPumps(1, countWeekdayHalf),
+         countTableEmptied, kMondayFailedToSum},
         {"CountMondaySumIgnored", Outcome::ReadError, atCountSumIgnored, countMonday, Screen::Data,
-         afterPumps(20, waitShown)},
+         afterPumps(20, countRefillHalf), nullptr, kRefillFailedToData},
+        {"CountMondaySumIgnored", Outcome::ReadError, atCountSumIgnored, countMonday, Screen::Data,
+         afterPumps(1, countWeekdayHalf), countTableEmptied, kMondayFailedToData},
+        // the stream's hand-over turned the sum on: the sum screen opens again
+        {"CountMondaySumFromStream", Outcome::ReadError, atCountSumFromStream, countMonday, Screen::Sum,
+         afterPumps(20, countRefillHalf), nullptr, kRefillFailedToSum},
+        {"CountMondaySumFromStream", Outcome::ReadError, atCountSumFromStream, countMonday, Screen::Sum,
+         afterPumps(1, countWeekdayHalf), countTableEmptied, kMondayFailedToSum},
         {"CountMonday", Outcome::End, atCountFromSum, countMonday, Screen::Ended, endOffered},
         // the count screen's narrowing
         {"CountNarrow", Outcome::Done, atCountFromSum, countNarrow, Screen::Count},
@@ -464,6 +538,32 @@ std::string changedSettings(const QString& before, const QString& after, const c
     return out;
 }
 
+// The boxes that tell where the user goes back to.
+QStringList boxesNamingAScreen(ProgramRun& run)
+{
+    QStringList out;
+    for (const QString& t : run.fx.msg.texts())
+        if (t.contains(QStringLiteral("に戻ります")))
+            out.append(t);
+    return out;
+}
+
+// The sum screen's next-draw row as it shows (each label's caption and colours),
+// when that screen is shown; empty otherwise.
+using NextRowLook = std::vector<std::string>;
+NextRowLook nextRowLook(ProgramRun& run, Screen s)
+{
+    NextRowLook out;
+    frmSosu* f = s == Screen::Sum ? run.sum() : nullptr;
+    if (!f || !f->isLoaded() || !f->isVisible())
+        return out;
+    for (Label* l : {f->Label136, f->Label137, f->Label138, f->Label139, f->Label140, f->Label141})
+        out.push_back(l->objectName().toStdString() + " '" + l->caption().toStdString() + "' " +
+                      QString::number(l->backColor(), 16).toStdString() + "/" +
+                      QString::number(l->foreColor(), 16).toStdString());
+    return out;
+}
+
 // The landed screen's own next step works: the user can go on from it.
 void expectGoesOn(ProgramRun& run, Screen from)
 {
@@ -526,25 +626,37 @@ TEST_P(WizardStepTest, EndsOnOneUsableScreen)
     if (row.outcome == Outcome::ClockFail) {
         ASSERT_TRUE(sharedServer().setFault(QStringLiteral("no-date")));
     }
-    if (row.outcome == Outcome::Cancel || row.outcome == Outcome::ReadError || row.outcome == Outcome::End) {
-        run.fx.pump.onPump = [&] {
-            if (acted || !when(run))
-                return;
-            acted = true;
-            frmWait* w = run.app.fWait;
-            if (row.outcome == Outcome::ReadError && row.fail) {
-                row.fail(run);
-            } else if (row.outcome == Outcome::ReadError) {
-                // A routine's failure as every one reports it.
-                unloadWait(run.app);
-                run.app.st.bytErr = 1;
-            } else {
-                ASSERT_TRUE(w && w->Command1->isVisible() && w->Command1->isEnabled());
-                clickOn(w->Command1);
-            }
-        };
-    }
+    // A step that never ends is stopped as the program's end would stop it, far
+    // beyond the pumps any step of the table takes (the sum screen's next step, with
+    // its timing steps, about a million).
+    constexpr int kHang = 30'000'000;
+    int pumps = 0;
+    bool hung = false;
+    const bool moment = row.outcome == Outcome::Cancel || row.outcome == Outcome::ReadError ||
+                        row.outcome == Outcome::End || row.outcome == Outcome::NoRows;
+    run.fx.pump.onPump = [&] {
+        if (++pumps > kHang && !hung) {
+            hung = true;
+            run.app.st.bytEnd = 1;
+        }
+        if (!moment || acted || !when(run))
+            return;
+        acted = true;
+        frmWait* w = run.app.fWait;
+        if (row.fail) {
+            row.fail(run);
+        } else if (row.outcome == Outcome::ReadError) {
+            // A routine's failure as every one reports it.
+            unloadWait(run.app);
+            run.app.st.bytErr = 1;
+        } else {
+            ASSERT_TRUE(w && w->Command1->isVisible() && w->Command1->isEnabled());
+            clickOn(w->Command1);
+        }
+    };
+    const NextRowLook lookBefore = nextRowLook(run, row.lands);
     row.take(run);
+    ASSERT_FALSE(hung) << "the step never ended; " << describe(run);
     run.app.screens.kosuPanel = run.kosu();
     run.fx.pump.onPump = nullptr;
     run.fx.msg.onShow = nullptr;
@@ -555,9 +667,18 @@ TEST_P(WizardStepTest, EndsOnOneUsableScreen)
 
     ASSERT_NO_FATAL_FAILURE(expectLanding(run, row.lands));
     if (row.box) {
-        EXPECT_TRUE(run.fx.msg.texts().contains(QString::fromUtf8(row.box))) << describe(run);
+        EXPECT_EQ(boxesNamingAScreen(run), QStringList{QString::fromUtf8(row.box)}) << describe(run);
     }
     if (row.outcome != Outcome::Done && row.lands != Screen::Ended) {
+        // Back on the data-count screen the wizard starts over: a count of 2 made the
+        // sum screen's next opening return at once.
+        if (row.lands == Screen::Data) {
+            EXPECT_EQ(run.app.st.bytWizStep, 1) << describe(run);
+        }
+        // The screen the user is put back on shows what it showed before the step.
+        if (!lookBefore.empty()) {
+            EXPECT_EQ(nextRowLook(run, row.lands), lookBefore) << screenName(row.lands) << "'s next-draw row";
+        }
         EXPECT_EQ(changedSettings(storedBefore, buildAppDataLine(run.app.st), row.chosen), "")
             << "a failed step changes nothing stored";
         EXPECT_NO_FATAL_FAILURE(expectGoesOn(run, row.lands));
@@ -569,5 +690,59 @@ INSTANTIATE_TEST_SUITE_P(Steps, WizardStepTest, ::testing::Range(size_t(0), rows
                              const Row& r = rows()[i.param];
                              return std::string(r.step) + "_" + outcomeName(r.outcome) + "_" + std::to_string(i.param);
                          });
+
+// ---- the step keeps every other command out until it has landed -----------------
+
+// A step that opens the data-count screen shows it while the step still runs (the
+// step waits for the screen to load, then finishes). A click on the screen's
+// 次へ(&T) in that span would start a step inside it, whose landing the outer step
+// then overrides: it is refused, and the screen's next step works once the step
+// has landed.
+TEST(WizardStepHold, ADataScreenShownInsideAStepRefusesItsNextStepUntilTheStepLands)
+{
+    ASSERT_TRUE(sharedServer().isRunning());
+    struct Case {
+        const char* name;
+        std::function<void(ProgramRun&)> from;
+        std::function<void(ProgramRun&)> take;
+    };
+    const Case cases[] = {
+        {"the main window's condition setting", atMain, mainConditions},
+        {"the count screen's back step, the sum skipped", atCountSumIgnored, countBack},
+        {"the sum screen's back step", atSum, sumBack},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        copyTree(folderInUse(), folder.path());
+        ProgramRun run(folder.path());
+        ASSERT_NO_FATAL_FAILURE(c.from(run));
+        int clicks = 0;
+        int pumps = 0;
+        bool hung = false;
+        run.fx.pump.onPump = [&] {
+            // A step run inside the step can leave the outer one waiting for a screen
+            // that is gone: it is stopped as the program's end would stop it, far
+            // beyond the pumps of these steps (some ten thousand).
+            if (++pumps > 3'000'000 && !hung) {
+                hung = true;
+                run.app.st.bytEnd = 1;
+            }
+            frmData& d = run.data();
+            if (clicks == 0 && run.app.wizardStepDepth > 0 && d.isLoaded() && d.isVisible() && d.standsFilled()) {
+                ++clicks;
+                clickOn(d.Command1);
+            }
+        };
+        c.take(run);
+        run.fx.pump.onPump = nullptr;
+        ASSERT_FALSE(hung) << "the step never ended; " << describe(run);
+        ASSERT_EQ(clicks, 1) << "the data-count screen stood shown inside the step";
+        EXPECT_FALSE(fncFormLoaded(run.app, QStringLiteral("frmSosu")) && run.sum()->isVisible()) << describe(run);
+        EXPECT_FALSE(fncFormLoaded(run.app, QStringLiteral("frmKosu")) && run.kosu()->isVisible()) << describe(run);
+        ASSERT_NO_FATAL_FAILURE(expectLanding(run, Screen::Data));
+        EXPECT_NO_FATAL_FAILURE(expectGoesOn(run, Screen::Data));
+    }
+}
 
 } // namespace

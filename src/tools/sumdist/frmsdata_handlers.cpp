@@ -779,10 +779,8 @@ void frmSdata::Command9_Click()
     // A count screen that failed to load (or is not part of this build) gives the
     // wizard back to the sum screen.
     if (st.bytErr == 1 || !shown) {
-        if (shown && kosu) {
-            st.bytKosuUnload = 1;
-            kosu->unload();
-        }
+        if (shown && kosu)
+            closeWizardScreen(app_, kosu->objectName());
         st.bytErr = 0;
         unloadWait(app_);
         if (fncFormLoaded(app_, kFrmSosu))

@@ -520,6 +520,9 @@ private:
     void endProgram();
     void closeForBack();
     void showPreviousScreen();
+    // "「…」に戻ります": the screen one step back (the sum screen, or the
+    // data-count screen when the sum is not counted).
+    QString backCaption() const;
     static void placeRight(Label* label, Label* of, int gap);
     void setStatusRow(const QString& kind);
     void clearTableLists();

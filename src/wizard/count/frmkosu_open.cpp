@@ -384,48 +384,18 @@ bool frmKosu::openingAborted(int variant)
     unloadWait(app_);
     if (variant == 2 && st.bytEnd == 0)
         msgBox(app_, QStringLiteral("過去データを取得中にエラーまたは中止されました。"), MsgIcon::Exclamation);
-    if (app_.wizardStepDepth > 0) {
-        // The step that opens this screen lands the user on the screen it started
-        // from once it sees the failure. Opening the data-count screen from here,
-        // with the error flag still set, stopped that opening half-way and closed
-        // the screens the step still stood on.
-        if (variant >= 2) {
-            hideForm();
-            st.bytKosuGamen = 0;
-        }
-        if (variant == 2 && st.bytSdataKettei == 1 && st.bytNoSosu == 0)
-            if (Form* s = FormRegistry::find(QStringLiteral("frmSosu")); s && s->isLoaded())
-                if (auto* b = s->findChild<CommandButton*>(QStringLiteral("Command9")))
-                    b->setEnabled(true);
-        return true;
+    // The step that opens this screen lands the user on the screen it started
+    // from once it sees the failure. Opening the screen before from here, with the
+    // error flag still set, stopped that opening half-way and closed the screens
+    // the step still stood on.
+    if (variant >= 2) {
+        hideForm();
+        st.bytKosuGamen = 0;
     }
-    if (st.bytNoSosu != 0) {
-        if (variant >= 2) {
-            hideForm();
-            st.bytKosuGamen = 0;
-        }
-        if (Form* d = FormRegistry::find(QStringLiteral("frmData")))
-            d->showForm();
-        else if (showWindow(app_, QStringLiteral("frmData")))
-            prcWaitData(app_);
-    } else {
-        if (variant >= 2) {
-            hideForm();
-            st.bytKosuGamen = 0;
-        }
-        if (Form* s = FormRegistry::find(QStringLiteral("frmSosu"))) {
-            s->showForm();
-            st.bytSosuGamen = 1;
-            s->setEnabled(true);
-        } else if (showWindow(app_, QStringLiteral("frmSosu"))) {
-            prcWaitSosu(app_);
-            st.bytSosuGamen = 1;
-        }
-        if (variant == 2 && st.bytSdataKettei == 1)
-            if (Form* s = findWindow(app_, QStringLiteral("frmSosu")))
-                if (auto* b = s->findChild<CommandButton*>(QStringLiteral("Command9")))
-                    b->setEnabled(true);
-    }
+    if (variant == 2 && st.bytSdataKettei == 1 && st.bytNoSosu == 0)
+        if (Form* s = FormRegistry::find(QStringLiteral("frmSosu")); s && s->isLoaded())
+            if (auto* b = s->findChild<CommandButton*>(QStringLiteral("Command9")))
+                b->setEnabled(true);
     return true;
 }
 
@@ -529,6 +499,9 @@ void frmKosu::Form_Load()
     bytKosuKidou = 0;
     if (st.bytEnd == 1)
         return;
+    // A weekday set that failed has told the user where they go back to.
+    if (openingAborted(3))
+        return;
     const bool statsOk = prcKosuTkSet(app_, app_.screens);
     Option5[st.bytTokeiMode == 0 ? 0 : st.bytTokeiMode == 1 ? 1 : 2]->setValue(true);
     const bool distOk = statsOk && prcBunpuSet(app_, app_.screens);
@@ -542,10 +515,7 @@ void frmKosu::Form_Load()
     }
     unloadWait(app_);
     Command24->setEnabled(true);
-    if (Form* d = FormRegistry::find(QStringLiteral("frmData"))) {
-        st.bytDataUnload = 1;
-        d->unload();
-    }
+    closeWizardScreen(app_, QStringLiteral("frmData"));
     if (Form* menu = findWindow(app_, QStringLiteral("frmMenu")))
         if (auto* up = menu->findChild<PopupMenu*>(QStringLiteral("mnuUp")))
             (void)up;
@@ -634,8 +604,7 @@ void frmKosu::SSTab1_Click()
 
 void frmKosu::backButtonTip()
 {
-    Command3->setToolTipText(app_.st.bytNoSosu == 1 ? QStringLiteral("「データ数決定画面」に戻ります")
-                                                    : QStringLiteral("「総数決定画面」に戻ります"));
+    Command3->setToolTipText(backCaption());
 }
 
 void frmKosu::helpButtonTip()
@@ -693,9 +662,7 @@ void frmKosu::Command3_Click()
         }
     }
     if (st.bytNoSosu != 0) {
-        st.bytSosuUnload = 1;
-        if (Form* s = FormRegistry::find(QStringLiteral("frmSosu")))
-            s->unload();
+        closeWizardScreen(app_, QStringLiteral("frmSosu"));
         if (showWindow(app_, QStringLiteral("frmData")))
             prcWaitData(app_);
         if (app_.fMain)
@@ -734,8 +701,7 @@ void frmKosu::Command3_Click()
         app_.fMain->lstTempTemp.clear();
         app_.fMain->List1.clear();
     }
-    st.bytKosuUnload = 1;
-    unload();
+    closeWizardScreen(app_, objectName());
 }
 
 void frmKosu::Command4_Click()

@@ -60,9 +60,13 @@ void frmKosu::endProgram()
 
 void frmKosu::closeForBack()
 {
-    app_.st.bytKosuUnload = 1;
-    if (isLoaded())
-        unload();
+    closeWizardScreen(app_, objectName());
+}
+
+QString frmKosu::backCaption() const
+{
+    return app_.st.bytNoSosu != 0 ? QStringLiteral("「データ数決定画面」に戻ります")
+                                  : QStringLiteral("「総数決定画面」に戻ります");
 }
 
 void frmKosu::showPreviousScreen()
@@ -157,14 +161,18 @@ void frmKosu::weekdayCommand(int youbi)
                 endProgram();
             return;
         }
-        if (app_.fWait && app_.fWait->isLoaded()) {
-            app_.fWait->Command1->setCaption(QStringLiteral("終了(&A)"));
-            app_.fWait->Command1->setBackColor(0x0000FF);
+        // A first half that failed has told the user where they go back to and
+        // left the table empty: the weekday's half would only fail again on it.
+        if (st.bytErr != 1) {
+            if (app_.fWait && app_.fWait->isLoaded()) {
+                app_.fWait->Command1->setCaption(QStringLiteral("終了(&A)"));
+                app_.fWait->Command1->setBackColor(0x0000FF);
+            }
+            if (youbi == 2)
+                prcKosuMokuData();
+            else
+                prcKosuGetuData();
         }
-        if (youbi == 2)
-            prcKosuMokuData();
-        else
-            prcKosuGetuData();
         weightsAnswered_ = false;
         if (st.bytEnd == 1) {
             if (st.bytEndErr != 1)
@@ -173,16 +181,12 @@ void frmKosu::weekdayCommand(int youbi)
         }
     }
     if (st.bytErr == 1) {
+        // The failure is reported: the screen one step back opens with the flag
+        // cleared, else its opening would stop at once and the step fall back to
+        // another screen than the one the box named.
         closeForBack();
         st.bytErr = 0;
-        if (st.bytNoSosu == 1) {
-            showWindow(app_, QStringLiteral("frmData"));
-            prcWaitData(app_);
-        } else {
-            showWindow(app_, QStringLiteral("frmSosu"));
-            prcWaitSosu(app_);
-            st.bytSosuGamen = 1;
-        }
+        showPreviousScreen();
         st.bytDataGetErr = 0;
     } else {
         prcKosuTkSet(app_, app_.screens);
@@ -216,9 +220,7 @@ void frmKosu::prcKosuGetuMokuData()
     AppState& st = app_.st;
     auto fail = [&] {
         unloadWait(app_);
-        msgBox(app_,
-               st.bytNoSosu != 0 ? QStringLiteral("データを取得中にエラーしました、「データ数決定画面」に戻ります。")
-                                 : QStringLiteral("データを取得中にエラーしました、「総数決定画面」に戻ります。"),
+        msgBox(app_, QStringLiteral("データを取得中にエラーしました、") + backCaption() + QStringLiteral("。"),
                MsgIcon::Exclamation);
         st.bytDataGetErr = 1;
         st.bytErr = 1;
@@ -296,20 +298,17 @@ void frmKosu::weekdayStep(const QString& youbi)
     if (app_.fMain)
         app_.fMain->List1.clear();
 
+    // A failure is reported here and goes back through bytErr: the command (or the
+    // opening) this set runs in closes the screen and takes the user back, once
+    // the flag is cleared.
     auto failPath = [&] {
         unloadWait(app_);
         st.bytErr = 1;
-        const QString back = st.bytNoSosu == 1 ? QStringLiteral("「データ数決定画面」に戻ります。")
-                                               : QStringLiteral("「総数決定画面」に戻ります。");
-        msgBox(app_, youbi + QStringLiteral("データを取得の際にエラーしました、") + back, MsgIcon::Exclamation);
+        msgBox(app_, youbi + QStringLiteral("データを取得の際にエラーしました、") + backCaption() + QStringLiteral("。"),
+               MsgIcon::Exclamation);
         st.bytDataGetErr = 1;
-        showPreviousScreen();
     };
-    auto goBack = [&] {
-        unloadWait(app_);
-        closeForBack();
-        showPreviousScreen();
-    };
+    auto goBack = [&] { unloadWait(app_); };
     // bytEnd ends the program; bytErr goes back without a message. True when the
     // step is over.
     auto interrupted = [&] {
@@ -507,10 +506,7 @@ void frmKosu::Command8_Click()
         unloadWait(app_);
         // Back one step: to the sum screen, or to the data-count screen when the sum
         // is not counted (the sum screen never opened on this way).
-        const bool toSum = st.bytNoSosu == 0;
-        msgBox(app_,
-               toSum ? QStringLiteral("選択条件で絞り込みに失敗しました、「総数決定画面」に戻ります。")
-                     : QStringLiteral("選択条件で絞り込みに失敗しました、「データ数決定画面」に戻ります。"),
+        msgBox(app_, QStringLiteral("選択条件で絞り込みに失敗しました、") + backCaption() + QStringLiteral("。"),
                MsgIcon::Exclamation);
         closeForBack();
         showPreviousScreen();

@@ -554,12 +554,8 @@ void frmData::loadScreen()
     st.bytTkUp = 0;
 
     // The later wizard screens close first; their closing handlers refuse unless armed.
-    const std::pair<const char*, uint8_t*> later[2] = {{"frmSosu", &st.bytSosuUnload},
-                                                       {"frmKosu", &st.bytKosuUnload}};
-    for (const auto& [name, flag] : later) {
-        *flag = 1;
-        if (Form* f = FormRegistry::find(QString::fromLatin1(name)))
-            f->unload();
+    for (const char* name : {"frmSosu", "frmKosu"}) {
+        closeWizardScreen(app_, QString::fromLatin1(name));
         while (fncFormLoaded(app_, QString::fromLatin1(name)) && st.bytErr != 1 && st.bytEnd != 1)
             doEvents(app_);
     }
@@ -642,7 +638,11 @@ void frmData::loadScreen()
     st.bytRendaCnt = 0;
     st.bytKakurituSettei = 0;
     st.bytWizStep = 1;
-    CommandGuard::clearBusy(st);
+    // Opened by a step (the main window's condition setting, a way back, a
+    // landing), this screen is shown while the step still runs: the step holds
+    // the flag until it has landed.
+    if (app_.wizardStepDepth == 0)
+        CommandGuard::clearBusy(st);
 }
 
 bool frmData::historyDecision(int* lineCount)
@@ -667,7 +667,8 @@ bool frmData::historyDecision(int* lineCount)
         if (st.bytErr != 1)
             return true;
         // An unreadable file is always replaced from the server.
-        CommandGuard::clearBusy(st);
+        if (app_.wizardStepDepth == 0)
+            CommandGuard::clearBusy(st);
         prcDataUpdate(app_);
         if (st.bytEnd == 1)
             return false;
@@ -1646,9 +1647,7 @@ void frmData::nextOpenScreen()
     const bool toSum = st.bytNoSosu == 0;
     const QString nextName = toSum ? QStringLiteral("frmSosu") : QStringLiteral("frmKosu");
     if (!toSum) {
-        st.bytKosuUnload = 1;
-        if (Form* f = FormRegistry::find(QStringLiteral("frmKosu")))
-            f->unload();
+        closeWizardScreen(app_, QStringLiteral("frmKosu"));
         while (st.bytKosuGamen != 0 && st.bytErr != 1 && st.bytEnd != 1)
             doEvents(app_);
         prcRndWait(app_);
@@ -1674,9 +1673,7 @@ void frmData::nextOpenScreen()
     if (st.bytErr == 1) {
         st.bytErr = 0;
         unloadWait(app_);
-        (toSum ? st.bytSosuUnload : st.bytKosuUnload) = 1;
-        if (Form* f = FormRegistry::find(nextName))
-            f->unload();
+        closeWizardScreen(app_, nextName);
         if (isLoaded())
             showForm();
         else

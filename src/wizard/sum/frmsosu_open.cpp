@@ -127,16 +127,10 @@ void frmSosu::openFailure()
 {
     AppState& st = app_.st;
     unloadWait(app_);
-    st.bytErr = 1;
-    // Inside a wizard step (the data-count screen's next step, the count screen's
-    // back step) the step decides where the user lands, once this opening has
+    // The step that opens this screen (the data-count screen's next step, the count
+    // screen's back step) decides where the user lands, once this opening has
     // reported its failure: the screen the step started on still stands.
-    if (app_.wizardStepDepth > 0)
-        return;
-    st.bytKosuUnload = 1;
-    unloadByName(QStringLiteral("frmKosu"));
-    if (!fncFormLoaded(app_, QStringLiteral("frmData")) && showWindow(app_, QStringLiteral("frmData")))
-        prcWaitData(app_);
+    st.bytErr = 1;
 }
 
 void frmSosu::endProgram()
@@ -290,18 +284,14 @@ void frmSosu::openScreen()
     if (st.bytErr == 1)
         return;
 
-    if (fncFormLoaded(app_, QStringLiteral("frmData"))) {
-        st.bytDataUnload = 1;
-        unloadByName(QStringLiteral("frmData"));
-    }
+    closeWizardScreen(app_, QStringLiteral("frmData"));
     showForm();
     opened_ = true;
     st.bytSosuGamen = 1;
     Command14->setFocus();
     raise();
     activateWindow();
-    st.bytKosuUnload = 1;
-    unloadByName(QStringLiteral("frmKosu"));
+    closeWizardScreen(app_, QStringLiteral("frmKosu"));
     st.bytWizStep = 2;
     st.bytSosuGamen = 1;
 }

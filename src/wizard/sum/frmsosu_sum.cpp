@@ -19,6 +19,7 @@
 #include "wizard/sum/sumcolors.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <cmath>
 
@@ -38,12 +39,6 @@ const QString kWaitText = QStringLiteral(
 Color countColor(int n)
 {
     return n == 0 ? kWhite : n >= 40 ? kCountRed : kCountGreen;
-}
-
-void unloadByName(const QString& name)
-{
-    if (Form* f = FormRegistry::find(name))
-        f->unload();
 }
 
 } // namespace
@@ -565,8 +560,7 @@ void frmSosu::Command1_Click()
     }
     if (frmMain* m = mainWindow())
         m->lst1Sosu.clear();
-    st.bytKosuUnload = 1;
-    unloadByName(QStringLiteral("frmKosu"));
+    closeWizardScreen(app_, QStringLiteral("frmKosu"));
     while (fncFormLoaded(app_, QStringLiteral("frmKosu")) && st.bytErr != 1 && st.bytEnd != 1)
         doEvents(app_);
     prcSosuKettei();
@@ -617,9 +611,30 @@ void frmSosu::prcSosuKettei()
 {
     AppState& st = app_.st;
     doEvents(app_);
+    // The clear below gives the next-draw row its plain look. A step that fails
+    // puts the user back on this screen as it was before it: the row keeps its
+    // colours then (made before the step, this ends after its landing).
+    struct KeepNextRow {
+        QPointer<frmSosu> screen;
+        QList<Label*> labels;
+        std::vector<std::pair<Color, Color>> look;
+        ~KeepNextRow()
+        {
+            if (!screen || !screen->isLoaded() || !screen->isVisible())
+                return;
+            for (qsizetype i = 0; i < labels.size(); ++i) {
+                labels[i]->setBackColor(look[size_t(i)].first);
+                labels[i]->setForeColor(look[size_t(i)].second);
+            }
+        }
+    };
+    std::vector<std::pair<Color, Color>> look;
+    for (Label* l : nextLabels())
+        look.emplace_back(l->backColor(), l->foreColor());
     prcListSelClear();
     if (st.bytBusy == 1)
         return;
+    const KeepNextRow keep{this, nextLabels(), std::move(look)};
     WizardStep step(app_, this);
     CommandGuard cmd(st, this);
     st.bytErr = 0;
@@ -738,8 +753,7 @@ void frmSosu::decideFinish()
     }
     if (st.bytErr == 1) {
         unloadWait(app_);
-        st.bytKosuUnload = 1;
-        unloadByName(QStringLiteral("frmKosu"));
+        closeWizardScreen(app_, QStringLiteral("frmKosu"));
         showAgain();
         st.bytSosuGamen = 1;
         st.bytErr = 0;
@@ -771,10 +785,8 @@ void frmSosu::decideFinish()
     }
     if (st.bytEnd == 1)
         return;
-    if (st.bytErr == 1) {
-        st.bytKosuUnload = 1;
-        unloadByName(QStringLiteral("frmKosu"));
-    }
+    if (st.bytErr == 1)
+        closeWizardScreen(app_, QStringLiteral("frmKosu"));
     if (Form* k = FormRegistry::find(QStringLiteral("frmKosu"))) {
         k->raise();
         k->activateWindow();
@@ -792,16 +804,14 @@ void frmSosu::decideFailure()
         msgBox(app_, QStringLiteral("「総数決定画面」から次へのコマンドの際エラーまたは中止しました。"),
                MsgIcon::Exclamation);
         if (st.bytNoSosu == 0) {
-            st.bytKosuUnload = 1;
-            unloadByName(QStringLiteral("frmKosu"));
+            closeWizardScreen(app_, QStringLiteral("frmKosu"));
             showAgain();
             st.bytSosuGamen = 1;
             return;
         }
     }
     st.bytDataGetErr = 0;
-    st.bytKosuUnload = 1;
-    unloadByName(QStringLiteral("frmKosu"));
+    closeWizardScreen(app_, QStringLiteral("frmKosu"));
     while (fncFormLoaded(app_, QStringLiteral("frmKosu")) && st.bytEnd != 1) {
         doEvents(app_);
         prcRndTiming(app_);

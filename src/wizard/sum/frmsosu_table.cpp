@@ -431,8 +431,7 @@ bool frmSosu::switchStepCheck(int youbi, bool& again)
         return false;
     }
     st.bytWizStep = 2;
-    st.bytSosuUnload = 1;
-    unload();
+    closeWizardScreen(app_, objectName());
     if (showWindow(app_, QStringLiteral("frmData")))
         prcWaitData(app_);
     return false;

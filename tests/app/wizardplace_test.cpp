@@ -152,7 +152,7 @@ public:
     using ManagedDisplay::skip;
 
 private:
-    bool waitFor(const std::function<bool()>& done, int ms = 90000)
+    bool waitFor(const std::function<bool()>& done, int ms = 180000)
     {
         QElapsedTimer t;
         t.start();

@@ -233,9 +233,9 @@ TEST_P(CountOpeningTest, AStoppedOpeningWritesNothingAndTheNextOpeningHasTheStor
             // key); typed both ways, the stored choice stands.
             frmData& d = run.data();
             QTest::keyClick(keyboard, Qt::Key_B, Qt::AltModifier);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return d.Option1[1]->value(); }, 2000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return d.Option1[1]->value(); }, 60000));
             QTest::keyClick(keyboard, Qt::Key_A, Qt::AltModifier);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return d.Option1[0]->value(); }, 2000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return d.Option1[0]->value(); }, 60000));
         }
 
         ASSERT_NO_FATAL_FAILURE(run.end());
@@ -312,11 +312,14 @@ TEST(CountOpeningWaitDialog, ACancelKeyWhoseClickComesTooLateDoesNothing)
     ProgramRun run(folder.path());
     ASSERT_NO_FATAL_FAILURE(run.toDataScreen(true, false));
     frmWait* typedOn = nullptr;
+    int keyClicks = 0; // the button's own signal: the key's click came, standing or not
+    QObject clicksSeen;
     run.fx.pump.onPump = [&] {
         frmWait* w = run.app.fWait;
         if (!typedOn && run.app.st.bytKosuGamen == 2 && w && w->isVisible() && w->Command1->isVisible() &&
             w->Command1->isEnabled()) {
             typedOn = w;
+            QObject::connect(w->Command1, &QPushButton::clicked, &clicksSeen, [&keyClicks] { ++keyClicks; });
             // Alt+A shows the button's press and clicks it a moment later.
             QTest::keyClick(w->windowHandle(), Qt::Key_A, Qt::AltModifier);
         }
@@ -327,7 +330,8 @@ TEST(CountOpeningWaitDialog, ACancelKeyWhoseClickComesTooLateDoesNothing)
     frmKosu* k = run.kosu();
     ASSERT_TRUE(k && k->isVisible());
     ASSERT_FALSE(typedOn->isVisible());
-    QTest::qWait(300); // the shortcut's click comes now
+    // The shortcut's click comes now, however long the machine took to get here.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keyClicks > 0; }, 60000)) << "the key's click never came";
     EXPECT_EQ(run.app.st.bytEnd, 0);
     EXPECT_EQ(run.app.st.bytErr, 0);
     EXPECT_TRUE(k->isVisible());

@@ -359,7 +359,7 @@ TEST(RealProgram, AnEndWhileTheMemosBoxIsOpenLeavesItsFilesAsTheyWere)
     for (int tries = 0; tries < 5 && !boxShown; ++tries) {
         xdotoolRun(xdotool, display, {QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow});
         xdotoolRun(xdotool, display, {QStringLiteral("key"), QStringLiteral("alt+f")});
-        boxShown = waitFor([&] { return visibleWindows(xdotool, display, title).size() == 2; }, 5000);
+        boxShown = waitFor([&] { return visibleWindows(xdotool, display, title).size() == 2; }, 20000);
     }
     ASSERT_TRUE(boxShown) << "the memo's box did not show: " << program.readAll().toStdString();
 

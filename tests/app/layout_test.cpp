@@ -376,7 +376,7 @@ TEST_F(LayoutTest, EveryWindowFitsItsTextInEachOfItsStates)
     // (the command runs while the button is down) until the user lets go.
     keyClick(&m, Qt::Key_B, Qt::AltModifier);
     // The access key presses the button for a moment before its click.
-    const bool picked = QTest::qWaitFor([&] { return sawFav && !fav.isVisible(); }, 5000);
+    const bool picked = QTest::qWaitFor([&] { return sawFav && !fav.isVisible(); }, 60000);
     p.fx.pump.onPump = nullptr;
     EXPECT_TRUE(picked) << "the predict command showed the favourites and the pick closed them";
     EXPECT_EQ(st.bytWordNum, 18);

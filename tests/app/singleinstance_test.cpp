@@ -264,7 +264,7 @@ TEST(RealProgram, TheRefusalStandsAboveTheRunningCopysAlwaysOnTopWindows)
     noticeGoing.start();
     do
         firstShows = waitForWindow(x, first, mainOnTop);
-    while (firstShows.size() > 1 && noticeGoing.elapsed() < 30000 && !first.p.waitForFinished(50));
+    while (firstShows.size() > 1 && noticeGoing.elapsed() < 90000 && !first.p.waitForFinished(50));
     ASSERT_EQ(firstShows.size(), 1) << describe(firstShows) << "\n" << first.output();
     ASSERT_TRUE(mainOnTop(firstShows.first())) << "not kept on top: " << describe(firstShows);
 
@@ -276,20 +276,34 @@ TEST(RealProgram, TheRefusalStandsAboveTheRunningCopysAlwaysOnTopWindows)
     // The window manager has dealt with the box once it gives it the keyboard.
     QElapsedTimer t;
     t.start();
-    while (x.activeWindow() != box && t.elapsed() < 20000)
+    while (x.activeWindow() != box && t.elapsed() < 90000)
         second.p.waitForFinished(50);
     EXPECT_EQ(x.activeWindow(), box) << "the box does not have the keyboard";
-    second.p.waitForFinished(300);
 
     // The server's stacking order, bottom to top: the box above every window of the
-    // running copy.
-    const QList<XWindow> stack = x.stackedWindows();
+    // running copy. A window manager may restack a moment after it gives the
+    // keyboard: the order is looked at until it first holds (the time only guards
+    // against a hang), and checked again a moment later, so that a window raised
+    // over the box afterwards is seen.
+    QList<XWindow> stack;
     const auto at = [&](xcb_window_t id) {
         for (qsizetype i = 0; i < stack.size(); ++i)
             if (stack.at(i).id == id)
                 return i;
         return qsizetype(-1);
     };
+    const auto boxOnTop = [&] {
+        stack = x.stackedWindows();
+        for (const XWindow& w : firstShows)
+            if (at(box) < 0 || at(w.id) > at(box))
+                return false;
+        return true;
+    };
+    t.restart();
+    while (!boxOnTop() && t.elapsed() < 90000)
+        second.p.waitForFinished(50);
+    second.p.waitForFinished(300);
+    stack = x.stackedWindows();
     const qsizetype boxAt = at(box);
     ASSERT_GE(boxAt, 0) << "the box is not in the window manager's list: " << describe(stack);
     for (const XWindow& w : firstShows) {

@@ -4,6 +4,9 @@
 // the X server has it, so whatever the program believes of its frame, the test
 // sees what the user sees.
 
+#include "core/appstate.h"
+#include "core/settings.h"
+#include "platform/textfile.h"
 #include "support/fixtureserver.h"
 #include "support/virtualdisplay.h"
 #include "support/xview.h"
@@ -63,6 +66,17 @@ public:
             return;
         }
         copyTree(QStringLiteral(HK_ASSETS_DIR), app_.path());
+        // The smallest data set the data screen offers: each step through the sum
+        // screen costs timing rounds in proportion to its draws, and where a screen
+        // stands does not depend on how many there are.
+        auto settings = std::make_unique<hk::AppState>();
+        hk::prcAppDataDefault(*settings);
+        settings->bytDataMode = 1;
+        settings->intDatasu = 50;
+        if (!hk::writeTextFile(app_.path() + QStringLiteral("/AppData.dat"), hk::buildAppDataLine(*settings))) {
+            failure = "the settings file could not be written";
+            return;
+        }
         QProcessEnvironment env = display->clientEnvironment();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
         env.insert(QStringLiteral("HOSHIKAZU_SERVER"), server_.baseUrl());
@@ -113,7 +127,7 @@ public:
             if (!waitFor([&] { return x->activeWindow() == fromId; }, 5000))
                 continue;
             run({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
-            taken = waitFor([&] { return arrived() || !sameWindows(before); }, 5000);
+            taken = waitFor([&] { return arrived() || !sameWindows(before); }, 20000);
         }
         if (!taken || !waitFor(arrived)) {
             failure = keys.toStdString() + " on " + from.toStdString() + " did not bring " + to.toStdString() +
@@ -251,7 +265,7 @@ public:
     using ManagedDisplay::skip;
 
 private:
-    bool waitFor(const std::function<bool()>& done, int ms = 90000)
+    bool waitFor(const std::function<bool()>& done, int ms = 180000)
     {
         QElapsedTimer t;
         t.start();

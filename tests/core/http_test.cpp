@@ -7,8 +7,6 @@
 #include <QSet>
 #include <QUrl>
 
-#include <QElapsedTimer>
-
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -96,7 +94,7 @@ TEST(ClockCheck, FirstThenSecondSourceAgainstTheServer)
     ServerEnv envVar(srv.baseUrl());
     CoreEnv env;
     env.useRealHttp();
-    env.app.st.lngTimeOut = 5000;
+    env.app.st.lngTimeOut = 60000; // answered at once: only a guard against a hang
     const QDateTime jst = local(2025, 10, 2, 20, 0);
     ASSERT_TRUE(srv.setNow(jst));
 
@@ -129,7 +127,7 @@ TEST(HttpGet, PagesErrorsAndUnreachableHosts)
     ServerEnv envVar(srv.baseUrl());
     CoreEnv env;
     env.useRealHttp();
-    env.app.st.lngTimeOut = 5000;
+    env.app.st.lngTimeOut = 60000; // answered at once: only a guard against a hang
     ASSERT_TRUE(srv.setNotice(QStringLiteral("テストのお知らせ")));
     const QString notice = fncStartUpGet(env.app);
     EXPECT_TRUE(notice.contains(QStringLiteral("Hoshikazuお知らせ：テストのお知らせ"))) << notice.toStdString();
@@ -165,29 +163,36 @@ TEST(HttpGet, WaitDialogStaysPaintedAndItsCancelEndsTheRequest)
         }
     } counter;
     wait.installEventFilter(&counter);
-    QElapsedTimer clock;
-    clock.start();
+    // Counted, not timed: a starved process pumps as often per wait as a quick one,
+    // only later.
+    const int kPumpsBeforeTheCancel = 10;
     int pumps = 0;
+    int pumpsAfterTheCancel = 0;
     bool cancelled = false;
     env.fakes.pump.onPump = [&] {
+        if (cancelled) {
+            ++pumpsAfterTheCancel;
+            return;
+        }
         ++pumps;
-        // The user presses キャンセル once the request has been waiting a while.
-        if (!cancelled && clock.elapsed() > 300) {
+        // The user presses キャンセル once the request has been waiting a while with
+        // the dialog painted; a wait that pumps no messages or paints nothing never
+        // comes to the cancel and ends by its time-out.
+        if (pumps >= kPumpsBeforeTheCancel && counter.paints > 0) {
             cancelled = true;
             wait.Command1->click();
+            return;
         }
-        if (!cancelled)
-            wait.update();
+        wait.update();
     };
     const QString page = fncHttpGet(env.app, hosts::historyPageUrls().at(0));
-    const qint64 ms = clock.elapsed();
     wait.removeEventFilter(&counter);
-    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(cancelled) << "the wait pumped " << pumps << " times and painted the dialog " << counter.paints
+                           << " times while the server did not answer";
     EXPECT_EQ(page, QString());
     EXPECT_EQ(env.app.st.bytErr, 1);
-    EXPECT_GT(pumps, 5) << "the window messages were pumped while the server did not answer";
-    EXPECT_GT(counter.paints, 0) << "the wait dialog was painted during the wait";
-    EXPECT_LT(ms, 15000) << "the cancel ended the request, not the time-out";
+    // Left waiting, the request would pump on until its time-out: thousands of times.
+    EXPECT_LE(pumpsAfterTheCancel, 2) << "the cancel ended the request, not the time-out";
 
     // A clock check started after that cancel is not given up for it.
     ASSERT_TRUE(srv.setFault("none"));

@@ -37,6 +37,16 @@ protected:
     }
 };
 
+// Waits for the key's click to come (the button's own signal, which comes whether
+// or not the click still stands), as many as `keyClicks` so far; the time only
+// guards against a hang.
+::testing::AssertionResult keyClicksCame(const int& keyClicks, int wanted)
+{
+    if (QTest::qWaitFor([&] { return keyClicks >= wanted; }, 60000))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the key's click never came";
+}
+
 struct Between {
     const char* name;
     std::function<void(frmKeys&)> act;
@@ -62,11 +72,14 @@ TEST(AccessKeyClick, AButtonHiddenOrGreyedBeforeItsClickComesIsNotClicked)
     for (const Between& c : cases) {
         SCOPED_TRACE(c.name);
         frmKeys f;
+        int keyClicks = 0;
+        QObject::connect(f.Command1, &QPushButton::clicked, [&keyClicks] { ++keyClicks; });
         f.showForm();
         keyClick(&f, Qt::Key_A, Qt::AltModifier);
         EXPECT_EQ(f.clicks, 0) << "the press shows first";
+        EXPECT_EQ(keyClicks, 0);
         c.act(f);
-        QTest::qWait(300);
+        ASSERT_TRUE(keyClicksCame(keyClicks, 1));
         EXPECT_EQ(f.clicks, c.clicks);
         // The next key on the button as it stands now goes by the same rule.
         f.clicks = 0;
@@ -74,7 +87,7 @@ TEST(AccessKeyClick, AButtonHiddenOrGreyedBeforeItsClickComesIsNotClicked)
         f.Command1->setVisible(true);
         f.Command1->setEnabled(true);
         keyClick(&f, Qt::Key_A, Qt::AltModifier);
-        QTest::qWait(300);
+        ASSERT_TRUE(keyClicksCame(keyClicks, 2));
         EXPECT_EQ(f.clicks, 1) << "a key typed on the button shown again clicks it";
         f.unload();
     }

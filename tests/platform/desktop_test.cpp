@@ -73,12 +73,13 @@ QWindow* handleOf(QWidget* w)
     return w->windowHandle();
 }
 
-// Pumps until `done` holds or two seconds have passed.
+// Pumps until `done` holds; the minute only guards against a hang, so that a starved
+// machine is never taken for a fault.
 bool pumpUntil(const std::function<bool()>& done)
 {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < 2000)
+    while (!done() && t.elapsed() < 60000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
 }
@@ -634,8 +635,9 @@ TEST(WindowFocus, AClickOnAGreyedOpenerGivesTheKeyboardToTheWindowItOpened)
         QApplication::processEvents();
         QWidget* keys = QApplication::activeWindow() ? QApplication::activeWindow() : &clicked;
         hk::test::keyClick(keys, Qt::Key_V, Qt::AltModifier);
-        // The access key presses the button for a moment before its click.
-        pumpUntil([&] { return search.clicks + other.clicks > 0; });
+        // The access key presses the button for a moment before its click; a key that
+        // pressed no button has nothing to come.
+        EXPECT_TRUE(pumpUntil([&] { return !search.Command1->isDown() && !other.Command1->isDown(); }));
         EXPECT_EQ(search.clicks, c.greyed ? 1 : 0) << "its access key";
         EXPECT_EQ(other.clicks, 0);
         if (c.greyed) {

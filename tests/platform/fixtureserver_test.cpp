@@ -299,11 +299,14 @@ TEST(FixtureServer, HangAndLateHoldTheAnswerBack)
     EXPECT_FALSE(FixtureServer::fetch(srv.url(QStringLiteral("/sogo.html")), 300).ok);
     EXPECT_GE(t.elapsed(), 250);
 
+    // An answer held far beyond the time-out never arrives in it, however starved
+    // the machine; one held a moment arrives after that moment.
     ASSERT_TRUE(srv.setFault(QStringLiteral("late")));
-    ASSERT_TRUE(srv.setLateMs(400));
+    ASSERT_TRUE(srv.setLateMs(30000));
     EXPECT_FALSE(FixtureServer::fetch(srv.url(QStringLiteral("/")), 150).ok);
+    ASSERT_TRUE(srv.setLateMs(400));
     t.restart();
-    const RawResponse r = FixtureServer::fetch(srv.url(QStringLiteral("/")), 5000);
+    const RawResponse r = FixtureServer::fetch(srv.url(QStringLiteral("/")));
     EXPECT_EQ(r.status, 200);
     EXPECT_GE(t.elapsed(), 350);
 }

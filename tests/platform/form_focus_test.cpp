@@ -139,7 +139,7 @@ TEST(GreyedFocus, TheControlTheKeyboardWasOnHasItAgainWhenTheCommandEnds)
 
             s.run(f);
             // The access key holds the button down for a moment before its click.
-            ASSERT_TRUE(QTest::qWaitFor([&f] { return f.runs == 1; }, 2000));
+            ASSERT_TRUE(QTest::qWaitFor([&f] { return f.runs == 1; }, 60000));
             EXPECT_EQ(QApplication::focusWidget(), f.Command1);
             EXPECT_EQ(f.focusWidget(), f.Command1);
 

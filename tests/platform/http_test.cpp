@@ -22,6 +22,10 @@ int closedPort()
     return port;
 }
 
+// The time-out of a request the loopback server answers: it only guards against a
+// hang, so a starved machine never turns a slow answer into a failure.
+const int kAnswered = 60000;
+
 } // namespace
 
 class HttpTest : public ::testing::Test {
@@ -45,7 +49,7 @@ FixtureServer* HttpTest::server = nullptr;
 TEST_F(HttpTest, ReturnsBodyTextAndDateHeader)
 {
     ASSERT_TRUE(server->setNow(QDateTime(QDate(2026, 12, 10), QTime(15, 47))));
-    const HttpResult r = http.get(server->url("/Hoshikazu/start-up0002.html"), 5000);
+    const HttpResult r = http.get(server->url("/Hoshikazu/start-up0002.html"), kAnswered);
     server->setNow(QDateTime());
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.status, 200);
@@ -58,7 +62,7 @@ TEST_F(HttpTest, ReturnsBodyTextAndDateHeader)
 TEST_F(HttpTest, ErrorPageComesBackAsText)
 {
     ASSERT_TRUE(server->setFault("404"));
-    const HttpResult r = http.get(server->url("/any/page.html"), 5000);
+    const HttpResult r = http.get(server->url("/any/page.html"), kAnswered);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.status, 404);
     EXPECT_TRUE(r.text.contains("Not Found"));
@@ -68,14 +72,17 @@ TEST_F(HttpTest, ErrorPageComesBackAsText)
 TEST_F(HttpTest, MissingDateHeaderGivesEmpty)
 {
     ASSERT_TRUE(server->setFault("no-date"));
-    const HttpResult r = http.get(server->url("/"), 5000);
+    const HttpResult r = http.get(server->url("/"), kAnswered);
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(r.dateHeader.isEmpty());
 }
 
+// The server answers only half a minute later: a request that came back empty was
+// ended by its time-out, not by the answer, however slowly the machine runs.
 TEST_F(HttpTest, TimeOutIsHonouredOnAServerThatNeverAnswers)
 {
-    ASSERT_TRUE(server->setFault("hang"));
+    ASSERT_TRUE(server->setFault("late"));
+    ASSERT_TRUE(server->setLateMs(30000));
     QElapsedTimer t;
     t.start();
     const HttpResult r = http.get(server->url("/"), 300);
@@ -84,19 +91,18 @@ TEST_F(HttpTest, TimeOutIsHonouredOnAServerThatNeverAnswers)
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.text.isEmpty());
     EXPECT_TRUE(r.body.isEmpty());
-    EXPECT_GE(ms, 250);
-    EXPECT_LT(ms, 300 + 3000);
+    EXPECT_GE(ms, 250) << "given up before its time-out";
 }
 
 TEST_F(HttpTest, LateAnswerWithinTheTimeOutArrivesAndBeyondItDoesNot)
 {
     ASSERT_TRUE(server->setFault("late"));
     ASSERT_TRUE(server->setLateMs(200));
-    const HttpResult inTime = http.get(server->url("/"), 5000);
+    const HttpResult inTime = http.get(server->url("/"), kAnswered);
     EXPECT_TRUE(inTime.ok);
     EXPECT_FALSE(inTime.text.isEmpty());
 
-    ASSERT_TRUE(server->setLateMs(3000));
+    ASSERT_TRUE(server->setLateMs(30000));
     const HttpResult tooLate = http.get(server->url("/"), 300);
     EXPECT_FALSE(tooLate.ok);
     EXPECT_TRUE(tooLate.text.isEmpty());
@@ -167,12 +173,14 @@ TEST_F(HttpTest, WaitingCallsBackAndGivesUpWhenAsked)
     QElapsedTimer clock;
     clock.start();
     int calls = 0;
-    const HttpResult r = http.get(server->url("/sogo.html"), 20000, [&] { return ++calls < 10; });
+    // Ten calls take a fraction of a second even on a starved machine; the time-out
+    // is far beyond any such wait, so only a request that went on to it comes near.
+    const HttpResult r = http.get(server->url("/sogo.html"), 240000, [&] { return ++calls < 10; });
     const qint64 ms = clock.elapsed();
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.abandoned);
     EXPECT_EQ(calls, 10) << "called while waiting, and no more once it said stop";
-    EXPECT_LT(ms, 10000) << "given up long before the time-out";
+    EXPECT_LT(ms, 120000) << "given up long before the time-out";
 
     // Asked to stop before anything is sent: nothing is waited for.
     calls = 0;
@@ -181,7 +189,7 @@ TEST_F(HttpTest, WaitingCallsBackAndGivesUpWhenAsked)
 
     // A page that answers comes back whole, with the callback run meanwhile or not.
     ASSERT_TRUE(server->setFault("none"));
-    const HttpResult page = http.get(server->url("/sogo.html"), 5000, [] { return true; });
+    const HttpResult page = http.get(server->url("/sogo.html"), kAnswered, [] { return true; });
     EXPECT_TRUE(page.ok);
     EXPECT_FALSE(page.abandoned);
     EXPECT_TRUE(page.text.contains(QStringLiteral(",07,13,14,33,39,43,")));

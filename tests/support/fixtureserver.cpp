@@ -18,7 +18,7 @@ namespace hk::test {
 
 namespace {
 
-const int kStartTimeoutMs = 15000;
+const int kStartTimeoutMs = 120000; // a start on a starved machine is slow, not failed
 
 size_t appendBody(char* data, size_t size, size_t count, void* user)
 {

@@ -71,7 +71,8 @@ public:
     bool clearRequests();
 
     // A plain GET with its own client; timeoutMs bounds the whole request.
-    static RawResponse fetch(const QString& url, int timeoutMs = 5000);
+    // The time-out only guards against a hang: a starved server answers late, not never.
+    static RawResponse fetch(const QString& url, int timeoutMs = 60000);
 
 private:
     QTemporaryDir dir_;

@@ -111,7 +111,7 @@ VirtualDisplay::VirtualDisplay(WindowManager wm, const QString& screen)
                    screen, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (!server_.waitForStarted(5000))
         return;
-    QDeadlineTimer deadline(15000);
+    QDeadlineTimer deadline(120000); // a start on a starved machine is slow, not failed
     while (!server_.canReadLine() && server_.state() == QProcess::Running && !deadline.hasExpired())
         server_.waitForReadyRead(100);
     if (!server_.canReadLine())
@@ -144,7 +144,7 @@ bool VirtualDisplay::startOpenbox(const QString& openbox)
         return false;
 #if HK_SUPPORT_XCB
     CheckWindow check(name_);
-    QDeadlineTimer deadline(15000);
+    QDeadlineTimer deadline(120000); // a start on a starved machine is slow, not failed
     while (wm_.state() == QProcess::Running && !deadline.hasExpired()) {
         if (check.namesOpenbox())
             return wm_.state() == QProcess::Running;

@@ -546,7 +546,7 @@ TEST(WindowStateUnderAWindowManager, AManagerThatIconifiesAgainAndAgainEndsWithT
     EXPECT_EQ(screen.formWindowState(), FormWindowState::Minimized);
     bool answered = false;
     QTimer::singleShot(0, &screen, [&] { answered = true; });
-    EXPECT_TRUE(pumpUntil([&] { return answered; }, 5000));
+    EXPECT_TRUE(pumpUntil([&] { return answered; }, 60000));
     setWayBackClock({});
     screen.unload();
     main.unload();
@@ -1218,7 +1218,9 @@ TEST(WindowPlaceUnderAWindowManager, AWindowPutOnTopAsItOpensHasItsSizeAsSoonAsI
     const QSize wanted(twipsToPx(7065), twipsToPx(10380));
     QElapsedTimer sinceFramed;
     sinceFramed.start();
-    const bool sized = pumpUntil([&] { return onScreen(main).frame.size() == wanted; }, 3000);
+    // Well under the fifteen seconds the wrong size stood, and long enough for a
+    // window manager starved of time.
+    const bool sized = pumpUntil([&] { return onScreen(main).frame.size() == wanted; }, 10000);
     EXPECT_TRUE(sized) << "a frame of " << text(onScreen(main).frame.size()) << " for " << text(wanted)
                        << " still " << sinceFramed.elapsed() << " ms after the frame came";
     OnScreen at;

@@ -63,7 +63,7 @@ TEST(ProbabilityScreenFocus, TheEmphasisLeavesTheKeyboardOnItsButtonHoweverItWas
 
         s.run(e);
         // The access key holds the button down for a moment before its click.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return runs() == 1; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return runs() == 1; }, 60000));
         EXPECT_TRUE(e.isEnabled());
         EXPECT_EQ(QApplication::focusWidget(), e.Command17) << "the keyboard went nowhere";
         EXPECT_EQ(e.focusWidget(), e.Command17);

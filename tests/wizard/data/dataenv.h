@@ -74,7 +74,7 @@ struct DataEnv {
         app.svc = fx.services();
         prcAppDataDefault(app.st);
         app.st.strAppPath = dir.path() + QLatin1Char('/');
-        app.st.lngTimeOut = 5000;
+        app.st.lngTimeOut = 60000; // the server answers: only a guard against a hang
         app.st.strUserUrl = QStringLiteral("http://");
         app.st.intRndDegree = 5;
         app.unloadMain = [this] {

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 using namespace hk;
 using namespace hk::test;
@@ -45,6 +46,7 @@ enum class Outcome {
     ClockFail,   // neither time source gives a usable date
     End,         // 終了 on the wait dialog
     NoRows,      // the weekday set is left with no rows, at the row's moment; the retry declined
+    Fault,       // an unforeseen failure (an exception) in the step's own work, at the row's moment
 };
 
 const char* outcomeName(Outcome o)
@@ -56,6 +58,7 @@ const char* outcomeName(Outcome o)
     case Outcome::ClockFail: return "ClockFail";
     case Outcome::End: return "End";
     case Outcome::NoRows: return "NoRows";
+    case Outcome::Fault: return "Fault";
     }
     return "?";
 }
@@ -268,6 +271,15 @@ bool weekdayInCountOpening(ProgramRun& run)
     return k && k->isLoaded() && k->bytKosuKidou == 1 && waitShown(run);
 }
 
+// The sum screen's next step at its own work (its wait dialog up, the count screen
+// not yet opening).
+bool sumStepWorking(ProgramRun& run)
+{
+    frmSosu* s = run.sum();
+    return run.app.wizardStepDepth > 0 && s && s->isLoaded() && !fncFormLoaded(run.app, QStringLiteral("frmKosu")) &&
+           waitShown(run);
+}
+
 void pressNext(ProgramRun& run) { run.dataNext(); }
 
 void chooseMonday(ProgramRun& run)
@@ -402,6 +414,12 @@ const std::vector<Row>& rows()
         {"SumIgnoredToCount", Outcome::Done, atSumIgnored, sumNext, Screen::Count},
         {"SumIgnoredToCount", Outcome::Cancel, atSumIgnored, sumNext, Screen::Sum, afterPumps(40, countOpening)},
         {"SumIgnoredToCount", Outcome::ReadError, atSumIgnored, sumNext, Screen::Sum, afterPumps(40, countOpening)},
+        // the step's own work fails before the count screen opens: with the sum
+        // ignored the wizard starts over on the data-count screen
+        {"SumToCount", Outcome::Fault, atSumExact, sumNext, Screen::Sum, sumStepWorking},
+        // (the sum ignored, the data-count screen's opening sets the sum to its default)
+        {"SumIgnoredToCount", Outcome::Fault, atSumIgnored, sumNext, Screen::Data, sumStepWorking, nullptr, nullptr,
+         "intSosu"},
         // sum → count through the sum distribution
         {"SumDistToCount", Outcome::Done, atSumDist, sumDistNext, Screen::Count},
         {"SumDistToCount", Outcome::Cancel, atSumDist, sumDistNext, Screen::Sum, afterPumps(40, countOpening),
@@ -673,7 +691,8 @@ TEST_P(WizardStepTest, EndsOnOneUsableScreen)
     int pumps = 0;
     bool hung = false;
     const bool moment = row.outcome == Outcome::Cancel || row.outcome == Outcome::ReadError ||
-                        row.outcome == Outcome::End || row.outcome == Outcome::NoRows;
+                        row.outcome == Outcome::End || row.outcome == Outcome::NoRows ||
+                        row.outcome == Outcome::Fault;
     // The step holds the busy flag from its start to its landing: a pump that finds
     // it given back would let a click start a step inside this one.
     int pumpsFree = 0;
@@ -690,6 +709,8 @@ TEST_P(WizardStepTest, EndsOnOneUsableScreen)
         frmWait* w = run.app.fWait;
         if (row.fail) {
             row.fail(run);
+        } else if (row.outcome == Outcome::Fault) {
+            throw std::runtime_error("a routine failed unforeseen");
         } else if (row.outcome == Outcome::ReadError) {
             // A routine's failure as every one reports it.
             unloadWait(run.app);

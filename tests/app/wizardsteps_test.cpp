@@ -9,6 +9,7 @@
 // dialog itself.
 
 #include "app/programrun.h"
+#include "core/commandguard.h"
 #include "core/settings.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 using namespace hk;
 using namespace hk::test;
@@ -44,6 +46,7 @@ enum class Outcome {
     ClockFail,   // neither time source gives a usable date
     End,         // 終了 on the wait dialog
     NoRows,      // the weekday set is left with no rows, at the row's moment; the retry declined
+    Fault,       // an unforeseen failure (an exception) in the step's own work, at the row's moment
 };
 
 const char* outcomeName(Outcome o)
@@ -55,6 +58,7 @@ const char* outcomeName(Outcome o)
     case Outcome::ClockFail: return "ClockFail";
     case Outcome::End: return "End";
     case Outcome::NoRows: return "NoRows";
+    case Outcome::Fault: return "Fault";
     }
     return "?";
 }
@@ -259,6 +263,23 @@ bool countWeekdayHalf(ProgramRun& run)
     return k && k->bytPoolSkip == 0 && k->Label31->caption() == QStringLiteral("月木データ") && waitShown(run);
 }
 
+// The weekday set run by the count screen's own opening (it keeps the weekday's
+// rows of the table the opening has just filled).
+bool weekdayInCountOpening(ProgramRun& run)
+{
+    frmKosu* k = run.kosu();
+    return k && k->isLoaded() && k->bytKosuKidou == 1 && waitShown(run);
+}
+
+// The sum screen's next step at its own work (its wait dialog up, the count screen
+// not yet opening).
+bool sumStepWorking(ProgramRun& run)
+{
+    frmSosu* s = run.sum();
+    return run.app.wizardStepDepth > 0 && s && s->isLoaded() && !fncFormLoaded(run.app, QStringLiteral("frmKosu")) &&
+           waitShown(run);
+}
+
 void pressNext(ProgramRun& run) { run.dataNext(); }
 
 void chooseMonday(ProgramRun& run)
@@ -352,6 +373,10 @@ const std::vector<Row>& rows()
         ASSERT_NO_FATAL_FAILURE(atData(r, false));
         ASSERT_NO_FATAL_FAILURE(chooseMonday(r));
     };
+    static const auto dataCountMonday = [](ProgramRun& r) {
+        ASSERT_NO_FATAL_FAILURE(atData(r, true));
+        ASSERT_NO_FATAL_FAILURE(chooseMonday(r));
+    };
     static const std::vector<Row> table = {
         // data-count → sum
         {"DataToSum", Outcome::Done, dataSum, pressNext, Screen::Sum},
@@ -374,6 +399,12 @@ const std::vector<Row>& rows()
         {"DataToCount", Outcome::Cancel, dataCount, pressNext, Screen::Data, afterPumps(40, countOpening)},
         {"DataToCount", Outcome::ReadError, dataCount, pressNext, Screen::Data, afterPumps(40, countOpening)},
         {"DataToCount", Outcome::ClockFail, dataCount, pressNext, Screen::Data},
+        // data-count → count, the weekday set built in the count screen's opening
+        {"DataToCountMonday", Outcome::Done, dataCountMonday, pressNext, Screen::Count},
+        {"DataToCountMonday", Outcome::ReadError, dataCountMonday, pressNext, Screen::Data,
+         afterPumps(2, weekdayInCountOpening)},
+        {"DataToCountMonday", Outcome::NoRows, dataCountMonday, pressNext, Screen::Data,
+         afterPumps(1, weekdayInCountOpening), countTableEmptied, kMondayFailedToData},
         // sum → count
         {"SumToCount", Outcome::Done, atSumExact, sumNext, Screen::Count},
         {"SumToCount", Outcome::Cancel, atSumExact, sumNext, Screen::Sum, afterPumps(40, countOpening)},
@@ -383,6 +414,12 @@ const std::vector<Row>& rows()
         {"SumIgnoredToCount", Outcome::Done, atSumIgnored, sumNext, Screen::Count},
         {"SumIgnoredToCount", Outcome::Cancel, atSumIgnored, sumNext, Screen::Sum, afterPumps(40, countOpening)},
         {"SumIgnoredToCount", Outcome::ReadError, atSumIgnored, sumNext, Screen::Sum, afterPumps(40, countOpening)},
+        // the step's own work fails before the count screen opens: with the sum
+        // ignored the wizard starts over on the data-count screen
+        {"SumToCount", Outcome::Fault, atSumExact, sumNext, Screen::Sum, sumStepWorking},
+        // (the sum ignored, the data-count screen's opening sets the sum to its default)
+        {"SumIgnoredToCount", Outcome::Fault, atSumIgnored, sumNext, Screen::Data, sumStepWorking, nullptr, nullptr,
+         "intSosu"},
         // sum → count through the sum distribution
         {"SumDistToCount", Outcome::Done, atSumDist, sumDistNext, Screen::Count},
         {"SumDistToCount", Outcome::Cancel, atSumDist, sumDistNext, Screen::Sum, afterPumps(40, countOpening),
@@ -595,6 +632,27 @@ void expectGoesOn(ProgramRun& run, Screen from)
     }
 }
 
+// Counts the showings of the count screen with its table empty: an opening that
+// stopped must not flash the screen before the step lands elsewhere.
+class EmptyShowWatch : public QObject {
+public:
+    explicit EmptyShowWatch(ProgramRun& run) : run_(run) { qApp->installEventFilter(this); }
+    ~EmptyShowWatch() override { qApp->removeEventFilter(this); }
+    int emptyShows = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && o->objectName() == QLatin1String("frmKosu") && o == run_.kosu() &&
+            tableRows(run_, Screen::Count) <= 0)
+            ++emptyShows;
+        return false;
+    }
+
+private:
+    ProgramRun& run_;
+};
+
 // ---- the table -----------------------------------------------------------------------
 
 class WizardStepTest : public ::testing::TestWithParam<size_t> {
@@ -633,18 +691,26 @@ TEST_P(WizardStepTest, EndsOnOneUsableScreen)
     int pumps = 0;
     bool hung = false;
     const bool moment = row.outcome == Outcome::Cancel || row.outcome == Outcome::ReadError ||
-                        row.outcome == Outcome::End || row.outcome == Outcome::NoRows;
+                        row.outcome == Outcome::End || row.outcome == Outcome::NoRows ||
+                        row.outcome == Outcome::Fault;
+    // The step holds the busy flag from its start to its landing: a pump that finds
+    // it given back would let a click start a step inside this one.
+    int pumpsFree = 0;
     run.fx.pump.onPump = [&] {
         if (++pumps > kHang && !hung) {
             hung = true;
             run.app.st.bytEnd = 1;
         }
+        if (run.app.wizardStepDepth > 0 && run.app.st.bytBusy == 0)
+            ++pumpsFree;
         if (!moment || acted || !when(run))
             return;
         acted = true;
         frmWait* w = run.app.fWait;
         if (row.fail) {
             row.fail(run);
+        } else if (row.outcome == Outcome::Fault) {
+            throw std::runtime_error("a routine failed unforeseen");
         } else if (row.outcome == Outcome::ReadError) {
             // A routine's failure as every one reports it.
             unloadWait(run.app);
@@ -655,7 +721,10 @@ TEST_P(WizardStepTest, EndsOnOneUsableScreen)
         }
     };
     const NextRowLook lookBefore = nextRowLook(run, row.lands);
+    EmptyShowWatch watch(run);
     row.take(run);
+    EXPECT_EQ(watch.emptyShows, 0) << "the count screen was shown with its table empty";
+    EXPECT_EQ(pumpsFree, 0) << "pumps inside the step found the busy flag given back";
     ASSERT_FALSE(hung) << "the step never ended; " << describe(run);
     run.app.screens.kosuPanel = run.kosu();
     run.fx.pump.onPump = nullptr;
@@ -693,11 +762,29 @@ INSTANTIATE_TEST_SUITE_P(Steps, WizardStepTest, ::testing::Range(size_t(0), rows
 
 // ---- the step keeps every other command out until it has landed -----------------
 
-// A step that opens the data-count screen shows it while the step still runs (the
-// step waits for the screen to load, then finishes). A click on the screen's
-// 次へ(&T) in that span would start a step inside it, whose landing the outer step
-// then overrides: it is refused, and the screen's next step works once the step
-// has landed.
+// One line of the history file made unreadable (a letter in a number), the line
+// count kept: the data-count screen's opening reads it, fails and replaces the
+// whole file from the server.
+void damageHistory(ProgramRun& run)
+{
+    QFile f(run.historyPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    ASSERT_GT(bytes.size(), 3);
+    ASSERT_EQ(bytes.at(0), ',');
+    bytes[1] = 'X';
+    ASSERT_TRUE(f.seek(0));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+bool historyDamaged(ProgramRun& run) { return fileBytes(run.historyPath()).at(1) == 'X'; }
+
+// A step that opens the data-count screen shows it while the step still runs: in
+// the step's own body (the step waits for the screen to load, then finishes), or in
+// its landing (the body's opening stopped and nothing else stands filled, so the
+// landing opens the screen afresh). A click on the screen's 次へ(&T) in that span
+// would start a step inside it, whose landing the outer step then overrides: it is
+// refused, and the screen's next step works once the step has landed.
 TEST(WizardStepHold, ADataScreenShownInsideAStepRefusesItsNextStepUntilTheStepLands)
 {
     ASSERT_TRUE(sharedServer().isRunning());
@@ -705,11 +792,21 @@ TEST(WizardStepHold, ADataScreenShownInsideAStepRefusesItsNextStepUntilTheStepLa
         const char* name;
         std::function<void(ProgramRun&)> from;
         std::function<void(ProgramRun&)> take;
+        std::function<void(ProgramRun&)> before = nullptr; // after `from`, before the step
+        // The body's opening of the data-count screen fails (a routine's failure, as
+        // every one reports it) at its first pump: the landing opens it afresh, and
+        // the click comes in that second opening.
+        bool bodyOpeningFails = false;
     };
     const Case cases[] = {
         {"the main window's condition setting", atMain, mainConditions},
         {"the count screen's back step, the sum skipped", atCountSumIgnored, countBack},
         {"the sum screen's back step", atSum, sumBack},
+        {"the main window's condition setting, the history file unreadable", atMain, mainConditions,
+         damageHistory},
+        {"the count screen's back step, the sum skipped, the screen opened by the landing", atCountSumIgnored,
+         countBack, nullptr, true},
+        {"the sum screen's back step, the screen opened by the landing", atSum, sumBack, nullptr, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -717,8 +814,17 @@ TEST(WizardStepHold, ADataScreenShownInsideAStepRefusesItsNextStepUntilTheStepLa
         copyTree(folderInUse(), folder.path());
         ProgramRun run(folder.path());
         ASSERT_NO_FATAL_FAILURE(c.from(run));
+        if (c.before) {
+            ASSERT_NO_FATAL_FAILURE(c.before(run));
+        }
+        // The screen whose command the step is: its guard runs in the step's body and
+        // has ended when the step lands.
+        Form* const stepForm = FormRegistry::activeForm();
+        ASSERT_NE(stepForm, nullptr);
         int clicks = 0;
         int pumps = 0;
+        bool clickInLanding = false;
+        bool failed = false;
         bool hung = false;
         run.fx.pump.onPump = [&] {
             // A step run inside the step can leave the outer one waiting for a screen
@@ -729,8 +835,15 @@ TEST(WizardStepHold, ADataScreenShownInsideAStepRefusesItsNextStepUntilTheStepLa
                 run.app.st.bytEnd = 1;
             }
             frmData& d = run.data();
+            const bool inBody = CommandGuard::running(stepForm);
+            if (c.bodyOpeningFails && !failed && inBody && d.isLoaded() && !d.isVisible()) {
+                failed = true;
+                run.app.st.bytErr = 1;
+                return;
+            }
             if (clicks == 0 && run.app.wizardStepDepth > 0 && d.isLoaded() && d.isVisible() && d.standsFilled()) {
                 ++clicks;
+                clickInLanding = !inBody;
                 clickOn(d.Command1);
             }
         };
@@ -738,9 +851,14 @@ TEST(WizardStepHold, ADataScreenShownInsideAStepRefusesItsNextStepUntilTheStepLa
         run.fx.pump.onPump = nullptr;
         ASSERT_FALSE(hung) << "the step never ended; " << describe(run);
         ASSERT_EQ(clicks, 1) << "the data-count screen stood shown inside the step";
+        if (c.bodyOpeningFails) {
+            ASSERT_TRUE(failed) << "the body's opening never pumped";
+        }
+        ASSERT_EQ(clickInLanding, c.bodyOpeningFails) << "the screen was shown by the landing";
         EXPECT_FALSE(fncFormLoaded(run.app, QStringLiteral("frmSosu")) && run.sum()->isVisible()) << describe(run);
         EXPECT_FALSE(fncFormLoaded(run.app, QStringLiteral("frmKosu")) && run.kosu()->isVisible()) << describe(run);
         ASSERT_NO_FATAL_FAILURE(expectLanding(run, Screen::Data));
+        EXPECT_FALSE(historyDamaged(run)) << "the unreadable history was replaced";
         EXPECT_NO_FATAL_FAILURE(expectGoesOn(run, Screen::Data));
     }
 }

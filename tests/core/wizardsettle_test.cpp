@@ -17,6 +17,7 @@
 
 #include <array>
 #include <string>
+#include <tuple>
 
 using namespace hk;
 using hk::test::CoreEnv;
@@ -55,6 +56,12 @@ public:
     StandInMain() : Form(QStringLiteral("frmMain")) { setRootWindow(true); }
 };
 
+// A window kept beside the wizard (the memo, a tool window): none of the wizard's.
+class StandInTool : public Form {
+public:
+    StandInTool() : Form(QStringLiteral("frmTool")) {}
+};
+
 enum class At { Unloaded, Hidden, Shown };
 enum class Win { None, Data, Sum, Count, Main };
 
@@ -90,6 +97,7 @@ struct Env {
     StandInScreen sum{QStringLiteral("frmSosu"), &app.st.bytSosuUnload};
     StandInScreen count{QStringLiteral("frmKosu"), &app.st.bytKosuUnload};
     StandInMain main;
+    StandInTool tool;
 
     Env()
     {
@@ -102,7 +110,7 @@ struct Env {
     {
         // The form registry is shared by the whole test program: leave nothing loaded.
         app.st.bytDataUnload = app.st.bytSosuUnload = app.st.bytKosuUnload = 1;
-        for (Form* f : std::array<Form*, 4>{&data, &sum, &count, &main})
+        for (Form* f : std::array<Form*, 5>{&data, &sum, &count, &main, &tool})
             if (f->isLoaded())
                 f->unload();
     }
@@ -197,6 +205,8 @@ struct Row {
     uint8_t stepAfter;
     bool dataOpens = true; // a fresh opening of the data-count screen fills it
     bool mainGreyed = false;
+    // A window beside the wizard was shown last and holds the keyboard.
+    bool toolHasKeyboard = false;
 };
 
 const Row kRows[] = {
@@ -212,6 +222,8 @@ const Row kRows[] = {
      Win::Sum, 3, true, Win::Sum, false, true, false, 2},
     {"the sum screen greyed by its step and the count screen both shown, from the sum screen", gone, shownGreyed,
      shownFilled, At::Hidden, Win::Sum, 3, false, Win::Sum, false, true, false, 2},
+    {"the sum and count screens both shown and a tool window holding the keyboard, from the sum screen", gone,
+     shownFilled, shownFilled, At::Hidden, Win::Sum, 3, false, Win::Sum, false, true, false, 2, true, false, true},
     {"the sum and count screens both shown, from the count screen", gone, shownFilled, shownFilled, At::Hidden,
      Win::Count, 2, false, Win::Count, false, true, true, 3},
     {"the data-count screen left shown behind the sum screen, from the sum screen", shownFilled, shownFilled, gone,
@@ -265,6 +277,11 @@ TEST(SettleWizard, LandsOnOneUsableScreenWhateverTheStepLeft)
         env.leave(r.data, r.sum, r.count, r.main, r.from);
         if (r.mainGreyed)
             env.main.setEnabled(false);
+        if (r.toolHasKeyboard) {
+            env.tool.showForm();
+            QCoreApplication::processEvents();
+            ASSERT_EQ(QGuiApplication::focusWindow(), env.tool.windowHandle());
+        }
         if (r.waitLeft)
             showWait(env.app);
         env.app.st.bytWizStep = r.step;
@@ -280,6 +297,34 @@ TEST(SettleWizard, LandsOnOneUsableScreenWhateverTheStepLeft)
         // loaded is left for a later step to show.
         for (StandInScreen* s : {&env.data, &env.sum, &env.count})
             EXPECT_TRUE(!s->isLoaded() || s->filled) << s->name().toStdString() << " stays loaded empty";
+    }
+}
+
+// A close from code of a screen that is not loaded leaves no word of it behind: the
+// user's own close of that screen, once it is open, is still refused. A loaded one
+// is closed.
+TEST(CloseWizardScreen, TellsOnlyALoadedScreenOfItsClose)
+{
+    Env env;
+    AppState& st = env.app.st;
+    const std::tuple<const char*, StandInScreen*, uint8_t*> screens[] = {
+        {"frmData", &env.data, &st.bytDataUnload},
+        {"frmSosu", &env.sum, &st.bytSosuUnload},
+        {"frmKosu", &env.count, &st.bytKosuUnload},
+    };
+    for (const auto& [name, screen, flag] : screens) {
+        SCOPED_TRACE(name);
+        closeWizardScreen(env.app, QString::fromLatin1(name));
+        EXPECT_EQ(*flag, 0) << "a close was told to a screen that is not loaded";
+        screen->load();
+        screen->showForm();
+        screen->unload(); // the user's own close: refused
+        EXPECT_TRUE(screen->isLoaded()) << "a close nobody told of went through";
+        EXPECT_EQ(screen->refusedCloses, 1);
+        closeWizardScreen(env.app, QString::fromLatin1(name));
+        EXPECT_FALSE(screen->isLoaded());
+        EXPECT_EQ(*flag, 0);
+        screen->refusedCloses = 0;
     }
 }
 

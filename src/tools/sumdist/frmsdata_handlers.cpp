@@ -322,7 +322,10 @@ void frmSdata::Form_QueryUnload(bool& cancel, UnloadMode)
     st.bytErr = 0;
     SumScreen{app_}.setEnabled(true);
     scratch().clear();
-    CommandGuard::clearBusy(st);
+    // Closed by its decision, a step of the wizard: the step holds the flag until
+    // the count screen it opens has landed.
+    if (app_.wizardStepDepth == 0)
+        CommandGuard::clearBusy(st);
 }
 
 void frmSdata::changeEvent(QEvent* e)

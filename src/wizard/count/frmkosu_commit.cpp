@@ -458,7 +458,6 @@ void frmKosu::sortTypedBox(TextBox* box, uint8_t& count, const QString& duplicat
     items.clear();
     st.bytErr = 1;
     count = 0;
-    CommandGuard::clearBusy(st);
 }
 
 void frmKosu::prcKnkkGkFksSort()

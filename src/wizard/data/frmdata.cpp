@@ -1310,15 +1310,9 @@ void frmData::Command1_MouseDown()
     CommandGuard::ranOnPress(app_.st);
 }
 
-void frmData::stopNext()
-{
-    CommandGuard::clearBusy(app_.st);
-}
-
 void frmData::backToScreen()
 {
     showForm();
-    stopNext();
 }
 
 bool frmData::nextWordDigit()
@@ -1371,7 +1365,6 @@ bool frmData::nextCut(int* kOut)
             const qsizetype pos = k < 1 ? -1 : kthLineEnd(app_, *text, k);
             if (pos == -2) {
                 if (st.bytEnd == 1) {
-                    stopNext();
                     return false;
                 }
                 st.bytErr = 0;
@@ -1451,7 +1444,6 @@ void frmData::nextSteps()
 bool frmData::nextTimeAllows(QDateTime* now)
 {
     if (!checkClockOrTell(app_)) {
-        stopNext();
         return false;
     }
     *now = app_.svc.clock->now();
@@ -1460,7 +1452,6 @@ bool frmData::nextTimeAllows(QDateTime* now)
         unloadWait(app_);
         msgBox(app_, QStringLiteral("ただ今の時間帯前後(火、金の12：55～13：05)はサーバーでデータを更新していますのでこのコマンドは使用出来ません。"),
                MsgIcon::Information);
-        stopNext();
         return false;
     case datarules::NextTimeRule::TwelveHours:
         unloadWait(app_);
@@ -1490,14 +1481,12 @@ bool frmData::nextStartDrawAccepted()
     if (Text3->text().isEmpty()) {
         unloadWait(app_);
         msgBox(app_, QStringLiteral("「第何回以降」の数字が入力されていません。"), MsgIcon::Information);
-        stopNext();
         return false;
     }
     const double x = vbVal(Text3->text());
     if (x <= 0 || x > newest - 49) {
         unloadWait(app_);
         msgBox(app_, QStringLiteral("「第何回以降」に設定できる範囲は1～(現在の回数-50)です。"), MsgIcon::Information);
-        stopNext();
         return false;
     }
     return true;
@@ -1508,7 +1497,6 @@ bool frmData::nextWaitValuesStored()
     AppState& st = app_.st;
     if (List1->listCount() == 0 && Check4->value() == 1) {
         if (st.bytEnd == 1) {
-            stopNext();
             return false;
         }
         const MsgAnswer a = msgBox(
@@ -1516,7 +1504,6 @@ bool frmData::nextWaitValuesStored()
             QStringLiteral("「選択数値を「予想」の際に表示する」にチェックがありますがリストにデータがありません。チェックを外しますか？"),
             MsgIcon::Question, MsgButtons::YesNoCancel);
         if (a != MsgAnswer::Yes) {
-            stopNext();
             return false;
         }
         Check4->setValue(0);
@@ -1597,7 +1584,6 @@ bool frmData::nextDigitFiles()
     for (const auto& [open, message] : digits) {
         open(app_);
         if (st.bytEnd == 1) {
-            stopNext();
             return false;
         }
         if (st.bytErr == 1) {
@@ -1629,7 +1615,6 @@ bool frmData::nextGoesOn()
 {
     AppState& st = app_.st;
     if (st.bytEnd == 1) {
-        stopNext();
         return false;
     }
     if (st.bytErr == 1) {
@@ -1667,7 +1652,6 @@ void frmData::nextOpenScreen()
         st.bytKosuGamen = 1;
     }
     if (st.bytEnd == 1) {
-        stopNext();
         return;
     }
     if (st.bytErr == 1) {
@@ -1678,13 +1662,11 @@ void frmData::nextOpenScreen()
             showForm();
         else
             showDataScreen(app_);
-        stopNext();
         return;
     }
     st.bytShiborikomiZumi = 0;
     st.bytDataGetErr = 0;
     unloadWait(app_);
-    CommandGuard::clearBusy(st);
 }
 
 // ---------------------------------------------------------------------------

@@ -193,7 +193,6 @@ private:
     bool nextWordDigit();
     bool nextCut(int* k);
     void backToScreen();
-    void stopNext();
     void openHelp();
 
     App& app_;

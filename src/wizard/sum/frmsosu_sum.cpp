@@ -603,7 +603,6 @@ bool frmSosu::decideInputCheck(int mode)
     msgBox(app_, msg, MsgIcon::Information);
     showAgain();
     st.bytSosuGamen = 1;
-    CommandGuard::clearBusy(st);
     return false;
 }
 
@@ -757,7 +756,6 @@ void frmSosu::decideFinish()
         showAgain();
         st.bytSosuGamen = 1;
         st.bytErr = 0;
-        CommandGuard::clearBusy(st);
         return;
     }
     const QString kind = Label109->caption();
@@ -777,7 +775,6 @@ void frmSosu::decideFinish()
             showAgain();
             st.bytSosuGamen = 1;
             st.bytErr = 0;
-            CommandGuard::clearBusy(st);
             return;
         }
         prcWaitKosu(app_);
@@ -792,13 +789,11 @@ void frmSosu::decideFinish()
         k->activateWindow();
     }
     st.bytErr = 0;
-    CommandGuard::clearBusy(st);
 }
 
 void frmSosu::decideFailure()
 {
     AppState& st = app_.st;
-    CommandGuard::clearBusy(st);
     unloadWait(app_);
     if (st.bytDataGetErr == 0) {
         msgBox(app_, QStringLiteral("「総数決定画面」から次へのコマンドの際エラーまたは中止しました。"),

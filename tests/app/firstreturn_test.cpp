@@ -1,0 +1,315 @@
+// The real program under a real window manager: the end question asked from a
+// wizard screen after a tool window it opened was closed takes the very first
+// Return. The memo is kept on top meanwhile, so the window manager has a second
+// window to give the keyboard to as the tool window goes; the question must still
+// have the keyboard as the X server has it, and the Return typed then must answer
+// its default button (はい), which ends the program.
+
+#include "core/appstate.h"
+#include "core/settings.h"
+#include "platform/textfile.h"
+#include "support/fixtureserver.h"
+#include "support/virtualdisplay.h"
+#include "support/xview.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using hk::test::FixtureServer;
+using hk::test::copyTree;
+using hk::test::endProcess;
+
+#if HK_HAVE_XCB
+
+using hk::test::XWindow;
+
+namespace {
+
+const QString kMain = QStringLiteral("Hoshikazu");
+const QString kNotice = QStringLiteral("Hoshikazu  お知らせ");
+const QString kData = QStringLiteral("Hoshikazu  データ数決定画面");
+const QString kSum = QStringLiteral("Hoshikazu  総数決定画面");
+const QString kCount = QStringLiteral("Hoshikazu  個数決定画面");
+const QString kMemo = QStringLiteral("Hoshikazu  メモ");
+
+// The program on a display of its own managed by openbox, driven by real X keys,
+// its windows read from the X server.
+class Session : hk::test::ManagedDisplay {
+public:
+    Session()
+    {
+        if (!skip.empty() || !failure.empty())
+            return;
+        xdotool_ = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        if (xdotool_.isEmpty()) {
+            skip = "needs xdotool (scripts/setup installs it)";
+            return;
+        }
+        if (!server_.isRunning() || !server_.setNotice(QString()) || !app_.isValid() || !runtime_.isValid()) {
+            failure = "no loopback server or temporary folders";
+            return;
+        }
+        copyTree(QStringLiteral(HK_ASSETS_DIR), app_.path());
+        // The smallest data set: each step through the sum screen costs timing rounds
+        // in proportion to its draws.
+        auto settings = std::make_unique<hk::AppState>();
+        hk::prcAppDataDefault(*settings);
+        settings->bytDataMode = 1;
+        settings->intDatasu = 50;
+        if (!hk::writeTextFile(app_.path() + QStringLiteral("/AppData.dat"), hk::buildAppDataLine(*settings))) {
+            failure = "the settings file could not be written";
+            return;
+        }
+        QProcessEnvironment env = display->clientEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+        env.insert(QStringLiteral("HOSHIKAZU_SERVER"), server_.baseUrl());
+        env.insert(QStringLiteral("HOSHIKAZU_NO_SOUND"), QStringLiteral("1"));
+        env.insert(QStringLiteral("TZ"), QStringLiteral("Asia/Tokyo"));
+        program_.setProcessEnvironment(env);
+        program_.setProcessChannelMode(QProcess::MergedChannels);
+        program_.start(QStringLiteral(HK_PROGRAM), {QStringLiteral("--app-dir"), app_.path()});
+        if (!program_.waitForStarted(10000))
+            failure = "the program did not start";
+    }
+    ~Session() { endProcess(program_); }
+
+    bool waitForMainWindow()
+    {
+        return waitFor([&] {
+            for (const XWindow& w : x->shownWindowsOf(program_.processId())) {
+                if (w.title == kNotice)
+                    x->askToClose(w.id);
+                if (w.title == kMain && !w.dialog && x->frameOf(w.id).height() > 500)
+                    return true;
+            }
+            return false;
+        });
+    }
+
+    // On the shown window titled `on`, presses `keys` until `done` holds (a key that
+    // reached no window, or a window that took the keyboard back, gets it again).
+    bool keyUntil(const QString& on, const QString& keys, const std::function<bool()>& done)
+    {
+        for (int tries = 0; tries < 4; ++tries) {
+            const quint32 id = shown(on);
+            if (!id) {
+                failure = on.toStdString() + " is not shown: " + describe();
+                return false;
+            }
+            run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(id)});
+            if (!waitFor([&] { return x->activeWindow() == id; }, 5000))
+                continue;
+            run({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+            if (waitFor(done, 60000))
+                return true;
+        }
+        failure = keys.toStdString() + " on " + on.toStdString() + " did nothing: " + describe();
+        return false;
+    }
+    // The screen titled `to` in place of `from`, and nothing else of the program's
+    // but the memo (no wait dialog, no box).
+    bool step(const QString& from, const QString& keys, const QString& to)
+    {
+        return keyUntil(from, keys, [&] { return shown(to) && !shown(from) && onlyWithMemo(to); });
+    }
+    bool onlyWithMemo(const QString& title)
+    {
+        for (const XWindow& w : x->shownWindowsOf(program_.processId()))
+            if (w.title != title && w.title != kMemo)
+                return false;
+        return shown(title) != 0;
+    }
+    bool memoOnTop()
+    {
+        return waitFor(
+            [&] {
+                for (const XWindow& w : x->shownWindowsOf(program_.processId()))
+                    if (w.title == kMemo)
+                        return w.above;
+                return false;
+            },
+            60000);
+    }
+
+    // The end question (or a wait dialog): a window of the program's own name that
+    // belongs to another.
+    quint32 question()
+    {
+        for (const XWindow& w : x->shownWindowsOf(program_.processId()))
+            if (w.title == kMain && w.dialog)
+                return w.id;
+        return 0;
+    }
+    // A window shown besides `screen` and the memo (the tool window opened from it).
+    quint32 other(const QString& screen)
+    {
+        for (const XWindow& w : x->shownWindowsOf(program_.processId()))
+            if (w.title != screen && w.title != kMemo && w.title != kMain)
+                return w.id;
+        return 0;
+    }
+    QString titleOf(quint32 id)
+    {
+        for (const XWindow& w : x->shownWindowsOf(program_.processId()))
+            if (w.id == id)
+                return w.title;
+        return QString();
+    }
+
+    // The window that has the keyboard, as the window manager names it and as the X
+    // server sends keys, is `id`.
+    bool keyboardOn(quint32 id)
+    {
+        return waitFor([&] { return x->activeWindow() == id && x->inputFocus() == id; }, 60000);
+    }
+    // One key typed, as a user types on the window in front: no window named.
+    void type(const QString& keys) { run({QStringLiteral("key"), keys}); }
+    bool gone(quint32 id)
+    {
+        return waitFor([&] { return titleOf(id).isEmpty(); }, 60000);
+    }
+    bool ends()
+    {
+        return program_.state() == QProcess::NotRunning || program_.waitForFinished(60000);
+    }
+    std::string keyboard()
+    {
+        std::string out = "the window manager's active window " + std::to_string(x->activeWindow()) +
+                          ", the X input focus " + std::to_string(x->inputFocus()) + "; windows:";
+        for (const XWindow& w : x->shownWindowsOf(program_.processId()))
+            out += " [" + w.title.toStdString() + " " + std::to_string(w.id) + "]";
+        return out;
+    }
+    std::string output() { return program_.readAll().toStdString(); }
+
+    using ManagedDisplay::failure;
+    using ManagedDisplay::skip;
+
+private:
+    bool waitFor(const std::function<bool()>& done, int ms = 180000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            if (done())
+                return true;
+            if (program_.state() != QProcess::Running)
+                return false;
+            QThread::msleep(50);
+        }
+        return done();
+    }
+    quint32 shown(const QString& title)
+    {
+        for (const XWindow& w : x->shownWindowsOf(program_.processId()))
+            if (w.title == title)
+                return w.id;
+        return 0;
+    }
+    std::string describe()
+    {
+        std::string out = "shown:";
+        for (const XWindow& w : x->shownWindowsOf(program_.processId()))
+            out += " [" + w.title.toStdString() + "]";
+        return out;
+    }
+    void run(const QStringList& args)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display->name());
+        p.setProcessEnvironment(env);
+        p.start(xdotool_, args);
+        p.waitForFinished(10000);
+    }
+
+    QString xdotool_;
+    FixtureServer server_;
+    QTemporaryDir app_, runtime_;
+    QProcess program_;
+};
+
+} // namespace
+
+#endif // HK_HAVE_XCB
+
+// Each screen and the tool window the runs opened from it: the stream from
+// the sum screen (ストリーム(&W), closed with 閉じる(&K)), the details and the stream
+// from the count screen (詳細(&W) closed with 閉じる(&V), ストリーム(&X)). Then 終了(&Z)
+// on the screen, and one Return once the question has the keyboard.
+TEST(RealProgram, TheFirstReturnOnTheEndQuestionAnswersItAfterAToolWindowClosed)
+{
+#if !HK_HAVE_XCB
+    GTEST_SKIP() << "built without the X client library (libxcb)";
+#else
+    struct Route {
+        const char* what;
+        bool onCount;
+        QString open, close;
+    };
+    const Route routes[] = {
+        {"the stream from the sum screen", false, QStringLiteral("alt+w"), QStringLiteral("alt+k")},
+        {"the details from the count screen", true, QStringLiteral("alt+w"), QStringLiteral("alt+v")},
+        {"the stream from the count screen", true, QStringLiteral("alt+x"), QStringLiteral("alt+k")},
+    };
+    for (const Route& r : routes) {
+        SCOPED_TRACE(r.what);
+        Session run;
+        if (!run.skip.empty())
+            GTEST_SKIP() << run.skip;
+        ASSERT_TRUE(run.failure.empty()) << run.failure;
+        ASSERT_TRUE(run.waitForMainWindow()) << "no main window: " << run.output();
+
+        // メモ(&F): the memo opens kept on top, as the program ships.
+        ASSERT_TRUE(run.keyUntil(kMain, QStringLiteral("alt+f"), [&] { return run.onlyWithMemo(kMain); }))
+            << run.failure;
+        ASSERT_TRUE(run.memoOnTop()) << "the memo is not kept on top: " << run.keyboard();
+        ASSERT_TRUE(run.step(kMain, QStringLiteral("alt+a"), kData)) << run.failure << "\n" << run.output();
+        ASSERT_TRUE(run.step(kData, QStringLiteral("alt+t"), kSum)) << run.failure << "\n" << run.output();
+        const QString screen = r.onCount ? kCount : kSum;
+        if (r.onCount) {
+            ASSERT_TRUE(run.step(kSum, QStringLiteral("alt+k"), kCount)) << run.failure << "\n" << run.output();
+        }
+
+        // Rounds on the same run: the question is put aside with Escape (キャンセル,
+        // its escape button) and asked again after the tool window opened and closed
+        // once more, which gives the race more chances than one program run; the
+        // last round answers it with Return. Either key is the first one typed on it.
+        const int kRounds = 3;
+        for (int round = 1; round <= kRounds; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            // The tool window, once it stands over its screen with no wait dialog.
+            quint32 tool = 0;
+            ASSERT_TRUE(
+                run.keyUntil(screen, r.open, [&] { return (tool = run.other(screen)) != 0 && !run.question(); }))
+                << run.failure;
+            const QString toolTitle = run.titleOf(tool);
+            ASSERT_FALSE(toolTitle.isEmpty()) << run.keyboard();
+            ASSERT_TRUE(run.keyUntil(toolTitle, r.close, [&] { return run.onlyWithMemo(screen); })) << run.failure;
+
+            // 終了(&Z), and the question with the keyboard.
+            quint32 box = 0;
+            ASSERT_TRUE(
+                run.keyUntil(screen, QStringLiteral("alt+z"), [&] { return (box = run.question()) != 0; }))
+                << run.failure;
+            ASSERT_TRUE(run.keyboardOn(box)) << "the end question has not the keyboard: " << run.keyboard();
+            if (round < kRounds) {
+                run.type(QStringLiteral("Escape"));
+                ASSERT_TRUE(run.gone(box)) << "the first Escape did not answer the end question: " << run.keyboard();
+                ASSERT_TRUE(run.onlyWithMemo(screen)) << run.keyboard();
+            } else {
+                run.type(QStringLiteral("Return"));
+                EXPECT_TRUE(run.ends()) << "the first Return did not answer the end question: " << run.keyboard();
+            }
+        }
+    }
+#endif
+}

@@ -41,7 +41,9 @@ TEST(WindowPlaceUnderAWindowManager, RunsOnAVirtualDisplayWithOpenbox)
         probe.setProcessChannelMode(QProcess::MergedChannels);
         probe.start(QStringLiteral(HK_PLACE_PROBE), {});
         ASSERT_TRUE(probe.waitForStarted(5000));
-        const bool finished = probe.waitForFinished(200000);
+        // Only against a hang: at a load of forty the probe took about 140 s. Two
+        // runs stay inside the suite's time-out per test.
+        const bool finished = probe.waitForFinished(360000);
         out = probe.readAll().toStdString();
         hk::test::endProcess(probe);
         passed = finished && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;

@@ -34,13 +34,21 @@ using namespace hk;
 
 namespace {
 
+// True as soon as done() holds. The X server goes on under the window manager
+// between two readings, so what held is not asked again: a second reading taken a
+// moment later may catch a frame still being adjusted, and the wait would fail at
+// once, long before its time is up. `ms` only guards against a hang.
 bool pumpUntil(const std::function<bool()>& done, int ms)
 {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < ms)
+    for (;;) {
+        if (done())
+            return true;
+        if (t.elapsed() >= ms)
+            return false;
         QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
+    }
 }
 
 void pumpFor(int ms)
@@ -216,7 +224,8 @@ std::string text(const OnScreen& s)
 // window manager then put it: the program learns that too) or where the user
 // moved it, and left alone for a while; where the X server has it then. A busy
 // window manager may carry out a request a second late, so a quiet spell alone
-// proves nothing.
+// proves nothing. Its time limits guard only against a hang: a window manager starved
+// of time on a loaded machine may take many seconds over a frame.
 ::testing::AssertionResult settles(QWidget& w, OnScreen* at = nullptr, std::optional<QPoint> userMovedTo = {})
 {
     // After a move of the user's, the window manager's word is what counts: the
@@ -226,7 +235,8 @@ std::string text(const OnScreen& s)
         return w.isVisible() && now.framed() &&
                (userMovedTo ? now.frame.topLeft() == *userMovedTo : now.client == w.geometry());
     };
-    if (!pumpUntil(settled, 20000)) {
+    constexpr int kHangGuardMs = 60000;
+    if (!pumpUntil(settled, kHangGuardMs)) {
         const OnScreen now = onScreen(w);
         return ::testing::AssertionFailure() << w.objectName().toStdString() << " never settled: "
                                              << text(now) << (now.framed() ? "" : ", no frame") << "; asked for "
@@ -237,7 +247,7 @@ std::string text(const OnScreen& s)
     QElapsedTimer spent;
     spent.start();
     for (int quiet = 0; quiet < 6;) {
-        if (spent.elapsed() > 20000)
+        if (spent.elapsed() > kHangGuardMs)
             return ::testing::AssertionFailure() << w.objectName().toStdString() << " kept moving: " << text(last);
         pumpFor(100);
         const OnScreen now = onScreen(w);
@@ -535,11 +545,21 @@ TEST(WindowStateUnderAWindowManager, AManagerThatIconifiesAgainAndAgainEndsWithT
         // Back in its frame and at rest first: the manager acts on a window it has mapped.
         ASSERT_TRUE(settles(screen));
         iconifyAsTheUserDoes(screen);
-        ASSERT_TRUE(pumpUntil([&] { return watch.saw; }, 10000)) << "the window manager never iconified it";
-        if (pumpUntil([&] { return shownNormal(screen); }, round <= kWayBackRestores ? 10000 : 2000))
+        ASSERT_TRUE(pumpUntil([&] { return watch.saw; }, 60000)) << "the window manager never iconified it";
+        if (round <= kWayBackRestores) {
+            if (!pumpUntil([&] { return shownNormal(screen); }, 60000))
+                break;
             ++restored;
-        else
-            break;
+            continue;
+        }
+        // The way back decides on the window system's notice, in a turn of the event
+        // loop queued behind it: once a turn queued after the notice has come, it has
+        // decided, however long the window manager would take to show the window.
+        bool decided = false;
+        QTimer::singleShot(0, &screen, [&] { decided = true; });
+        ASSERT_TRUE(pumpUntil([&] { return decided; }, 60000));
+        if (!(screen.windowState() & Qt::WindowMinimized))
+            ++restored;
     }
     EXPECT_EQ(restored, kWayBackRestores);
     EXPECT_FALSE(viewable(screen));

@@ -269,7 +269,7 @@ TEST(RealProgram, AScreenBroughtBackStandsWhereItStood)
 #if !HK_HAVE_XCB
     GTEST_SKIP() << "built without the X client library (libxcb)";
 #else
-    Program program(false);
+    Program program(true);
     if (!program.skip.empty())
         GTEST_SKIP() << program.skip;
     ASSERT_TRUE(program.failure.empty()) << program.failure;

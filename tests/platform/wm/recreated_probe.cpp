@@ -278,6 +278,10 @@ TEST(WindowMadeAnewUnderAWindowManager, KeepsItsFrameAndTheWindowsItOwns)
         QPoint after;
         ASSERT_TRUE(restsAt(changed, &after));
         EXPECT_EQ(text(after), text(stood)) << "its frame moved";
+        // Mapped anew, it came up on top: what it owns is above it again.
+        EXPECT_TRUE(pumpUntil([&] { return stackedAt(ownedShown) > stackedAt(changed); }, 10000))
+            << "bottom to top: " << ownedShown.name().toStdString() << " " << stackedAt(ownedShown) << ", "
+            << changed.name().toStdString() << " " << stackedAt(changed) << ", right after the change";
 
         // The user works in the window made anew: what it owns stays above it.
         activateAsAClickDoes(changed);
@@ -351,6 +355,81 @@ TEST(WindowMadeAnewUnderAWindowManager, AWindowWhoseOwnerIsUnloadedBelongsToTheN
 
         for (Form* f :
              {static_cast<Form*>(&memo), static_cast<Form*>(&sum), static_cast<Form*>(&data), static_cast<Form*>(&main)})
+            f->unload();
+        pumpFor(200);
+    }
+}
+
+namespace {
+
+// What a window manager says to a window it takes out of its frame: where the
+// window stands now, the frame's corner given as the client area's.
+void tellPlaceAsAWindowManagerDoes(QWidget& w, QPoint clientAt)
+{
+    xcb_connection_t* c = xConnection();
+    xcb_configure_notify_event_t ev{};
+    ev.response_type = XCB_CONFIGURE_NOTIFY;
+    ev.event = nativeOf(w);
+    ev.window = nativeOf(w);
+    ev.x = int16_t(clientAt.x());
+    ev.y = int16_t(clientAt.y());
+    ev.width = uint16_t(w.width());
+    ev.height = uint16_t(w.height());
+    xcb_send_event(c, 0, ev.window, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+}
+
+} // namespace
+
+// A window opened from one that has just hidden itself (a wizard's step back, its
+// screen gone before the next one shows) is centred on where that window's frame
+// stood, whatever the window system told the hidden window of its place: centred on
+// the frame's corner taken as the client area's, it opened higher by a title bar.
+TEST(WindowMadeAnewUnderAWindowManager, AWindowOpenedFromAHiddenOneIsCentredOnWhereItsFrameStood)
+{
+    struct Case {
+        const char* name;
+        bool toldTheFrameCorner;
+    };
+    const Case cases[] = {
+        {"nothing said while hidden", false},
+        {"told it stands at its frame's corner", true},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++k;
+        frmPlain main(QStringLiteral("frmMainH%1").arg(k), 7000, 6000);
+        main.setRootWindow(true);
+        frmPlain sum(QStringLiteral("frmSosuH%1").arg(k), 9000, 6500);
+        sum.setWizardScreen(true);
+        frmPlain data(QStringLiteral("frmDataH%1").arg(k), 6000, 4500);
+        data.setWizardScreen(true);
+        QPoint at;
+        main.showForm();
+        ASSERT_TRUE(restsAt(main, &at));
+        sum.showForm();
+        QPoint sumAt;
+        ASSERT_TRUE(restsAt(sum, &sumAt));
+        const QSize sumFrame = placedOf(sum).frame.size();
+        main.hideForm();
+
+        // The step back: the sum screen hides, then the data screen opens from it.
+        sum.hideForm();
+        if (c.toldTheFrameCorner) {
+            pumpUntil([&] { return !viewable(sum); }, 10000);
+            tellPlaceAsAWindowManagerDoes(sum, sumAt);
+            pumpFor(300);
+        }
+        data.showForm();
+        ASSERT_EQ(data.owner(), &sum);
+        QPoint dataAt;
+        ASSERT_TRUE(restsAt(data, &dataAt));
+        const QSize dataFrame = placedOf(data).frame.size();
+        const QPoint centred = QRect(sumAt, sumFrame).center() - QPoint(dataFrame.width() / 2, dataFrame.height() / 2);
+        EXPECT_EQ(text(dataAt), text(centred)) << "the sum screen's frame stood at " << text(sumAt);
+
+        for (Form* f : {static_cast<Form*>(&data), static_cast<Form*>(&sum), static_cast<Form*>(&main)})
             f->unload();
         pumpFor(200);
     }

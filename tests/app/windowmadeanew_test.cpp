@@ -49,7 +49,7 @@ std::string where(const QPoint& p)
 // as it ships, driven by keys; its windows read from the X server.
 class Program : public hk::test::ManagedDisplay {
 public:
-    explicit Program(bool mainOnTop)
+    explicit Program(bool mainOnTop, const QString& notice = QString())
     {
         if (!skip.empty() || !failure.empty())
             return;
@@ -58,7 +58,7 @@ public:
             skip = "needs xdotool (scripts/setup installs it)";
             return;
         }
-        if (!server_.isRunning() || !server_.setNotice(QString()) || !app_.isValid() || !runtime_.isValid()) {
+        if (!server_.isRunning() || !server_.setNotice(notice) || !app_.isValid() || !runtime_.isValid()) {
             failure = "no loopback server or temporary folders";
             return;
         }
@@ -212,7 +212,8 @@ TEST(RealProgram, AWindowMadeAnewStaysInPlaceAndKeepsTheWindowsItOwns)
 #if !HK_HAVE_XCB
     GTEST_SKIP() << "built without the X client library (libxcb)";
 #else
-    Program program(true);
+    // The notice the server has shows first, over the main window, and is closed.
+    Program program(true, QStringLiteral("お知らせです。"));
     if (!program.skip.empty())
         GTEST_SKIP() << program.skip;
     ASSERT_TRUE(program.failure.empty()) << program.failure;

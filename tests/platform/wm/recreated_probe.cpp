@@ -214,12 +214,14 @@ TEST(WindowMadeAnewUnderAWindowManager, KeepsItsFrameAndTheWindowsItOwns)
     struct Case {
         const char* name;
         Change change;
+        bool onTopAsItOpens; // put on top right after its first showing (the main window's setting)
     };
     const Case cases[] = {
-        {"the first window taken off always on top", Change::MainOffTop},
-        {"the first window put always on top", Change::MainOnTop},
-        {"the memo taken off always on top", Change::MemoOffTop},
-        {"the memo put always on top", Change::MemoOnTop},
+        {"the first window taken off always on top", Change::MainOffTop, false},
+        {"the first window, put on top as it opened, taken off always on top", Change::MainOffTop, true},
+        {"the first window put always on top", Change::MainOnTop, false},
+        {"the memo taken off always on top", Change::MemoOffTop, false},
+        {"the memo put always on top", Change::MemoOnTop, false},
     };
     int k = 0;
     for (const Case& c : cases) {
@@ -237,9 +239,11 @@ TEST(WindowMadeAnewUnderAWindowManager, KeepsItsFrameAndTheWindowsItOwns)
         // The window made anew owns one shown window and one hidden.
         frmPlain& ownedShown = changesMain ? memo : tool;
 
-        if (!toTop)
+        if (!toTop && !c.onTopAsItOpens)
             desktop.setAlwaysOnTop(&changed, true);
         main.showForm();
+        if (c.onTopAsItOpens)
+            desktop.setAlwaysOnTop(&main, true);
         QPoint mainAt;
         ASSERT_TRUE(restsAt(main, &mainAt));
         memo.showForm();

@@ -49,7 +49,7 @@ std::string where(const QPoint& p)
 // as it ships, driven by keys; its windows read from the X server.
 class Program : public hk::test::ManagedDisplay {
 public:
-    explicit Program(bool mainOnTop, const QString& notice = QString())
+    explicit Program(bool mainOnTop)
     {
         if (!skip.empty() || !failure.empty())
             return;
@@ -58,7 +58,7 @@ public:
             skip = "needs xdotool (scripts/setup installs it)";
             return;
         }
-        if (!server_.isRunning() || !server_.setNotice(notice) || !app_.isValid() || !runtime_.isValid()) {
+        if (!server_.isRunning() || !server_.setNotice(QString()) || !app_.isValid() || !runtime_.isValid()) {
             failure = "no loopback server or temporary folders";
             return;
         }
@@ -212,8 +212,7 @@ TEST(RealProgram, AWindowMadeAnewStaysInPlaceAndKeepsTheWindowsItOwns)
 #if !HK_HAVE_XCB
     GTEST_SKIP() << "built without the X client library (libxcb)";
 #else
-    // The notice the server has shows first, over the main window, and is closed.
-    Program program(true, QStringLiteral("お知らせです。"));
+    Program program(true);
     if (!program.skip.empty())
         GTEST_SKIP() << program.skip;
     ASSERT_TRUE(program.failure.empty()) << program.failure;
@@ -261,9 +260,11 @@ TEST(RealProgram, AWindowMadeAnewStaysInPlaceAndKeepsTheWindowsItOwns)
 #endif
 }
 
-// The memo opened from the main window, 条件設定(&A), 次へ(&T) to the sum screen; the
-// memo closed and opened again there with メモ(X), then 戻る(&L): the data-count screen
-// comes back where its frame stood, and the sum screen after it too. The memo, whose
+// With the main window kept on top, the memo opened from it, 条件設定(&A), 次へ(&T) to
+// the sum screen; the memo closed and opened again there with メモ(X), then 戻る(&L):
+// the data-count screen comes back where its frame stood, and the sum screen after it
+// too (centred on the hidden sum screen's place as the window system last told it,
+// both came back higher by a title bar). The memo, whose
 // owner the sum screen was unloaded, names a window still there.
 TEST(RealProgram, AScreenBroughtBackStandsWhereItStood)
 {

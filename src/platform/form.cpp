@@ -165,6 +165,7 @@ void Form::showForm()
         else
             standWhereItStood();
         placePending_ = false;
+        placedForShowing_ = true;
     }
     show();
     raise();
@@ -237,6 +238,51 @@ void Form::applyOwner()
     }
 }
 
+void Form::tellOwnedWindows()
+{
+    // Qt names a window's owner to the window system only as it maps that window. A
+    // native window made anew (a changed flag) has a new id, and every window it owns
+    // would go on naming the old one, destroyed: the window manager would no longer
+    // keep them above it. Hidden ones are told too, so none is left naming a window
+    // that is gone.
+    QWindow* mine = windowHandle();
+    if (!mine || !mine->handle())
+        return;
+    const WId id = mine->winId();
+    if (id == nativeId_)
+        return;
+    nativeId_ = id;
+    bool shownOwned = false;
+    for (Form* f : loadedList()) {
+        if (f == this || f->owner_ != this)
+            continue;
+        QWindow* own = f->windowHandle();
+        if (!own || !own->handle())
+            continue;
+        if (own->transientParent() != mine)
+            own->setTransientParent(mine);
+        tellWindowSystemOwner(own, mine);
+        shownOwned = shownOwned || f->isVisible();
+    }
+    // Mapped before the windows it owns named it, it came up over them; raised once
+    // more, it is stacked with them above it again.
+    if (shownOwned && isVisible())
+        raise();
+}
+
+void Form::handOwnedWindowsUp()
+{
+    // A window left owned by one that is gone would follow a window that is off the
+    // screen for good: it belongs to the nearest loaded window above instead.
+    Form* heir = firstUpTheOwners(owner_.data(), this, [](const Form* o) { return o->loaded_; });
+    for (Form* f : loadedList()) {
+        if (f->owner_ != this)
+            continue;
+        f->owner_ = heir == f ? nullptr : heir;
+        f->applyOwner();
+    }
+}
+
 void Form::returnFocusToOwner()
 {
     if (Form* f = firstUpTheOwners(owner_.data(), this, [](const Form* o) {
@@ -284,6 +330,7 @@ bool Form::unload(UnloadMode mode)
     loaded_ = false;
     loadFinished_ = false;
     FormRegistry::remove(this);
+    handOwnedWindowsUp();
     hide();
     if (wasCurrent)
         returnFocusToOwner();
@@ -411,6 +458,13 @@ void Form::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     everShown_ = true;
+    // Shown again by something other than showForm() (a changed flag hides the window
+    // and Qt shows it again): it is put back where its frame stood, or Qt asks for it
+    // at the place its frame had, taken as the client area's, and the window comes
+    // back lower by its title bar.
+    if (standsHidden_ && !placedForShowing_ && !e->spontaneous())
+        standWhereItStood();
+    placedForShowing_ = false;
     standsHidden_ = false;
     // Changing the window flags (the close box) may give the window a new native
     // window, which must belong to the same owner.
@@ -426,6 +480,10 @@ void Form::showEvent(QShowEvent* e)
 bool Form::event(QEvent* e)
 {
     switch (e->type()) {
+    case QEvent::ShowToParent:
+        // The native window exists now, made anew where a changed flag needed it.
+        tellOwnedWindows();
+        break;
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowStateChange:

@@ -186,6 +186,8 @@ private:
     Form* openerForShowing();
     void takeOwner(Form* opener);
     void applyOwner();
+    void tellOwnedWindows();
+    void handOwnedWindowsUp();
     void placeByRule();
     QSize outerSizeGuess() const;
     QMargins frameGuess() const;
@@ -235,6 +237,8 @@ private:
     // since): what the window system reports of a hidden window says nothing.
     bool standsHidden_ = false;
     QPoint hiddenFrame_;
+    bool placedForShowing_ = false; // showForm() put it in its place for this showing
+    WId nativeId_ = 0; // the native window the windows it owns were last told of
     bool everShown_ = false;
     quint64 workedIn_ = 0; // when the user last worked in it (shown or activated)
 };

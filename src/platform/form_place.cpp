@@ -86,7 +86,11 @@ void Form::placeByRule()
         scr = QGuiApplication::primaryScreen();
     if (!scr)
         return;
-    const QRect anchor = onOwner ? owner_->geometry().marginsAdded(owner_->frameGuess()) : scr->availableGeometry();
+    // The owner's frame as it stood: a hidden owner's geometry is what the window
+    // system last said of it, which may be its frame's corner given as the client
+    // area's, and a window centred on that would open higher by a title bar.
+    const QRect anchor = onOwner ? QRect(owner_->frameTopLeft(), owner_->size().grownBy(owner_->frameGuess()))
+                                 : scr->availableGeometry();
     const QSize outer = outerSizeGuess();
     moveFrameTo(anchor.center() - QPoint(outer.width() / 2, outer.height() / 2));
     keepOnScreen();

@@ -283,12 +283,9 @@ bool Form::unload(UnloadMode mode)
         return false; // an unload from inside QueryUnload/Unload finishes with the outer one
     unloading_ = true;
     bool cancel = false;
-    {
-        const HandlerScope running(this);
-        Form_QueryUnload(cancel, mode);
-        if (!cancel)
-            Form_Unload(cancel);
-    }
+    Form_QueryUnload(cancel, mode);
+    if (!cancel)
+        Form_Unload(cancel);
     unloading_ = false;
     if (cancel)
         return false;
@@ -306,6 +303,10 @@ bool Form::userClose()
 {
     if (!isEnabled() || !closeBox_)
         return false;
+    // The user's own close is this window's command; unloaded by code, a window's
+    // unload handlers run for the command that unloads it (the end question the
+    // main window asks belongs to the screen whose 終了 asked for it).
+    const HandlerScope running(this);
     return unload(UnloadMode::ControlMenu);
 }
 

@@ -24,6 +24,7 @@ class frmOpenerKind : public Form {
 public:
     CommandButton* Command1;
     std::function<void()> onFormClick;
+    std::function<void(bool&)> onQueryUnload;
 
     explicit frmOpenerKind(const QString& name, bool root = false) : Form(name)
     {
@@ -43,6 +44,11 @@ protected:
     {
         if (onFormClick)
             onFormClick();
+    }
+    void Form_QueryUnload(bool& cancel, UnloadMode) override
+    {
+        if (onQueryUnload)
+            onQueryUnload(cancel);
     }
 };
 
@@ -177,6 +183,31 @@ TEST_F(FormOpenerTest, AfterAWindowTheCommandOpenedAndWithNoCommandRunning)
     ASSERT_TRUE(keyboardGoesTo(memo));
     tool.showForm();
     EXPECT_EQ(nameOf(tool.owner()), nameOf(&memo));
+}
+
+// A window's unload handlers run for whoever closes it: unloaded by another window's
+// command (the screen's 終了 unloads the main window, which asks its end question),
+// a box they ask belongs to that command's window; closed by the user's own close
+// box, to the window closed.
+TEST_F(FormOpenerTest, ABoxAWindowAsksAsItClosesBelongsToWhoeverClosesIt)
+{
+    Form* boxOwner = nullptr;
+    const auto askAndStay = [&](bool& cancel) {
+        boxOwner = qobject_cast<Form*>(FormRegistry::dialogOwner());
+        cancel = true;
+    };
+    main.onQueryUnload = askAndStay;
+    screen.Command1->Click = [&] { main.unload(); };
+    hk::test::clickOn(screen.Command1);
+    EXPECT_EQ(nameOf(boxOwner), nameOf(&screen));
+
+    boxOwner = nullptr;
+    main.onQueryUnload = nullptr;
+    memo.onQueryUnload = askAndStay;
+    ASSERT_EQ(FormRegistry::current(), &screen);
+    memo.close(); // the close box
+    EXPECT_EQ(nameOf(boxOwner), nameOf(&memo));
+    memo.onQueryUnload = nullptr;
 }
 
 } // namespace

@@ -14,8 +14,9 @@
 // A window belongs to the window whose command showed it (its opener), never to
 // one that merely has the keyboard as it appears: its owner for the window manager
 // (the transient parent of its native window), which keeps it above the opener and
-// brings it forward when the opener is clicked. It opens centred on its opener (the first window on the screen),
-// and no part of its frame is ever placed outside the screen's available area.
+// brings it forward when the opener is clicked. It opens centred on its opener
+// (the first window on the screen), and no part of its frame is ever placed
+// outside the screen's available area.
 // When it goes, the keyboard goes back to its owner.
 
 #include "platform/colors.h"
@@ -247,7 +248,8 @@ public:
     static QStringList loadedNames();       // in load order
     static Form* activeForm();              // the form last activated, null when none
     // The form the user works in: the one last shown or activated; when it is
-    // unloaded, its owner (or none). What opens next belongs to it.
+    // unloaded, its owner (or none). What opens while no window's command runs
+    // belongs to it.
     static Form* current();
     // The form whose command opens a window now: the one whose handler runs (see
     // HandlerScope); with none running, the current form.

@@ -22,8 +22,11 @@ Form* HandlerScope::formOf(const QObject* o)
 
 HandlerScope::HandlerScope(const QObject* inWindow)
 {
+    // The user drives only a window on the screen: a handler of one that is not
+    // (code sets a control of a window still loading, or hidden) runs for the
+    // command that made it run.
     Form* f = formOf(inWindow);
-    if (!f)
+    if (!f || !f->isVisible())
         return;
     form_ = f;
     outer_ = innermost();

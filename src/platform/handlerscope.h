@@ -19,8 +19,9 @@ class Form;
 
 class HandlerScope {
 public:
-    // `inWindow`: the window itself or anything inside it (a control); one that lies in
-    // no window of the program names none and leaves the outer scope in force.
+    // `inWindow`: the window itself or anything inside it (a control). One that lies
+    // in no window of the program, or in one not on the screen, names none and
+    // leaves the outer scope in force.
     explicit HandlerScope(const QObject* inWindow);
     ~HandlerScope();
     HandlerScope(const HandlerScope&) = delete;

@@ -185,6 +185,27 @@ TEST_F(FormOpenerTest, AfterAWindowTheCommandOpenedAndWithNoCommandRunning)
     EXPECT_EQ(nameOf(tool.owner()), nameOf(&memo));
 }
 
+// Code that sets a control of a window not on the screen (one loading, or hidden)
+// runs that control's handler as part of the command that set it: what the handler
+// opens belongs to the command's window.
+TEST_F(FormOpenerTest, AHandlerOfAWindowNotOnTheScreenRunsForTheCommandThatRanIt)
+{
+    Form* boxOwner = nullptr;
+    tool.Command1->Click = [&] {
+        boxOwner = qobject_cast<Form*>(FormRegistry::dialogOwner());
+        memoTool.showForm();
+    };
+    screen.Command1->Click = [&] {
+        tool.load();
+        ASSERT_TRUE(keyboardGoesTo(memo));
+        tool.Command1->click();
+    };
+    hk::test::clickOn(screen.Command1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return memoTool.isVisible(); }, 60000));
+    EXPECT_EQ(nameOf(boxOwner), nameOf(&screen));
+    EXPECT_EQ(nameOf(memoTool.owner()), nameOf(&screen));
+}
+
 // A window's unload handlers run for whoever closes it: unloaded by another window's
 // command (the screen's 終了 unloads the main window, which asks its end question),
 // a box they ask belongs to that command's window; closed by the user's own close

@@ -20,6 +20,7 @@
 // (1 Shift, 2 Ctrl, 4 Alt) and the position in twips relative to the control.
 
 #include "platform/colors.h"
+#include "platform/handlerscope.h"
 #include "platform/twips.h"
 
 #include <QAbstractScrollArea>
@@ -80,7 +81,7 @@ public:
 };
 
 // Runs handlers under the event rule: nothing while suppressed, nesting allowed
-// up to kMaxEventDepth per control.
+// up to kMaxEventDepth per control; each inside a HandlerScope of its window.
 class EventSource {
 public:
     int eventDepth() const { return depth_; }
@@ -103,11 +104,15 @@ protected:
             int& d;
             ~Leave() { --d; }
         } leave{depth_};
+        const HandlerScope running(self_);
         handler(std::forward<A>(args)...);
     }
+    // The control whose handlers these are: they run for the window it lies in.
+    void setEventSourceObject(const QObject* self) { self_ = self; }
 
 private:
     void warnTooDeep();
+    const QObject* self_ = nullptr;
     int depth_ = 0;
     int refused_ = 0;
 };

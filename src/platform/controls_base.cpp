@@ -106,6 +106,7 @@ int shiftStateOf(Qt::KeyboardModifiers m)
 template <class W>
 ControlBase<W>::ControlBase(QWidget* parent) : W(parent)
 {
+    setEventSourceObject(this);
     // MouseMove runs without a button held too (the forms set tool tips there).
     this->setMouseTracking(true);
     if (auto* sa = dynamic_cast<QAbstractScrollArea*>(static_cast<QWidget*>(this)))

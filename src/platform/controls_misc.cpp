@@ -519,8 +519,10 @@ QString PopupMenu::popupAt(QWidget* owner, const QPoint& globalPos)
     // Only an item the menu offered can be chosen.
     if (!it || !it->visible || !it->enabled || it->separator)
         return QString();
-    if (it->Click)
+    if (it->Click) {
+        const HandlerScope running(owner);
         it->Click();
+    }
     return chosen;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/appfilters.h"
 #include "platform/controls.h"
 #include "platform/form_focus.h"
+#include "platform/handlerscope.h"
 #include "platform/nativeowner.h"
 #include "platform/ownerchain.h"
 
@@ -67,9 +68,16 @@ Form* FormRegistry::activeForm() { return activeSlot().data(); }
 
 Form* FormRegistry::current() { return currentSlot().data(); }
 
+Form* FormRegistry::opener()
+{
+    if (Form* f = HandlerScope::opener())
+        return f;
+    return current();
+}
+
 QWidget* FormRegistry::dialogOwner()
 {
-    return firstUpTheOwners(current(), nullptr, [](const Form* f) { return f->isLoaded() && f->isVisible(); });
+    return firstUpTheOwners(opener(), nullptr, [](const Form* f) { return f->isLoaded() && f->isVisible(); });
 }
 
 void FormRegistry::add(Form* f)
@@ -171,6 +179,8 @@ void Form::showForm()
     raise();
     activateWindow();
     activated();
+    if (!lends_)
+        HandlerScope::shownByCommand(this);
 }
 
 void Form::hideForm()
@@ -187,13 +197,12 @@ Form* Form::openerForShowing()
 {
     if (root_)
         return nullptr;
-    // The form the user works in, unless it only reports on another's work or has
-    // gone; this window itself (shown again by its own handler) keeps its owner. A
-    // wizard screen belongs only to the wizard: a window beside it that has the
-    // keyboard as the screen opens (the memo, given it by the window manager when
-    // the screen hid its opener) would carry the screen into its own layer, above
-    // a window kept on top.
-    return firstUpTheOwners(FormRegistry::current(), nullptr, [this](const Form* f) {
+    // The window whose command opens this one (FormRegistry::opener), unless it only
+    // reports on another's work or has gone; this window itself (shown again by its
+    // own handler) keeps its owner. A wizard screen belongs only to the wizard: a
+    // window beside it, even one whose own command opens the screen (the memo),
+    // would carry the screen into its own layer, above a window kept on top.
+    return firstUpTheOwners(FormRegistry::opener(), nullptr, [this](const Form* f) {
         return f != this && !f->lends_ && f->loaded_ && (!wizard_ || f->root_ || f->wizard_);
     });
 }
@@ -341,6 +350,10 @@ bool Form::userClose()
 {
     if (!isEnabled() || !closeBox_)
         return false;
+    // The user's own close is this window's command; unloaded by code, a window's
+    // unload handlers run for the command that unloads it (the end question the
+    // main window asks belongs to the screen whose 終了 asked for it).
+    const HandlerScope running(this);
     return unload(UnloadMode::ControlMenu);
 }
 
@@ -366,6 +379,7 @@ void Form::activated()
         return;
     }
     FormRegistry::setActive(this);
+    const HandlerScope running(this);
     Form_Activate();
 }
 
@@ -554,6 +568,7 @@ bool Form::eventFilter(QObject* watched, QEvent* e)
 void Form::mousePressEvent(QMouseEvent* e)
 {
     pressedInside_ = e->button() == Qt::LeftButton;
+    const HandlerScope running(this);
     Form_MouseDown(mouseButtonOf(e->button()), shiftStateOf(e->modifiers()),
                    pxToTwipsF(e->position().x()), pxToTwipsF(e->position().y()));
     if (pressedInside_ && property("hkBodyDrag").toBool()) {
@@ -568,6 +583,7 @@ void Form::mouseMoveEvent(QMouseEvent* e)
 {
     if (dragging_ && (e->buttons() & Qt::LeftButton))
         QWidget::move(e->globalPosition().toPoint() - dragOffset_);
+    const HandlerScope running(this);
     Form_MouseMove(mouseButtonsOf(e->buttons()), shiftStateOf(e->modifiers()),
                    pxToTwipsF(e->position().x()), pxToTwipsF(e->position().y()));
 }
@@ -577,6 +593,7 @@ void Form::mouseReleaseEvent(QMouseEvent* e)
     dragging_ = false;
     const bool click = pressedInside_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
     pressedInside_ = false;
+    const HandlerScope running(this);
     Form_MouseUp(mouseButtonOf(e->button()), shiftStateOf(e->modifiers()),
                  pxToTwipsF(e->position().x()), pxToTwipsF(e->position().y()));
     if (click)
@@ -585,6 +602,7 @@ void Form::mouseReleaseEvent(QMouseEvent* e)
 
 void Form::mouseDoubleClickEvent(QMouseEvent* e)
 {
+    const HandlerScope running(this);
     if (e->button() == Qt::LeftButton)
         Form_DblClick();
 }

@@ -11,11 +11,12 @@
 //
 // Geometry is in twips (outer window), colours as in colors.h.
 //
-// A window shown while another is the one the user works in belongs to that
-// opener: its owner for the window manager (the transient parent of its native
-// window), which keeps it above the opener and brings it forward when the opener
-// is clicked. It opens centred on its opener (the first window on the screen),
-// and no part of its frame is ever placed outside the screen's available area.
+// A window belongs to the window whose command showed it (its opener), never to
+// one that merely has the keyboard as it appears: its owner for the window manager
+// (the transient parent of its native window), which keeps it above the opener and
+// brings it forward when the opener is clicked. It opens centred on its opener
+// (the first window on the screen), and no part of its frame is ever placed
+// outside the screen's available area.
 // When it goes, the keyboard goes back to its owner.
 
 #include "platform/colors.h"
@@ -107,7 +108,7 @@ public:
 
     // ---- owner and place ----
     // The window this one belongs to, null for none. Set each time the window is
-    // shown from hidden: the form the user works in then (see FormRegistry::current),
+    // shown from hidden: the form whose command shows it (FormRegistry::opener),
     // never one that would end up owned by this one; for a wizard screen, the nearest
     // wizard screen or first window from there up its owners.
     Form* owner() const { return owner_; }
@@ -251,10 +252,14 @@ public:
     static QStringList loadedNames();       // in load order
     static Form* activeForm();              // the form last activated, null when none
     // The form the user works in: the one last shown or activated; when it is
-    // unloaded, its owner (or none). What opens next belongs to it.
+    // unloaded, its owner (or none). What opens while no window's command runs
+    // belongs to it.
     static Form* current();
+    // The form whose command opens a window now: the one whose handler runs (see
+    // HandlerScope); with none running, the current form.
+    static Form* opener();
     // The visible form a message box or dialog asked for now belongs to: the
-    // current form, or the nearest of its owners that is on the screen.
+    // opener, or the nearest of its owners that is on the screen.
     static QWidget* dialogOwner();
 
 private:

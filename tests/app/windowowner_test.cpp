@@ -1,0 +1,339 @@
+// The real program under a real window manager, the memo kept on top: every tool
+// window belongs to the screen whose command opened it, as the window system has it
+// (WM_TRANSIENT_FOR), whatever window had the keyboard as it appeared. The memo stays
+// above it, and minimising it takes along exactly the windows its own rule names.
+
+#include "core/appstate.h"
+#include "core/settings.h"
+#include "platform/textfile.h"
+#include "support/fixtureserver.h"
+#include "support/virtualdisplay.h"
+#include "support/xview.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+using hk::test::FixtureServer;
+using hk::test::copyTree;
+using hk::test::endProcess;
+
+#if HK_HAVE_XCB
+
+using hk::test::XWindow;
+
+namespace {
+
+const QString kMain = QStringLiteral("Hoshikazu");
+const QString kNotice = QStringLiteral("Hoshikazu  お知らせ");
+const QString kData = QStringLiteral("Hoshikazu  データ数決定画面");
+const QString kSum = QStringLiteral("Hoshikazu  総数決定画面");
+const QString kCount = QStringLiteral("Hoshikazu  個数決定画面");
+const QString kMemo = QStringLiteral("Hoshikazu  メモ");
+
+// The program on a display of its own managed by openbox, driven by keys as a user
+// drives it, its windows read from the X server.
+class Program : hk::test::ManagedDisplay {
+public:
+    Program()
+    {
+        if (!skip.empty() || !failure.empty())
+            return;
+        xdotool_ = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        if (xdotool_.isEmpty()) {
+            skip = "needs xdotool (scripts/setup installs it)";
+            return;
+        }
+        if (!server_.isRunning() || !server_.setNotice(QString()) || !app_.isValid() || !runtime_.isValid()) {
+            failure = "no loopback server or temporary folders";
+            return;
+        }
+        copyTree(QStringLiteral(HK_ASSETS_DIR), app_.path());
+        // The smallest data set the data screen offers: the screens open quickly.
+        auto settings = std::make_unique<hk::AppState>();
+        hk::prcAppDataDefault(*settings);
+        settings->bytDataMode = 1;
+        settings->intDatasu = 50;
+        if (!hk::writeTextFile(app_.path() + QStringLiteral("/AppData.dat"), hk::buildAppDataLine(*settings))) {
+            failure = "the settings file could not be written";
+            return;
+        }
+        QProcessEnvironment env = display->clientEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+        env.insert(QStringLiteral("HOSHIKAZU_SERVER"), server_.baseUrl());
+        env.insert(QStringLiteral("HOSHIKAZU_NO_SOUND"), QStringLiteral("1"));
+        env.insert(QStringLiteral("TZ"), QStringLiteral("Asia/Tokyo"));
+        program_.setProcessEnvironment(env);
+        program_.setProcessChannelMode(QProcess::MergedChannels);
+        program_.start(QStringLiteral(HK_PROGRAM), {QStringLiteral("--app-dir"), app_.path()});
+        if (!program_.waitForStarted(10000))
+            failure = "the program did not start";
+    }
+    ~Program() { endProcess(program_); }
+
+    bool waitForMainWindow()
+    {
+        return waitFor([&] {
+            for (const XWindow& w : windows()) {
+                if (w.title == kNotice)
+                    x->askToClose(w.id);
+                if (w.title == kMain && !w.dialog && x->frameOf(w.id).height() > 500)
+                    return true;
+            }
+            return false;
+        });
+    }
+
+    // The program's shown windows, bottom to top.
+    QList<XWindow> windows() { return x->shownWindowsOf(program_.processId()); }
+    // The shown window titled `title` (or whose title starts with it), and its place
+    // bottom to top.
+    std::optional<std::pair<XWindow, int>> window(const QString& title, bool titleStart = false)
+    {
+        const QList<XWindow> all = windows();
+        for (int i = 0; i < all.size(); ++i)
+            if (titleStart ? all.at(i).title.startsWith(title) : all.at(i).title == title)
+                return std::make_pair(all.at(i), i);
+        return std::nullopt;
+    }
+    bool shown(const QString& title, bool titleStart = false) { return window(title, titleStart).has_value(); }
+    // The wait dialog: a small window of the program's own name.
+    bool waitDialogShown()
+    {
+        for (const XWindow& w : windows())
+            if (w.title == kMain && x->frameOf(w.id).height() < 300)
+                return true;
+        return false;
+    }
+
+    // On the shown window titled `on`, with the keyboard given to it, presses `keys`
+    // until `done` holds; a key that changed nothing the program shows (it reached no
+    // window) is pressed again. False when it never did.
+    bool keyUntil(const QString& on, const QString& keys, const std::function<bool()>& done)
+    {
+        for (int tries = 0; tries < 4; ++tries) {
+            const auto w = window(on);
+            if (!w) {
+                failure = on.toStdString() + " is not shown: " + describe();
+                return false;
+            }
+            run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(w->first.id)});
+            if (!waitFor([&] { return x->activeWindow() == w->first.id; }, 5000))
+                continue;
+            const QList<XWindow> before = windows();
+            run({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+            if (!waitFor([&] { return done() || !sameWindows(before); }, 20000))
+                continue;
+            if (waitFor(done))
+                return true;
+            break;
+        }
+        failure = keys.toStdString() + " on " + on.toStdString() + " did not do it: " + describe();
+        return false;
+    }
+
+    void xdotool(const QStringList& args) { run(args); }
+    // What the close box in the window's frame sends.
+    void askToClose(quint32 id) { x->askToClose(id); }
+    bool waitUntil(const std::function<bool()>& done, int ms = 180000) { return waitFor(done, ms); }
+    // Holds for `looks` looks in a row, a while apart (what comes back from minimised
+    // comes at once: the window system's next events).
+    bool stays(const std::function<bool()>& holds, int looks = 40)
+    {
+        for (int i = 0; i < looks; ++i) {
+            if (!holds())
+                return false;
+            QThread::msleep(50);
+        }
+        return true;
+    }
+
+    std::string describe()
+    {
+        std::string out = "bottom to top:";
+        for (const XWindow& w : windows())
+            out += " [" + w.title.toStdString() + " " + std::to_string(w.id) + (w.above ? " above" : "") +
+                   ", owner " + std::to_string(w.owner) + "]";
+        return out;
+    }
+    std::string output() { return program_.readAll().toStdString(); }
+
+    using ManagedDisplay::failure;
+    using ManagedDisplay::skip;
+
+private:
+    bool waitFor(const std::function<bool()>& done, int ms = 180000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            if (done())
+                return true;
+            if (program_.state() != QProcess::Running)
+                return false;
+            QThread::msleep(50);
+        }
+        return done();
+    }
+    bool sameWindows(const QList<XWindow>& before)
+    {
+        const QList<XWindow> now = windows();
+        if (now.size() != before.size())
+            return false;
+        for (qsizetype i = 0; i < now.size(); ++i)
+            if (now.at(i).id != before.at(i).id)
+                return false;
+        return true;
+    }
+    void run(const QStringList& args)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display->name());
+        p.setProcessEnvironment(env);
+        p.start(xdotool_, args);
+        p.waitForFinished(10000);
+    }
+
+    QString xdotool_;
+    FixtureServer server_;
+    QTemporaryDir app_, runtime_;
+    QProcess program_;
+};
+
+// A tool window and the screen that opens it.
+struct Row {
+    const char* what;
+    QString opener; // the screen's title
+    QString keys;   // its command's access key
+    QString tool;   // the tool window's title (its start: the chart adds to it)
+    bool openerFollows; // minimising the tool minimises its opener (the program's rule)
+};
+
+// Opens the row's window from its screen and checks its owner, the memo above it
+// and its minimise; closes it again, the screen left shown. False when the program
+// did not do what the row needs to go on (a failure is recorded).
+bool checkRow(Program& p, const Row& r)
+{
+    SCOPED_TRACE(r.what);
+    const auto opened = [&] { return p.shown(r.tool, true) && p.shown(r.opener) && !p.waitDialogShown(); };
+    if (!p.keyUntil(r.opener, r.keys, opened)) {
+        ADD_FAILURE() << p.failure << "\n" << p.output();
+        return false;
+    }
+    const auto tool = p.window(r.tool, true);
+    const auto opener = p.window(r.opener);
+    const auto memo = p.window(kMemo);
+    if (!tool || !opener || !memo) {
+        ADD_FAILURE() << "a window went: " << p.describe();
+        return false;
+    }
+    EXPECT_EQ(tool->first.owner, opener->first.id) << "its owner is not the screen that opened it: " << p.describe();
+    EXPECT_NE(tool->first.owner, memo->first.id) << "it belongs to the memo: " << p.describe();
+    EXPECT_FALSE(tool->first.above) << "it is kept on top with the memo: " << p.describe();
+    const auto memoAbove = [&] {
+        const auto m = p.window(kMemo);
+        const auto t = p.window(r.tool, true);
+        return m && t && m->first.above && m->second > t->second;
+    };
+    // The window manager restacks as it goes; the memo is above once it is done.
+    EXPECT_TRUE(p.waitUntil(memoAbove, 20000)) << "it covers the memo: " << p.describe();
+
+    // Minimised, it goes, and its screen with it where its rule says so (openbox
+    // takes a window's owners along anyway); the memo stays, and nothing comes back
+    // by itself.
+    p.xdotool({QStringLiteral("windowminimize"), QString::number(tool->first.id)});
+    const auto minimisedAsItsRuleSays = [&] {
+        return !p.shown(r.tool, true) && (!r.openerFollows || !p.shown(r.opener)) && p.shown(kMemo);
+    };
+    EXPECT_TRUE(p.waitUntil(minimisedAsItsRuleSays, 60000))
+        << "it or its screen did not go: " << p.describe();
+    const bool openerShown = p.shown(r.opener);
+    EXPECT_TRUE(p.stays([&] { return minimisedAsItsRuleSays() && p.shown(r.opener) == openerShown; }))
+        << "came back by itself: " << p.describe();
+
+    // Restored, then closed: the screen is back and shown.
+    p.xdotool({QStringLiteral("windowactivate"), QString::number(tool->first.id)});
+    if (!p.waitUntil([&] { return p.shown(r.tool, true) && p.shown(r.opener); }, 60000)) {
+        ADD_FAILURE() << "it did not come back from minimised with its screen: " << p.describe();
+        return false;
+    }
+    const auto closed = [&] { return !p.shown(r.tool, true) && p.shown(r.opener); };
+    for (int tries = 0; tries < 4 && !closed(); ++tries) {
+        if (const auto t = p.window(r.tool, true))
+            p.askToClose(t->first.id);
+        p.waitUntil(closed, 20000);
+    }
+    if (!closed()) {
+        ADD_FAILURE() << "it did not close: " << p.describe();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+#endif // HK_HAVE_XCB
+
+// Each tool window opened from each wizard screen that opens it, the memo opened from
+// the main window and kept on top: the details screen hides the count screen while
+// it fills, and the window manager gives the keyboard to the memo meanwhile; the
+// details screen still belongs to the count screen. Every tool window stands below
+// the memo, and minimising it minimises its screen where the tool's rule says so
+// (the details, stream and chart), and nothing else.
+TEST(RealProgram, EachToolWindowBelongsToTheScreenThatOpenedItWithTheMemoKeptOnTop)
+{
+#if !HK_HAVE_XCB
+    GTEST_SKIP() << "built without the X client library (libxcb)";
+#else
+    Program p;
+    if (!p.skip.empty())
+        GTEST_SKIP() << p.skip;
+    ASSERT_TRUE(p.failure.empty()) << p.failure;
+    ASSERT_TRUE(p.waitForMainWindow()) << "no main window: " << p.output();
+
+    ASSERT_TRUE(p.keyUntil(kMain, QStringLiteral("alt+f"), [&] { return p.shown(kMemo); }))
+        << p.failure << "\n" << p.output();
+    ASSERT_TRUE(p.waitUntil([&] { return p.window(kMemo) && p.window(kMemo)->first.above; }, 60000))
+        << "the memo is not kept on top: " << p.describe();
+
+    const auto next = [&](const QString& from, const QString& keys, const QString& to) {
+        return p.keyUntil(from, keys, [&] { return p.shown(to) && !p.shown(from); });
+    };
+    ASSERT_TRUE(next(kMain, QStringLiteral("alt+a"), kData)) << p.failure << "\n" << p.output();
+    ASSERT_TRUE(next(kData, QStringLiteral("alt+t"), kSum)) << p.failure << "\n" << p.output();
+
+    const QString details = QStringLiteral("Hoshikazu  詳細");
+    const QString stream = QStringLiteral("Hoshikazu　ストリーム");
+    const QString chart = QStringLiteral("Hoshikazu　出目表");
+    const QString search = QStringLiteral("Hoshikazu  検索");
+    const QString chance = QStringLiteral("Hoshikazu  確率");
+    const Row onSum[] = {
+        {"the details from the sum screen (詳細(&V))", kSum, QStringLiteral("alt+v"), details, true},
+        {"the stream from the sum screen (ストリーム(&W))", kSum, QStringLiteral("alt+w"), stream, true},
+        {"the chart from the sum screen (出目表(&S))", kSum, QStringLiteral("alt+s"), chart, true},
+        {"the search from the sum screen (検索(&Q))", kSum, QStringLiteral("alt+q"), search, false},
+    };
+    for (const Row& r : onSum)
+        ASSERT_TRUE(checkRow(p, r));
+
+    ASSERT_TRUE(next(kSum, QStringLiteral("alt+k"), kCount)) << p.failure << "\n" << p.output();
+    const Row onCount[] = {
+        {"the details from the count screen (詳細(&W))", kCount, QStringLiteral("alt+w"), details, true},
+        {"the stream from the count screen (ストリーム(&X))", kCount, QStringLiteral("alt+x"), stream, true},
+        {"the chart from the count screen (出目表(&S))", kCount, QStringLiteral("alt+s"), chart, true},
+        {"the search from the count screen (検索(&V))", kCount, QStringLiteral("alt+v"), search, false},
+        {"the chances from the count screen (確率(&R))", kCount, QStringLiteral("alt+r"), chance, false},
+    };
+    for (const Row& r : onCount)
+        ASSERT_TRUE(checkRow(p, r));
+#endif
+}

@@ -5,114 +5,27 @@
 // have the keyboard as the X server has it, and the Return typed then must answer
 // its default button (はい), which ends the program.
 
-#include "core/appstate.h"
-#include "core/settings.h"
-#include "platform/textfile.h"
-#include "support/fixtureserver.h"
-#include "support/virtualdisplay.h"
-#include "support/xview.h"
-
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QThread>
+#include "app/realprogram.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
-
-using hk::test::FixtureServer;
-using hk::test::copyTree;
-using hk::test::endProcess;
 
 #if HK_HAVE_XCB
 
 using hk::test::XWindow;
+using namespace hk::test::titles;
 
 namespace {
 
-const QString kMain = QStringLiteral("Hoshikazu");
-const QString kNotice = QStringLiteral("Hoshikazu  お知らせ");
-const QString kData = QStringLiteral("Hoshikazu  データ数決定画面");
-const QString kSum = QStringLiteral("Hoshikazu  総数決定画面");
-const QString kCount = QStringLiteral("Hoshikazu  個数決定画面");
-const QString kMemo = QStringLiteral("Hoshikazu  メモ");
-
-// The program on a display of its own managed by openbox, driven by real X keys,
-// its windows read from the X server.
-class Session : hk::test::ManagedDisplay {
+// The program driven by real X keys through the wizard to its end question.
+class Session : public hk::test::RealProgram {
 public:
-    Session()
-    {
-        if (!skip.empty() || !failure.empty())
-            return;
-        xdotool_ = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-        if (xdotool_.isEmpty()) {
-            skip = "needs xdotool (scripts/setup installs it)";
-            return;
-        }
-        if (!server_.isRunning() || !server_.setNotice(QString()) || !app_.isValid() || !runtime_.isValid()) {
-            failure = "no loopback server or temporary folders";
-            return;
-        }
-        copyTree(QStringLiteral(HK_ASSETS_DIR), app_.path());
-        // The smallest data set: each step through the sum screen costs timing rounds
-        // in proportion to its draws.
-        auto settings = std::make_unique<hk::AppState>();
-        hk::prcAppDataDefault(*settings);
-        settings->bytDataMode = 1;
-        settings->intDatasu = 50;
-        if (!hk::writeTextFile(app_.path() + QStringLiteral("/AppData.dat"), hk::buildAppDataLine(*settings))) {
-            failure = "the settings file could not be written";
-            return;
-        }
-        QProcessEnvironment env = display->clientEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
-        env.insert(QStringLiteral("HOSHIKAZU_SERVER"), server_.baseUrl());
-        env.insert(QStringLiteral("HOSHIKAZU_NO_SOUND"), QStringLiteral("1"));
-        env.insert(QStringLiteral("TZ"), QStringLiteral("Asia/Tokyo"));
-        program_.setProcessEnvironment(env);
-        program_.setProcessChannelMode(QProcess::MergedChannels);
-        program_.start(QStringLiteral(HK_PROGRAM), {QStringLiteral("--app-dir"), app_.path()});
-        if (!program_.waitForStarted(10000))
-            failure = "the program did not start";
-    }
-    ~Session() { endProcess(program_); }
-
-    bool waitForMainWindow()
-    {
-        return waitFor([&] {
-            for (const XWindow& w : x->shownWindowsOf(program_.processId())) {
-                if (w.title == kNotice)
-                    x->askToClose(w.id);
-                if (w.title == kMain && !w.dialog && x->frameOf(w.id).height() > 500)
-                    return true;
-            }
-            return false;
-        });
-    }
-
     // On the shown window titled `on`, presses `keys` until `done` holds (a key that
     // reached no window, or a window that took the keyboard back, gets it again).
     bool keyUntil(const QString& on, const QString& keys, const std::function<bool()>& done)
     {
-        for (int tries = 0; tries < 4; ++tries) {
-            const quint32 id = shown(on);
-            if (!id) {
-                failure = on.toStdString() + " is not shown: " + describe();
-                return false;
-            }
-            run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(id)});
-            if (!waitFor([&] { return x->activeWindow() == id; }, 5000))
-                continue;
-            run({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
-            if (waitFor(done, 60000))
-                return true;
-        }
-        failure = keys.toStdString() + " on " + on.toStdString() + " did nothing: " + describe();
-        return false;
+        return pressUntil(on, keys, done, 60000);
     }
     // The screen titled `to` in place of `from`, and nothing else of the program's
     // but the memo (no wait dialog, no box).
@@ -122,7 +35,7 @@ public:
     }
     bool onlyWithMemo(const QString& title)
     {
-        for (const XWindow& w : x->shownWindowsOf(program_.processId()))
+        for (const XWindow& w : windows())
             if (w.title != title && w.title != kMemo)
                 return false;
         return shown(title) != 0;
@@ -131,7 +44,7 @@ public:
     {
         return waitFor(
             [&] {
-                for (const XWindow& w : x->shownWindowsOf(program_.processId()))
+                for (const XWindow& w : windows())
                     if (w.title == kMemo)
                         return w.above;
                 return false;
@@ -143,7 +56,7 @@ public:
     // belongs to another.
     quint32 question()
     {
-        for (const XWindow& w : x->shownWindowsOf(program_.processId()))
+        for (const XWindow& w : windows())
             if (w.title == kMain && w.dialog)
                 return w.id;
         return 0;
@@ -151,14 +64,14 @@ public:
     // A window shown besides `screen` and the memo (the tool window opened from it).
     quint32 other(const QString& screen)
     {
-        for (const XWindow& w : x->shownWindowsOf(program_.processId()))
+        for (const XWindow& w : windows())
             if (w.title != screen && w.title != kMemo && w.title != kMain)
                 return w.id;
         return 0;
     }
     QString titleOf(quint32 id)
     {
-        for (const XWindow& w : x->shownWindowsOf(program_.processId()))
+        for (const XWindow& w : windows())
             if (w.id == id)
                 return w.title;
         return QString();
@@ -180,61 +93,6 @@ public:
     {
         return program_.state() == QProcess::NotRunning || program_.waitForFinished(60000);
     }
-    std::string keyboard()
-    {
-        std::string out = "the window manager's active window " + std::to_string(x->activeWindow()) +
-                          ", the X input focus " + std::to_string(x->inputFocus()) + "; windows:";
-        for (const XWindow& w : x->shownWindowsOf(program_.processId()))
-            out += " [" + w.title.toStdString() + " " + std::to_string(w.id) + "]";
-        return out;
-    }
-    std::string output() { return program_.readAll().toStdString(); }
-
-    using ManagedDisplay::failure;
-    using ManagedDisplay::skip;
-
-private:
-    bool waitFor(const std::function<bool()>& done, int ms = 180000)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            if (done())
-                return true;
-            if (program_.state() != QProcess::Running)
-                return false;
-            QThread::msleep(50);
-        }
-        return done();
-    }
-    quint32 shown(const QString& title)
-    {
-        for (const XWindow& w : x->shownWindowsOf(program_.processId()))
-            if (w.title == title)
-                return w.id;
-        return 0;
-    }
-    std::string describe()
-    {
-        std::string out = "shown:";
-        for (const XWindow& w : x->shownWindowsOf(program_.processId()))
-            out += " [" + w.title.toStdString() + "]";
-        return out;
-    }
-    void run(const QStringList& args)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display->name());
-        p.setProcessEnvironment(env);
-        p.start(xdotool_, args);
-        p.waitForFinished(10000);
-    }
-
-    QString xdotool_;
-    FixtureServer server_;
-    QTemporaryDir app_, runtime_;
-    QProcess program_;
 };
 
 } // namespace
@@ -263,10 +121,7 @@ TEST(RealProgram, TheFirstReturnOnTheEndQuestionAnswersItAfterAToolWindowClosed)
     for (const Route& r : routes) {
         SCOPED_TRACE(r.what);
         Session run;
-        if (!run.skip.empty())
-            GTEST_SKIP() << run.skip;
-        ASSERT_TRUE(run.failure.empty()) << run.failure;
-        ASSERT_TRUE(run.waitForMainWindow()) << "no main window: " << run.output();
+        HK_REAL_PROGRAM_UP(run);
 
         // メモ(&F): the memo opens kept on top, as the program ships.
         ASSERT_TRUE(run.keyUntil(kMain, QStringLiteral("alt+f"), [&] { return run.onlyWithMemo(kMain); }))

@@ -4,105 +4,40 @@
 // there; a screen the wizard brings back stands where it stood. Places and owners
 // are read from the X server, as the user sees them.
 
-#include "core/appstate.h"
-#include "core/settings.h"
-#include "platform/textfile.h"
-#include "support/fixtureserver.h"
-#include "support/virtualdisplay.h"
-#include "support/xview.h"
+#include "app/realprogram.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
-
-using hk::test::copyTree;
-using hk::test::endProcess;
-using hk::test::FixtureServer;
 
 #if HK_HAVE_XCB
 
 using hk::test::XWindow;
+using hk::test::where;
+using namespace hk::test::titles;
 
 namespace {
 
-const QString kMain = QStringLiteral("Hoshikazu");
-const QString kNotice = QStringLiteral("Hoshikazu  お知らせ");
-const QString kData = QStringLiteral("Hoshikazu  データ数決定画面");
-const QString kSum = QStringLiteral("Hoshikazu  総数決定画面");
-const QString kMemo = QStringLiteral("Hoshikazu  メモ");
-
-std::string where(const QPoint& p)
-{
-    return "(" + std::to_string(p.x()) + "," + std::to_string(p.y()) + ")";
-}
-
-// The program on a display of its own managed by openbox, with the memo kept on top
-// as it ships, driven by keys; its windows read from the X server.
-class Program : public hk::test::ManagedDisplay {
+// The program with the memo kept on top as it ships, and the main window kept on top
+// when `mainOnTop`.
+class Program : public hk::test::RealProgram {
 public:
     explicit Program(bool mainOnTop)
+        : RealProgram([mainOnTop](hk::AppState& settings) {
+              settings.bytTemae = mainOnTop ? 1 : 0;
+              settings.bytMemoTemae = 1;
+          })
     {
-        if (!skip.empty() || !failure.empty())
-            return;
-        xdotool_ = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-        if (xdotool_.isEmpty()) {
-            skip = "needs xdotool (scripts/setup installs it)";
-            return;
-        }
-        if (!server_.isRunning() || !server_.setNotice(QString()) || !app_.isValid() || !runtime_.isValid()) {
-            failure = "no loopback server or temporary folders";
-            return;
-        }
-        copyTree(QStringLiteral(HK_ASSETS_DIR), app_.path());
-        auto settings = std::make_unique<hk::AppState>();
-        hk::prcAppDataDefault(*settings);
-        // The smallest data set: a step through the sum screen costs time by its draws.
-        settings->bytDataMode = 1;
-        settings->intDatasu = 50;
-        settings->bytTemae = mainOnTop ? 1 : 0;
-        settings->bytMemoTemae = 1;
-        if (!hk::writeTextFile(app_.path() + QStringLiteral("/AppData.dat"), hk::buildAppDataLine(*settings))) {
-            failure = "the settings file could not be written";
-            return;
-        }
-        QProcessEnvironment env = display->clientEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
-        env.insert(QStringLiteral("HOSHIKAZU_SERVER"), server_.baseUrl());
-        env.insert(QStringLiteral("HOSHIKAZU_NO_SOUND"), QStringLiteral("1"));
-        env.insert(QStringLiteral("TZ"), QStringLiteral("Asia/Tokyo"));
-        program_.setProcessEnvironment(env);
-        program_.setProcessChannelMode(QProcess::MergedChannels);
-        program_.start(QStringLiteral(HK_PROGRAM), {QStringLiteral("--app-dir"), app_.path()});
-        if (!program_.waitForStarted(10000))
-            failure = "the program did not start";
-    }
-    ~Program() { endProcess(program_); }
-
-    bool waitForMainWindow()
-    {
-        return waitFor([&] {
-            for (const XWindow& w : x->shownWindowsOf(program_.processId())) {
-                if (w.title == kNotice)
-                    x->askToClose(w.id);
-                if (w.title == kMain && !w.dialog && x->frameOf(w.id).height() > 500)
-                    return true;
-            }
-            return false;
-        });
     }
 
     std::optional<XWindow> window(const QString& title)
     {
-        for (const XWindow& w : x->shownWindowsOf(program_.processId()))
+        for (const XWindow& w : windows())
             if (w.title == title && (title != kMain || x->frameOf(w.id).height() > 300))
                 return w;
         return std::nullopt;
@@ -110,7 +45,7 @@ public:
     // Bottom to top among the program's shown windows, -1 when not shown.
     int stackedAt(const QString& title)
     {
-        const QList<XWindow> all = x->shownWindowsOf(program_.processId());
+        const QList<XWindow> all = windows();
         for (int i = 0; i < all.size(); ++i)
             if (all.at(i).title == title)
                 return int(i);
@@ -119,23 +54,13 @@ public:
 
     // On the window titled `on`, presses `keys` until `done` holds (a key that reached
     // no window is pressed again).
+    // (The main window, not the wait dialog of the same title.)
     bool keyUntil(const QString& on, const QString& keys, const std::function<bool()>& done, int ms = 20000)
     {
-        for (int tries = 0; tries < 4; ++tries) {
-            const auto w = window(on);
-            if (!w) {
-                failure = on.toStdString() + " is not shown: " + describe();
-                return false;
-            }
-            run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(w->id)});
-            if (!waitFor([&] { return x->activeWindow() == w->id; }, 5000))
-                continue;
-            run({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
-            if (waitFor(done, ms))
-                return true;
-        }
-        failure = keys.toStdString() + " on " + on.toStdString() + " did nothing: " + describe();
-        return false;
+        return pressUntil(on, keys, done, ms, [&](const QString& title) {
+            const auto w = window(title);
+            return w ? w->id : quint32(0);
+        });
     }
 
     // The frame of the window titled `title` once shown, framed and still.
@@ -157,45 +82,14 @@ public:
         return frame.topLeft();
     }
 
-    std::string describe()
+    std::string describe() override
     {
         std::string out = "bottom to top:";
-        for (const XWindow& w : x->shownWindowsOf(program_.processId()))
+        for (const XWindow& w : windows())
             out += " [" + w.title.toStdString() + " " + std::to_string(w.id) + (w.above ? " above" : "") +
                    ", owner " + std::to_string(w.owner) + " at " + where(x->frameOf(w.id).topLeft()) + "]";
         return out;
     }
-    std::string output() { return program_.readAll().toStdString(); }
-    bool waitUntil(const std::function<bool()>& done, int ms) { return waitFor(done, ms); }
-
-private:
-    bool waitFor(const std::function<bool()>& done, int ms = 180000)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            if (done())
-                return true;
-            if (program_.state() != QProcess::Running)
-                return false;
-            QThread::msleep(50);
-        }
-        return done();
-    }
-    void run(const QStringList& args)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display->name());
-        p.setProcessEnvironment(env);
-        p.start(xdotool_, args);
-        p.waitForFinished(10000);
-    }
-
-    QString xdotool_;
-    FixtureServer server_;
-    QTemporaryDir app_, runtime_;
-    QProcess program_;
 };
 
 } // namespace
@@ -213,10 +107,7 @@ TEST(RealProgram, AWindowMadeAnewStaysInPlaceAndKeepsTheWindowsItOwns)
     GTEST_SKIP() << "built without the X client library (libxcb)";
 #else
     Program program(true);
-    if (!program.skip.empty())
-        GTEST_SKIP() << program.skip;
-    ASSERT_TRUE(program.failure.empty()) << program.failure;
-    ASSERT_TRUE(program.waitForMainWindow()) << "no main window: " << program.output();
+    HK_REAL_PROGRAM_UP(program);
 
     // メモ(&F) on the main window.
     ASSERT_TRUE(program.keyUntil(kMain, QStringLiteral("alt+f"), [&] { return program.window(kMemo).has_value(); }))
@@ -272,10 +163,7 @@ TEST(RealProgram, AScreenBroughtBackStandsWhereItStood)
     GTEST_SKIP() << "built without the X client library (libxcb)";
 #else
     Program program(true);
-    if (!program.skip.empty())
-        GTEST_SKIP() << program.skip;
-    ASSERT_TRUE(program.failure.empty()) << program.failure;
-    ASSERT_TRUE(program.waitForMainWindow()) << "no main window: " << program.output();
+    HK_REAL_PROGRAM_UP(program);
     const auto shown = [&](const QString& title) { return [&program, title] { return program.window(title).has_value(); }; };
     const auto gone = [&](const QString& title) { return [&program, title] { return !program.window(title); }; };
 

@@ -3,97 +3,25 @@
 // (WM_TRANSIENT_FOR), whatever window had the keyboard as it appeared. The memo stays
 // above it, and minimising it takes along exactly the windows its own rule names.
 
-#include "core/appstate.h"
-#include "core/settings.h"
-#include "platform/textfile.h"
-#include "support/fixtureserver.h"
-#include "support/virtualdisplay.h"
-#include "support/xview.h"
+#include "app/realprogram.h"
 
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <optional>
-
-using hk::test::FixtureServer;
-using hk::test::copyTree;
-using hk::test::endProcess;
 
 #if HK_HAVE_XCB
 
 using hk::test::XWindow;
+using namespace hk::test::titles;
 
 namespace {
 
-const QString kMain = QStringLiteral("Hoshikazu");
-const QString kNotice = QStringLiteral("Hoshikazu  お知らせ");
-const QString kData = QStringLiteral("Hoshikazu  データ数決定画面");
-const QString kSum = QStringLiteral("Hoshikazu  総数決定画面");
-const QString kCount = QStringLiteral("Hoshikazu  個数決定画面");
-const QString kMemo = QStringLiteral("Hoshikazu  メモ");
-
-// The program on a display of its own managed by openbox, driven by keys as a user
-// drives it, its windows read from the X server.
-class Program : hk::test::ManagedDisplay {
+// The program driven by keys through the wizard's screens and their tool windows.
+class Program : public hk::test::RealProgram {
 public:
-    Program()
-    {
-        if (!skip.empty() || !failure.empty())
-            return;
-        xdotool_ = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-        if (xdotool_.isEmpty()) {
-            skip = "needs xdotool (scripts/setup installs it)";
-            return;
-        }
-        if (!server_.isRunning() || !server_.setNotice(QString()) || !app_.isValid() || !runtime_.isValid()) {
-            failure = "no loopback server or temporary folders";
-            return;
-        }
-        copyTree(QStringLiteral(HK_ASSETS_DIR), app_.path());
-        // The smallest data set the data screen offers: the screens open quickly.
-        auto settings = std::make_unique<hk::AppState>();
-        hk::prcAppDataDefault(*settings);
-        settings->bytDataMode = 1;
-        settings->intDatasu = 50;
-        if (!hk::writeTextFile(app_.path() + QStringLiteral("/AppData.dat"), hk::buildAppDataLine(*settings))) {
-            failure = "the settings file could not be written";
-            return;
-        }
-        QProcessEnvironment env = display->clientEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
-        env.insert(QStringLiteral("HOSHIKAZU_SERVER"), server_.baseUrl());
-        env.insert(QStringLiteral("HOSHIKAZU_NO_SOUND"), QStringLiteral("1"));
-        env.insert(QStringLiteral("TZ"), QStringLiteral("Asia/Tokyo"));
-        program_.setProcessEnvironment(env);
-        program_.setProcessChannelMode(QProcess::MergedChannels);
-        program_.start(QStringLiteral(HK_PROGRAM), {QStringLiteral("--app-dir"), app_.path()});
-        if (!program_.waitForStarted(10000))
-            failure = "the program did not start";
-    }
-    ~Program() { endProcess(program_); }
-
-    bool waitForMainWindow()
-    {
-        return waitFor([&] {
-            for (const XWindow& w : windows()) {
-                if (w.title == kNotice)
-                    x->askToClose(w.id);
-                if (w.title == kMain && !w.dialog && x->frameOf(w.id).height() > 500)
-                    return true;
-            }
-            return false;
-        });
-    }
-
-    // The program's shown windows, bottom to top.
-    QList<XWindow> windows() { return x->shownWindowsOf(program_.processId()); }
     // The shown window titled `title` (or whose title starts with it), and its place
     // bottom to top.
     std::optional<std::pair<XWindow, int>> window(const QString& title, bool titleStart = false)
@@ -125,11 +53,10 @@ public:
                 failure = on.toStdString() + " is not shown: " + describe();
                 return false;
             }
-            run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(w->first.id)});
-            if (!waitFor([&] { return x->activeWindow() == w->first.id; }, 5000))
+            if (!activate(w->first.id))
                 continue;
             const QList<XWindow> before = windows();
-            run({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+            pressKeys(keys);
             if (!waitFor([&] { return done() || !sameWindows(before); }, 20000))
                 continue;
             if (waitFor(done))
@@ -143,7 +70,6 @@ public:
     void xdotool(const QStringList& args) { run(args); }
     // What the close box in the window's frame sends.
     void askToClose(quint32 id) { x->askToClose(id); }
-    bool waitUntil(const std::function<bool()>& done, int ms = 180000) { return waitFor(done, ms); }
     // Holds for `looks` looks in a row, a while apart (what comes back from minimised
     // comes at once: the window system's next events).
     bool stays(const std::function<bool()>& holds, int looks = 40)
@@ -156,7 +82,7 @@ public:
         return true;
     }
 
-    std::string describe()
+    std::string describe() override
     {
         std::string out = "bottom to top:";
         for (const XWindow& w : windows())
@@ -164,49 +90,6 @@ public:
                    ", owner " + std::to_string(w.owner) + "]";
         return out;
     }
-    std::string output() { return program_.readAll().toStdString(); }
-
-    using ManagedDisplay::failure;
-    using ManagedDisplay::skip;
-
-private:
-    bool waitFor(const std::function<bool()>& done, int ms = 180000)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            if (done())
-                return true;
-            if (program_.state() != QProcess::Running)
-                return false;
-            QThread::msleep(50);
-        }
-        return done();
-    }
-    bool sameWindows(const QList<XWindow>& before)
-    {
-        const QList<XWindow> now = windows();
-        if (now.size() != before.size())
-            return false;
-        for (qsizetype i = 0; i < now.size(); ++i)
-            if (now.at(i).id != before.at(i).id)
-                return false;
-        return true;
-    }
-    void run(const QStringList& args)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display->name());
-        p.setProcessEnvironment(env);
-        p.start(xdotool_, args);
-        p.waitForFinished(10000);
-    }
-
-    QString xdotool_;
-    FixtureServer server_;
-    QTemporaryDir app_, runtime_;
-    QProcess program_;
 };
 
 // A tool window and the screen that opens it.
@@ -295,10 +178,7 @@ TEST(RealProgram, EachToolWindowBelongsToTheScreenThatOpenedItWithTheMemoKeptOnT
     GTEST_SKIP() << "built without the X client library (libxcb)";
 #else
     Program p;
-    if (!p.skip.empty())
-        GTEST_SKIP() << p.skip;
-    ASSERT_TRUE(p.failure.empty()) << p.failure;
-    ASSERT_TRUE(p.waitForMainWindow()) << "no main window: " << p.output();
+    HK_REAL_PROGRAM_UP(p);
 
     ASSERT_TRUE(p.keyUntil(kMain, QStringLiteral("alt+f"), [&] { return p.shown(kMemo); }))
         << p.failure << "\n" << p.output();

@@ -4,107 +4,30 @@
 // the X server has it, so whatever the program believes of its frame, the test
 // sees what the user sees.
 
-#include "core/appstate.h"
-#include "core/settings.h"
-#include "platform/textfile.h"
-#include "support/fixtureserver.h"
-#include "support/virtualdisplay.h"
-#include "support/xview.h"
+#include "app/realprogram.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
 
-using hk::test::FixtureServer;
-using hk::test::copyTree;
-using hk::test::endProcess;
-
 #if HK_HAVE_XCB
 
 using hk::test::XWindow;
+using hk::test::where;
+using namespace hk::test::titles;
 
 namespace {
 
-const QString kMain = QStringLiteral("Hoshikazu");
-const QString kNotice = QStringLiteral("Hoshikazu  お知らせ");
-const QString kData = QStringLiteral("Hoshikazu  データ数決定画面");
-const QString kSum = QStringLiteral("Hoshikazu  総数決定画面");
-const QString kCount = QStringLiteral("Hoshikazu  個数決定画面");
-const QString kMemo = QStringLiteral("Hoshikazu  メモ");
-
-std::string where(const QPoint& p)
-{
-    return "(" + std::to_string(p.x()) + "," + std::to_string(p.y()) + ")";
-}
-
-// The program on a display of its own managed by openbox, driven by keys as a user
-// drives it, its windows read from the X server.
-class Wizard : hk::test::ManagedDisplay {
+// The program driven through the wizard's screens.
+class Wizard : public hk::test::RealProgram {
 public:
-    Wizard()
-    {
-        if (!skip.empty() || !failure.empty())
-            return;
-        xdotool_ = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-        if (xdotool_.isEmpty()) {
-            skip = "needs xdotool (scripts/setup installs it)";
-            return;
-        }
-        if (!server_.isRunning() || !server_.setNotice(QString()) || !app_.isValid() || !runtime_.isValid()) {
-            failure = "no loopback server or temporary folders";
-            return;
-        }
-        copyTree(QStringLiteral(HK_ASSETS_DIR), app_.path());
-        // The smallest data set the data screen offers: each step through the sum
-        // screen costs timing rounds in proportion to its draws, and where a screen
-        // stands does not depend on how many there are.
-        auto settings = std::make_unique<hk::AppState>();
-        hk::prcAppDataDefault(*settings);
-        settings->bytDataMode = 1;
-        settings->intDatasu = 50;
-        if (!hk::writeTextFile(app_.path() + QStringLiteral("/AppData.dat"), hk::buildAppDataLine(*settings))) {
-            failure = "the settings file could not be written";
-            return;
-        }
-        QProcessEnvironment env = display->clientEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
-        env.insert(QStringLiteral("HOSHIKAZU_SERVER"), server_.baseUrl());
-        env.insert(QStringLiteral("HOSHIKAZU_NO_SOUND"), QStringLiteral("1"));
-        env.insert(QStringLiteral("TZ"), QStringLiteral("Asia/Tokyo"));
-        program_.setProcessEnvironment(env);
-        program_.setProcessChannelMode(QProcess::MergedChannels);
-        program_.start(QStringLiteral(HK_PROGRAM), {QStringLiteral("--app-dir"), app_.path()});
-        if (!program_.waitForStarted(10000))
-            failure = "the program did not start";
-    }
-    ~Wizard() { endProcess(program_); }
-
-    // Waits for the main window, the tall one of the program's name that stands at
-    // the end of the start-up (a notice, if the server has one, is closed).
-    bool waitForMainWindow()
-    {
-        return waitFor([&] {
-            for (const XWindow& w : x->shownWindowsOf(program_.processId())) {
-                if (w.title == kNotice)
-                    x->askToClose(w.id);
-                if (w.title == kMain && !w.dialog && x->frameOf(w.id).height() > 500)
-                    return true;
-            }
-            return false;
-        });
-    }
-
     // On the screen titled `from`, presses `keys` (an access key) and waits until the
     // screen titled `to` shows in place of it, framed by the window manager and
     // still; returns its frame's place on the screen, or nothing when it did not come.
@@ -117,16 +40,15 @@ public:
         }
         // A key that reached no window is pressed again; one the program took
         // changes what it shows (the screen goes, a wait dialog comes).
-        const QList<XWindow> before = x->shownWindowsOf(program_.processId());
+        const QList<XWindow> before = windows();
         const auto arrived = [&] { return shown(to) != 0 && (from == to || shown(from) == 0); };
         bool taken = false;
         for (int tries = 0; tries < 4 && !taken; ++tries) {
-            run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(fromId)});
             // The key goes only to the window meant, never to one that took the
             // keyboard back meanwhile (the memo kept on top, shown again).
-            if (!waitFor([&] { return x->activeWindow() == fromId; }, 5000))
+            if (!activate(fromId))
                 continue;
-            run({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+            pressKeys(keys);
             taken = waitFor([&] { return arrived() || !sameWindows(before); }, 20000);
         }
         if (!taken || !waitFor(arrived)) {
@@ -153,43 +75,23 @@ public:
         return frame.topLeft();
     }
 
-    std::string output() { return program_.readAll().toStdString(); }
-
     // The program's shown window titled `title`, bottom to top its place among the
     // program's shown windows; nothing when it is not shown.
     std::optional<std::pair<XWindow, int>> window(const QString& title)
     {
-        const QList<XWindow> all = x->shownWindowsOf(program_.processId());
+        const QList<XWindow> all = windows();
         for (int i = 0; i < all.size(); ++i)
             if (all.at(i).title == title)
                 return std::make_pair(all.at(i), i);
         return std::nullopt;
     }
-    QList<XWindow> windows() { return x->shownWindowsOf(program_.processId()); }
 
     // On the shown window titled `on`, presses `keys` until `done` holds (a key that
     // reached no window is pressed again); false when it never did.
     bool keyUntil(const QString& on, const QString& keys, const std::function<bool()>& done)
     {
-        for (int tries = 0; tries < 4; ++tries) {
-            const quint32 id = shown(on);
-            if (!id) {
-                failure = on.toStdString() + " is not shown: " + describe();
-                return false;
-            }
-            run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(id)});
-            // A window the program shows meanwhile (one shown again for a new flag)
-            // takes the keyboard back: the key goes only to the window meant.
-            if (!waitFor([&] { return x->activeWindow() == id; }, 5000))
-                continue;
-            run({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
-            if (waitFor(done, 5000))
-                return true;
-        }
-        failure = keys.toStdString() + " on " + on.toStdString() + " did nothing: " + describe();
-        return false;
+        return pressUntil(on, keys, done, 5000);
     }
-    bool waitUntil(const std::function<bool()>& done, int ms) { return waitFor(done, ms); }
 
     // ---- a step stopped from its wait dialog, and the keyboard after it ----
 
@@ -206,7 +108,7 @@ public:
             return Stopped::Failed;
         }
         run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(fromId)});
-        run({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+        pressKeys(keys);
         quint32 waitId = 0;
         if (!waitFor([&] { return (waitId = waitDialog()) != 0 || shown(past) != 0; }) || !waitId) {
             failure = keys.toStdString() + " on " + from.toStdString() + " showed no wait dialog: " + describe();
@@ -215,9 +117,9 @@ public:
         run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(waitId)});
         if (waitDialog() != waitId)
             return shown(past) ? Stopped::TooLate : Stopped::Failed;
-        run({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+a")});
+        pressKeys(QStringLiteral("alt+a"));
         const bool landed = waitFor([&] {
-            const QList<XWindow> now = x->shownWindowsOf(program_.processId());
+            const QList<XWindow> now = windows();
             for (const XWindow& w : now)
                 if (w.title == kMain && w.id != waitId && w.dialog) {
                     run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(w.id)});
@@ -244,87 +146,24 @@ public:
             },
             20000);
     }
-    std::string keyboardOn()
-    {
-        std::string out = "the window manager's active window " + std::to_string(x->activeWindow()) +
-                          ", the X input focus " + std::to_string(x->inputFocus()) + "; windows:";
-        for (const XWindow& w : x->shownWindowsOf(program_.processId()))
-            out += " [" + w.title.toStdString() + " " + std::to_string(w.id) + "]";
-        return out;
-    }
 
     // Types `keys` with nothing activated first, as a user types on the screen in
     // front: true when the screen titled `to` comes of it.
     bool typeOn(const QString& keys, const QString& to)
     {
-        run({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+        pressKeys(keys);
         return waitFor([&] { return shown(to) != 0; });
     }
 
-    using ManagedDisplay::failure;
-    using ManagedDisplay::skip;
-
 private:
-    bool waitFor(const std::function<bool()>& done, int ms = 180000)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            if (done())
-                return true;
-            if (program_.state() != QProcess::Running)
-                return false;
-            QThread::msleep(50);
-        }
-        return done();
-    }
     // The wait dialog: a small window of the program's own name.
     quint32 waitDialog()
     {
-        for (const XWindow& w : x->shownWindowsOf(program_.processId()))
+        for (const XWindow& w : windows())
             if (w.title == kMain && x->frameOf(w.id).height() < 300)
                 return w.id;
         return 0;
     }
-    // The program's shown window with that title, 0 when none.
-    quint32 shown(const QString& title)
-    {
-        for (const XWindow& w : x->shownWindowsOf(program_.processId()))
-            if (w.title == title)
-                return w.id;
-        return 0;
-    }
-    bool sameWindows(const QList<XWindow>& before)
-    {
-        const QList<XWindow> now = x->shownWindowsOf(program_.processId());
-        if (now.size() != before.size())
-            return false;
-        for (qsizetype i = 0; i < now.size(); ++i)
-            if (now.at(i).id != before.at(i).id)
-                return false;
-        return true;
-    }
-    std::string describe()
-    {
-        std::string out = "shown:";
-        for (const XWindow& w : x->shownWindowsOf(program_.processId()))
-            out += " [" + w.title.toStdString() + "]";
-        return out;
-    }
-    void run(const QStringList& args)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display->name());
-        p.setProcessEnvironment(env);
-        p.start(xdotool_, args);
-        p.waitForFinished(10000);
-    }
-
-    QString xdotool_;
-    FixtureServer server_;
-    QTemporaryDir app_, runtime_;
-    QProcess program_;
 };
 
 } // namespace
@@ -341,10 +180,7 @@ TEST(RealProgram, AWizardScreenLoadedAgainComesBackWhereItFirstStood)
     GTEST_SKIP() << "built without the X client library (libxcb)";
 #else
     Wizard wizard;
-    if (!wizard.skip.empty())
-        GTEST_SKIP() << wizard.skip;
-    ASSERT_TRUE(wizard.failure.empty()) << wizard.failure;
-    ASSERT_TRUE(wizard.waitForMainWindow()) << "no main window: " << wizard.output();
+    HK_REAL_PROGRAM_UP(wizard);
 
     // 条件設定 opens the data screen; 次へ leads on to the sum and the count screens.
     const auto data = wizard.press(kMain, QStringLiteral("alt+a"), kData);
@@ -432,10 +268,7 @@ TEST(RealProgram, TheMemoKeptOnTopStaysAboveTheDataScreenAndNoTwoWindowsOwnEachO
     GTEST_SKIP() << "built without the X client library (libxcb)";
 #else
     Wizard wizard;
-    if (!wizard.skip.empty())
-        GTEST_SKIP() << wizard.skip;
-    ASSERT_TRUE(wizard.failure.empty()) << wizard.failure;
-    ASSERT_TRUE(wizard.waitForMainWindow()) << "no main window: " << wizard.output();
+    HK_REAL_PROGRAM_UP(wizard);
 
     // メモ(&F) on the main window: the memo opens kept on top (常に手前に表示する is
     // ticked as the program ships).
@@ -516,10 +349,7 @@ TEST(RealProgram, AStepStoppedOnItsWaitDialogLeavesTheKeyboardOnTheScreenLandedO
     GTEST_SKIP() << "built without the X client library (libxcb)";
 #else
     Wizard wizard;
-    if (!wizard.skip.empty())
-        GTEST_SKIP() << wizard.skip;
-    ASSERT_TRUE(wizard.failure.empty()) << wizard.failure;
-    ASSERT_TRUE(wizard.waitForMainWindow()) << "no main window: " << wizard.output();
+    HK_REAL_PROGRAM_UP(wizard);
     ASSERT_TRUE(wizard.press(kMain, QStringLiteral("alt+a"), kData)) << wizard.failure << "\n" << wizard.output();
     ASSERT_TRUE(wizard.press(kData, QStringLiteral("alt+t"), kSum)) << wizard.failure << "\n" << wizard.output();
     // A step that ended before the cancel reached it is tried again.
@@ -531,7 +361,7 @@ TEST(RealProgram, AStepStoppedOnItsWaitDialogLeavesTheKeyboardOnTheScreenLandedO
         }
     }
     ASSERT_EQ(int(stopped), int(Wizard::Stopped::Done)) << wizard.failure << "\n" << wizard.output();
-    EXPECT_TRUE(wizard.hasKeyboard(kSum)) << wizard.keyboardOn();
-    EXPECT_TRUE(wizard.typeOn(QStringLiteral("alt+k"), kCount)) << "the key reached no screen: " << wizard.keyboardOn();
+    EXPECT_TRUE(wizard.hasKeyboard(kSum)) << wizard.keyboard();
+    EXPECT_TRUE(wizard.typeOn(QStringLiteral("alt+k"), kCount)) << "the key reached no screen: " << wizard.keyboard();
 #endif
 }

@@ -1,0 +1,237 @@
+#pragma once
+// The real program on a display of its own managed by openbox, against the
+// loopback server, over a fresh application folder: driven by keys as a user drives
+// it (xdotool), its windows read from the X server. The tests that follow the
+// program's windows under a window manager build on it, each adding what it looks
+// at and how it presses.
+
+#if HK_HAVE_XCB
+
+#include "core/appstate.h"
+#include "core/settings.h"
+#include "platform/textfile.h"
+#include "support/fixtureserver.h"
+#include "support/virtualdisplay.h"
+#include "support/xview.h"
+
+#include <QElapsedTimer>
+#include <QPoint>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+// Skips the test when the program's display cannot be had here and fails it when
+// the program did not come up with its main window; a macro, as both end the test.
+#define HK_REAL_PROGRAM_UP(program)              \
+    do {                                          \
+        if (!(program).skip.empty())              \
+            GTEST_SKIP() << (program).skip;       \
+        ASSERT_TRUE((program).started());         \
+    } while (false)
+
+namespace hk::test {
+
+// The titles of the program's windows these tests go through.
+namespace titles {
+inline const QString kMain = QStringLiteral("Hoshikazu");
+inline const QString kNotice = QStringLiteral("Hoshikazu  お知らせ");
+inline const QString kData = QStringLiteral("Hoshikazu  データ数決定画面");
+inline const QString kSum = QStringLiteral("Hoshikazu  総数決定画面");
+inline const QString kCount = QStringLiteral("Hoshikazu  個数決定画面");
+inline const QString kMemo = QStringLiteral("Hoshikazu  メモ");
+} // namespace titles
+
+inline std::string where(const QPoint& p)
+{
+    return "(" + std::to_string(p.x()) + "," + std::to_string(p.y()) + ")";
+}
+
+class RealProgram : protected ManagedDisplay {
+public:
+    // `settings` changes the settings the program starts with, after the smallest
+    // data set the data screen offers: each step through the sum screen costs timing
+    // rounds in proportion to its draws, and none of these tests needs more of them.
+    explicit RealProgram(const std::function<void(AppState&)>& settings = {})
+    {
+        if (!skip.empty() || !failure.empty())
+            return;
+        xdotool_ = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        if (xdotool_.isEmpty()) {
+            skip = "needs xdotool (scripts/setup installs it)";
+            return;
+        }
+        if (!server_.isRunning() || !server_.setNotice(QString()) || !app_.isValid() || !runtime_.isValid()) {
+            failure = "no loopback server or temporary folders";
+            return;
+        }
+        copyTree(QStringLiteral(HK_ASSETS_DIR), app_.path());
+        auto state = std::make_unique<AppState>();
+        prcAppDataDefault(*state);
+        state->bytDataMode = 1;
+        state->intDatasu = 50;
+        if (settings)
+            settings(*state);
+        if (!writeTextFile(app_.path() + QStringLiteral("/AppData.dat"), buildAppDataLine(*state))) {
+            failure = "the settings file could not be written";
+            return;
+        }
+        QProcessEnvironment env = display->clientEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+        env.insert(QStringLiteral("HOSHIKAZU_SERVER"), server_.baseUrl());
+        env.insert(QStringLiteral("HOSHIKAZU_NO_SOUND"), QStringLiteral("1"));
+        env.insert(QStringLiteral("TZ"), QStringLiteral("Asia/Tokyo"));
+        program_.setProcessEnvironment(env);
+        program_.setProcessChannelMode(QProcess::MergedChannels);
+        program_.start(QStringLiteral(HK_PROGRAM), {QStringLiteral("--app-dir"), app_.path()});
+        if (!program_.waitForStarted(10000))
+            failure = "the program did not start";
+    }
+    virtual ~RealProgram() { endProcess(program_); }
+    RealProgram(const RealProgram&) = delete;
+    RealProgram& operator=(const RealProgram&) = delete;
+
+    using ManagedDisplay::failure;
+    using ManagedDisplay::skip;
+
+    // Waits for the main window, the tall one of the program's name that stands at
+    // the end of the start-up (a notice, if the server has one, is closed).
+    bool waitForMainWindow()
+    {
+        return waitFor([&] {
+            for (const XWindow& w : windows()) {
+                if (w.title == titles::kNotice)
+                    x->askToClose(w.id);
+                if (w.title == titles::kMain && !w.dialog && x->frameOf(w.id).height() > 500)
+                    return true;
+            }
+            return false;
+        });
+    }
+
+    // The program started and its main window up; why not otherwise.
+    ::testing::AssertionResult started()
+    {
+        if (!failure.empty())
+            return ::testing::AssertionFailure() << failure;
+        if (!waitForMainWindow())
+            return ::testing::AssertionFailure() << "no main window: " << output();
+        return ::testing::AssertionSuccess();
+    }
+
+    // The program's shown windows, bottom to top.
+    QList<XWindow> windows() { return x->shownWindowsOf(program_.processId()); }
+    bool waitUntil(const std::function<bool()>& done, int ms = 180000) { return waitFor(done, ms); }
+    std::string output() { return program_.readAll().toStdString(); }
+    // Which window has the keyboard, as the window manager names it and as the X
+    // server sends keys, and the program's windows by their ids.
+    std::string keyboard()
+    {
+        std::string out = "the window manager's active window " + std::to_string(x->activeWindow()) +
+                          ", the X input focus " + std::to_string(x->inputFocus()) + "; windows:";
+        for (const XWindow& w : windows())
+            out += " [" + w.title.toStdString() + " " + std::to_string(w.id) + "]";
+        return out;
+    }
+
+protected:
+    // Until `done` holds, looking every 50 ms; false at once when the program ended.
+    bool waitFor(const std::function<bool()>& done, int ms = 180000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            if (done())
+                return true;
+            if (program_.state() != QProcess::Running)
+                return false;
+            QThread::msleep(50);
+        }
+        return done();
+    }
+    // The program's shown window with that title, 0 when none.
+    quint32 shown(const QString& title)
+    {
+        for (const XWindow& w : windows())
+            if (w.title == title)
+                return w.id;
+        return 0;
+    }
+    // The program's shown windows by their titles, for a failure message; a test
+    // that looks at more of them tells more.
+    virtual std::string describe()
+    {
+        std::string out = "shown:";
+        for (const XWindow& w : windows())
+            out += " [" + w.title.toStdString() + "]";
+        return out;
+    }
+    // The program shows the same windows as `before`, stacked alike.
+    bool sameWindows(const QList<XWindow>& before)
+    {
+        const QList<XWindow> now = windows();
+        if (now.size() != before.size())
+            return false;
+        for (qsizetype i = 0; i < now.size(); ++i)
+            if (now.at(i).id != before.at(i).id)
+                return false;
+        return true;
+    }
+    // The window manager makes `id` the active window; false when it did not within
+    // a while (another window of the program's may take the keyboard back meanwhile,
+    // so a key goes only to the window meant once this holds).
+    bool activate(quint32 id)
+    {
+        run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(id)});
+        return waitFor([&] { return x->activeWindow() == id; }, 5000);
+    }
+    // On the shown window titled `on`, presses `keys` until `done` holds within `ms`;
+    // a key that reached no window, or a window the program showed meanwhile that
+    // took the keyboard back (one shown again for a new flag), gets it again. False,
+    // with a failure recorded, when it never did. `windowFor` finds the window by its
+    // title where the first one of that title is not the one meant.
+    bool pressUntil(const QString& on, const QString& keys, const std::function<bool()>& done, int ms,
+                    const std::function<quint32(const QString&)>& windowFor = {})
+    {
+        for (int tries = 0; tries < 4; ++tries) {
+            const quint32 id = windowFor ? windowFor(on) : shown(on);
+            if (!id) {
+                failure = on.toStdString() + " is not shown: " + describe();
+                return false;
+            }
+            if (!activate(id))
+                continue;
+            pressKeys(keys);
+            if (waitFor(done, ms))
+                return true;
+        }
+        failure = keys.toStdString() + " on " + on.toStdString() + " did nothing: " + describe();
+        return false;
+    }
+    // `keys` pressed on the active window, held modifiers let go first.
+    void pressKeys(const QString& keys) { run({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys}); }
+    void run(const QStringList& args)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display->name());
+        p.setProcessEnvironment(env);
+        p.start(xdotool_, args);
+        p.waitForFinished(10000);
+    }
+
+    QString xdotool_;
+    FixtureServer server_;
+    QTemporaryDir app_, runtime_;
+    QProcess program_;
+};
+
+} // namespace hk::test
+
+#endif // HK_HAVE_XCB

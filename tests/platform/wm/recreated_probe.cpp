@@ -25,13 +25,19 @@ using namespace hk;
 
 namespace {
 
+// True as soon as done() holds, never from a second reading of the X server, which
+// may catch a frame the window manager is still adjusting.
 bool pumpUntil(const std::function<bool()>& done, int ms)
 {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < ms)
+    for (;;) {
+        if (done())
+            return true;
+        if (t.elapsed() >= ms)
+            return false;
         QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
+    }
 }
 
 void pumpFor(int ms)

@@ -224,7 +224,10 @@ TEST(RealProgram, ASignalAtAnyMomentOfTheStartUpGivesTheCleanEnd)
         const qint64 pid = program.processId();
         const bool loading = waitFor([&] { return platformLoading(pid) || program.state() != QProcess::Running; },
                                      60000);
-        ASSERT_TRUE(loading && program.state() == QProcess::Running) << program.readAll().toStdString();
+        ASSERT_TRUE(loading && program.state() == QProcess::Running)
+            << "the program ended before its platform loaded ("
+            << (program.exitStatus() == QProcess::CrashExit ? "crashed" : "exit code " + std::to_string(program.exitCode()))
+            << "): " << program.readAll().toStdString();
         if (m.afterMs > 0)
             QThread::msleep(static_cast<unsigned long>(m.afterMs));
         ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGTERM), 0);

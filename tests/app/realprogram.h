@@ -128,6 +128,9 @@ public:
     // The program's shown windows, bottom to top.
     QList<XWindow> windows() { return x->shownWindowsOf(program_.processId()); }
     bool waitUntil(const std::function<bool()>& done, int ms = 180000) { return waitFor(done, ms); }
+    // The program has handled all the window system told it so far, and what it
+    // asked for in turn has reached the window manager (its window `id` answered).
+    bool caughtUp(quint32 id) { return x->caughtUp(id, 60000); }
     std::string output() { return program_.readAll().toStdString(); }
     // Which window has the keyboard, as the window manager names it and as the X
     // server sends keys, and the program's windows by their ids.

@@ -130,6 +130,15 @@ bool checkRow(Program& p, const Row& r)
     // The window manager restacks as it goes; the memo is above once it is done.
     EXPECT_TRUE(p.waitUntil(memoAbove, 20000)) << "it covers the memo: " << p.describe();
 
+    // A user minimises a window he sees open, when the program has also done handing
+    // it the keyboard: a hand-off the program sends after the minimise would bring
+    // back what was just minimised (the window manager restores a window asked to
+    // take the keyboard), a race no user's click comes soon enough to meet.
+    if (!p.caughtUp(tool->first.id)) {
+        ADD_FAILURE() << "the program did not answer the window manager's ping: " << p.describe();
+        return false;
+    }
+
     // Minimised, it goes, and its screen with it where its rule says so (openbox
     // takes a window's owners along anyway); the memo stays, and nothing comes back
     // by itself.
@@ -172,8 +181,7 @@ bool checkRow(Program& p, const Row& r)
 // details screen still belongs to the count screen. Every tool window stands below
 // the memo, and minimising it minimises its screen where the tool's rule says so
 // (the details, stream and chart), and nothing else.
-// Off until its minimise check is made sure: it failed in 2 of 5 clean runs, idle and loaded.
-TEST(RealProgram, DISABLED_EachToolWindowBelongsToTheScreenThatOpenedItWithTheMemoKeptOnTop)
+TEST(RealProgram, EachToolWindowBelongsToTheScreenThatOpenedItWithTheMemoKeptOnTop)
 {
 #if !HK_HAVE_XCB
     GTEST_SKIP() << "built without the X client library (libxcb)";

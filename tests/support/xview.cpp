@@ -4,6 +4,9 @@
 
 #if HK_SUPPORT_XCB
 
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -11,7 +14,7 @@
 
 namespace hk::test {
 
-XView::XView(const QString& display)
+XView::XView(const QString& display) : display_(display)
 {
     c_ = xcb_connect(display.toLatin1().constData(), nullptr);
     if (xcb_connection_has_error(c_))
@@ -28,6 +31,7 @@ XView::XView(const QString& display)
     state_ = atom("_NET_WM_STATE");
     stateAbove_ = atom("_NET_WM_STATE_ABOVE");
     active_ = atom("_NET_ACTIVE_WINDOW");
+    ping_ = atom("_NET_WM_PING");
 }
 
 XView::~XView()
@@ -85,17 +89,66 @@ quint32 XView::inputFocus()
     return w == root_ || w == XCB_INPUT_FOCUS_POINTER_ROOT ? quint32(0) : w;
 }
 
-void XView::askToClose(quint32 w)
+namespace {
+
+// A message of the window manager's protocols (WM_PROTOCOLS) to a window.
+void sendProtocol(xcb_connection_t* c, quint32 w, quint32 protocols, quint32 protocol, quint32 time)
 {
     xcb_client_message_event_t ev = {};
     ev.response_type = XCB_CLIENT_MESSAGE;
     ev.format = 32;
     ev.window = w;
-    ev.type = protocols_;
-    ev.data.data32[0] = delete_;
-    ev.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(c_, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
-    xcb_flush(c_);
+    ev.type = protocols;
+    ev.data.data32[0] = protocol;
+    ev.data.data32[1] = time;
+    ev.data.data32[2] = w;
+    xcb_send_event(c, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+}
+
+} // namespace
+
+void XView::askToClose(quint32 w)
+{
+    sendProtocol(c_, w, protocols_, delete_, XCB_CURRENT_TIME);
+}
+
+bool XView::caughtUp(quint32 w, int ms)
+{
+    return ping(w, ms) && ping(w, ms);
+}
+
+bool XView::ping(quint32 w, int ms)
+{
+    // The answer goes to the root window for whoever watches it: on a
+    // connection of its own, so this one's replies are not mixed with those events.
+    xcb_connection_t* c = xcb_connect(display_.toLatin1().constData(), nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return false;
+    }
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, root_, XCB_CW_EVENT_MASK, &mask);
+    const quint32 token = ++pings_; // in place of the time: it tells this ping's answer
+    sendProtocol(c, w, protocols_, ping_, token);
+    bool answered = false;
+    QElapsedTimer t;
+    t.start();
+    while (!answered && t.elapsed() < ms && !xcb_connection_has_error(c)) {
+        xcb_generic_event_t* e = xcb_poll_for_event(c);
+        if (!e) {
+            QThread::msleep(5);
+            continue;
+        }
+        if ((e->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+            const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
+            answered = m->window == root_ && m->type == protocols_ && m->data.data32[0] == ping_ &&
+                       m->data.data32[1] == token;
+        }
+        free(e);
+    }
+    xcb_disconnect(c);
+    return answered;
 }
 
 QRect XView::frameOf(quint32 w)

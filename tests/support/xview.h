@@ -51,12 +51,18 @@ public:
     quint32 inputFocus();
     // What the close box in the window's frame sends.
     void askToClose(quint32 w);
+    // The window's program has handled every event the X server had sent it, and
+    // what it did about them has reached the server: the window answers the window
+    // manager's ping, twice over (what the first answer's round set off runs before
+    // the second is read). False when no answer came within `ms`.
+    bool caughtUp(quint32 w, int ms);
     // The window manager's frame around the window (the window's ancestor that is a
     // child of the root), in root coordinates; null while the window has no frame.
     QRect frameOf(quint32 w);
 
 private:
     void readDetails(XWindow& w);
+    bool ping(quint32 w, int ms);
     QList<quint32> atoms(quint32 w, quint32 prop, quint32 type);
     quint32 atom(const char* name);
     QByteArray property(quint32 w, quint32 prop, quint32 type);
@@ -64,7 +70,9 @@ private:
     xcb_connection_t* c_ = nullptr;
     quint32 root_ = 0;
     quint32 pid_ = 0, name_ = 0, utf8_ = 0, type_ = 0, typeDialog_ = 0, protocols_ = 0, delete_ = 0;
-    quint32 stacking_ = 0, state_ = 0, stateAbove_ = 0, active_ = 0;
+    quint32 stacking_ = 0, state_ = 0, stateAbove_ = 0, active_ = 0, ping_ = 0;
+    quint32 pings_ = 0;
+    QString display_;
 };
 
 // A display of a test's own managed by openbox, and the X server's view of it. When

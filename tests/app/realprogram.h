@@ -121,8 +121,22 @@ public:
         if (!failure.empty())
             return ::testing::AssertionFailure() << failure;
         if (!waitForMainWindow())
-            return ::testing::AssertionFailure() << "no main window: " << output();
+            return ::testing::AssertionFailure() << "no main window: " << startState() << "; output: " << output();
         return ::testing::AssertionSuccess();
+    }
+
+    // What stood at the start-up's end, for a failure message: whether the program
+    // and the window manager still run, and every top-level window the X server
+    // has of the program's, framed or not.
+    std::string startState()
+    {
+        std::string out = program_.state() == QProcess::Running ? "the program runs" : "the program ended";
+        out += display->windowManagerRunning() ? ", the window manager runs" : ", the window manager ended";
+        out += "; windows:";
+        for (const XWindow& w : x->topLevelWindowsOf(program_.processId()))
+            out += " [" + w.title.toStdString() + (w.shown ? " shown" : " not shown") + " frame " +
+                   std::to_string(x->frameOf(w.id).width()) + "x" + std::to_string(x->frameOf(w.id).height()) + "]";
+        return out;
     }
 
     // The program's shown windows, bottom to top.

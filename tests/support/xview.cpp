@@ -54,6 +54,49 @@ QList<XWindow> XView::shownWindowsOf(qint64 pid)
     return out;
 }
 
+QList<XWindow> XView::topLevelWindowsOf(qint64 pid)
+{
+    QList<XWindow> out;
+    const auto take = [&](quint32 id) {
+        if (pidOf(id) != pid)
+            return false;
+        XWindow w;
+        w.id = id;
+        w.pid = pid;
+        xcb_get_window_attributes_reply_t* a =
+            xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, id), nullptr);
+        w.shown = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(a);
+        readDetails(w);
+        out.append(w);
+        return true;
+    };
+    for (const quint32 top : childrenOf(root_))
+        if (!take(top))
+            for (const quint32 inFrame : childrenOf(top))
+                take(inFrame);
+    return out;
+}
+
+QList<quint32> XView::childrenOf(quint32 w)
+{
+    QList<quint32> out;
+    xcb_query_tree_reply_t* t = xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr);
+    if (!t)
+        return out;
+    const xcb_window_t* kids = xcb_query_tree_children(t);
+    for (int i = 0; i < xcb_query_tree_children_length(t); ++i)
+        out.append(kids[i]);
+    free(t);
+    return out;
+}
+
+qint64 XView::pidOf(quint32 w)
+{
+    const QByteArray p = property(w, pid_, XCB_ATOM_CARDINAL);
+    return p.size() >= 4 ? qint64(*reinterpret_cast<const quint32*>(p.constData())) : 0;
+}
+
 QList<XWindow> XView::stackedWindows()
 {
     QList<XWindow> out;
@@ -66,9 +109,7 @@ QList<XWindow> XView::stackedWindows()
         free(a);
         if (!shown)
             continue;
-        const QByteArray p = property(w.id, pid_, XCB_ATOM_CARDINAL);
-        if (p.size() >= 4)
-            w.pid = *reinterpret_cast<const quint32*>(p.constData());
+        w.pid = pidOf(w.id);
         readDetails(w);
         out.append(w);
     }

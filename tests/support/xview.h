@@ -30,6 +30,7 @@ struct XWindow {
     bool dialog = false;
     bool above = false; // the window manager keeps it always on top
     quint32 owner = 0;  // its WM_TRANSIENT_FOR, 0 for none
+    bool shown = true;  // mapped (topLevelWindowsOf tells; the others list only shown ones)
 };
 
 class XView {
@@ -43,6 +44,10 @@ public:
 
     // The shown top-level windows of one process, bottom to top.
     QList<XWindow> shownWindowsOf(qint64 pid);
+    // Every top-level window of one process the X server has, whether the window
+    // manager manages it or not, shown or not: the root's children and the windows
+    // in the window manager's frames.
+    QList<XWindow> topLevelWindowsOf(qint64 pid);
     // The shown windows the window manager manages, bottom to top, as it stacks them.
     QList<XWindow> stackedWindows();
     // The window that has the keyboard, as the window manager names it.
@@ -62,6 +67,8 @@ public:
 
 private:
     void readDetails(XWindow& w);
+    QList<quint32> childrenOf(quint32 w);
+    qint64 pidOf(quint32 w);
     bool ping(quint32 w, int ms);
     QList<quint32> atoms(quint32 w, quint32 prop, quint32 type);
     quint32 atom(const char* name);

@@ -6,6 +6,7 @@
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/realservices.h"
+#include "probe_x.h"
 #include "support/pointer.h"
 
 #include <gtest/gtest.h>
@@ -25,45 +26,13 @@
 #include <cstring>
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 using namespace hk;
+using namespace hk::probe;
 
 namespace {
-
-// True as soon as done() holds. The X server goes on under the window manager
-// between two readings, so what held is not asked again: a second reading taken a
-// moment later may catch a frame still being adjusted, and the wait would fail at
-// once, long before its time is up. `ms` only guards against a hang.
-bool pumpUntil(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    for (;;) {
-        if (done())
-            return true;
-        if (t.elapsed() >= ms)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-}
-
-void pumpFor(int ms)
-{
-    pumpUntil([] { return false; }, ms);
-}
-
-template <typename T>
-using XReply = std::unique_ptr<T, decltype(&std::free)>;
-
-xcb_connection_t* xConnection()
-{
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
 
 // Whether a window manager has taken over the screen (it says so on the root
 // window); a window shown before that would never get a frame.
@@ -84,53 +53,11 @@ bool windowManagerRuns()
     return prop && xcb_get_property_value_length(prop.get()) > 0;
 }
 
-struct OnScreen;
-OnScreen onScreen(QWidget& w);
-
 class WaitForTheWindowManager : public ::testing::Environment {
 public:
     void SetUp() override;
 };
 const auto* const waitForTheWindowManager = ::testing::AddGlobalTestEnvironment(new WaitForTheWindowManager);
-
-// Where the X server has the window: its client area and the frame the window
-// manager put round it (the client area itself while it has none), in screen
-// pixels, whatever Qt believes.
-struct OnScreen {
-    QRect client;
-    QRect frame;
-    bool framed() const { return frame != client; }
-};
-
-OnScreen onScreen(QWidget& w)
-{
-    xcb_connection_t* c = xConnection();
-    // The native window's own id: one made again for a changed flag (always on top)
-    // is a new X window, which the widget does not learn of.
-    const xcb_window_t win = xcb_window_t(w.windowHandle() ? w.windowHandle()->winId() : w.winId());
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    auto rectOf = [&](xcb_window_t x) {
-        XReply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, x), nullptr), &std::free);
-        XReply<xcb_translate_coordinates_reply_t> at(
-            xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, x, root, 0, 0), nullptr), &std::free);
-        if (!g || !at)
-            return QRect();
-        return QRect(at->dst_x - g->border_width, at->dst_y - g->border_width, g->width + 2 * g->border_width,
-                     g->height + 2 * g->border_width);
-    };
-    // The frame is the window's ancestor just below the root.
-    xcb_window_t top = win;
-    for (;;) {
-        XReply<xcb_query_tree_reply_t> t(xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr), &std::free);
-        if (!t || t->parent == root || t->parent == XCB_WINDOW_NONE)
-            break;
-        top = t->parent;
-    }
-    OnScreen s;
-    s.client = rectOf(win);
-    s.frame = top == win ? s.client : rectOf(top);
-    return s;
-}
 
 // A window manager that has just said it runs may still miss a window shown at
 // that moment; a plain window shown until it gets its frame tells it is ready.
@@ -147,13 +74,6 @@ void WaitForTheWindowManager::SetUp()
         pumpFor(100);
     }
     ASSERT_TRUE(framed) << "the window manager put no frame round a window";
-}
-
-std::string text(QPoint p)
-{
-    std::ostringstream s;
-    s << p.x() << "," << p.y();
-    return s.str();
 }
 
 // The window the user works in: a button opens the window under test.
@@ -202,23 +122,6 @@ protected:
         Command1->setCaption(QStringLiteral("閉じる(&A)"));
     }
 };
-
-std::string text(QSize z)
-{
-    std::ostringstream s;
-    s << z.width() << "x" << z.height();
-    return s.str();
-}
-
-std::string text(const QRect& r)
-{
-    return text(r.topLeft()) + " " + text(r.size());
-}
-
-std::string text(const OnScreen& s)
-{
-    return "frame at " + text(s.frame.topLeft()) + ", client area at " + text(s.client.topLeft());
-}
 
 // Shown, framed, where the program last asked the window to be (or where the
 // window manager then put it: the program learns that too) or where the user
@@ -330,7 +233,7 @@ void moveAsTheUserDoes(QWidget& w, QPoint frameTo)
     const QPoint clientTo = frameTo + (at.client.topLeft() - at.frame.topLeft());
     const uint32_t xy[] = {uint32_t(clientTo.x()), uint32_t(clientTo.y())};
     // The request goes to the window manager, which moves the frame with the client.
-    xcb_configure_window(c, xcb_window_t(w.winId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, xy);
+    xcb_configure_window(c, nativeOf(w), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, xy);
     xcb_flush(c);
 }
 
@@ -382,29 +285,11 @@ TEST(WindowPlaceUnderAWindowManager, AWindowHiddenAndShownAgainStaysWhereItWas)
 
 namespace {
 
-xcb_atom_t atomNamed(const char* name)
-{
-    xcb_connection_t* c = xConnection();
-    XReply<xcb_intern_atom_reply_t> a(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr), &std::free);
-    return a ? a->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
-// Mapped and on the screen as far as the X server knows: what the user can see.
-bool viewable(QWidget& w)
-{
-    xcb_connection_t* c = xConnection();
-    XReply<xcb_get_window_attributes_reply_t> a(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, xcb_window_t(w.winId())), nullptr),
-        &std::free);
-    return a && a->map_state == XCB_MAP_STATE_VIEWABLE;
-}
-
 std::vector<uint32_t> property32(QWidget& w, const char* name)
 {
     xcb_connection_t* c = xConnection();
     XReply<xcb_get_property_reply_t> p(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, xcb_window_t(w.winId()), atomNamed(name),
+        xcb_get_property_reply(c, xcb_get_property(c, 0, nativeOf(w), atomNamed(name),
                                                    XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
                                nullptr),
         &std::free);
@@ -423,11 +308,10 @@ void iconifyAsTheUserDoes(QWidget& w)
     std::memset(&ev, 0, sizeof ev);
     ev.response_type = XCB_CLIENT_MESSAGE;
     ev.format = 32;
-    ev.window = xcb_window_t(w.winId());
+    ev.window = nativeOf(w);
     ev.type = atomNamed("WM_CHANGE_STATE");
     ev.data.data32[0] = 3; // IconicState
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(c, 0, rootWindow(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&ev));
     xcb_flush(c);
 }
@@ -678,39 +562,13 @@ TEST(WindowStateUnderAWindowManager, AMessageBoxOffersOnlyItsCloseBox)
     pumpFor(200);
 }
 
-// A window manager may tell a client leaving its frame where it now stands, by a
-// notice of its own rather than the X server's; the one below names the corner of
-// the frame it left.
-void tellPlaceAsAWindowManagerDoes(QWidget& w, QPoint clientAt)
-{
-    xcb_connection_t* c = xConnection();
-    xcb_configure_notify_event_t ev{};
-    ev.response_type = XCB_CONFIGURE_NOTIFY;
-    ev.event = xcb_window_t(w.winId());
-    ev.window = xcb_window_t(w.winId());
-    ev.x = int16_t(clientAt.x());
-    ev.y = int16_t(clientAt.y());
-    ev.width = uint16_t(w.width());
-    ev.height = uint16_t(w.height());
-    xcb_send_event(c, 0, ev.window, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&ev));
-    xcb_flush(c);
-}
-
 // A window hidden by code and shown again stands where it stood, with its size,
 // at every showing, whatever the window system said of it while it was hidden;
 // its place read meanwhile is the one it had.
 TEST(WindowPlaceUnderAWindowManager, AWindowShownAgainStandsWhereItStoodWhateverItWasToldWhileHidden)
 {
-    struct Case {
-        const char* name;
-        bool toldTheFrameCorner;
-    };
-    const Case cases[] = {
-        {"nothing said while hidden", false},
-        {"told it stands at its frame's corner", true},
-    };
     int k = 0;
-    for (const Case& c : cases) {
+    for (const WhileHidden& c : kWhileHidden) {
         SCOPED_TRACE(c.name);
         ++k;
         frmOpener opener(QStringLiteral("frmOpenerT%1").arg(k));
@@ -893,28 +751,6 @@ TEST(WindowPlaceUnderAWindowManager, AWindowOpenedFromOneJustHiddenOpensInItsPla
     pumpFor(200);
 }
 
-// What the window manager does on a click in a window: it makes that window the
-// active one (here asked as a pager asks, for the user).
-void activateAsAClickDoes(QWidget& w)
-{
-    xcb_connection_t* c = xConnection();
-    const char name[] = "_NET_ACTIVE_WINDOW";
-    XReply<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr), &std::free);
-    ASSERT_TRUE(atom);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_client_message_event_t ev{};
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = xcb_window_t(w.winId());
-    ev.type = atom->atom;
-    ev.data.data32[0] = 2; // the user asked
-    ev.data.data32[1] = uint32_t(XCB_CURRENT_TIME);
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&ev));
-    xcb_flush(c);
-}
-
 // The window that has the keyboard, as the X server has it.
 xcb_window_t keyboardFocus()
 {
@@ -935,7 +771,7 @@ TEST(WindowPlaceUnderAWindowManager, AClickOnAGreyedOpenerGivesTheKeyboardToTheW
     ASSERT_EQ(w.owner(), &opener);
     opener.setEnabled(false);
     auto hasTheKeyboard = [](QWidget& x) {
-        return QGuiApplication::focusWindow() == x.windowHandle() && keyboardFocus() == xcb_window_t(x.winId());
+        return QGuiApplication::focusWindow() == x.windowHandle() && keyboardFocus() == nativeOf(x);
     };
     ASSERT_TRUE(pumpUntil([&] { return hasTheKeyboard(w); }, 20000));
     bool openerActivated = false;
@@ -964,37 +800,6 @@ TEST(WindowPlaceUnderAWindowManager, AClickOnAGreyedOpenerGivesTheKeyboardToTheW
 // ---- boxes among windows kept on top ------------------------------------------------------
 
 namespace {
-
-// The frame the window manager put round the window (its ancestor just below the
-// root), or the window itself while it has none.
-xcb_window_t frameOf(QWidget& w)
-{
-    xcb_connection_t* c = xConnection();
-    xcb_window_t top = xcb_window_t(w.winId());
-    for (;;) {
-        XReply<xcb_query_tree_reply_t> t(xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr), &std::free);
-        if (!t || t->parent == t->root || t->parent == XCB_WINDOW_NONE)
-            return top;
-        top = t->parent;
-    }
-}
-
-// Where the window stands in the X server's stacking order of the screen's
-// windows, counted from the bottom (-1: not there).
-int stackedAt(QWidget& w)
-{
-    xcb_connection_t* c = xConnection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    XReply<xcb_query_tree_reply_t> t(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr), &std::free);
-    if (!t)
-        return -1;
-    const xcb_window_t frame = frameOf(w);
-    const xcb_window_t* children = xcb_query_tree_children(t.get());
-    for (int i = 0; i < xcb_query_tree_children_length(t.get()); ++i)
-        if (children[i] == frame)
-            return i;
-    return -1;
-}
 
 // The window manager keeps the window in its layer above the others.
 bool keptAbove(QWidget& w)
@@ -1090,46 +895,6 @@ TEST(WindowStackUnderAWindowManager, ABoxStandsAboveTheProgramsAlwaysOnTopWindow
 
 // ---- owners as the window manager has them -------------------------------------------------
 
-namespace {
-
-// A window of the program: a wizard screen, a tool window, the first window.
-class frmKind : public Form {
-public:
-    explicit frmKind(const QString& name, int w = 6000, int h = 4000) : Form(name), w_(w), h_(h) {}
-    using Form::setRootWindow;
-    using Form::setWizardScreen;
-
-protected:
-    void designControls() override
-    {
-        setCaption(objectName());
-        move(kKeep, kKeep, w_, h_);
-    }
-
-private:
-    int w_, h_;
-};
-
-xcb_window_t nativeOf(QWidget& w)
-{
-    return xcb_window_t(w.windowHandle() ? w.windowHandle()->winId() : w.winId());
-}
-
-// The window's owner as the window manager reads it (WM_TRANSIENT_FOR), none: 0.
-xcb_window_t ownerInTheWindowSystem(QWidget& w)
-{
-    xcb_connection_t* c = xConnection();
-    XReply<xcb_get_property_reply_t> p(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, nativeOf(w), XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1),
-                               nullptr),
-        &std::free);
-    if (!p || xcb_get_property_value_length(p.get()) < 4)
-        return 0;
-    return *static_cast<const xcb_window_t*>(xcb_get_property_value(p.get()));
-}
-
-} // namespace
-
 // The memo kept on top stays above a wizard screen it did not open. A wizard step
 // hides the window it starts from before its next screen shows; the window manager
 // gives the keyboard to the memo meanwhile, so the memo is the window the user
@@ -1137,10 +902,10 @@ xcb_window_t ownerInTheWindowSystem(QWidget& w)
 // memo it would be kept in the memo's layer, above the memo.
 TEST(WindowStackUnderAWindowManager, TheMemoKeptOnTopStaysAboveAWizardScreenItDidNotOpen)
 {
-    frmKind main(QStringLiteral("frmMainK"), 7000, 6000);
+    frmPlain main(QStringLiteral("frmMainK"), 7000, 6000);
     main.setRootWindow(true);
-    frmKind memo(QStringLiteral("frmMemoK"), 5000, 2500);
-    frmKind data(QStringLiteral("frmDataK"), 8000, 6000);
+    frmPlain memo(QStringLiteral("frmMemoK"), 5000, 2500);
+    frmPlain data(QStringLiteral("frmDataK"), 8000, 6000);
     data.setWizardScreen(true);
     QtDesktop desktop;
 
@@ -1184,10 +949,10 @@ TEST(WindowStackUnderAWindowManager, TheMemoKeptOnTopStaysAboveAWizardScreenItDi
 // own the other there.
 TEST(WindowStackUnderAWindowManager, AnOwnerChangedOnTheScreenIsTheWindowManagersToo)
 {
-    frmKind main(QStringLiteral("frmMainR"), 7000, 6000);
+    frmPlain main(QStringLiteral("frmMainR"), 7000, 6000);
     main.setRootWindow(true);
-    frmKind screen(QStringLiteral("frmScreenR"), 6000, 4500);
-    frmKind tool(QStringLiteral("frmToolR"), 4000, 2500);
+    frmPlain screen(QStringLiteral("frmScreenR"), 6000, 4500);
+    frmPlain tool(QStringLiteral("frmToolR"), 4000, 2500);
 
     main.showForm();
     ASSERT_TRUE(settles(main));

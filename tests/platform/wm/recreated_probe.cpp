@@ -1,10 +1,11 @@
 // A window whose native window is made anew (a changed flag) or whose owner goes,
 // on a real X server with a real window manager: where its frame stands and which
 // window each window belongs to, read from the X server. Part of the window-manager
-// probe (see wm_place_test.cpp); the helpers are this file's own.
+// probe (see wm_place_test.cpp).
 #include "platform/form.h"
 #include "platform/realservices.h"
 #include "platform/twips.h"
+#include "probe_x.h"
 
 #include <gtest/gtest.h>
 
@@ -14,198 +15,32 @@
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <functional>
-#include <memory>
-#include <sstream>
-#include <string>
-
 using namespace hk;
+using namespace hk::probe;
 
 namespace {
-
-// True as soon as done() holds, never from a second reading of the X server, which
-// may catch a frame the window manager is still adjusting.
-bool pumpUntil(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    for (;;) {
-        if (done())
-            return true;
-        if (t.elapsed() >= ms)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-}
-
-void pumpFor(int ms)
-{
-    pumpUntil([] { return false; }, ms);
-}
-
-template <typename T>
-using XReply = std::unique_ptr<T, decltype(&std::free)>;
-
-xcb_connection_t* xConnection()
-{
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_window_t rootWindow()
-{
-    return xcb_setup_roots_iterator(xcb_get_setup(xConnection())).data->root;
-}
-
-// The native window as it is now: one made anew has a new id.
-xcb_window_t nativeOf(QWidget& w)
-{
-    return xcb_window_t(w.windowHandle() ? w.windowHandle()->winId() : w.winId());
-}
-
-// The window manager's frame: the window's ancestor just below the root.
-xcb_window_t frameWindowOf(QWidget& w)
-{
-    xcb_connection_t* c = xConnection();
-    xcb_window_t top = nativeOf(w);
-    for (;;) {
-        XReply<xcb_query_tree_reply_t> t(xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr), &std::free);
-        if (!t || t->parent == rootWindow() || t->parent == XCB_WINDOW_NONE)
-            return top;
-        top = t->parent;
-    }
-}
-
-QRect rectOnRoot(xcb_window_t x)
-{
-    xcb_connection_t* c = xConnection();
-    XReply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, x), nullptr), &std::free);
-    XReply<xcb_translate_coordinates_reply_t> at(
-        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, x, rootWindow(), 0, 0), nullptr), &std::free);
-    if (!g || !at)
-        return QRect();
-    return QRect(at->dst_x - g->border_width, at->dst_y - g->border_width, g->width + 2 * g->border_width,
-                 g->height + 2 * g->border_width);
-}
-
-struct Placed {
-    QRect client;
-    QRect frame;
-    bool framed() const { return frame != client; }
-};
-
-Placed placedOf(QWidget& w)
-{
-    return {rectOnRoot(nativeOf(w)), rectOnRoot(frameWindowOf(w))};
-}
-
-bool viewable(QWidget& w)
-{
-    xcb_connection_t* c = xConnection();
-    XReply<xcb_get_window_attributes_reply_t> a(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, nativeOf(w)), nullptr), &std::free);
-    return a && a->map_state == XCB_MAP_STATE_VIEWABLE;
-}
-
-std::string text(QPoint p)
-{
-    std::ostringstream s;
-    s << p.x() << "," << p.y();
-    return s.str();
-}
 
 // Shown, framed, and left where it is for a while (a busy window manager may move
 // a window a second late); its frame's top-left then.
 ::testing::AssertionResult restsAt(QWidget& w, QPoint* frameAt)
 {
-    auto shown = [&] { return w.isVisible() && viewable(w) && placedOf(w).framed(); };
+    auto shown = [&] { return w.isVisible() && viewable(w) && onScreen(w).framed(); };
     if (!pumpUntil(shown, 60000))
         return ::testing::AssertionFailure() << w.objectName().toStdString() << " was never framed";
-    Placed last = placedOf(w);
+    OnScreen last = onScreen(w);
     QElapsedTimer spent;
     spent.start();
     for (int quiet = 0; quiet < 8;) {
         if (spent.elapsed() > 60000)
             return ::testing::AssertionFailure() << w.objectName().toStdString() << " kept moving";
         pumpFor(100);
-        const Placed now = placedOf(w);
+        const OnScreen now = onScreen(w);
         quiet = shown() && now.frame == last.frame && now.client == last.client ? quiet + 1 : 0;
         last = now;
     }
     *frameAt = last.frame.topLeft();
     return ::testing::AssertionSuccess();
 }
-
-xcb_atom_t atomNamed(const char* name)
-{
-    xcb_connection_t* c = xConnection();
-    XReply<xcb_intern_atom_reply_t> a(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr), &std::free);
-    return a ? a->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
-// The window's owner as the window manager reads it (WM_TRANSIENT_FOR), none: 0.
-xcb_window_t ownerInTheWindowSystem(QWidget& w)
-{
-    xcb_connection_t* c = xConnection();
-    XReply<xcb_get_property_reply_t> p(
-        xcb_get_property_reply(
-            c, xcb_get_property(c, 0, nativeOf(w), XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1), nullptr),
-        &std::free);
-    if (!p || xcb_get_property_value_length(p.get()) < 4)
-        return 0;
-    return *static_cast<const xcb_window_t*>(xcb_get_property_value(p.get()));
-}
-
-// Bottom to top among the root's children, -1 when not there.
-int stackedAt(QWidget& w)
-{
-    xcb_connection_t* c = xConnection();
-    XReply<xcb_query_tree_reply_t> t(xcb_query_tree_reply(c, xcb_query_tree(c, rootWindow()), nullptr), &std::free);
-    if (!t)
-        return -1;
-    const xcb_window_t frame = frameWindowOf(w);
-    const xcb_window_t* children = xcb_query_tree_children(t.get());
-    for (int i = 0; i < xcb_query_tree_children_length(t.get()); ++i)
-        if (children[i] == frame)
-            return i;
-    return -1;
-}
-
-// What a click on a window's title bar asks of the window manager.
-void activateAsAClickDoes(QWidget& w)
-{
-    xcb_connection_t* c = xConnection();
-    xcb_client_message_event_t ev{};
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = nativeOf(w);
-    ev.type = atomNamed("_NET_ACTIVE_WINDOW");
-    ev.data.data32[0] = 2; // the user asked
-    ev.data.data32[1] = uint32_t(XCB_CURRENT_TIME);
-    xcb_send_event(c, 0, rootWindow(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&ev));
-    xcb_flush(c);
-}
-
-class frmPlain : public Form {
-public:
-    explicit frmPlain(const QString& name, int w, int h) : Form(name), w_(w), h_(h) {}
-    using Form::setRootWindow;
-    using Form::setWizardScreen;
-
-protected:
-    void designControls() override
-    {
-        setCaption(objectName());
-        move(kKeep, kKeep, w_, h_);
-    }
-
-private:
-    int w_, h_;
-};
 
 } // namespace
 
@@ -370,43 +205,14 @@ TEST(WindowMadeAnewUnderAWindowManager, AWindowWhoseOwnerIsUnloadedBelongsToTheN
     }
 }
 
-namespace {
-
-// What a window manager says to a window it takes out of its frame: where the
-// window stands now, the frame's corner given as the client area's.
-void tellPlaceAsAWindowManagerDoes(QWidget& w, QPoint clientAt)
-{
-    xcb_connection_t* c = xConnection();
-    xcb_configure_notify_event_t ev{};
-    ev.response_type = XCB_CONFIGURE_NOTIFY;
-    ev.event = nativeOf(w);
-    ev.window = nativeOf(w);
-    ev.x = int16_t(clientAt.x());
-    ev.y = int16_t(clientAt.y());
-    ev.width = uint16_t(w.width());
-    ev.height = uint16_t(w.height());
-    xcb_send_event(c, 0, ev.window, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&ev));
-    xcb_flush(c);
-}
-
-} // namespace
-
 // A window opened from one that has just hidden itself (a wizard's step back, its
 // screen gone before the next one shows) is centred on where that window's frame
 // stood, whatever the window system told the hidden window of its place: centred on
 // the frame's corner taken as the client area's, it opened higher by a title bar.
 TEST(WindowMadeAnewUnderAWindowManager, AWindowOpenedFromAHiddenOneIsCentredOnWhereItsFrameStood)
 {
-    struct Case {
-        const char* name;
-        bool toldTheFrameCorner;
-    };
-    const Case cases[] = {
-        {"nothing said while hidden", false},
-        {"told it stands at its frame's corner", true},
-    };
     int k = 0;
-    for (const Case& c : cases) {
+    for (const WhileHidden& c : kWhileHidden) {
         SCOPED_TRACE(c.name);
         ++k;
         frmPlain main(QStringLiteral("frmMainH%1").arg(k), 7000, 6000);
@@ -421,7 +227,7 @@ TEST(WindowMadeAnewUnderAWindowManager, AWindowOpenedFromAHiddenOneIsCentredOnWh
         sum.showForm();
         QPoint sumAt;
         ASSERT_TRUE(restsAt(sum, &sumAt));
-        const QSize sumFrame = placedOf(sum).frame.size();
+        const QSize sumFrame = onScreen(sum).frame.size();
         main.hideForm();
 
         // The step back: the sum screen hides, then the data screen opens from it.
@@ -435,7 +241,7 @@ TEST(WindowMadeAnewUnderAWindowManager, AWindowOpenedFromAHiddenOneIsCentredOnWh
         ASSERT_EQ(data.owner(), &sum);
         QPoint dataAt;
         ASSERT_TRUE(restsAt(data, &dataAt));
-        const QSize dataFrame = placedOf(data).frame.size();
+        const QSize dataFrame = onScreen(data).frame.size();
         const QPoint centred = QRect(sumAt, sumFrame).center() - QPoint(dataFrame.width() / 2, dataFrame.height() / 2);
         EXPECT_EQ(text(dataAt), text(centred)) << "the sum screen's frame stood at " << text(sumAt);
 

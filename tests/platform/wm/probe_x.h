@@ -1,0 +1,259 @@
+#pragma once
+// What the window-manager probe's files share (see wm_place_test.cpp): the X
+// server's own view of the probe's windows, whatever Qt believes of them; what a
+// window manager or a user asks of the X server for them; the waits that let the
+// window manager act meanwhile; and a plain window of the program to put under it.
+
+#include "platform/form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace hk::probe {
+
+// True as soon as done() holds. The X server goes on under the window manager
+// between two readings, so what held is not asked again: a second reading taken a
+// moment later may catch a frame still being adjusted, and the wait would fail at
+// once, long before its time is up. `ms` only guards against a hang.
+inline bool pumpUntil(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        if (done())
+            return true;
+        if (t.elapsed() >= ms)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+}
+
+inline void pumpFor(int ms)
+{
+    pumpUntil([] { return false; }, ms);
+}
+
+template <typename T>
+using XReply = std::unique_ptr<T, decltype(&std::free)>;
+
+inline xcb_connection_t* xConnection()
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+inline xcb_window_t rootWindow()
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(xConnection())).data->root;
+}
+
+// The native window as it is now: one made again for a changed flag (always on
+// top) is a new X window, which the widget does not learn of.
+inline xcb_window_t nativeOf(QWidget& w)
+{
+    return xcb_window_t(w.windowHandle() ? w.windowHandle()->winId() : w.winId());
+}
+
+// The frame the window manager put round the window (its ancestor just below the
+// root), or the window itself while it has none.
+inline xcb_window_t frameOf(QWidget& w)
+{
+    xcb_connection_t* c = xConnection();
+    xcb_window_t top = nativeOf(w);
+    for (;;) {
+        XReply<xcb_query_tree_reply_t> t(xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr), &std::free);
+        if (!t || t->parent == rootWindow() || t->parent == XCB_WINDOW_NONE)
+            return top;
+        top = t->parent;
+    }
+}
+
+// A window's outer rectangle, border included, in screen pixels.
+inline QRect rectOnRoot(xcb_window_t x)
+{
+    xcb_connection_t* c = xConnection();
+    XReply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, x), nullptr), &std::free);
+    XReply<xcb_translate_coordinates_reply_t> at(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, x, rootWindow(), 0, 0), nullptr), &std::free);
+    if (!g || !at)
+        return QRect();
+    return QRect(at->dst_x - g->border_width, at->dst_y - g->border_width, g->width + 2 * g->border_width,
+                 g->height + 2 * g->border_width);
+}
+
+// Where the X server has the window: its client area and the frame the window
+// manager put round it (the client area itself while it has none), in screen
+// pixels, whatever Qt believes.
+struct OnScreen {
+    QRect client;
+    QRect frame;
+    bool framed() const { return frame != client; }
+};
+
+inline OnScreen onScreen(QWidget& w)
+{
+    const xcb_window_t win = nativeOf(w);
+    const xcb_window_t top = frameOf(w);
+    OnScreen s;
+    s.client = rectOnRoot(win);
+    // A window with no frame yet is read once: two readings of it might differ.
+    s.frame = top == win ? s.client : rectOnRoot(top);
+    return s;
+}
+
+// Mapped and on the screen as far as the X server knows: what the user can see.
+inline bool viewable(QWidget& w)
+{
+    xcb_connection_t* c = xConnection();
+    XReply<xcb_get_window_attributes_reply_t> a(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, nativeOf(w)), nullptr), &std::free);
+    return a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+// Where the window's frame stands in the X server's stacking order of the screen's
+// windows, counted from the bottom (-1: not there).
+inline int stackedAt(QWidget& w)
+{
+    xcb_connection_t* c = xConnection();
+    XReply<xcb_query_tree_reply_t> t(xcb_query_tree_reply(c, xcb_query_tree(c, rootWindow()), nullptr), &std::free);
+    if (!t)
+        return -1;
+    const xcb_window_t frame = frameOf(w);
+    const xcb_window_t* children = xcb_query_tree_children(t.get());
+    for (int i = 0; i < xcb_query_tree_children_length(t.get()); ++i)
+        if (children[i] == frame)
+            return i;
+    return -1;
+}
+
+inline xcb_atom_t atomNamed(const char* name)
+{
+    xcb_connection_t* c = xConnection();
+    XReply<xcb_intern_atom_reply_t> a(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr), &std::free);
+    return a ? a->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// The window's owner as the window manager reads it (WM_TRANSIENT_FOR), none: 0.
+inline xcb_window_t ownerInTheWindowSystem(QWidget& w)
+{
+    xcb_connection_t* c = xConnection();
+    XReply<xcb_get_property_reply_t> p(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, nativeOf(w), XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1),
+                               nullptr),
+        &std::free);
+    if (!p || xcb_get_property_value_length(p.get()) < 4)
+        return 0;
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(p.get()));
+}
+
+// What the window manager does on a click in a window: it makes that window the
+// active one (here asked as a pager asks, for the user).
+inline void activateAsAClickDoes(QWidget& w)
+{
+    const xcb_atom_t active = atomNamed("_NET_ACTIVE_WINDOW");
+    ASSERT_NE(active, xcb_atom_t(XCB_ATOM_NONE));
+    xcb_connection_t* c = xConnection();
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = nativeOf(w);
+    ev.type = active;
+    ev.data.data32[0] = 2; // the user asked
+    ev.data.data32[1] = uint32_t(XCB_CURRENT_TIME);
+    xcb_send_event(c, 0, rootWindow(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+}
+
+// What a window manager says to a window it takes out of its frame, by a notice of
+// its own rather than the X server's: where the window stands now (openbox gives
+// the corner of the frame the window left, as the client area's).
+inline void tellPlaceAsAWindowManagerDoes(QWidget& w, QPoint clientAt)
+{
+    xcb_connection_t* c = xConnection();
+    xcb_configure_notify_event_t ev{};
+    ev.response_type = XCB_CONFIGURE_NOTIFY;
+    ev.event = nativeOf(w);
+    ev.window = nativeOf(w);
+    ev.x = int16_t(clientAt.x());
+    ev.y = int16_t(clientAt.y());
+    ev.width = uint16_t(w.width());
+    ev.height = uint16_t(w.height());
+    xcb_send_event(c, 0, ev.window, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+}
+
+// Places and sizes as text, so that a failed comparison shows both sides.
+inline std::string text(QPoint p)
+{
+    std::ostringstream s;
+    s << p.x() << "," << p.y();
+    return s.str();
+}
+
+inline std::string text(QSize z)
+{
+    std::ostringstream s;
+    s << z.width() << "x" << z.height();
+    return s.str();
+}
+
+inline std::string text(const QRect& r)
+{
+    return text(r.topLeft()) + " " + text(r.size());
+}
+
+inline std::string text(const OnScreen& s)
+{
+    return "frame at " + text(s.frame.topLeft()) + ", client area at " + text(s.client.topLeft());
+}
+
+// What a window that hid itself may be told of its place while hidden: nothing, or
+// what openbox tells a window it unmaps (tellPlaceAsAWindowManagerDoes with the
+// corner of the frame it left).
+struct WhileHidden {
+    const char* name;
+    bool toldTheFrameCorner;
+};
+inline constexpr WhileHidden kWhileHidden[] = {
+    {"nothing said while hidden", false},
+    {"told it stands at its frame's corner", true},
+};
+
+// A window of the program: a wizard screen, a tool window, the first window.
+class frmPlain : public Form {
+public:
+    explicit frmPlain(const QString& name, int w, int h) : Form(name), w_(w), h_(h) {}
+    using Form::setRootWindow;
+    using Form::setWizardScreen;
+
+protected:
+    void designControls() override
+    {
+        setCaption(objectName());
+        move(kKeep, kKeep, w_, h_);
+    }
+
+private:
+    int w_, h_;
+};
+
+} // namespace hk::probe

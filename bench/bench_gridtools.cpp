@@ -4,6 +4,7 @@
 // (< 200 ms).
 #include "core/app.h"
 #include "core/appstate.h"
+#include "core/frmwait.h"
 #include "core/waits.h"
 #include "details/frmjkn.h"
 #include "history/fillers.h"
@@ -58,6 +59,10 @@ struct Bench {
         if (Form* f = FormRegistry::find(QStringLiteral("frmJkn")))
             f->unload();
         sosu.unload();
+        // The search's wait window is the App's to build and the run's to end.
+        unloadWait(app);
+        delete app.fWait;
+        app.fWait = nullptr;
     }
     frmJkn& open()
     {

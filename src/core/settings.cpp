@@ -279,14 +279,20 @@ const std::vector<AppDataField> kFields = {
     {259, FieldKind::Fixed56, "strJgi", [](AppState& s) -> void* { return &s.strJgi; }},
 };
 
-QString textForFile(QString t)
+// Blanks are trimmed after the separators are dropped and the text is cut, as
+// either can leave a blank at an edge that the next save would trim: a file
+// opened and saved again unchanged would not keep its bytes.
+QString textForFile(QString t, QString (*trim)(const QString&))
 {
     t.remove(QLatin1Char('#'));
     t.remove(QLatin1Char('@'));
     t.remove(QLatin1Char('\r'));
     t.remove(QLatin1Char('\n'));
-    return t.left(kMaxFieldChars);
+    return trim(trim(t).left(kMaxFieldChars));
 }
+
+QString trimBoth(const QString& t) { return t.trimmed(); }
+QString trimEnd(const QString& t) { return vbRTrim(t); }
 
 QString fieldText(const AppDataField& f, const AppState& cs)
 {
@@ -296,9 +302,9 @@ QString fieldText(const AppDataField& f, const AppState& cs)
     case FieldKind::Byte: return QString::number(*static_cast<uint8_t*>(p));
     case FieldKind::Integer: return QString::number(*static_cast<int16_t*>(p));
     case FieldKind::Long: return QString::number(*static_cast<int32_t*>(p));
-    case FieldKind::Text: return textForFile(static_cast<QString*>(p)->trimmed());
-    case FieldKind::Fixed10: return textForFile(static_cast<FixedString<10>*>(p)->rtrimmed());
-    case FieldKind::Fixed56: return textForFile(static_cast<FixedString<56>*>(p)->trimmed());
+    case FieldKind::Text: return textForFile(*static_cast<QString*>(p), trimBoth);
+    case FieldKind::Fixed10: return textForFile(static_cast<FixedString<10>*>(p)->str(), trimEnd);
+    case FieldKind::Fixed56: return textForFile(static_cast<FixedString<56>*>(p)->str(), trimBoth);
     }
     return QString();
 }

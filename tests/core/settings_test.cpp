@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include <unistd.h>
 
 using namespace hk;
@@ -486,6 +489,50 @@ TEST(SettingsFile, SeparatorsInSavedTextsNeverShiftFields)
     EXPECT_EQ(again.app.st.strSdataFukumu, QStringLiteral("123"));
     EXPECT_EQ(again.app.st.strMiniDemeFks, QString(254, QLatin1Char('7')));
     EXPECT_EQ(again.app.st.bytBgBlack, 1);
+}
+
+// A text whose dropped separator or cut leaves a blank at its edge: the file saved,
+// opened and saved again is the same file, and the field holds the text trimmed.
+TEST(SettingsFile, ATextSavedOpenedAndSavedAgainKeepsItsBytes)
+{
+    struct Case {
+        const char* what;
+        int field;
+        std::function<void(AppState&)> set;
+        QString written;
+    };
+    const QString longText = QString(253, QLatin1Char('7'));
+    const std::vector<Case> cases = {
+        {"word with an at sign after a blank", 74, [](AppState& s) { s.strWord = QStringLiteral("ab @"); },
+         QStringLiteral("ab")},
+        {"text with an at sign after a blank", 180,
+         [](AppState& s) { s.strSdataFukumu = QStringLiteral("1,2 @"); }, QStringLiteral("1,2")},
+        {"text with an at sign before a blank", 178,
+         [](AppState& s) { s.strSdataSosuIgai = QStringLiteral("@ 100"); }, QStringLiteral("100")},
+        {"last field with a hash sign before a tab", 259,
+         [](AppState& s) { s.strJgi = QStringLiteral("#\t05,06"); }, QStringLiteral("05,06")},
+        {"long text cut just after a blank", 218,
+         [&](AppState& s) { s.strMiniDemeFks = longText + QStringLiteral(" 88"); }, longText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CoreEnv env;
+        prcAppDataDefault(env.app.st);
+        c.set(env.app.st);
+        ASSERT_TRUE(prcAppDataSave(env.app));
+        const QByteArray first = env.readBytes("AppData.dat");
+        const QStringList fields = fromCp932(first).chopped(1).split(QLatin1Char('#'));
+        ASSERT_EQ(fields.size(), 259);
+        EXPECT_EQ(fields.at(c.field - 1).toStdString(), c.written.toStdString());
+
+        CoreEnv again;
+        ASSERT_TRUE(again.writeBytes("AppData.dat", first));
+        prcAppDataOpen(again.app);
+        EXPECT_EQ(again.fakes.msg.count(), 0);
+        EXPECT_EQ(again.app.st.bytAppDataErr, 0);
+        ASSERT_TRUE(prcAppDataSave(again.app));
+        EXPECT_EQ(again.readBytes("AppData.dat").toStdString(), first.toStdString());
+    }
 }
 
 TEST(SettingsFile, WhileEndingNoBoxIsShown)

@@ -227,7 +227,7 @@ void Form::applyOwner()
     const Qt::WindowType type = owner_ ? Qt::Dialog : Qt::Window;
     const Qt::WindowFlags flags = windowFlags();
     if ((flags & Qt::WindowType_Mask) != type && !isVisible())
-        setWindowFlags((flags & ~Qt::WindowType_Mask) | type);
+        changeWindowFlags(this, (flags & ~Qt::WindowType_Mask) | type);
     QWindow* own = windowHandle();
     if (!own) {
         winId();
@@ -245,38 +245,6 @@ void Form::applyOwner()
         if (own->isVisible())
             tellWindowSystemOwner(own, parent);
     }
-}
-
-void Form::tellOwnedWindows()
-{
-    // Qt names a window's owner to the window system only as it maps that window. A
-    // native window made anew (a changed flag) has a new id, and every window it owns
-    // would go on naming the old one, destroyed: the window manager would no longer
-    // keep them above it. Hidden ones are told too, so none is left naming a window
-    // that is gone.
-    QWindow* mine = windowHandle();
-    if (!mine || !mine->handle())
-        return;
-    const WId id = mine->winId();
-    if (id == nativeId_)
-        return;
-    nativeId_ = id;
-    bool shownOwned = false;
-    for (Form* f : loadedList()) {
-        if (f == this || f->owner_ != this)
-            continue;
-        QWindow* own = f->windowHandle();
-        if (!own || !own->handle())
-            continue;
-        if (own->transientParent() != mine)
-            own->setTransientParent(mine);
-        tellWindowSystemOwner(own, mine);
-        shownOwned = shownOwned || f->isVisible();
-    }
-    // Mapped before the windows it owns named it, it came up over them; raised once
-    // more, it is stacked with them above it again.
-    if (shownOwned && isVisible())
-        raise();
 }
 
 void Form::handOwnedWindowsUp()
@@ -437,7 +405,6 @@ void Form::setCloseBoxEnabled(bool on)
     if (on == closeBox_)
         return;
     closeBox_ = on;
-    const bool shown = isVisible();
     Qt::WindowFlags f = windowFlags();
     if (on) {
         f |= Qt::WindowCloseButtonHint;
@@ -445,9 +412,7 @@ void Form::setCloseBoxEnabled(bool on)
         f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint;
         f &= ~Qt::WindowCloseButtonHint;
     }
-    setWindowFlags(f);
-    if (shown)
-        show(); // changing the flags hides a window
+    changeWindowFlags(this, f);
 }
 
 void Form::enableBodyDrag(QWidget* handle)
@@ -472,17 +437,14 @@ void Form::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     everShown_ = true;
-    // Shown again by something other than showForm() (a changed flag hides the window
-    // and Qt shows it again): it is put back where its frame stood, or Qt asks for it
-    // at the place its frame had, taken as the client area's, and the window comes
-    // back lower by its title bar.
+    // Shown again by something other than showForm() (a plain show() of a hidden
+    // window): it is put back where its frame stood, or Qt asks for it at the place
+    // its frame had, taken as the client area's, and the window comes back lower by
+    // its title bar.
     if (standsHidden_ && !placedForShowing_ && !e->spontaneous())
         standWhereItStood();
     placedForShowing_ = false;
     standsHidden_ = false;
-    // Changing the window flags (the close box) may give the window a new native
-    // window, which must belong to the same owner.
-    applyOwner();
     keepOuterSize();
     // Window managers put their frame on some time after the window appears,
     // and not every one says so with an event; a busy one may take seconds.
@@ -494,10 +456,6 @@ void Form::showEvent(QShowEvent* e)
 bool Form::event(QEvent* e)
 {
     switch (e->type()) {
-    case QEvent::ShowToParent:
-        // The native window exists now, made anew where a changed flag needed it.
-        tellOwnedWindows();
-        break;
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowStateChange:

@@ -187,7 +187,6 @@ private:
     Form* openerForShowing();
     void takeOwner(Form* opener);
     void applyOwner();
-    void tellOwnedWindows();
     void handOwnedWindowsUp();
     void placeByRule();
     QSize outerSizeGuess() const;
@@ -196,8 +195,7 @@ private:
     void moveFrameTo(QPoint frame);
     void settlePlace();
     void noteFrame();
-    // The window stands where the program put its client area (as the window
-    // manager took that place).
+    // The window stands where the program put its client area.
     bool restsWhere(QPoint client) const;
     void returnFocusToOwner();
     bool passKeyboardToOwned();
@@ -232,14 +230,12 @@ private:
     QMargins placedFor_;
     QPoint placedClient_;
     QPoint movedClient_; // where the program last put the client area
-    bool movingClient_ = false; // inside the program's own move of it
     QMargins lastFrame_; // the frame last read while the window was shown
     // Where the frame stood when the window was hidden (or where code moved it
     // since): what the window system reports of a hidden window says nothing.
     bool standsHidden_ = false;
     QPoint hiddenFrame_;
     bool placedForShowing_ = false; // showForm() put it in its place for this showing
-    WId nativeId_ = 0; // the native window the windows it owns were last told of
     bool everShown_ = false;
     quint64 workedIn_ = 0; // when the user last worked in it (shown or activated)
 };

@@ -59,9 +59,7 @@ void Form::moveFrameTo(QPoint frame)
     // its second reload on).
     const QMargins m = frameGuess();
     const QPoint client = frame + QPoint(m.left(), m.top());
-    movingClient_ = true;
     setGeometry(QRect(client, size()));
-    movingClient_ = false;
     movedClient_ = geometry().topLeft();
     if (standsHidden_ && !isVisible())
         hiddenFrame_ = frame;
@@ -120,16 +118,7 @@ void Form::settlePlace()
 
 bool Form::restsWhere(QPoint client) const
 {
-    const QPoint at = geometry().topLeft();
-    if (at == client)
-        return true;
-    // Mapped again for a changed flag (always on top) right after its showing, a
-    // window has its place asked for as the frame's: the window manager puts the
-    // frame's corner where the client area was to go. That is where it was put too;
-    // not so a place the program's own move passes on its way (placed again for the
-    // frame read, a window comes to stand just so far from where it first stood).
-    const QMargins m = knownFrameMargins();
-    return !movingClient_ && !m.isNull() && at == client + QPoint(m.left(), m.top());
+    return geometry().topLeft() == client;
 }
 
 void Form::noteFrame()

@@ -1,19 +1,136 @@
 #include "platform/nativeowner.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QWidget>
 #include <QWindow>
 
 #if HK_PLATFORM_XCB
 #include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
 #endif
 
 namespace hk {
 
+namespace {
+
+#if HK_PLATFORM_XCB
+xcb_connection_t* xConnection()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atomNamed(xcb_connection_t* c, const char* name)
+{
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> a(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr), &std::free);
+    return a ? a->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+#endif
+
+// Tells the window manager whether it keeps `window` above the others (EWMH
+// _NET_WM_STATE_ABOVE, with the older name Qt also gives), by a request while the
+// window is on the screen. Off the screen, the state is only taken off the window:
+// icewm never takes a window off top that was mapped with it in its state, so a
+// window kept on top is asked for it again once it is mapped (AboveAsItMaps).
+void tellWindowManagerAbove(QWindow* window, bool above)
+{
+#if HK_PLATFORM_XCB
+    xcb_connection_t* c = xConnection();
+    if (!c || !window || !window->handle())
+        return;
+    const auto win = xcb_window_t(window->winId());
+    const xcb_atom_t state = atomNamed(c, "_NET_WM_STATE");
+    const xcb_atom_t names[] = {atomNamed(c, "_NET_WM_STATE_ABOVE"), atomNamed(c, "_NET_WM_STATE_STAYS_ON_TOP")};
+    if (state == XCB_ATOM_NONE)
+        return;
+    if (window->isVisible()) {
+        xcb_client_message_event_t ev{};
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = win;
+        ev.type = state;
+        ev.data.data32[0] = above ? 1 : 0; // add, remove
+        ev.data.data32[1] = names[0];
+        ev.data.data32[2] = names[1];
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_send_event(c, 0, root, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&ev));
+        xcb_flush(c);
+        return;
+    }
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> p(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, win, state, XCB_ATOM_ATOM, 0, 1024), nullptr), &std::free);
+    std::vector<xcb_atom_t> atoms;
+    if (p && p->format == 32 && p->type == XCB_ATOM_ATOM) {
+        const auto* v = static_cast<const xcb_atom_t*>(xcb_get_property_value(p.get()));
+        atoms.assign(v, v + xcb_get_property_value_length(p.get()) / int(sizeof(xcb_atom_t)));
+    }
+    std::vector<xcb_atom_t> now;
+    for (xcb_atom_t a : atoms)
+        if (a != names[0] && a != names[1])
+            now.push_back(a);
+    if (now == atoms)
+        return;
+    if (now.empty())
+        xcb_delete_property(c, win, state);
+    else
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, state, XCB_ATOM_ATOM, 32, uint32_t(now.size()),
+                            now.data());
+    xcb_flush(c);
+#else
+    (void)window;
+    (void)above;
+#endif
+}
+
+// A window manager takes its states off a window it no longer manages, or (by the
+// rules) should: as the window is shown again, what it may have left is taken off
+// before Qt maps the window, and once it is mapped, a window the widget keeps on
+// top is asked for it.
+class AboveAsItMaps : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        const bool before = e->type() == QEvent::Show && !e->spontaneous();
+        const bool after = e->type() == QEvent::ShowToParent;
+        if ((before || after) && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            QWindow* native = w->isWindow() ? w->windowHandle() : nullptr;
+            if (!native || !native->handle())
+                return false;
+            if (before && !native->isVisible())
+                tellWindowManagerAbove(native, false);
+            else if (after && native->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+                tellWindowManagerAbove(native, true);
+        }
+        return false;
+    }
+};
+
+QObject* aboveAsItMaps()
+{
+    static QPointer<AboveAsItMaps> filter;
+    if (!filter)
+        filter = new AboveAsItMaps(qApp);
+    return filter;
+}
+
+} // namespace
+
 void tellWindowSystemOwner(QWindow* window, QWindow* owner)
 {
 #if HK_PLATFORM_XCB
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = xConnection();
     if (!c || !window || !window->handle())
         return;
     const auto win = xcb_window_t(window->winId());
@@ -29,6 +146,33 @@ void tellWindowSystemOwner(QWindow* window, QWindow* owner)
     (void)window;
     (void)owner;
 #endif
+}
+
+void changeWindowFlags(QWidget* window, Qt::WindowFlags flags)
+{
+    if (!window || (window->windowFlags() == flags && window->windowHandle()))
+        return;
+    constexpr Qt::WindowFlags kOnTop = Qt::WindowStaysOnTopHint;
+    if (!window->windowHandle() || !window->windowHandle()->handle()) {
+        // Made now, without the kept-on-top flag (see below), and as Qt completes
+        // the flags of a window it makes.
+        window->setWindowFlags(flags & ~kOnTop);
+        window->winId();
+        flags = window->windowFlags() | (flags & kOnTop);
+    }
+    QWindow* native = window->windowHandle();
+    // The widget's own record, and the live window's flags, which the platform
+    // passes on to the window manager as they change; but for kept on top: Qt
+    // (6.4, X11) gives a window whose flags changed it a new X window the next time
+    // it maps it, so that the window manager takes the window for one it has never
+    // seen, and the windows it owns name one that is gone. The live window keeps
+    // the state it was made with and the window manager is told here instead.
+    window->overrideWindowFlags(flags);
+    if (!native)
+        return;
+    native->setFlags((flags & ~kOnTop) | (native->flags() & kOnTop));
+    tellWindowManagerAbove(native, flags.testFlag(Qt::WindowStaysOnTopHint));
+    window->installEventFilter(aboveAsItMaps());
 }
 
 } // namespace hk

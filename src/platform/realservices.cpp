@@ -1,6 +1,7 @@
 #include "platform/realservices.h"
 
 #include "platform/form.h"
+#include "platform/nativeowner.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -308,11 +309,11 @@ void QtDesktop::setAlwaysOnTop(QWidget* window, bool onTop)
     QWidget* w = window->window();
     if (isAlwaysOnTop(w) == onTop)
         return;
-    // Changing a window flag hides a shown window; show it again as it was.
-    const bool wasVisible = w->isVisible();
-    w->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (wasVisible)
-        w->show();
+    // On the window as it is: made anew, it would be hidden and shown again, lose
+    // its place and its stacking, and leave the windows it owns naming one gone.
+    Qt::WindowFlags flags = w->windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+    changeWindowFlags(w, flags);
 }
 
 bool QtDesktop::isAlwaysOnTop(QWidget* window)

@@ -58,7 +58,8 @@ public:
     // `settings` changes the settings the program starts with, after the smallest
     // data set the data screen offers: each step through the sum screen costs timing
     // rounds in proportion to its draws, and none of these tests needs more of them.
-    explicit RealProgram(const std::function<void(AppState&)>& settings = {})
+    // `notice` is the start-up notice the server gives (none when empty).
+    explicit RealProgram(const std::function<void(AppState&)>& settings = {}, const QString& notice = QString())
     {
         if (!skip.empty() || !failure.empty())
             return;
@@ -67,7 +68,7 @@ public:
             skip = "needs xdotool (scripts/setup installs it)";
             return;
         }
-        if (!server_.isRunning() || !server_.setNotice(QString()) || !app_.isValid() || !runtime_.isValid()) {
+        if (!server_.isRunning() || !server_.setNotice(notice) || !app_.isValid() || !runtime_.isValid()) {
             failure = "no loopback server or temporary folders";
             return;
         }

@@ -1,8 +1,9 @@
-// The real program under a real window manager: a window whose native window is
-// made anew (常に手前に表示する ticked or unticked) stays where its frame stood and
-// keeps the windows it owns; a window whose owner is unloaded belongs to one still
-// there; a screen the wizard brings back stands where it stood. Places and owners
-// are read from the X server, as the user sees them.
+// The real program under a real window manager: 常に手前に表示する ticked and unticked
+// changes the window on the screen, which keeps its X window, its place and the
+// windows it owns; the main window opens where it opens whether it is kept on top
+// or not; a window whose owner is unloaded belongs to one still there; a screen the
+// wizard brings back stands where it stood. Places and owners are read from the X
+// server, as the user sees them.
 
 #include "app/realprogram.h"
 
@@ -27,11 +28,13 @@ namespace {
 // when `mainOnTop`.
 class Program : public hk::test::RealProgram {
 public:
-    explicit Program(bool mainOnTop)
-        : RealProgram([mainOnTop](hk::AppState& settings) {
-              settings.bytTemae = mainOnTop ? 1 : 0;
-              settings.bytMemoTemae = 1;
-          })
+    explicit Program(bool mainOnTop, bool memoOnTop = true, const QString& notice = QString())
+        : RealProgram(
+              [mainOnTop, memoOnTop](hk::AppState& settings) {
+                  settings.bytTemae = mainOnTop ? 1 : 0;
+                  settings.bytMemoTemae = memoOnTop ? 1 : 0;
+              },
+              notice)
     {
     }
 
@@ -82,12 +85,64 @@ public:
         return frame.topLeft();
     }
 
+    // The program's window titled `title` that is not on the screen (a closed one).
+    std::optional<XWindow> closedWindow(const QString& title)
+    {
+        for (const XWindow& w : x->topLevelWindowsOf(program_.processId()))
+            if (w.title == title && !w.shown)
+                return w;
+        return std::nullopt;
+    }
+
+    // The start-up notice shown, closed with its close box, and the main window back.
+    bool closeTheNotice()
+    {
+        quint32 asked = 0;
+        return waitFor(
+            [&] {
+                if (const auto notice = window(kNotice); notice && notice->id != asked) {
+                    asked = notice->id;
+                    x->askToClose(asked);
+                }
+                return closedWindow(kNotice).has_value() && window(kMain).has_value();
+            },
+            180000);
+    }
+
+    bool isActive(quint32 id) { return x->activeWindow() == id; }
+
+    // A click of the left button on the title bar of the window `id`, at a point
+    // where no other window of the program's lies; false when there is none.
+    bool clickTitleBar(quint32 id)
+    {
+        const QRect frame = x->frameOf(id);
+        if (frame.isNull())
+            return false;
+        // Inside the title bar under both window managers' frames, clear of the
+        // buttons at its ends.
+        const int y = frame.top() + 10;
+        for (int xAt = frame.left() + frame.width() / 4; xAt < frame.right() - frame.width() / 4; xAt += 10) {
+            bool covered = false;
+            for (const XWindow& w : windows())
+                if (w.id != id && x->frameOf(w.id).contains(xAt, y))
+                    covered = true;
+            if (covered)
+                continue;
+            run({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(xAt), QString::number(y)});
+            run({QStringLiteral("click"), QStringLiteral("1")});
+            return true;
+        }
+        return false;
+    }
+
     std::string describe() override
     {
         std::string out = "bottom to top:";
         for (const XWindow& w : windows())
             out += " [" + w.title.toStdString() + " " + std::to_string(w.id) + (w.above ? " above" : "") +
                    ", owner " + std::to_string(w.owner) + " at " + where(x->frameOf(w.id).topLeft()) + "]";
+        if (const auto notice = closedWindow(kNotice))
+            out += "; the closed notice " + std::to_string(notice->id) + ", owner " + std::to_string(notice->owner);
         return out;
     }
 };
@@ -97,57 +152,109 @@ public:
 #endif // HK_HAVE_XCB
 
 // 常に手前に表示する(&F) on the memo and 常に手前に表示する(&K) on the main window, each
-// ticked and unticked while the memo the main window opened is shown: Qt makes the
-// window's X window anew. It stays where its frame stood, and the memo names the
-// main window's new X window as its owner at once, so a click on the main window
-// leaves the memo above it.
-TEST(RealProgram, AWindowMadeAnewStaysInPlaceAndKeepsTheWindowsItOwns)
+// ticked and unticked three times while the memo the main window opened is shown,
+// with both windows kept on top at the start and with neither: the window manager
+// keeps the window above or not, on the same X window. Neither window moves by a
+// pixel, the memo and the notice closed at start-up still belong to the main
+// window's X window, and a click on the main window's title bar leaves the memo
+// above it. (Made anew, the memo came back a title bar lower at each untick under
+// icewm, the closed notice named a window that was gone, and a click on the main
+// window covered the memo.)
+TEST(RealProgram, KeptOnTopChangesOnTheWindowOnTheScreen)
 {
 #if !HK_HAVE_XCB
     GTEST_SKIP() << "built without the X client library (libxcb)";
 #else
-    Program program(true);
-    HK_REAL_PROGRAM_UP(program);
+    for (const bool onTopAtStart : {true, false}) {
+        SCOPED_TRACE(onTopAtStart ? "both kept on top at the start" : "neither kept on top at the start");
+        Program program(onTopAtStart, onTopAtStart, QStringLiteral("window test notice"));
+        HK_REAL_PROGRAM_UP(program);
+        ASSERT_TRUE(program.closeTheNotice()) << program.startState();
 
-    // メモ(&F) on the main window.
-    ASSERT_TRUE(program.keyUntil(kMain, QStringLiteral("alt+f"), [&] { return program.window(kMemo).has_value(); }))
-        << program.failure;
-    ASSERT_TRUE(program.waitUntil([&] { return program.window(kMemo)->above && program.window(kMain)->above; }, 60000))
-        << program.describe();
+        // メモ(&F) on the main window.
+        ASSERT_TRUE(
+            program.keyUntil(kMain, QStringLiteral("alt+f"), [&] { return program.window(kMemo).has_value(); }))
+            << program.failure;
+        ASSERT_TRUE(program.waitUntil(
+            [&] {
+                return program.window(kMemo)->above == onTopAtStart && program.window(kMain)->above == onTopAtStart;
+            },
+            60000))
+            << program.describe();
+        const quint32 mainId = program.window(kMain)->id;
+        const quint32 memoId = program.window(kMemo)->id;
+        const auto mainAt = program.restingFrame(kMain);
+        const auto memoAt = program.restingFrame(kMemo);
+        ASSERT_TRUE(mainAt && memoAt) << program.describe();
+        const auto notice = program.closedWindow(kNotice);
+        ASSERT_TRUE(notice) << "the notice was never shown: " << program.describe();
+        ASSERT_EQ(notice->owner, mainId) << program.describe();
 
-    struct Toggle {
-        const char* what;
-        QString on, keys;
-        bool aboveAfter;
-    };
-    const Toggle toggles[] = {
-        {"the memo's 常に手前 unticked", kMemo, QStringLiteral("alt+f"), false},
-        {"the main window's 常に手前 unticked", kMain, QStringLiteral("alt+k"), false},
-        {"the main window's 常に手前 ticked", kMain, QStringLiteral("alt+k"), true},
-        {"the main window's 常に手前 unticked again", kMain, QStringLiteral("alt+k"), false},
-        {"the memo's 常に手前 ticked", kMemo, QStringLiteral("alt+f"), true},
-    };
-    for (const Toggle& t : toggles) {
-        SCOPED_TRACE(t.what);
-        const auto stood = program.restingFrame(t.on);
-        ASSERT_TRUE(stood) << program.describe();
-        const quint32 before = program.window(t.on)->id;
-        ASSERT_TRUE(program.keyUntil(t.on, t.keys, [&] {
-            const auto w = program.window(t.on);
-            return w && w->id != before && w->above == t.aboveAfter;
-        })) << program.failure;
-        const auto after = program.restingFrame(t.on);
-        ASSERT_TRUE(after) << program.describe();
-        EXPECT_EQ(where(*after), where(*stood)) << program.describe();
-        const auto main = program.window(kMain);
-        const auto memo = program.window(kMemo);
-        ASSERT_TRUE(main && memo) << program.describe();
-        EXPECT_EQ(memo->owner, main->id) << "the memo names another owner: " << program.describe();
-        // A click on the main window: the memo it owns stays above it.
-        ASSERT_TRUE(program.keyUntil(kMain, QStringLiteral("shift"), [] { return true; }));
-        EXPECT_TRUE(program.waitUntil([&] { return program.stackedAt(kMemo) > program.stackedAt(kMain); }, 5000))
-            << "the main window covers the memo: " << program.describe();
+        struct Toggle {
+            const char* what;
+            const QString& on;
+            const char* keys;
+        };
+        const Toggle toggles[] = {
+            {"the memo's 常に手前, first", kMemo, "alt+f"},       {"the memo's 常に手前, second", kMemo, "alt+f"},
+            {"the main window's 常に手前, first", kMain, "alt+k"}, {"the main window's 常に手前, second", kMain, "alt+k"},
+            {"the memo's 常に手前, third", kMemo, "alt+f"},       {"the main window's 常に手前, third", kMain, "alt+k"},
+        };
+        bool memoOnTop = onTopAtStart, mainOnTop = onTopAtStart;
+        for (const Toggle& t : toggles) {
+            bool& onTop = t.on == kMemo ? memoOnTop : mainOnTop;
+            onTop = !onTop;
+            SCOPED_TRACE(std::string(t.what) + (onTop ? " ticked" : " unticked"));
+            ASSERT_TRUE(program.keyUntil(t.on, QString::fromLatin1(t.keys), [&] {
+                const auto w = program.window(t.on);
+                return w && w->above == onTop;
+            })) << program.failure;
+            const auto main = program.window(kMain);
+            const auto memo = program.window(kMemo);
+            ASSERT_TRUE(main && memo) << program.describe();
+            EXPECT_EQ(main->id, mainId) << "the main window was made anew: " << program.describe();
+            EXPECT_EQ(memo->id, memoId) << "the memo was made anew: " << program.describe();
+            const auto mainNow = program.restingFrame(kMain);
+            const auto memoNow = program.restingFrame(kMemo);
+            ASSERT_TRUE(mainNow && memoNow) << program.describe();
+            EXPECT_EQ(where(*mainNow), where(*mainAt)) << "the main window moved: " << program.describe();
+            EXPECT_EQ(where(*memoNow), where(*memoAt)) << "the memo moved: " << program.describe();
+            EXPECT_EQ(memo->owner, main->id) << "the memo names another owner: " << program.describe();
+            const auto closed = program.closedWindow(kNotice);
+            ASSERT_TRUE(closed) << program.describe();
+            EXPECT_EQ(closed->owner, main->id) << "the closed notice names another owner: " << program.describe();
+
+            // A click on the main window's title bar: the memo it owns stays above it.
+            ASSERT_TRUE(program.clickTitleBar(main->id)) << "no free point on the title bar: " << program.describe();
+            ASSERT_TRUE(program.waitUntil([&] { return program.isActive(main->id); }, 20000))
+                << "the click did not activate the main window: " << program.keyboard();
+            ASSERT_TRUE(program.caughtUp(main->id));
+            EXPECT_GT(program.stackedAt(kMemo), program.stackedAt(kMain))
+                << "the main window covers the memo: " << program.describe();
+        }
     }
+#endif
+}
+
+// The main window opens at the same place whether the settings keep it on top or
+// not: put on top right after its first showing, it is not mapped again (which
+// once left it a title bar's height lower).
+TEST(RealProgram, TheMainWindowOpensAtTheSamePlaceKeptOnTopOrNot)
+{
+#if !HK_HAVE_XCB
+    GTEST_SKIP() << "built without the X client library (libxcb)";
+#else
+    std::optional<QPoint> opened[2];
+    for (const bool onTop : {true, false}) {
+        SCOPED_TRACE(onTop ? "kept on top" : "not kept on top");
+        Program program(onTop, false);
+        HK_REAL_PROGRAM_UP(program);
+        ASSERT_TRUE(program.waitUntil([&] { return program.window(kMain)->above == onTop; }, 60000))
+            << program.describe();
+        opened[onTop] = program.restingFrame(kMain);
+        ASSERT_TRUE(opened[onTop]) << program.describe();
+    }
+    EXPECT_EQ(where(*opened[true]), where(*opened[false]));
 #endif
 }
 

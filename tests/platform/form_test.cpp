@@ -188,9 +188,17 @@ TEST_F(FormTest, DisabledWindowOrGreyedCloseBoxIgnoresTheUser)
     EXPECT_FALSE(f.close());
     EXPECT_TRUE(f.isLoaded());
     f.setEnabled(true);
+    // Greyed on the window as it is: made anew, it would be hidden and shown again.
+    QWindow* native = f.windowHandle();
+    const WId id = f.winId();
+    const QRect at = f.geometry();
     f.setCloseBoxEnabled(false);
     EXPECT_FALSE(f.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_TRUE(f.isVisible()) << "greying the close box keeps the window shown";
+    EXPECT_EQ(f.windowHandle(), native);
+    EXPECT_EQ(f.winId(), id);
+    EXPECT_EQ(f.geometry(), at);
+    EXPECT_FALSE(native->flags() & Qt::WindowCloseButtonHint) << "the window system was not told";
     EXPECT_FALSE(f.close());
     EXPECT_TRUE(f.queried.empty());
     EXPECT_TRUE(f.unload()) << "code can still unload it";
@@ -448,50 +456,63 @@ TEST(FormGeometryTest, WhatTheWindowSystemReportsWhileTheFrameGoesOnDecidesNothi
 
 // A window manager may tell a window leaving its frame that it stands where the
 // frame's corner was. A window hidden and shown again by code stands where it
-// stood, and reads the place it had while hidden, however often it is told.
+// stood, and reads the place it had while hidden, however often it is told; so
+// does one shown again by a plain show() (the program's own, or the toolkit's),
+// which does not go through the form's own showing.
 TEST(FormGeometryTest, AWindowShownAgainStandsWhereItStoodWhateverItWasToldWhileHidden)
 {
+    struct Case {
+        const char* name;
+        void (*showAgain)(Form&);
+    };
+    const Case cases[] = {
+        {"shown again by the form", [](Form& f) { f.showForm(); }},
+        {"shown again by a plain show()", [](Form& f) { f.show(); }},
+    };
     const QMargins real(4, 25, 4, 4);
-    LateFrameForm opener;
-    opener.setObjectName(QStringLiteral("frmFramedOpener"));
-    opener.frame = real;
-    opener.showForm();
-    LateFrameForm f;
-    f.load();
-    f.move(0, 0, 9000, 6000);
-    f.showForm();
-    f.frameArrives(real);
-    QApplication::processEvents();
-    const QRect stood = f.geometry();
-    const QPoint twips(f.left(), f.top());
     auto at = [](QRect r) {
         return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
                std::to_string(r.height());
     };
-    for (int showing = 1; showing <= 2; ++showing) {
-        SCOPED_TRACE(showing);
-        f.hideForm();
-        const QPoint corner = f.geometry().topLeft() - QPoint(real.left(), real.top());
-        f.windowHandle()->setPosition(corner);
-        QMoveEvent told(corner, f.geometry().topLeft());
-        QApplication::sendEvent(f.windowHandle(), &told);
-        QApplication::processEvents();
-        EXPECT_EQ(f.left(), twips.x());
-        EXPECT_EQ(f.top(), twips.y()) << "its place read while hidden";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LateFrameForm opener;
+        opener.setObjectName(QStringLiteral("frmFramedOpener"));
+        opener.frame = real;
+        opener.showForm();
+        LateFrameForm f;
+        f.load();
+        f.move(0, 0, 9000, 6000);
         f.showForm();
         f.frameArrives(real);
         QApplication::processEvents();
-        EXPECT_EQ(at(f.geometry()), at(stood));
+        const QRect stood = f.geometry();
+        const QPoint twips(f.left(), f.top());
+        for (int showing = 1; showing <= 2; ++showing) {
+            SCOPED_TRACE(showing);
+            f.hideForm();
+            const QPoint corner = f.geometry().topLeft() - QPoint(real.left(), real.top());
+            f.windowHandle()->setPosition(corner);
+            QMoveEvent told(corner, f.geometry().topLeft());
+            QApplication::sendEvent(f.windowHandle(), &told);
+            QApplication::processEvents();
+            EXPECT_EQ(f.left(), twips.x());
+            EXPECT_EQ(f.top(), twips.y()) << "its place read while hidden";
+            c.showAgain(f);
+            f.frameArrives(real);
+            QApplication::processEvents();
+            EXPECT_EQ(at(f.geometry()), at(stood));
+        }
+        // Moved by code while hidden, it stands where it was moved to.
+        f.hideForm();
+        f.move(600, 900);
+        c.showAgain(f);
+        f.frameArrives(real);
+        QApplication::processEvents();
+        EXPECT_EQ(at(f.geometry()), at(QRect(QPoint(40 + real.left(), 60 + real.top()), stood.size())));
+        f.unload();
+        opener.unload();
     }
-    // Moved by code while hidden, it stands where it was moved to.
-    f.hideForm();
-    f.move(600, 900);
-    f.showForm();
-    f.frameArrives(real);
-    QApplication::processEvents();
-    EXPECT_EQ(at(f.geometry()), at(QRect(QPoint(40 + real.left(), 60 + real.top()), stood.size())));
-    f.unload();
-    opener.unload();
 }
 
 namespace {

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -334,24 +335,85 @@ TEST(RealInstanceLock, NoPlaceForALockDoesNotBlockTheStart)
     EXPECT_TRUE(inst.lockPath().isEmpty());
 }
 
-TEST(RealDesktop, AlwaysOnTopIsKeptOnTheWindow)
-{
-    QtDesktop desk;
-    QWidget w;
-    auto* child = new QWidget(&w);
-    w.show();
-    EXPECT_FALSE(QtDesktop::isAlwaysOnTop(&w));
-    desk.setAlwaysOnTop(child, true); // a control stands for its window
-    EXPECT_TRUE(QtDesktop::isAlwaysOnTop(&w));
-    EXPECT_TRUE(w.isVisible());
-    desk.setAlwaysOnTop(&w, false);
-    EXPECT_FALSE(QtDesktop::isAlwaysOnTop(&w));
-    EXPECT_TRUE(w.isVisible());
+namespace {
 
+// Counts a window's hidings and showings.
+class Watch : public QObject {
+public:
+    explicit Watch(QWidget& w) { w.installEventFilter(this); }
+    int hidden = 0;
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide)
+            ++hidden;
+        else if (e->type() == QEvent::Show)
+            ++shown;
+        return false;
+    }
+};
+
+} // namespace
+
+// Kept on top or not is said on the native window the window has, shown or hidden:
+// made anew, a shown one would be hidden and shown again, off its place and owners.
+TEST(RealDesktop, AlwaysOnTopChangesOnTheWindowAsItIs)
+{
+    struct Case {
+        const char* name;
+        bool shown;
+    };
+    for (const Case& c : {Case{"shown", true}, Case{"hidden after its showing", false}}) {
+        SCOPED_TRACE(c.name);
+        QtDesktop desk;
+        QWidget w;
+        auto* child = new QWidget(&w);
+        w.setGeometry(120, 90, 300, 200);
+        w.show();
+        if (!c.shown)
+            w.hide();
+        QWindow* native = w.windowHandle();
+        ASSERT_NE(native, nullptr);
+        const WId id = w.winId();
+        const QRect at = w.geometry();
+        Watch watch(w);
+        EXPECT_FALSE(QtDesktop::isAlwaysOnTop(&w));
+        for (bool onTop : {true, false, true}) {
+            SCOPED_TRACE(onTop ? "put on top" : "taken off");
+            if (onTop)
+                desk.setAlwaysOnTop(child, true); // a control stands for its window
+            else
+                desk.setAlwaysOnTop(&w, false);
+            EXPECT_EQ(QtDesktop::isAlwaysOnTop(&w), onTop);
+            EXPECT_EQ(w.windowHandle(), native);
+            EXPECT_EQ(w.winId(), id);
+            EXPECT_EQ(w.isVisible(), c.shown);
+            EXPECT_EQ(w.geometry(), at);
+        }
+        EXPECT_EQ(watch.hidden, 0);
+        EXPECT_EQ(watch.shown, 0);
+    }
+
+    // A window never shown yet keeps the native window it is given then at its
+    // showing and after.
     QWidget hidden;
+    QtDesktop desk;
     desk.setAlwaysOnTop(&hidden, true);
     EXPECT_TRUE(QtDesktop::isAlwaysOnTop(&hidden));
     EXPECT_FALSE(hidden.isVisible());
+    QWindow* native = hidden.windowHandle();
+    ASSERT_NE(native, nullptr);
+    const WId id = hidden.winId();
+    hidden.show();
+    desk.setAlwaysOnTop(&hidden, false);
+    hidden.hide();
+    desk.setAlwaysOnTop(&hidden, true);
+    hidden.show();
+    EXPECT_TRUE(QtDesktop::isAlwaysOnTop(&hidden));
+    EXPECT_EQ(hidden.windowHandle(), native);
+    EXPECT_EQ(hidden.winId(), id);
     desk.setAlwaysOnTop(nullptr, true);
 }
 

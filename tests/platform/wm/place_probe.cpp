@@ -285,20 +285,6 @@ TEST(WindowPlaceUnderAWindowManager, AWindowHiddenAndShownAgainStaysWhereItWas)
 
 namespace {
 
-std::vector<uint32_t> property32(QWidget& w, const char* name)
-{
-    xcb_connection_t* c = xConnection();
-    XReply<xcb_get_property_reply_t> p(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, nativeOf(w), atomNamed(name),
-                                                   XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
-                               nullptr),
-        &std::free);
-    if (!p || p->format != 32)
-        return {};
-    const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(p.get()));
-    return std::vector<uint32_t>(v, v + xcb_get_property_value_length(p.get()) / 4);
-}
-
 // The window manager's Iconify, from its title-bar button or its window menu, asked
 // for as any client may ask for it.
 void iconifyAsTheUserDoes(QWidget& w)
@@ -618,7 +604,7 @@ protected:
         move(kKeep, kKeep, w_, h_);
     }
     // The wizard's screens grey their close box as they open: a window flag that
-    // changes at every load, and Qt makes the native window again for it.
+    // changes at every load.
     void Form_Load() override { setCloseBoxEnabled(false); }
 
 private:
@@ -799,17 +785,6 @@ TEST(WindowPlaceUnderAWindowManager, AClickOnAGreyedOpenerGivesTheKeyboardToTheW
 
 // ---- boxes among windows kept on top ------------------------------------------------------
 
-namespace {
-
-// The window manager keeps the window in its layer above the others.
-bool keptAbove(QWidget& w)
-{
-    const std::vector<uint32_t> state = property32(w, "_NET_WM_STATE");
-    return std::count(state.begin(), state.end(), atomNamed("_NET_WM_STATE_ABOVE")) > 0;
-}
-
-} // namespace
-
 // A box or dialog the program shows stands above every window of the program,
 // those it keeps always on top included (the memo with 常に手前に表示する ticked over
 // a wizard screen that asks its 終了 question), and has the keyboard: under such a
@@ -985,33 +960,39 @@ TEST(WindowStackUnderAWindowManager, AnOwnerChangedOnTheScreenIsTheWindowManager
 // ---- a window put always on top as it opens ---------------------------------------------
 
 // The main window is put always on top right after its first showing when the user
-// left it so. Qt maps it again for the new flag and then asks for its place as the
-// frame's, so the window manager puts the frame's corner where the client area was
-// to go. The window still has its size as soon as it is framed (a frame put on late
-// left it a frame's size too big until the watch for the frame was over, fifteen
-// seconds on), and it stands where it was put.
-TEST(WindowPlaceUnderAWindowManager, AWindowPutOnTopAsItOpensHasItsSizeAsSoonAsItIsFramed)
+// left it so. It opens where it opens when it is not kept on top, centred on the
+// screen, and has its size as soon as it is framed (a frame put on late left it a
+// frame's size too big until the watch for the frame was over, fifteen seconds on).
+TEST(WindowPlaceUnderAWindowManager, AWindowPutOnTopAsItOpensOpensWhereAnyOtherDoes)
 {
-    frmStep main(QStringLiteral("frmMainTop"), 7065, 10380);
-    main.setRootWindow(true);
-    QtDesktop desktop;
-    main.showForm();
-    desktop.setAlwaysOnTop(&main, true);
-    ASSERT_TRUE(QtDesktop::isAlwaysOnTop(&main));
-    ASSERT_TRUE(pumpUntil([&] { return main.isVisible() && onScreen(main).framed(); }, 20000))
-        << "the window manager put no frame round the window";
-    const QSize wanted(twipsToPx(7065), twipsToPx(10380));
-    QElapsedTimer sinceFramed;
-    sinceFramed.start();
-    // Well under the fifteen seconds the wrong size stood, and long enough for a
-    // window manager starved of time.
-    const bool sized = pumpUntil([&] { return onScreen(main).frame.size() == wanted; }, 10000);
-    EXPECT_TRUE(sized) << "a frame of " << text(onScreen(main).frame.size()) << " for " << text(wanted)
-                       << " still " << sinceFramed.elapsed() << " ms after the frame came";
-    OnScreen at;
-    ASSERT_TRUE(settles(main, &at));
-    EXPECT_EQ(text(at.frame.size()), text(wanted));
-    EXPECT_EQ(text(at.frame.topLeft()), text(centredOn(main.screen()->availableGeometry(), wanted)));
-    main.unload();
-    pumpFor(200);
+    int k = 0;
+    for (const bool onTop : {true, false}) {
+        SCOPED_TRACE(onTop ? "put on top as it opens" : "not kept on top");
+        ++k;
+        frmStep main(QStringLiteral("frmMainTop%1").arg(k), 7065, 10380);
+        main.setRootWindow(true);
+        QtDesktop desktop;
+        main.showForm();
+        if (onTop) {
+            desktop.setAlwaysOnTop(&main, true);
+            ASSERT_TRUE(QtDesktop::isAlwaysOnTop(&main));
+        }
+        ASSERT_TRUE(pumpUntil([&] { return main.isVisible() && onScreen(main).framed(); }, 20000))
+            << "the window manager put no frame round the window";
+        const QSize wanted(twipsToPx(7065), twipsToPx(10380));
+        QElapsedTimer sinceFramed;
+        sinceFramed.start();
+        // Well under the fifteen seconds the wrong size stood, and long enough for a
+        // window manager starved of time.
+        const bool sized = pumpUntil([&] { return onScreen(main).frame.size() == wanted; }, 10000);
+        EXPECT_TRUE(sized) << "a frame of " << text(onScreen(main).frame.size()) << " for " << text(wanted)
+                           << " still " << sinceFramed.elapsed() << " ms after the frame came";
+        OnScreen at;
+        ASSERT_TRUE(settles(main, &at));
+        EXPECT_EQ(text(at.frame.size()), text(wanted));
+        EXPECT_EQ(text(at.frame.topLeft()), text(centredOn(main.screen()->availableGeometry(), wanted)));
+        EXPECT_TRUE(pumpUntil([&] { return keptAbove(main) == onTop; }, 10000));
+        main.unload();
+        pumpFor(200);
+    }
 }

@@ -18,6 +18,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace hk::probe {
 
@@ -149,6 +151,28 @@ inline xcb_atom_t atomNamed(const char* name)
     XReply<xcb_intern_atom_reply_t> a(
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr), &std::free);
     return a ? a->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// A property of 32-bit values on the window (none: empty).
+inline std::vector<uint32_t> property32(QWidget& w, const char* name)
+{
+    xcb_connection_t* c = xConnection();
+    XReply<xcb_get_property_reply_t> p(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, nativeOf(w), atomNamed(name),
+                                                   XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+                               nullptr),
+        &std::free);
+    if (!p || p->format != 32)
+        return {};
+    const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(p.get()));
+    return std::vector<uint32_t>(v, v + xcb_get_property_value_length(p.get()) / 4);
+}
+
+// The window manager keeps the window in its layer above the others.
+inline bool keptAbove(QWidget& w)
+{
+    const std::vector<uint32_t> state = property32(w, "_NET_WM_STATE");
+    return std::count(state.begin(), state.end(), atomNamed("_NET_WM_STATE_ABOVE")) > 0;
 }
 
 // The window's owner as the window manager reads it (WM_TRANSIENT_FOR), none: 0.

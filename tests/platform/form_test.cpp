@@ -178,6 +178,21 @@ TEST_F(FormTest, QueryUnloadReceivesTheReasonAndCanRefuse)
     EXPECT_EQ(f.unloads, 1);
 }
 
+namespace {
+
+// Counts the times a window is hidden.
+struct HideCount : QObject {
+    int hidden = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide)
+            ++hidden;
+        return false;
+    }
+};
+
+} // namespace
+
 TEST_F(FormTest, DisabledWindowOrGreyedCloseBoxIgnoresTheUser)
 {
     f.showForm();
@@ -192,9 +207,13 @@ TEST_F(FormTest, DisabledWindowOrGreyedCloseBoxIgnoresTheUser)
     QWindow* native = f.windowHandle();
     const WId id = f.winId();
     const QRect at = f.geometry();
+    HideCount hides;
+    f.installEventFilter(&hides);
     f.setCloseBoxEnabled(false);
+    f.removeEventFilter(&hides);
     EXPECT_FALSE(f.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_TRUE(f.isVisible()) << "greying the close box keeps the window shown";
+    EXPECT_EQ(hides.hidden, 0) << "the window was hidden and shown again";
     EXPECT_EQ(f.windowHandle(), native);
     EXPECT_EQ(f.winId(), id);
     EXPECT_EQ(f.geometry(), at);

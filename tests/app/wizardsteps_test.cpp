@@ -373,10 +373,10 @@ void countSumFromStreamMonday(ProgramRun& run)
 // screen's opening from the main window's condition setting).
 //
 // Each of them disables the window it was opened from while it is open (the
-// statistics window the details window, which disables the count screen), so no
-// user's click reaches a step of the count screen then, nor, the count screen
-// hidden behind it, of the main window: the screen is enabled again here, so that
-// the step runs with them open as a step that closes them on its way must stand.
+// statistics window the details window, which disables the count screen), so a
+// user can neither take a step of the count screen nor commit to the main window
+// while they are open: the count screen is enabled again here, so that the steps
+// that close them on their way run with them open, as those steps must stand.
 void openCountTools(ProgramRun& run)
 {
     wireSearch(run.app);

@@ -496,27 +496,35 @@ void closeTool(Program& p, const char* tool, Form& screen)
     p.app.st.bytBusy = 0;
 }
 
-// The details screen on every listed draw of the screen it is opened from.
-QWidget* details(Program& p, uint8_t column, const QString& value)
+// The details screen on every draw the count screen lists.
+QWidget* detailsOfEveryDraw(Program& p)
 {
     AppState& st = p.app.st;
     st.bytJknClose = 0;
-    st.bytJknColumn = column;
+    st.bytJknColumn = 21;
     st.bytJknMatch = 0;
-    st.strJknValue = value;
-    return showWindow(p.app, QStringLiteral("frmJkn")) ? findWindow(p.app, QStringLiteral("frmJkn")) : nullptr;
+    st.strJknValue = QStringLiteral("詳細");
+    auto* j = showWindow(p.app, QStringLiteral("frmJkn")) ? findWindowAs<frmJkn>(p.app, QStringLiteral("frmJkn"))
+                                                          : nullptr;
+    if (j) {
+        EXPECT_TRUE(j->Label1->caption().endsWith(QStringLiteral("データ数：%1").arg(p.draws)))
+            << j->Label1->caption().toStdString();
+    }
+    return j;
 }
 
-// A search for one number over every column of the screen it is opened from: it
+// A search for one number among the past draws of the screen it is opened from: it
 // finds about one draw in seven.
 QWidget* searchResults(Program& p)
 {
     auto* s = dynamic_cast<frmSearch*>(toolOver(p, "frmSearch"));
     if (!s)
         return nullptr;
+    s->Combo1->setText(QStringLiteral("過去の出目データ"));
     clickOn(s->Text1);
     s->Text1->setText(QStringLiteral("07"));
     clickOn(s->Command2);
+    EXPECT_GT(s->Label3->caption().toInt(), p.draws / 10) << "hits shown";
     return s;
 }
 
@@ -597,9 +605,19 @@ const CountWindow kCountWindows[] = {
     {"details of every draw of the count screen",
      [](Program& p) {
          closeTool(p, "frmSearch", p.kosu());
-         return details(p, 21, QStringLiteral("詳細"));
+         return detailsOfEveryDraw(p);
      }},
-    {"statistics over the details", [](Program& p) { return toolOver(p, "frmTk"); }},
+    {"statistics over the details",
+     [](Program& p) -> QWidget* {
+         auto* t = dynamic_cast<frmTk*>(toolOver(p, "frmTk"));
+         if (!t)
+             return nullptr;
+         // Every number of every draw counted: six to a draw.
+         int total = 0;
+         t->lblB.forEach([&](int, Label* l) { total += l->caption().toInt(); });
+         EXPECT_EQ(total, 6 * p.draws);
+         return t;
+     }},
     {"main window's analysis panel",
      [](Program& p) -> QWidget* {
          if (Form* t = findWindow(p.app, QStringLiteral("frmTk")))

@@ -56,8 +56,9 @@ public:
 
     // Whether a command holds bytBusy.
     static bool busy(const AppState& st);
-    // A window's closing, a fatal end or a handed-over flag coming back: bytBusy is
-    // clear whatever command held it.
+    // A fatal end or a handed-over flag coming back: bytBusy is clear whatever
+    // command held it. A window's closing, which a wizard step may cause, goes
+    // through clearBusyOutsideStep (wizardstep.h).
     static void clearBusy(AppState& st);
 
     // After a command that ran on a press: sets bytMouseDown while the press goes

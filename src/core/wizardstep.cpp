@@ -1,6 +1,7 @@
 #include "core/wizardstep.h"
 
 #include "core/app.h"
+#include "core/commandguard.h"
 #include "core/frmwait.h"
 #include "core/waits.h"
 #include "core/windows.h"
@@ -104,6 +105,12 @@ WizardStep::~WizardStep()
         st.bytBusy = busyBefore;
     }
     --app_.wizardStepDepth;
+}
+
+void clearBusyOutsideStep(App& app)
+{
+    if (app.wizardStepDepth == 0)
+        CommandGuard::clearBusy(app.st);
 }
 
 void settleWizard(App& app, Form* from)

@@ -51,6 +51,14 @@ private:
 // Lands the user on one usable screen, as the end of a step does (rules above).
 void settleWizard(App& app, Form* from);
 
+// What a window's closing (and an opening a step runs) does with bytBusy: gives it
+// back (CommandGuard::clearBusy) outside a wizard step, and leaves it alone inside
+// one, whose outermost step holds it until it has landed. Steps close windows on
+// their way (the sum screen takes the search, details, weights and statistics
+// windows with it, and the data-count screen's opening closes the sum screen); a
+// flag given back there would let a click start a step inside the running one.
+void clearBusyOutsideStep(App& app);
+
 // Closes a wizard screen ("frmData", "frmSosu" or "frmKosu") from code when it is
 // loaded: each of them refuses a close it was not told of, so the close is told
 // first (and no word of it is left behind for a later close by the user).

@@ -3,6 +3,7 @@
 #include "core/msg.h"
 #include "core/screens.h"
 #include "core/waits.h"
+#include "core/wizardstep.h"
 #include "platform/vbfunc.h"
 
 #include <QEvent>
@@ -672,7 +673,7 @@ void frmJkn::Form_QueryUnload(bool& cancel, UnloadMode mode)
     st.bytJknColumn = 0;
     st.bytJknGetureiUsed = 0;
     st.bytJknClose = 1;
-    CommandGuard::clearBusy(st);
+    clearBusyOutsideStep(app_);
     st.bytJknDepth = 0;
 }
 

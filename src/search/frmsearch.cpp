@@ -3,6 +3,7 @@
 #include "core/msg.h"
 #include "core/waits.h"
 #include "core/memomarks.h"
+#include "core/wizardstep.h"
 #include "mainwindow/frmmain.h"
 #include "search/searchcommand.h"
 #include "search/searchterms.h"
@@ -389,7 +390,7 @@ void frmSearch::Form_QueryUnload(bool& cancel, UnloadMode mode)
     setSourceEnabled(sumIsSource(), true);
     if (app_.fMain)
         app_.fMain->List2.clear();
-    CommandGuard::clearBusy(st);
+    clearBusyOutsideStep(app_);
 }
 
 bool frmSearch::bareAt(double x, double y) const

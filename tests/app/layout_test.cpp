@@ -42,6 +42,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace hk;
@@ -67,6 +68,20 @@ const std::vector<AllowedOverlap> kAllowed = {
     {"frmKosu", "Frame5", "Command5", "the table's commands stand in the free column of the statistics frame"},
     {"frmKosu", "Frame5", "Command22", "the table's commands stand in the free column of the statistics frame"},
     {"frmKosu", "Frame5", "Command14", "the table's commands stand in the free column of the statistics frame"},
+    {"frmKosu", "lblB_0", "lblH_30", "the odd/even statistic widens its seven pairs over the greyed pairs it sends behind"},
+    {"frmKosu", "lblB_0", "lblB_30", "the odd/even statistic widens its seven pairs over the greyed pairs it sends behind"},
+    {"frmKosu", "lblB_1", "lblH_31", "the odd/even statistic widens its seven pairs over the greyed pairs it sends behind"},
+    {"frmKosu", "lblB_1", "lblB_31", "the odd/even statistic widens its seven pairs over the greyed pairs it sends behind"},
+    {"frmKosu", "lblB_2", "lblH_32", "the odd/even statistic widens its seven pairs over the greyed pairs it sends behind"},
+    {"frmKosu", "lblB_2", "lblB_32", "the odd/even statistic widens its seven pairs over the greyed pairs it sends behind"},
+    {"frmKosu", "lblB_3", "lblH_33", "the odd/even statistic widens its seven pairs over the greyed pairs it sends behind"},
+    {"frmKosu", "lblB_3", "lblB_33", "the odd/even statistic widens its seven pairs over the greyed pairs it sends behind"},
+    {"frmKosu", "lblB_4", "lblH_34", "the odd/even statistic widens its seven pairs over the greyed pairs it sends behind"},
+    {"frmKosu", "lblB_4", "lblB_34", "the odd/even statistic widens its seven pairs over the greyed pairs it sends behind"},
+    {"frmKosu", "lblB_5", "lblH_35", "the odd/even statistic widens its seven pairs over the greyed pairs it sends behind"},
+    {"frmKosu", "lblB_5", "lblB_35", "the odd/even statistic widens its seven pairs over the greyed pairs it sends behind"},
+    {"frmKosu", "lblB_6", "lblH_36", "the odd/even statistic widens its seven pairs over the greyed pairs it sends behind"},
+    {"frmKosu", "lblB_6", "lblB_36", "the odd/even statistic widens its seven pairs over the greyed pairs it sends behind"},
 };
 
 // One run of the program with every window wired as main() wires them.
@@ -78,12 +93,13 @@ struct Program {
     std::unique_ptr<frmInfo> info;
     EnginePanel* engine = nullptr;
     QStringList faults;
+    int draws = 0; // the draws published by `now`, when a test counts on them
 
-    Program()
+    explicit Program(const QDateTime& now = kFridayAfternoon)
     {
         copyTree(QStringLiteral(HK_ASSETS_DIR), tmp.path());
-        sharedServerAt(kFridayAfternoon);
-        fx.clock.set(kFridayAfternoon);
+        sharedServerAt(now);
+        fx.clock.set(now);
         fx.useRealHttp(true);
         app.svc = fx.services();
         app.appDir = tmp.path();
@@ -434,3 +450,213 @@ TEST_F(LayoutTest, TheCountTablesListsShowOneDrawOnEveryLineAfterAPopupMenuSearc
     k.List12->verticalScrollBar()->setValue(k.List12->verticalScrollBar()->value() + 7);
     ASSERT_NO_FATAL_FAILURE(expectRowsInLine(lists, "scrolled"));
 }
+
+namespace {
+
+// A history of some length: the draws published by a time of the draw calendar.
+struct History {
+    int draws;
+    QDateTime now;
+};
+
+// The whole real history (the fixture's 2,037 draws, the default of the tests), and
+// the longest history the benchmarks give the wizard screens (4,400 draws: the real
+// ones topped up by the loopback server), published on a Friday afternoon of 2048.
+const History kHistories[] = {
+    {2037, kFridayAfternoon},
+    {4400, QDateTime(QDate(2048, 8, 21), QTime(15, 0))},
+};
+
+void PrintTo(const History& h, std::ostream* os)
+{
+    *os << h.draws << " draws";
+}
+
+// One window that shows a number growing with the history, reached the way a user
+// reaches it from where the walk stands; it returns the window to measure, or null
+// when it did not open. The entries run in order: each starts where the one before
+// it left the program.
+struct CountWindow {
+    const char* name;
+    std::function<QWidget*(Program&)> open;
+};
+
+// A tool window over the wizard screen the walk stands on, shown as that screen's
+// buttons show it; the walk closes it before the next entry.
+QWidget* toolOver(Program& p, const char* tool)
+{
+    return showWindow(p.app, QString::fromLatin1(tool)) ? findWindow(p.app, QString::fromLatin1(tool)) : nullptr;
+}
+
+void closeTool(Program& p, const char* tool, Form& screen)
+{
+    if (Form* f = findWindow(p.app, QString::fromLatin1(tool)))
+        f->unload();
+    screen.setEnabled(true);
+    p.app.st.bytBusy = 0;
+}
+
+// The details screen on every draw the count screen lists.
+QWidget* detailsOfEveryDraw(Program& p)
+{
+    AppState& st = p.app.st;
+    st.bytJknClose = 0;
+    st.bytJknColumn = 21;
+    st.bytJknMatch = 0;
+    st.strJknValue = QStringLiteral("詳細");
+    auto* j = showWindow(p.app, QStringLiteral("frmJkn")) ? findWindowAs<frmJkn>(p.app, QStringLiteral("frmJkn"))
+                                                          : nullptr;
+    if (j) {
+        EXPECT_TRUE(j->Label1->caption().endsWith(QStringLiteral("データ数：%1").arg(p.draws)))
+            << j->Label1->caption().toStdString();
+    }
+    return j;
+}
+
+// A search for one number among the past draws of the screen it is opened from: it
+// finds about one draw in seven.
+QWidget* searchResults(Program& p)
+{
+    auto* s = dynamic_cast<frmSearch*>(toolOver(p, "frmSearch"));
+    if (!s)
+        return nullptr;
+    s->Combo1->setText(QStringLiteral("過去の出目データ"));
+    clickOn(s->Text1);
+    s->Text1->setText(QStringLiteral("07"));
+    clickOn(s->Command2);
+    EXPECT_GT(s->Label3->caption().toInt(), p.draws / 10) << "hits shown";
+    return s;
+}
+
+const CountWindow kCountWindows[] = {
+    {"data-count screen, all draws",
+     [](Program& p) -> QWidget* {
+         clickOn(p.main->Command1);
+         frmData& d = p.data();
+         clickOn(d.Option1[0]);
+         return d.isVisible() ? &d : nullptr;
+     }},
+    {"sum screen",
+     [](Program& p) -> QWidget* {
+         clickOn(p.data().Command1);
+         frmSosu* s = findWindowAs<frmSosu>(p.app, QStringLiteral("frmSosu"));
+         if (!s || !s->isVisible())
+             return nullptr;
+         // The walk measures the whole history, not a cut of it.
+         EXPECT_EQ(s->List1->listCount(), p.draws);
+         return s;
+     }},
+    {"sum distribution", [](Program& p) { return toolOver(p, "frmSdata"); }},
+    {"stream over the sum screen",
+     [](Program& p) {
+         closeTool(p, "frmSdata", p.sum());
+         return toolOver(p, "frmStream");
+     }},
+    {"search results over the sum screen",
+     [](Program& p) {
+         closeTool(p, "frmStream", p.sum());
+         return searchResults(p);
+     }},
+    {"details of a sum",
+     [](Program& p) {
+         closeTool(p, "frmSearch", p.sum());
+         // A double-click on the latest draw's sum hands that sum over.
+         ListBox* sums = p.sum().List1;
+         doubleClickOn(sums->viewport(), sums->visualItemRect(sums->item(0)).center());
+         return findWindow(p.app, QStringLiteral("frmJkn"));
+     }},
+    {"count screen, its panel on the number counts",
+     [](Program& p) -> QWidget* {
+         closeTool(p, "frmJkn", p.sum());
+         p.sum().show();
+         p.app.st.bytMareMsg = 0;
+         clickOn(p.sum().Command1);
+         frmKosu& k = p.kosu();
+         if (!k.isVisible())
+             return nullptr;
+         k.Option5[0]->setValue(true);
+         return &k;
+     }},
+    {"count screen, its panel on the interval sums",
+     [](Program& p) {
+         p.kosu().Option5[1]->setValue(true);
+         return &p.kosu();
+     }},
+    {"count screen, its panel on the odd-even splits",
+     [](Program& p) {
+         p.kosu().Option5[2]->setValue(true);
+         return &p.kosu();
+     }},
+    {"weights over the count screen",
+     [](Program& p) {
+         p.kosu().Option5[0]->setValue(true);
+         return toolOver(p, "frmEst");
+     }},
+    {"stream over the count screen",
+     [](Program& p) {
+         closeTool(p, "frmEst", p.kosu());
+         return toolOver(p, "frmStream");
+     }},
+    {"search results over the count screen",
+     [](Program& p) {
+         closeTool(p, "frmStream", p.kosu());
+         return searchResults(p);
+     }},
+    {"details of every draw of the count screen",
+     [](Program& p) {
+         closeTool(p, "frmSearch", p.kosu());
+         return detailsOfEveryDraw(p);
+     }},
+    {"statistics over the details",
+     [](Program& p) -> QWidget* {
+         auto* t = dynamic_cast<frmTk*>(toolOver(p, "frmTk"));
+         if (!t)
+             return nullptr;
+         // Every number of every draw counted: six to a draw.
+         int total = 0;
+         t->lblB.forEach([&](int, Label* l) { total += l->caption().toInt(); });
+         EXPECT_EQ(total, 6 * p.draws);
+         return t;
+     }},
+    {"main window's analysis panel",
+     [](Program& p) -> QWidget* {
+         if (Form* t = findWindow(p.app, QStringLiteral("frmTk")))
+             t->unload();
+         closeTool(p, "frmJkn", p.kosu());
+         p.kosu().show();
+         clickOn(p.kosu().Command1);
+         if (!p.main->isVisible())
+             return nullptr;
+         clickOn(p.main->Command18);
+         return p.main.get();
+     }},
+};
+
+class LongHistoryLayout : public LayoutTest, public ::testing::WithParamInterface<History> {};
+
+// Every count, total and draw number a window shows reads whole in its control
+// (label, list or grid cell) in the program's face, with the history a user has and
+// with the longest one the program is measured with.
+TEST_P(LongHistoryLayout, EveryCountReadsWholeInItsControl)
+{
+    const int draws = GetParam().draws;
+    Program p(GetParam().now);
+    p.draws = draws;
+    p.main->load();
+    ASSERT_EQ(p.main->startupOutcome(), QStringLiteral("ready"));
+    for (const CountWindow& w : kCountWindows) {
+        SCOPED_TRACE(w.name);
+        QWidget* window = w.open(p);
+        ASSERT_NE(window, nullptr) << w.name << " did not open; the boxes shown: "
+                                   << listed(p.fx.msg.texts());
+        p.check(window, QStringLiteral("%1 draws, %2").arg(draws).arg(QString::fromUtf8(w.name)));
+    }
+    EXPECT_TRUE(p.faults.isEmpty()) << listed(p.faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(Histories, LongHistoryLayout, ::testing::ValuesIn(kHistories),
+                         [](const ::testing::TestParamInfo<History>& i) {
+                             return "draws" + std::to_string(i.param.draws);
+                         });
+
+}  // namespace

@@ -437,6 +437,35 @@ QStringList fitFaults(QWidget* w)
         tooWide(QStringLiteral("value height"), fm.ascent() + 1, field.height());
         return out;
     }
+    if (auto* g = qobject_cast<FlexGrid*>(w)) {
+        // A cell draws its text 2 px in from each side and cuts it there; a
+        // digit's advance holds about half a pixel of blank either side, so a
+        // text one pixel wider than that room loses no more than the edge of its
+        // shading. The widest text of each column, every row counted (the user
+        // scrolls to all of them).
+        for (int c = 0; c < g->cols(); ++c) {
+            const int room = twipsToPx(g->colWidth(c)) - 4 + 1;
+            if (twipsToPx(g->colWidth(c)) <= 0)
+                continue;
+            int need = 0;
+            int at = -1;
+            for (int r = 0; r < g->rows(); ++r) {
+                if (twipsToPx(g->rowHeight(r)) <= 0)
+                    continue;
+                const QString v = g->textMatrix(r, c);
+                if (v.isEmpty())
+                    continue;
+                const int a = widestLine(fm, v);
+                if (a > need) {
+                    need = a;
+                    at = r;
+                }
+            }
+            if (at >= 0)
+                tooWide(QStringLiteral("cell (%1,%2) \"%3\"").arg(at).arg(c).arg(g->textMatrix(at, c)), need, room);
+        }
+        return out;
+    }
     if (auto* l = qobject_cast<ListBox*>(w)) {
         const int margin = 2 * (st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, l) + 1);
         int need = 0;

@@ -46,6 +46,24 @@ const Case kCases[] = {
          add<Label>(f, "Label1", 120, 120, faulty ? 600 : 2400, 255)->setCaption(QStringLiteral("過去の出目データ"));
      },
      "needs"},
+    {"a right-aligned count wider than its label",
+     [](Form& f, bool faulty) {
+         Label* l = add<Label>(f, "Label1", 360, 270, faulty ? 375 : 480, 180);
+         l->setBackColor(0xFFFFFF);
+         l->setAlignment(1);
+         l->setCaption(QStringLiteral("1758"));
+     },
+     "needs"},
+    {"a grid cell narrower than its count",
+     [](Form& f, bool faulty) {
+         auto* g = add<FlexGrid>(f, "MSFlexGrid1", 120, 120, 3600, 1500);
+         g->setRows(40);
+         g->setCols(3);
+         g->setColWidth(2, faulty ? 255 : 600);
+         g->setTextMatrix(0, 2, QStringLiteral("回"));
+         g->setTextMatrix(37, 2, QStringLiteral("1758"));
+     },
+     "cell (37,2)"},
     {"a caption beside a check box's indicator",
      [](Form& f, bool faulty) {
          add<CheckBox>(f, "Check1", 120, 120, faulty ? 1200 : 2400, 255)->setCaption(QStringLiteral("常に手前に表示する(&K)"));

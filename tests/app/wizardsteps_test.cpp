@@ -11,6 +11,8 @@
 #include "app/programrun.h"
 #include "core/commandguard.h"
 #include "core/settings.h"
+#include "details/frmjkn.h"
+#include "search/frmsearch.h"
 
 #include <QApplication>
 #include <QWindow>
@@ -365,6 +367,70 @@ void countSumFromStreamMonday(ProgramRun& run)
     ASSERT_FALSE(fncFormLoaded(run.app, QStringLiteral("frmSosu")));
 }
 
+// The search, details, statistics and weights windows opened over the count screen
+// by their own buttons. The sum screen's closing closes them; steps close it on
+// their way (the count screen's back step with the sum ignored, the data-count
+// screen's opening from the main window's condition setting).
+//
+// Each of them disables the window it was opened from while it is open (the
+// statistics window the details window, which disables the count screen), so a
+// user can neither take a step of the count screen nor commit to the main window
+// while they are open: the count screen is enabled again here, so that the steps
+// that close them on their way run with them open, as those steps must stand.
+void openCountTools(ProgramRun& run)
+{
+    wireSearch(run.app);
+    wireDetails(run.app);
+    frmKosu* k = run.kosu();
+    ASSERT_TRUE(k && k->isVisible() && k->isEnabled());
+    const auto shown = [&](const char* name) {
+        Form* f = findWindow(run.app, QString::fromLatin1(name));
+        return f && f->isLoaded() && f->isVisible();
+    };
+    clickOn(k->Command23); // 検索(&V)
+    ASSERT_TRUE(shown("frmSearch"));
+    EXPECT_FALSE(k->isEnabled()) << "the search window disables the count screen";
+    k->setEnabled(true);
+    clickOn(k->Command22); // 詳細
+    ASSERT_TRUE(shown("frmJkn"));
+    EXPECT_FALSE(k->isEnabled()) << "the details window disables the count screen";
+    auto* details = findWindowAs<frmJkn>(run.app, QStringLiteral("frmJkn"));
+    clickOn(details->Command4); // 統計
+    ASSERT_TRUE(shown("frmTk"));
+    EXPECT_FALSE(details->isEnabled()) << "the statistics window disables the details window";
+    k->setEnabled(true);
+    clickOn(k->Command11); // 確率(&R)
+    ASSERT_TRUE(shown("frmEst"));
+    EXPECT_FALSE(k->isEnabled()) << "the weights window disables the count screen";
+    k->setEnabled(true);
+    ASSERT_EQ(run.app.st.bytBusy, 0);
+}
+
+// The count screen with the sum ignored on the sum screen, which stays loaded
+// behind it; the tool windows open.
+void atCountSumIgnoredOnSumWithTools(ProgramRun& run)
+{
+    ASSERT_NO_FATAL_FAILURE(atSumIgnored(run));
+    sumNext(run);
+    ASSERT_TRUE(run.kosu() && run.kosu()->isVisible());
+    ASSERT_TRUE(fncFormLoaded(run.app, QStringLiteral("frmSosu")));
+    ASSERT_NO_FATAL_FAILURE(openCountTools(run));
+}
+
+// The main window after the commit from the count screen reached through the sum
+// screen (both stay loaded behind it), the tool windows open.
+void atMainThroughSumWithTools(ProgramRun& run)
+{
+    ASSERT_NO_FATAL_FAILURE(atCountFromSum(run));
+    ASSERT_NO_FATAL_FAILURE(openCountTools(run));
+    clickOn(run.kosu()->Command1);
+    ASSERT_TRUE(run.main->isVisible());
+    ASSERT_EQ(run.app.st.bytWizStep, 5);
+    ASSERT_TRUE(fncFormLoaded(run.app, QStringLiteral("frmSosu")));
+    for (const char* n : {"frmSearch", "frmJkn", "frmTk", "frmEst"})
+        ASSERT_TRUE(fncFormLoaded(run.app, QString::fromLatin1(n))) << n;
+}
+
 const std::vector<Row>& rows()
 {
     static const auto dataSum = [](ProgramRun& r) { atData(r, false); };
@@ -441,11 +507,17 @@ const std::vector<Row>& rows()
          afterPumps(5, weekdayInSumOpening)},
         // count → data-count, sum → data-count
         {"CountBackToData", Outcome::Done, atCountSumIgnored, countBack, Screen::Data},
+        // ... the sum ignored on the sum screen: the step closes the sum screen, and
+        // with it the tool windows
+        {"CountBackToDataWithTools", Outcome::Done, atCountSumIgnoredOnSumWithTools, countBack, Screen::Data},
         {"SumBackToData", Outcome::Done, atSum, sumBack, Screen::Data},
         // the main window's back and condition-setting commands
         {"MainBack", Outcome::Done, atMain, mainBack, Screen::Count},
         {"MainConditions", Outcome::Done, atMain, mainConditions, Screen::Data},
         {"MainConditions", Outcome::ClockFail, atMain, mainConditions, Screen::Ended},
+        // ... the data-count screen's opening closes the sum screen, and with it the
+        // tool windows
+        {"MainConditionsWithTools", Outcome::Done, atMainThroughSumWithTools, mainConditions, Screen::Data},
         // the weekday sets of the sum and count screens
         {"SumMonday", Outcome::Done, atSum, sumMonday, Screen::Sum},
         {"SumMonday", Outcome::ReadError, atSum, sumMonday, Screen::Data, afterPumps(20, waitShown)},
@@ -552,6 +624,11 @@ void expectLanding(ProgramRun& run, Screen lands)
     EXPECT_FALSE(waitShown(run));
     if (lands == Screen::Sum) {
         EXPECT_EQ(st.bytSosuGamen, 1);
+    }
+    // Back on the data-count screen, no window of a later screen is left over it.
+    if (lands == Screen::Data) {
+        for (const char* n : {"frmSearch", "frmJkn", "frmTk", "frmEst", "frmSdata"})
+            EXPECT_FALSE(fncFormLoaded(run.app, QString::fromLatin1(n))) << n << " is left loaded";
     }
     QApplication::processEvents();
     EXPECT_EQ(QGuiApplication::focusWindow(), f->windowHandle()) << "the keyboard is on " << screenName(lands);

@@ -8,6 +8,7 @@
 #include "core/screens.h"
 #include "core/waits.h"
 #include "core/windows.h"
+#include "core/wizardstep.h"
 #include "mainwindow/frmmain.h"
 #include "platform/colors.h"
 #include "platform/twips.h"
@@ -719,7 +720,7 @@ void frmDmh::Form_QueryUnload(bool&, UnloadMode)
     if (Form* s = findWindow(app_, QStringLiteral("frmStream")); s && s->isLoaded())
         s->unload();
     st.bytStreamEnd = 0;
-    CommandGuard::clearBusy(st);
+    clearBusyOutsideStep(app_);
 }
 
 void frmDmh::changeEvent(QEvent* e)

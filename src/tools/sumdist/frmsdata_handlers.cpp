@@ -324,8 +324,7 @@ void frmSdata::Form_QueryUnload(bool& cancel, UnloadMode)
     scratch().clear();
     // Closed by its decision, a step of the wizard: the step holds the flag until
     // the count screen it opens has landed.
-    if (app_.wizardStepDepth == 0)
-        CommandGuard::clearBusy(st);
+    clearBusyOutsideStep(app_);
 }
 
 void frmSdata::changeEvent(QEvent* e)

@@ -6,6 +6,7 @@
 #include "core/rnd.h"
 #include "core/screens.h"
 #include "core/waits.h"
+#include "core/wizardstep.h"
 #include "mainwindow/frmmain.h"
 #include "platform/textfile.h"
 #include "platform/vbfunc.h"
@@ -1006,7 +1007,7 @@ void frmEst::Form_QueryUnload(bool&, UnloadMode)
         app_.fMain->List2.clear();
     if (Form* kosu = FormRegistry::find(QStringLiteral("frmKosu")))
         kosu->setEnabled(true);
-    CommandGuard::clearBusy(app_.st);
+    clearBusyOutsideStep(app_);
 }
 
 void wireWeightScreens(App& app)

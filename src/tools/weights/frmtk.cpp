@@ -5,6 +5,7 @@
 #include "core/msg.h"
 #include "core/screens.h"
 #include "core/waits.h"
+#include "core/wizardstep.h"
 #include "mainwindow/frmmain.h"
 #include "platform/vbfunc.h"
 #include "tools/weights/frmest.h"
@@ -632,7 +633,7 @@ void frmTk::Form_QueryUnload(bool&, UnloadMode)
     if (Form* details = FormRegistry::find(kDetails))
         details->setEnabled(true);
     app_.st.bytErr = 0;
-    CommandGuard::clearBusy(app_.st);
+    clearBusyOutsideStep(app_);
 }
 
 void frmTk::changeEvent(QEvent* e)

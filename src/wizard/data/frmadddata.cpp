@@ -8,6 +8,7 @@
 #include "core/msg.h"
 #include "core/waits.h"
 #include "core/memomarks.h"
+#include "core/wizardstep.h"
 #include "history/historyfile.h"
 #include "mainwindow/frmmain.h"
 #include "platform/vbfunc.h"
@@ -113,7 +114,7 @@ void frmAddData::Form_QueryUnload(bool&, UnloadMode)
         app_.fMain->List2.clear();
     if (app_.fData)
         app_.fData->setEnabled(true);
-    CommandGuard::clearBusy(app_.st);
+    clearBusyOutsideStep(app_);
 }
 
 void frmAddData::updS_Change(int index)

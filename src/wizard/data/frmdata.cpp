@@ -641,8 +641,7 @@ void frmData::loadScreen()
     // Opened by a step (the main window's condition setting, a way back, a
     // landing), this screen is shown while the step still runs: the step holds
     // the flag until it has landed.
-    if (app_.wizardStepDepth == 0)
-        CommandGuard::clearBusy(st);
+    clearBusyOutsideStep(app_);
 }
 
 bool frmData::historyDecision(int* lineCount)
@@ -667,8 +666,7 @@ bool frmData::historyDecision(int* lineCount)
         if (st.bytErr != 1)
             return true;
         // An unreadable file is always replaced from the server.
-        if (app_.wizardStepDepth == 0)
-            CommandGuard::clearBusy(st);
+        clearBusyOutsideStep(app_);
         prcDataUpdate(app_);
         if (st.bytEnd == 1)
             return false;

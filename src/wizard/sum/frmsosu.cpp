@@ -323,10 +323,12 @@ void frmSosu::designStats()
         const QString digit = QStringLiteral("%1：").arg((k + 1) % 10);
         // The caption labels are wider than the 135 twips of a one-character box
         // so that "1：" reads whole in this font; they still end before the count.
+        // A count takes the rest of its 600-twip cell, up to the next caption: a
+        // whole history puts three digits in it.
         caption(lblMtbCap[k], digit, 120 + 600 * col, top, 240);
-        count(lblMtb[k], 360 + 600 * col, top, 255, 195);
+        count(lblMtb[k], 360 + 600 * col, top, 360, 195);
         caption(lblMidCap[k], digit, 120 + 600 * col, top, 240);
-        count(lblMid[k], 360 + 600 * col, top, 255, 195);
+        count(lblMid[k], 360 + 600 * col, top, 360, 195);
         for (Label* l : {lblMtbCap[k], lblMidCap[k]})
             l->setHeight(255);
     }
@@ -338,12 +340,14 @@ void frmSosu::designStats()
     Command21->setCaption(QStringLiteral("クリアー"));
     Command16->move(3480, 555, 975, 375);
     Command16->setCaption(QStringLiteral("単独抽選"));
+    // Each hundreds count runs up to the next caption (the last one as far as the
+    // others), room for the four digits the 100s reach with a whole history.
     caption(Label67, QStringLiteral("0："), 120, 270, 240);
-    count(Label68, 360, 270, 375, 180);
+    count(Label68, 360, 270, 480, 180);
     caption(Label70, QStringLiteral("1："), 840, 270, 240);
-    count(Label71, 1080, 270, 375, 180);
+    count(Label71, 1080, 270, 480, 180);
     caption(Label73, QStringLiteral("2："), 1560, 270, 240);
-    count(Label74, 1800, 270, 375, 180);
+    count(Label74, 1800, 270, 480, 180);
     Command22->move(2400, 180, 1095, 375);
     Command22->setCaption(QStringLiteral("クリアー"));
     Command17->move(3480, 180, 975, 375);

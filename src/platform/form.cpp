@@ -5,6 +5,7 @@
 #include "platform/form_focus.h"
 #include "platform/handlerscope.h"
 #include "platform/nativeowner.h"
+#include "platform/nativestate.h"
 #include "platform/ownerchain.h"
 
 #include <QApplication>
@@ -433,9 +434,20 @@ void Form::hideEvent(QHideEvent* e)
     }
 }
 
+void Form::setVisible(bool visible)
+{
+    if (!visible && isVisible())
+        readyForUnmapping(windowHandle());
+    QWidget::setVisible(visible);
+}
+
 void Form::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    // Sent before the window is mapped: the window system is made ready to show it
+    // as the program has it.
+    if (!e->spontaneous())
+        readyForMapping(windowHandle());
     everShown_ = true;
     // Shown again by something other than showForm() (a plain show() of a hidden
     // window): it is put back where its frame stood, or Qt asks for it at the place

@@ -50,6 +50,9 @@ public:
     ~Form() override;
 
     QString name() const { return objectName(); }
+    // Every showing and hiding, by whatever call: the window system is made ready
+    // for the window's mapping or unmapping first (platform/nativestate.h).
+    void setVisible(bool visible) override;
 
     // ---- life cycle ----
     bool isLoaded() const { return loaded_; }

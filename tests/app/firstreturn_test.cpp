@@ -1,4 +1,4 @@
-// The real program under a real window manager: the end question asked from a
+// The real program under each real window manager: the end question asked from a
 // wizard screen after a tool window it opened was closed takes the very first
 // Return. The memo is kept on top meanwhile, so the window manager has a second
 // window to give the keyboard to as the tool window goes; the question must still
@@ -21,6 +21,8 @@ namespace {
 // The program driven by real X keys through the wizard to its end question.
 class Session : public hk::test::RealProgram {
 public:
+    using RealProgram::RealProgram;
+
     // On the shown window titled `on`, presses `keys` until `done` holds (a key that
     // reached no window, or a window that took the keyboard back, gets it again).
     bool keyUntil(const QString& on, const QString& keys, const std::function<bool()>& done)
@@ -103,7 +105,9 @@ public:
 // the sum screen (ストリーム(&W), closed with 閉じる(&K)), the details and the stream
 // from the count screen (詳細(&W) closed with 閉じる(&V), ストリーム(&X)). Then 終了(&Z)
 // on the screen, and one Return once the question has the keyboard.
-TEST(RealProgram, TheFirstReturnOnTheEndQuestionAnswersItAfterAToolWindowClosed)
+using RealProgramFirstReturn = hk::test::UnderEachWindowManager;
+
+TEST_P(RealProgramFirstReturn, TheFirstReturnOnTheEndQuestionAnswersItAfterAToolWindowClosed)
 {
 #if !HK_HAVE_XCB
     GTEST_SKIP() << "built without the X client library (libxcb)";
@@ -120,7 +124,7 @@ TEST(RealProgram, TheFirstReturnOnTheEndQuestionAnswersItAfterAToolWindowClosed)
     };
     for (const Route& r : routes) {
         SCOPED_TRACE(r.what);
-        Session run;
+        Session run(GetParam());
         HK_REAL_PROGRAM_UP(run);
 
         // メモ(&F): the memo opens kept on top, as the program ships.
@@ -168,3 +172,5 @@ TEST(RealProgram, TheFirstReturnOnTheEndQuestionAnswersItAfterAToolWindowClosed)
     }
 #endif
 }
+
+HK_UNDER_EACH_WINDOW_MANAGER(RealProgramFirstReturn);

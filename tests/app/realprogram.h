@@ -1,9 +1,34 @@
 #pragma once
-// The real program on a display of its own managed by openbox, against the
-// loopback server, over a fresh application folder: driven by keys as a user drives
-// it (xdotool), its windows read from the X server. The tests that follow the
-// program's windows under a window manager build on it, each adding what it looks
-// at and how it presses.
+// The real program on a display of its own managed by a window manager (openbox or
+// icewm), against the loopback server, over a fresh application folder: driven by
+// keys as a user drives it (xdotool), its windows read from the X server. The tests
+// that follow the program's windows under a window manager build on it, each adding
+// what it looks at and how it presses, and run as one table over the window
+// managers (UnderEachWindowManager).
+
+#include "support/virtualdisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace hk::test {
+
+// A real-program test run once under each window manager: the window managers
+// differ in what they do to a program's windows (which windows go with one
+// minimised, which gets the keyboard as one goes), and a fault may show under one
+// only. GetParam() is the window manager; the rows are named after it.
+class UnderEachWindowManager : public ::testing::TestWithParam<VirtualDisplay::WindowManager> {};
+
+} // namespace hk::test
+
+#define HK_UNDER_EACH_WINDOW_MANAGER(suite)                                                                  \
+    INSTANTIATE_TEST_SUITE_P(, suite,                                                                        \
+                             ::testing::Values(::hk::test::VirtualDisplay::WindowManager::Openbox,           \
+                                               ::hk::test::VirtualDisplay::WindowManager::IceWM),            \
+                             [](const ::testing::TestParamInfo<::hk::test::VirtualDisplay::WindowManager>& i) { \
+                                 return ::hk::test::VirtualDisplay::nameOf(i.param);                         \
+                             })
 
 #if HK_HAVE_XCB
 
@@ -11,7 +36,6 @@
 #include "core/settings.h"
 #include "platform/textfile.h"
 #include "support/fixtureserver.h"
-#include "support/virtualdisplay.h"
 #include "support/xview.h"
 
 #include <QElapsedTimer>
@@ -21,11 +45,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
-#include <string>
 
 // Skips the test when the program's display cannot be had here and fails it when
 // the program did not come up with its main window; a macro, as both end the test.
@@ -60,6 +81,12 @@ public:
     // rounds in proportion to its draws, and none of these tests needs more of them.
     // `notice` is the start-up notice the server gives (none when empty).
     explicit RealProgram(const std::function<void(AppState&)>& settings = {}, const QString& notice = QString())
+        : RealProgram(VirtualDisplay::WindowManager::Openbox, settings, notice)
+    {
+    }
+    explicit RealProgram(VirtualDisplay::WindowManager wm, const std::function<void(AppState&)>& settings = {},
+                         const QString& notice = QString())
+        : ManagedDisplay(wm)
     {
         if (!skip.empty() || !failure.empty())
             return;
@@ -102,18 +129,30 @@ public:
     using ManagedDisplay::skip;
 
     // Waits for the main window, the tall one of the program's name that stands at
-    // the end of the start-up (a notice, if the server has one, is closed).
+    // the end of the start-up (a notice, if the server has one, is closed), until the
+    // program answers on it: a main window kept on top is made anew as the start-up
+    // sets the flag, and the first one goes, unanswered.
     bool waitForMainWindow()
     {
-        return waitFor([&] {
-            for (const XWindow& w : windows()) {
-                if (w.title == titles::kNotice)
-                    x->askToClose(w.id);
-                if (w.title == titles::kMain && !w.dialog && x->frameOf(w.id).height() > 500)
-                    return true;
-            }
-            return false;
-        });
+        for (int tries = 0; tries < 5; ++tries) {
+            quint32 id = 0;
+            const bool up = waitFor([&] {
+                for (const XWindow& w : windows()) {
+                    if (w.title == titles::kNotice)
+                        x->askToClose(w.id);
+                    if (w.title == titles::kMain && !w.dialog && x->frameOf(w.id).height() > 500) {
+                        id = w.id;
+                        return true;
+                    }
+                }
+                return false;
+            });
+            if (!up)
+                return false;
+            if (caughtUp(id))
+                return true;
+        }
+        return false;
     }
 
     // The program started and its main window up; why not otherwise.
@@ -132,7 +171,8 @@ public:
     std::string startState()
     {
         std::string out = program_.state() == QProcess::Running ? "the program runs" : "the program ended";
-        out += display->windowManagerRunning() ? ", the window manager runs" : ", the window manager ended";
+        out += ", " + VirtualDisplay::nameOf(windowManager) +
+               (display->windowManagerRunning() ? " runs" : " ended: " + display->windowManagerOutput());
         out += "; windows:";
         for (const XWindow& w : x->topLevelWindowsOf(program_.processId()))
             out += " [" + w.title.toStdString() + (w.shown ? " shown" : " not shown") + " frame " +
@@ -142,6 +182,10 @@ public:
 
     // The program's shown windows, bottom to top.
     QList<XWindow> windows() { return x->shownWindowsOf(program_.processId()); }
+    // As a user's click on its frame's minimise button, and on its button in the
+    // taskbar: the window manager's own requests, carried out by its own rules.
+    void minimise(quint32 id) { x->minimise(id); }
+    void restore(quint32 id) { x->restore(id); }
     bool waitUntil(const std::function<bool()>& done, int ms = 180000) { return waitFor(done, ms); }
     // The program has handled all the window system told it so far, and what it
     // asked for in turn has reached the window manager (its window `id` answered).

@@ -29,8 +29,10 @@ namespace {
 // when `mainOnTop`.
 class Program : public hk::test::RealProgram {
 public:
-    explicit Program(bool mainOnTop, bool memoOnTop = true, const QString& notice = QString())
+    explicit Program(hk::test::VirtualDisplay::WindowManager wm, bool mainOnTop, bool memoOnTop = true,
+                     const QString& notice = QString())
         : RealProgram(
+              wm,
               [mainOnTop, memoOnTop](hk::AppState& settings) {
                   settings.bytTemae = mainOnTop ? 1 : 0;
                   settings.bytMemoTemae = memoOnTop ? 1 : 0;
@@ -156,6 +158,8 @@ public:
 
 #endif // HK_HAVE_XCB
 
+using RealProgramKeptOnTop = hk::test::UnderEachWindowManager;
+
 // 常に手前に表示する(&F) on the memo and 常に手前に表示する(&K) on the main window, each
 // ticked and unticked three times while the memo the main window opened is shown,
 // with both windows kept on top at the start and with neither: the window manager
@@ -165,14 +169,14 @@ public:
 // above it. (Made anew, the memo came back a title bar lower at each untick under
 // icewm, the closed notice named a window that was gone, and a click on the main
 // window covered the memo.)
-TEST(RealProgram, KeptOnTopChangesOnTheWindowOnTheScreen)
+TEST_P(RealProgramKeptOnTop, ChangesOnTheWindowOnTheScreen)
 {
 #if !HK_HAVE_XCB
     GTEST_SKIP() << "built without the X client library (libxcb)";
 #else
     for (const bool onTopAtStart : {true, false}) {
         SCOPED_TRACE(onTopAtStart ? "both kept on top at the start" : "neither kept on top at the start");
-        Program program(onTopAtStart, onTopAtStart, QStringLiteral("window test notice"));
+        Program program(GetParam(), onTopAtStart, onTopAtStart, QStringLiteral("window test notice"));
         HK_REAL_PROGRAM_UP(program);
         const bool notice = program.closeTheNotice();
         if (!notice)
@@ -248,7 +252,7 @@ TEST(RealProgram, KeptOnTopChangesOnTheWindowOnTheScreen)
 // The main window opens at the same place whether the settings keep it on top or
 // not: put on top right after its first showing, it is not mapped again (which
 // once left it a title bar's height lower).
-TEST(RealProgram, TheMainWindowOpensAtTheSamePlaceKeptOnTopOrNot)
+TEST_P(RealProgramKeptOnTop, TheMainWindowOpensAtTheSamePlaceKeptOnTopOrNot)
 {
 #if !HK_HAVE_XCB
     GTEST_SKIP() << "built without the X client library (libxcb)";
@@ -256,7 +260,7 @@ TEST(RealProgram, TheMainWindowOpensAtTheSamePlaceKeptOnTopOrNot)
     std::optional<QPoint> opened[2];
     for (const bool onTop : {true, false}) {
         SCOPED_TRACE(onTop ? "kept on top" : "not kept on top");
-        Program program(onTop, false);
+        Program program(GetParam(), onTop, false);
         HK_REAL_PROGRAM_UP(program);
         ASSERT_TRUE(program.waitUntil([&] { return program.window(kMain)->above == onTop; }, 60000))
             << program.describe();
@@ -273,12 +277,12 @@ TEST(RealProgram, TheMainWindowOpensAtTheSamePlaceKeptOnTopOrNot)
 // too (centred on the hidden sum screen's place as the window system last told it,
 // both came back higher by a title bar). The memo, whose
 // owner the sum screen was unloaded, names a window still there.
-TEST(RealProgram, AScreenBroughtBackStandsWhereItStood)
+TEST_P(RealProgramKeptOnTop, AScreenBroughtBackStandsWhereItStood)
 {
 #if !HK_HAVE_XCB
     GTEST_SKIP() << "built without the X client library (libxcb)";
 #else
-    Program program(true);
+    Program program(GetParam(), true);
     HK_REAL_PROGRAM_UP(program);
     const auto shown = [&](const QString& title) { return [&program, title] { return program.window(title).has_value(); }; };
     const auto gone = [&](const QString& title) { return [&program, title] { return !program.window(title); }; };
@@ -314,3 +318,5 @@ TEST(RealProgram, AScreenBroughtBackStandsWhereItStood)
     EXPECT_EQ(where(*sumAgain), where(*sumAt)) << program.describe();
 #endif
 }
+
+HK_UNDER_EACH_WINDOW_MANAGER(RealProgramKeptOnTop);

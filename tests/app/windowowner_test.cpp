@@ -1,4 +1,4 @@
-// The real program under a real window manager, the memo kept on top: every tool
+// The real program under each real window manager, the memo kept on top: every tool
 // window belongs to the screen whose command opened it, as the window system has it
 // (WM_TRANSIENT_FOR), whatever window had the keyboard as it appeared. The memo stays
 // above it, and minimising it takes along exactly the windows its own rule names.
@@ -22,6 +22,8 @@ namespace {
 // The program driven by keys through the wizard's screens and their tool windows.
 class Program : public hk::test::RealProgram {
 public:
+    using RealProgram::RealProgram;
+
     // The shown window titled `title` (or whose title starts with it), and its place
     // bottom to top.
     std::optional<std::pair<XWindow, int>> window(const QString& title, bool titleStart = false)
@@ -33,6 +35,15 @@ public:
         return std::nullopt;
     }
     bool shown(const QString& title, bool titleStart = false) { return window(title, titleStart).has_value(); }
+    // The window titled `title` among all the program's top-level windows, shown or
+    // not, and whether the window manager keeps it iconified; nothing when it has none.
+    std::optional<bool> iconic(const QString& title)
+    {
+        for (const XWindow& w : x->topLevelWindowsOf(program_.processId()))
+            if (w.title == title && (w.shown || x->iconic(w.id)))
+                return x->iconic(w.id);
+        return std::nullopt;
+    }
     // The wait dialog: a small window of the program's own name.
     bool waitDialogShown()
     {
@@ -67,7 +78,6 @@ public:
         return false;
     }
 
-    void xdotool(const QStringList& args) { run(args); }
     // What the close box in the window's frame sends.
     void askToClose(quint32 id) { x->askToClose(id); }
     // Holds for `looks` looks in a row, a while apart (what comes back from minimised
@@ -88,6 +98,10 @@ public:
         for (const XWindow& w : windows())
             out += " [" + w.title.toStdString() + " " + std::to_string(w.id) + (w.above ? " above" : "") +
                    ", owner " + std::to_string(w.owner) + "]";
+        out += "; iconified:";
+        for (const XWindow& w : x->topLevelWindowsOf(program_.processId()))
+            if (x->iconic(w.id))
+                out += " [" + w.title.toStdString() + " " + std::to_string(w.id) + "]";
         return out;
     }
 };
@@ -139,10 +153,10 @@ bool checkRow(Program& p, const Row& r)
         return false;
     }
 
-    // Minimised, it goes, and its screen with it where its rule says so (openbox
-    // takes a window's owners along anyway); the memo stays, and nothing comes back
-    // by itself.
-    p.xdotool({QStringLiteral("windowminimize"), QString::number(tool->first.id)});
+    // Minimised, it goes, and its screen with it where its rule says so (a window
+    // manager may take a window's owners along anyway); the memo stays, and nothing
+    // comes back by itself.
+    p.minimise(tool->first.id);
     const auto minimisedAsItsRuleSays = [&] {
         return !p.shown(r.tool, true) && (!r.openerFollows || !p.shown(r.opener)) && p.shown(kMemo);
     };
@@ -153,7 +167,7 @@ bool checkRow(Program& p, const Row& r)
         << "came back by itself: " << p.describe();
 
     // Restored, then closed: the screen is back and shown.
-    p.xdotool({QStringLiteral("windowactivate"), QString::number(tool->first.id)});
+    p.restore(tool->first.id);
     if (!p.waitUntil([&] { return p.shown(r.tool, true) && p.shown(r.opener); }, 60000)) {
         ADD_FAILURE() << "it did not come back from minimised with its screen: " << p.describe();
         return false;
@@ -181,12 +195,14 @@ bool checkRow(Program& p, const Row& r)
 // details screen still belongs to the count screen. Every tool window stands below
 // the memo, and minimising it minimises its screen where the tool's rule says so
 // (the details, stream and chart), and nothing else.
-TEST(RealProgram, EachToolWindowBelongsToTheScreenThatOpenedItWithTheMemoKeptOnTop)
+using RealProgramOwners = hk::test::UnderEachWindowManager;
+
+TEST_P(RealProgramOwners, EachToolWindowBelongsToTheScreenThatOpenedItWithTheMemoKeptOnTop)
 {
 #if !HK_HAVE_XCB
     GTEST_SKIP() << "built without the X client library (libxcb)";
 #else
-    Program p;
+    Program p(GetParam());
     HK_REAL_PROGRAM_UP(p);
 
     ASSERT_TRUE(p.keyUntil(kMain, QStringLiteral("alt+f"), [&] { return p.shown(kMemo); }))
@@ -226,3 +242,70 @@ TEST(RealProgram, EachToolWindowBelongsToTheScreenThatOpenedItWithTheMemoKeptOnT
         ASSERT_TRUE(checkRow(p, r));
 #endif
 }
+
+// The details opened from the count screen, minimised by the user (the count screen
+// goes with them), brought back from the taskbar, closed with 閉じる(&V) and opened
+// again with 詳細(&W), the memo kept on top all along: the count screen is minimised
+// only while the details are, so it stands on the screen while they stand open
+// again and once they close. The program's own minimise of the screen once left the
+// window system told to map it minimised, which a window manager that heeds that
+// (icewm) did as the details hid and showed it again while they filled: the memo
+// was then all the user had on the screen.
+TEST_P(RealProgramOwners, TheCountScreenStandsBesideTheDetailsOpenedAgainAfterAMinimise)
+{
+#if !HK_HAVE_XCB
+    GTEST_SKIP() << "built without the X client library (libxcb)";
+#else
+    Program p(GetParam());
+    HK_REAL_PROGRAM_UP(p);
+
+    ASSERT_TRUE(p.keyUntil(kMain, QStringLiteral("alt+f"), [&] { return p.shown(kMemo); }))
+        << p.failure << "\n" << p.output();
+    ASSERT_TRUE(p.waitUntil([&] { return p.window(kMemo) && p.window(kMemo)->first.above; }, 60000))
+        << "the memo is not kept on top: " << p.describe();
+    const auto next = [&](const QString& from, const QString& keys, const QString& to) {
+        return p.keyUntil(from, keys, [&] { return p.shown(to) && !p.shown(from); });
+    };
+    ASSERT_TRUE(next(kMain, QStringLiteral("alt+a"), kData)) << p.failure << "\n" << p.output();
+    ASSERT_TRUE(next(kData, QStringLiteral("alt+t"), kSum)) << p.failure << "\n" << p.output();
+    ASSERT_TRUE(next(kSum, QStringLiteral("alt+k"), kCount)) << p.failure << "\n" << p.output();
+
+    const QString details = QStringLiteral("Hoshikazu  詳細");
+    const auto detailsUp = [&] { return p.shown(details) && !p.waitDialogShown(); };
+    const auto bothUp = [&] { return detailsUp() && p.shown(kCount); };
+    // 詳細(&W) on the count screen: the details, over the count screen.
+    ASSERT_TRUE(p.keyUntil(kCount, QStringLiteral("alt+w"), bothUp)) << p.failure << "\n" << p.output();
+    quint32 id = p.window(details)->first.id;
+    ASSERT_TRUE(p.caughtUp(id)) << "the program did not answer the window manager's ping: " << p.describe();
+
+    // Minimised, the count screen goes with them; brought back, it comes with them.
+    p.minimise(id);
+    ASSERT_TRUE(p.waitUntil([&] { return !p.shown(details) && !p.shown(kCount) && p.shown(kMemo); }, 60000))
+        << "the details or the count screen did not go: " << p.describe();
+    p.restore(id);
+    ASSERT_TRUE(p.waitUntil(bothUp, 60000)) << "they did not come back: " << p.describe();
+    ASSERT_TRUE(p.caughtUp(id)) << p.describe();
+
+    // 閉じる(&V), then 詳細(&W) once more.
+    ASSERT_TRUE(p.keyUntil(details, QStringLiteral("alt+v"), [&] { return !p.shown(details) && p.shown(kCount); }))
+        << p.failure;
+    ASSERT_TRUE(p.keyUntil(kCount, QStringLiteral("alt+w"), detailsUp)) << p.failure << "\n" << p.output();
+    id = p.window(details)->first.id;
+    // Once the program has done all it set off as the details opened, the count
+    // screen stands shown beside them, and stays.
+    ASSERT_TRUE(p.caughtUp(id)) << p.describe();
+    EXPECT_TRUE(p.waitUntil([&] { return p.shown(kCount); }, 20000))
+        << "the count screen is not on the screen beside the details: " << p.describe();
+    EXPECT_EQ(p.iconic(kCount), std::optional<bool>(false)) << p.describe();
+    EXPECT_TRUE(p.stays([&] { return p.shown(kCount) && p.shown(details); }))
+        << "the count screen went: " << p.describe();
+
+    // Closed, they leave the count screen, not the memo alone.
+    ASSERT_TRUE(p.keyUntil(details, QStringLiteral("alt+v"), [&] { return !p.shown(details); })) << p.failure;
+    EXPECT_TRUE(p.waitUntil([&] { return p.shown(kCount); }, 20000))
+        << "only the memo is left on the screen: " << p.describe();
+    EXPECT_TRUE(p.stays([&] { return p.shown(kCount); })) << "the count screen went: " << p.describe();
+#endif
+}
+
+HK_UNDER_EACH_WINDOW_MANAGER(RealProgramOwners);

@@ -1,4 +1,4 @@
-// The real program's wizard under a real window manager: a screen unloaded and
+// The real program's wizard under each real window manager: a screen unloaded and
 // loaded again (戻る, then 次へ) comes back where it stood the first time, however
 // often the user goes back and forth. The place is the window manager's frame as
 // the X server has it, so whatever the program believes of its frame, the test
@@ -28,6 +28,8 @@ namespace {
 // The program driven through the wizard's screens.
 class Wizard : public hk::test::RealProgram {
 public:
+    using RealProgram::RealProgram;
+
     // On the screen titled `from`, presses `keys` (an access key) and waits until the
     // screen titled `to` shows in place of it, framed by the window manager and
     // still; returns its frame's place on the screen, or nothing when it did not come.
@@ -170,16 +172,18 @@ private:
 
 #endif // HK_HAVE_XCB
 
+using RealProgramWizard = hk::test::UnderEachWindowManager;
+
 // Each pair of screens the user goes back and forth between, the count screen and
 // the sum screen first: every reload of each screen must stand where its first
 // showing from that opener stood (it is centred on its opener), not one frame edge
 // lower and to the right from the second reload on.
-TEST(RealProgram, AWizardScreenLoadedAgainComesBackWhereItFirstStood)
+TEST_P(RealProgramWizard, AWizardScreenLoadedAgainComesBackWhereItFirstStood)
 {
 #if !HK_HAVE_XCB
     GTEST_SKIP() << "built without the X client library (libxcb)";
 #else
-    Wizard wizard;
+    Wizard wizard(GetParam());
     HK_REAL_PROGRAM_UP(wizard);
 
     // 条件設定 opens the data screen; 次へ leads on to the sum and the count screens.
@@ -262,12 +266,12 @@ TEST(RealProgram, AWizardScreenLoadedAgainComesBackWhereItFirstStood)
 // the memo, which would carry it into the layer above and over the memo. The memo
 // closed and opened again from that screen belongs to the screen, and no two windows
 // own each other in the window system (WM_TRANSIENT_FOR).
-TEST(RealProgram, TheMemoKeptOnTopStaysAboveTheDataScreenAndNoTwoWindowsOwnEachOther)
+TEST_P(RealProgramWizard, TheMemoKeptOnTopStaysAboveTheDataScreenAndNoTwoWindowsOwnEachOther)
 {
 #if !HK_HAVE_XCB
     GTEST_SKIP() << "built without the X client library (libxcb)";
 #else
-    Wizard wizard;
+    Wizard wizard(GetParam());
     HK_REAL_PROGRAM_UP(wizard);
 
     // メモ(&F) on the main window: the memo opens kept on top (常に手前に表示する is
@@ -343,12 +347,12 @@ TEST(RealProgram, TheMemoKeptOnTopStaysAboveTheDataScreenAndNoTwoWindowsOwnEachO
 // X server's input focus, so the step's key typed next works the screen without a
 // click first. Offscreen every shown window has the keyboard; only under a window
 // manager does a screen that merely looks active show.
-TEST(RealProgram, AStepStoppedOnItsWaitDialogLeavesTheKeyboardOnTheScreenLandedOn)
+TEST_P(RealProgramWizard, AStepStoppedOnItsWaitDialogLeavesTheKeyboardOnTheScreenLandedOn)
 {
 #if !HK_HAVE_XCB
     GTEST_SKIP() << "built without the X client library (libxcb)";
 #else
-    Wizard wizard;
+    Wizard wizard(GetParam());
     HK_REAL_PROGRAM_UP(wizard);
     ASSERT_TRUE(wizard.press(kMain, QStringLiteral("alt+a"), kData)) << wizard.failure << "\n" << wizard.output();
     ASSERT_TRUE(wizard.press(kData, QStringLiteral("alt+t"), kSum)) << wizard.failure << "\n" << wizard.output();
@@ -365,3 +369,5 @@ TEST(RealProgram, AStepStoppedOnItsWaitDialogLeavesTheKeyboardOnTheScreenLandedO
     EXPECT_TRUE(wizard.typeOn(QStringLiteral("alt+k"), kCount)) << "the key reached no screen: " << wizard.keyboard();
 #endif
 }
+
+HK_UNDER_EACH_WINDOW_MANAGER(RealProgramWizard);

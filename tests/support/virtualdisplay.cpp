@@ -3,6 +3,8 @@
 #include "support/fixtureserver.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -28,7 +30,8 @@ void endWithTheTest(QProcess& p)
 #if HK_SUPPORT_XCB
 
 // The window manager has taken the display: the root window names its check window,
-// and that window exists and carries openbox's name (as scripts/run waits for it).
+// and that window exists and carries the window manager's name (as scripts/run
+// waits for openbox).
 class CheckWindow {
 public:
     explicit CheckWindow(const QString& display) : c_(xcb_connect(display.toLatin1().constData(), nullptr))
@@ -44,7 +47,7 @@ public:
     CheckWindow(const CheckWindow&) = delete;
     CheckWindow& operator=(const CheckWindow&) = delete;
 
-    bool namesOpenbox()
+    bool namedAs(const QByteArray& start)
     {
         if (xcb_connection_has_error(c_))
             return false;
@@ -54,7 +57,7 @@ public:
         xcb_window_t id;
         std::memcpy(&id, w.constData(), sizeof id);
         // A window that is gone answers with an error, read as no name.
-        return property(id, name_, utf8_) == "Openbox";
+        return property(id, name_, utf8_).startsWith(start);
     }
 
 private:
@@ -86,7 +89,28 @@ private:
 
 #endif // HK_SUPPORT_XCB
 
+// icewm's own settings over its defaults: no status monitors or clock on its
+// taskbar, which read the machine and repaint every second on their own. What a
+// user meets (the taskbar and its window buttons, focus, placing, what is minimised
+// with what) stays as it ships.
+const char kIceWMPreferences[] = "TaskBarShowClock=0\n"
+                                 "TaskBarShowCPUStatus=0\n"
+                                 "TaskBarShowMEMStatus=0\n"
+                                 "TaskBarShowNetStatus=0\n"
+                                 "TaskBarShowMailboxStatus=0\n"
+                                 "TaskBarShowAPMStatus=0\n";
+
 } // namespace
+
+std::string VirtualDisplay::nameOf(WindowManager wm)
+{
+    switch (wm) {
+    case WindowManager::Openbox: return "openbox";
+    case WindowManager::IceWM: return "icewm";
+    case WindowManager::None: break;
+    }
+    return "none";
+}
 
 bool VirtualDisplay::available(WindowManager wm)
 {
@@ -95,7 +119,7 @@ bool VirtualDisplay::available(WindowManager wm)
     if (wm == WindowManager::None)
         return true;
 #if HK_SUPPORT_XCB
-    return !QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty();
+    return !QStandardPaths::findExecutable(QString::fromStdString(nameOf(wm))).isEmpty();
 #else
     return false;
 #endif
@@ -119,13 +143,13 @@ VirtualDisplay::VirtualDisplay(WindowManager wm, const QString& screen)
     name_ = QLatin1Char(':') + QString::fromLatin1(server_.readLine()).trimmed();
     if (wm == WindowManager::None)
         return;
-    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    const QString program = QStandardPaths::findExecutable(QString::fromStdString(nameOf(wm)));
     // A start that fails on a busy machine gets one more try.
-    if (!startOpenbox(openbox) && !startOpenbox(openbox))
+    if (!startWindowManager(wm, program) && !startWindowManager(wm, program))
         name_.clear();
 }
 
-bool VirtualDisplay::startOpenbox(const QString& openbox)
+bool VirtualDisplay::startWindowManager(WindowManager wm, const QString& program)
 {
     endProcess(wm_);
     if (!wmHome_.isValid())
@@ -136,17 +160,34 @@ bool VirtualDisplay::startOpenbox(const QString& openbox)
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), wmHome_.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), wmHome_.filePath(QStringLiteral("cache")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), wmHome_.filePath(QStringLiteral("data")));
+    QStringList args;
+    if (wm == WindowManager::IceWM) {
+        // Its folder of settings (else ~/.icewm); only the window manager itself, no
+        // session (icewm-session would start a background and tray programs too).
+        const QString folder = wmHome_.filePath(QStringLiteral("icewm"));
+        QDir().mkpath(folder);
+        QFile preferences(folder + QStringLiteral("/preferences"));
+        if (!preferences.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            preferences.write(kIceWMPreferences) != qint64(sizeof kIceWMPreferences - 1))
+            return false;
+        preferences.close();
+        env.insert(QStringLiteral("ICEWM_PRIVCFG"), folder);
+    } else {
+        args << QStringLiteral("--sm-disable");
+    }
     wm_.setProcessEnvironment(env);
     wm_.setProcessChannelMode(QProcess::MergedChannels);
     endWithTheTest(wm_);
-    wm_.start(openbox, {QStringLiteral("--sm-disable")});
+    wm_.start(program, args);
     if (!wm_.waitForStarted(5000))
         return false;
 #if HK_SUPPORT_XCB
     CheckWindow check(name_);
+    // Its check window is called "Openbox", or "IceWM 3.3.1 (…)".
+    const QByteArray checkName = wm == WindowManager::IceWM ? QByteArrayLiteral("IceWM") : QByteArrayLiteral("Openbox");
     QDeadlineTimer deadline(120000); // a start on a starved machine is slow, not failed
     while (wm_.state() == QProcess::Running && !deadline.hasExpired()) {
-        if (check.namesOpenbox())
+        if (check.namedAs(checkName))
             return wm_.state() == QProcess::Running;
         QThread::msleep(100);
     }

@@ -2,13 +2,13 @@
 // A virtual X display of a test's own (Xvfb -displayfd): the server picks a display
 // number no other server holds and names it only once it takes connections, so
 // tests running at once never share a server and never meet one that is not up.
-// With a window manager, openbox runs on it with its default settings (whatever
-// the user has set up), and the display counts as up only once openbox manages it:
-// a window mapped before that would get no frame.
+// With a window manager, openbox or icewm runs on it with its default settings
+// (whatever the user has set up), and the display counts as up only once the window
+// manager manages it: a window mapped before that would get no frame.
 //
 //   using hk::test::VirtualDisplay;
-//   if (!VirtualDisplay::available(VirtualDisplay::WindowManager::Openbox)) GTEST_SKIP() << "...";
-//   VirtualDisplay x(VirtualDisplay::WindowManager::Openbox);
+//   if (!VirtualDisplay::available(VirtualDisplay::WindowManager::IceWM)) GTEST_SKIP() << "...";
+//   VirtualDisplay x(VirtualDisplay::WindowManager::IceWM);
 //   ASSERT_TRUE(x.isRunning());
 //   program.setProcessEnvironment(x.clientEnvironment());
 
@@ -17,13 +17,18 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <ostream>
 #include <string>
 
 namespace hk::test {
 
 class VirtualDisplay {
 public:
-    enum class WindowManager { None, Openbox };
+    enum class WindowManager { None, Openbox, IceWM };
+    // "openbox", "icewm" (its program's name), "none".
+    static std::string nameOf(WindowManager wm);
+    // As a test's parameter, by its name.
+    friend void PrintTo(WindowManager wm, std::ostream* os) { *os << nameOf(wm); }
 
     explicit VirtualDisplay(WindowManager wm = WindowManager::None,
                             const QString& screen = QStringLiteral("1280x1024x24"));
@@ -32,8 +37,9 @@ public:
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
-    // Xvfb is on the PATH, and for openbox also openbox and the X client library
-    // its check window is read with (scripts/setup installs them).
+    // Xvfb is on the PATH, and with a window manager also that window manager and
+    // the X client library its check window is read with (scripts/setup installs
+    // them).
     static bool available(WindowManager wm = WindowManager::None);
     // False when the server did not come up, or the window manager asked for does
     // not manage it (nothing is recorded: the test decides).
@@ -48,7 +54,7 @@ public:
     QProcessEnvironment clientEnvironment() const;
 
 private:
-    bool startOpenbox(const QString& openbox);
+    bool startWindowManager(WindowManager wm, const QString& program);
     QProcess server_;
     QProcess wm_;
     QTemporaryDir wmHome_;

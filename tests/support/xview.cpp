@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace hk::test {
 
@@ -32,6 +33,8 @@ XView::XView(const QString& display) : display_(display)
     stateAbove_ = atom("_NET_WM_STATE_ABOVE");
     active_ = atom("_NET_ACTIVE_WINDOW");
     ping_ = atom("_NET_WM_PING");
+    changeState_ = atom("WM_CHANGE_STATE");
+    wmState_ = atom("WM_STATE");
 }
 
 XView::~XView()
@@ -71,10 +74,14 @@ QList<XWindow> XView::topLevelWindowsOf(qint64 pid)
         out.append(w);
         return true;
     };
-    for (const quint32 top : childrenOf(root_))
-        if (!take(top))
-            for (const quint32 inFrame : childrenOf(top))
-                take(inFrame);
+    // A window manager's frame holds the window one level down (openbox) or more
+    // (icewm: a frame, then a container); a window of the program's ends the descent.
+    const std::function<void(quint32, int)> walk = [&](quint32 w, int depth) {
+        for (const quint32 child : childrenOf(w))
+            if (!take(child) && depth < 3)
+                walk(child, depth + 1);
+    };
+    walk(root_, 0);
     return out;
 }
 
@@ -132,8 +139,9 @@ quint32 XView::inputFocus()
 
 namespace {
 
-// A message of the window manager's protocols (WM_PROTOCOLS) to a window.
-void sendProtocol(xcb_connection_t* c, quint32 w, quint32 protocols, quint32 protocol, quint32 time)
+// A message of the window manager's protocols (WM_PROTOCOLS) to a window; false when
+// the window is gone.
+bool sendProtocol(xcb_connection_t* c, quint32 w, quint32 protocols, quint32 protocol, quint32 time)
 {
     xcb_client_message_event_t ev = {};
     ev.response_type = XCB_CLIENT_MESSAGE;
@@ -143,8 +151,11 @@ void sendProtocol(xcb_connection_t* c, quint32 w, quint32 protocols, quint32 pro
     ev.data.data32[0] = protocol;
     ev.data.data32[1] = time;
     ev.data.data32[2] = w;
-    xcb_send_event(c, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
-    xcb_flush(c);
+    xcb_generic_error_t* error = xcb_request_check(
+        c, xcb_send_event_checked(c, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev)));
+    const bool sent = !error;
+    free(error);
+    return sent;
 }
 
 } // namespace
@@ -152,6 +163,45 @@ void sendProtocol(xcb_connection_t* c, quint32 w, quint32 protocols, quint32 pro
 void XView::askToClose(quint32 w)
 {
     sendProtocol(c_, w, protocols_, delete_, XCB_CURRENT_TIME);
+}
+
+namespace {
+
+// A request to the window manager about a window: a message to the root window,
+// which the window manager watches for them.
+void askTheWindowManager(xcb_connection_t* c, quint32 root, quint32 w, quint32 type, quint32 d0, quint32 d1)
+{
+    xcb_client_message_event_t ev = {};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = w;
+    ev.type = type;
+    ev.data.data32[0] = d0;
+    ev.data.data32[1] = d1;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+}
+
+constexpr quint32 kIconicState = 3;
+constexpr quint32 kFromAPager = 2;
+
+} // namespace
+
+void XView::minimise(quint32 w)
+{
+    askTheWindowManager(c_, root_, w, changeState_, kIconicState, 0);
+}
+
+void XView::restore(quint32 w)
+{
+    askTheWindowManager(c_, root_, w, active_, kFromAPager, XCB_CURRENT_TIME);
+}
+
+bool XView::iconic(quint32 w)
+{
+    const QList<quint32> state = atoms(w, wmState_, wmState_);
+    return !state.isEmpty() && state.first() == kIconicState;
 }
 
 bool XView::caughtUp(quint32 w, int ms)
@@ -171,7 +221,10 @@ bool XView::ping(quint32 w, int ms)
     const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, root_, XCB_CW_EVENT_MASK, &mask);
     const quint32 token = ++pings_; // in place of the time: it tells this ping's answer
-    sendProtocol(c, w, protocols_, ping_, token);
+    if (!sendProtocol(c, w, protocols_, ping_, token)) {
+        xcb_disconnect(c);
+        return false; // no window to answer
+    }
     bool answered = false;
     QElapsedTimer t;
     t.start();
@@ -256,19 +309,20 @@ QByteArray XView::property(quint32 w, quint32 prop, quint32 type)
     return out;
 }
 
-ManagedDisplay::ManagedDisplay()
+ManagedDisplay::ManagedDisplay(VirtualDisplay::WindowManager wm) : windowManager(wm)
 {
     if (inTheServersUpdateWindow()) {
         skip = "the program does not start at this hour";
         return;
     }
-    if (!VirtualDisplay::available(VirtualDisplay::WindowManager::Openbox)) {
-        skip = "needs Xvfb and openbox on the PATH (scripts/setup installs them)";
+    const std::string name = VirtualDisplay::nameOf(wm);
+    if (!VirtualDisplay::available(wm)) {
+        skip = "needs Xvfb and " + name + " on the PATH (scripts/setup installs them)";
         return;
     }
-    display = std::make_unique<VirtualDisplay>(VirtualDisplay::WindowManager::Openbox);
+    display = std::make_unique<VirtualDisplay>(wm);
     if (!display->isRunning()) {
-        failure = "no virtual display managed by openbox could be started: " + display->windowManagerOutput();
+        failure = "no virtual display managed by " + name + " could be started: " + display->windowManagerOutput();
         return;
     }
     x = std::make_unique<XView>(display->name());

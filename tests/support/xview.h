@@ -46,7 +46,7 @@ public:
     QList<XWindow> shownWindowsOf(qint64 pid);
     // Every top-level window of one process the X server has, whether the window
     // manager manages it or not, shown or not: the root's children and the windows
-    // in the window manager's frames.
+    // in the window manager's frames (at any of the first few levels).
     QList<XWindow> topLevelWindowsOf(qint64 pid);
     // The shown windows the window manager manages, bottom to top, as it stacks them.
     QList<XWindow> stackedWindows();
@@ -56,10 +56,21 @@ public:
     quint32 inputFocus();
     // What the close box in the window's frame sends.
     void askToClose(quint32 w);
+    // What a click on the minimise button in the window's frame does: the window
+    // manager is asked to iconify the window (WM_CHANGE_STATE), and does it by its
+    // own rules (with the windows it owns, or its owners).
+    void minimise(quint32 w);
+    // What a click on the window's button in a taskbar or a pager does: the window
+    // manager is asked to activate it (_NET_ACTIVE_WINDOW from a pager), which
+    // brings it back from minimised.
+    void restore(quint32 w);
+    // The window manager keeps the window iconified (its WM_STATE).
+    bool iconic(quint32 w);
     // The window's program has handled every event the X server had sent it, and
     // what it did about them has reached the server: the window answers the window
     // manager's ping, twice over (what the first answer's round set off runs before
-    // the second is read). False when no answer came within `ms`.
+    // the second is read). False when no answer came within `ms`, and at once when
+    // the window is gone.
     bool caughtUp(quint32 w, int ms);
     // The window manager's frame around the window (the window's ancestor that is a
     // child of the root), in root coordinates; null while the window has no frame.
@@ -77,16 +88,18 @@ private:
     xcb_connection_t* c_ = nullptr;
     quint32 root_ = 0;
     quint32 pid_ = 0, name_ = 0, utf8_ = 0, type_ = 0, typeDialog_ = 0, protocols_ = 0, delete_ = 0;
-    quint32 stacking_ = 0, state_ = 0, stateAbove_ = 0, active_ = 0, ping_ = 0;
+    quint32 stacking_ = 0, state_ = 0, stateAbove_ = 0, active_ = 0, ping_ = 0, changeState_ = 0, wmState_ = 0;
     quint32 pings_ = 0;
     QString display_;
 };
 
-// A display of a test's own managed by openbox, and the X server's view of it. When
-// it cannot be had here, `skip` says why (the program's hours, a tool missing);
-// when it could but did not come up, `failure` does.
+// A display of a test's own managed by a window manager (openbox unless told), and
+// the X server's view of it. When it cannot be had here, `skip` says why (the
+// program's hours, a tool missing); when it could but did not come up, `failure`
+// does.
 struct ManagedDisplay {
-    ManagedDisplay();
+    explicit ManagedDisplay(VirtualDisplay::WindowManager wm = VirtualDisplay::WindowManager::Openbox);
+    VirtualDisplay::WindowManager windowManager;
     std::string skip;
     std::string failure;
     std::unique_ptr<VirtualDisplay> display;

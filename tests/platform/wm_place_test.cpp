@@ -1,6 +1,7 @@
-// Where windows open under a real window manager: runs wm/place_probe.cpp on a
-// virtual display of its own with openbox (support/virtualdisplay.h), since the
-// offscreen platform has no frames and no window manager to put them on late.
+// Where windows open under a real window manager: runs the probe (wm/*.cpp) on a
+// virtual display of its own with openbox, and its mapping cases with icewm too
+// (support/virtualdisplay.h), since the offscreen platform has no frames and no
+// window manager to put them on late.
 #include "support/fixtureserver.h"
 #include "support/virtualdisplay.h"
 
@@ -13,22 +14,28 @@
 
 using hk::test::VirtualDisplay;
 
-TEST(WindowPlaceUnderAWindowManager, RunsOnAVirtualDisplayWithOpenbox)
+namespace {
+
+// Runs the probe (the cases `filter` names, as GoogleTest reads it) on a virtual
+// display of its own managed by `wm`.
+void runProbe(VirtualDisplay::WindowManager wm, const QString& filter)
 {
-    if (!VirtualDisplay::available(VirtualDisplay::WindowManager::Openbox))
-        GTEST_SKIP() << "needs Xvfb, openbox and the X client library (scripts/setup installs them)";
+    const std::string name = VirtualDisplay::nameOf(wm);
+    if (!VirtualDisplay::available(wm))
+        GTEST_SKIP() << "needs Xvfb, " << name << " and the X client library (scripts/setup installs them)";
     if (QStringLiteral(HK_PLACE_PROBE).isEmpty())
         GTEST_SKIP() << "the probe was not built: no X client library (libxcb) at configure time";
 
-    VirtualDisplay display(VirtualDisplay::WindowManager::Openbox);
-    ASSERT_TRUE(display.isRunning()) << "no virtual display managed by openbox could be started: "
-                                     << display.windowManagerOutput();
+    VirtualDisplay display(wm);
+    ASSERT_TRUE(display.isRunning()) << "no virtual display managed by " << name
+                                     << " could be started: " << display.windowManagerOutput();
     QProcessEnvironment env = display.clientEnvironment();
     // Under the leak checker: what the desktop bus library keeps is not the probe's.
     const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
     env.insert(QStringLiteral("LSAN_OPTIONS"),
                (lsan.isEmpty() ? QString() : lsan + QLatin1Char(':')) +
                    QStringLiteral("suppressions=" HK_SOURCE_DIR "/tests/platform/wm/lsan.supp"));
+    const QStringList args{QStringLiteral("--gtest_filter=") + filter};
     // A window manager starved of time on a loaded machine can lose a notice now and
     // then (a move it made that never reaches the program); a fault of the program's
     // shows on every run, so the probe gets a second run, and the first run's report
@@ -39,7 +46,7 @@ TEST(WindowPlaceUnderAWindowManager, RunsOnAVirtualDisplayWithOpenbox)
         QProcess probe;
         probe.setProcessEnvironment(env);
         probe.setProcessChannelMode(QProcess::MergedChannels);
-        probe.start(QStringLiteral(HK_PLACE_PROBE), {});
+        probe.start(QStringLiteral(HK_PLACE_PROBE), args);
         ASSERT_TRUE(probe.waitForStarted(5000));
         // Only against a hang: at a load of forty the probe took about 140 s. Two
         // runs stay inside the suite's time-out per test.
@@ -51,5 +58,19 @@ TEST(WindowPlaceUnderAWindowManager, RunsOnAVirtualDisplayWithOpenbox)
             std::cerr << "first run of the probe failed; once more:\n" << out << std::endl;
     }
     EXPECT_TRUE(passed) << out;
-    EXPECT_TRUE(display.windowManagerRunning()) << "openbox ended early: " << display.windowManagerOutput();
+    EXPECT_TRUE(display.windowManagerRunning()) << name << " ended early: " << display.windowManagerOutput();
+}
+
+} // namespace
+
+TEST(WindowPlaceUnderAWindowManager, RunsOnAVirtualDisplayWithOpenbox)
+{
+    runProbe(VirtualDisplay::WindowManager::Openbox, QStringLiteral("*"));
+}
+
+// icewm reads a window's requests one by one as they come: the cases of windows
+// shown and hidden in quick turns. (The rest of the probe reads openbox's ways.)
+TEST(WindowPlaceUnderAWindowManager, TheMappingCasesRunOnAVirtualDisplayWithIceWM)
+{
+    runProbe(VirtualDisplay::WindowManager::IceWM, QStringLiteral("WindowMapUnderAWindowManager.*"));
 }

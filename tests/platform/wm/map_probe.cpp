@@ -1,0 +1,114 @@
+// A window shown and hidden by the program in quick turns ends the way the program
+// has it, on the X server, whatever order the window manager reads the requests
+// in: run under openbox with the rest of the probe, and under icewm on their own
+// (see wm_place_test.cpp), which handles each request as it comes.
+#include "platform/form.h"
+#include "probe_x.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <string>
+
+using namespace hk;
+using namespace hk::probe;
+
+namespace {
+
+constexpr quint32 kNoState = 0xffffffff; // no WM_STATE: the window manager holds it not
+constexpr quint32 kIconicState = 3;
+// Each case over a few rounds: the window manager may read the requests before the
+// second one comes, and a round then shows nothing.
+constexpr int kRounds = 8;
+
+// The window's WM_STATE as the window manager last set it.
+quint32 wmStateOf(QWidget& w)
+{
+    const xcb_atom_t wmState = atomNamed("WM_STATE");
+    XReply<xcb_get_property_reply_t> p(
+        xcb_get_property_reply(xConnection(), xcb_get_property(xConnection(), 0, nativeOf(w), wmState, wmState, 0, 1),
+                               nullptr),
+        &std::free);
+    if (!p || xcb_get_property_value_length(p.get()) < 4)
+        return kNoState;
+    return *static_cast<const quint32*>(xcb_get_property_value(p.get()));
+}
+
+std::string state(QWidget& w)
+{
+    const quint32 s = wmStateOf(w);
+    return std::string(viewable(w) ? "viewable" : "not viewable") + ", WM_STATE " +
+           (s == kNoState ? std::string("none") : std::to_string(s)) + ", the program has it " +
+           (w.isVisible() ? "shown" : "hidden") + ((w.windowState() & Qt::WindowMinimized) ? ", minimised" : "");
+}
+
+bool shownNormal(QWidget& w)
+{
+    return viewable(w) && onScreen(w).framed() && wmStateOf(w) != kIconicState &&
+           !(w.windowState() & Qt::WindowMinimized);
+}
+
+// The window manager has read every request sent before now: it framed a window
+// mapped after them (it reads them in the order the X server sent them).
+bool windowManagerCaughtUp()
+{
+    QWidget marker;
+    marker.setWindowTitle(QStringLiteral("marker"));
+    marker.resize(120, 60);
+    marker.show();
+    const bool framed = pumpUntil([&] { return onScreen(marker).framed(); }, 60000);
+    marker.hide();
+    return framed;
+}
+
+// Shown normal in its frame, or why not.
+::testing::AssertionResult comesUpNormal(frmPlain& f)
+{
+    if (pumpUntil([&] { return shownNormal(f); }, 60000)) // only against a hang
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "not on the screen: " << state(f);
+}
+
+} // namespace
+
+// Hidden and shown again at once (the details hide the count screen while they
+// fill, and a small data set fills at once): on the screen, not only in the
+// program's belief.
+TEST(WindowMapUnderAWindowManager, AWindowHiddenAndShownAgainAtOnceIsOnTheScreen)
+{
+    frmPlain f(QStringLiteral("frmAgain"), 5000, 3500);
+    f.setRootWindow(true); // owned by none: what earlier cases left has no say
+    f.showForm();
+    ASSERT_TRUE(comesUpNormal(f));
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round + 1));
+        ASSERT_TRUE(windowManagerCaughtUp());
+        f.hideForm();
+        f.show();
+        ASSERT_TRUE(windowManagerCaughtUp());
+        EXPECT_TRUE(comesUpNormal(f));
+    }
+    f.unload();
+}
+
+// Shown and hidden again at once (the start-up shows and hides the popup-menu
+// window): off the screen once the window manager has read both.
+TEST(WindowMapUnderAWindowManager, AWindowShownAndHiddenAgainAtOnceIsOffTheScreen)
+{
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round + 1));
+        frmPlain f(QStringLiteral("frmMenuLike"), 3000, 1000);
+        f.setRootWindow(true); // owned by none: what earlier cases left has no say
+        f.showForm();
+        f.hideForm();
+        ASSERT_TRUE(windowManagerCaughtUp());
+        EXPECT_FALSE(viewable(f)) << state(f);
+        EXPECT_EQ(wmStateOf(f), kNoState) << state(f);
+        f.unload();
+    }
+}

@@ -1,5 +1,7 @@
 #include "platform/nativeowner.h"
 
+#include "platform/nativex11.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
@@ -7,10 +9,7 @@
 #include <QWindow>
 
 #if HK_PLATFORM_XCB
-#include <xcb/xcb.h>
-
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <vector>
 #endif
@@ -18,21 +17,6 @@
 namespace hk {
 
 namespace {
-
-#if HK_PLATFORM_XCB
-xcb_connection_t* xConnection()
-{
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t atomNamed(xcb_connection_t* c, const char* name)
-{
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> a(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr), &std::free);
-    return a ? a->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-#endif
 
 // Tells the window manager whether it keeps `window` above the others (EWMH
 // _NET_WM_STATE_ABOVE, with the older name Qt also gives), by a request while the
@@ -42,12 +26,13 @@ xcb_atom_t atomNamed(xcb_connection_t* c, const char* name)
 void tellWindowManagerAbove(QWindow* window, bool above)
 {
 #if HK_PLATFORM_XCB
-    xcb_connection_t* c = xConnection();
+    xcb_connection_t* c = nativex11::connection();
     if (!c || !window || !window->handle())
         return;
     const auto win = xcb_window_t(window->winId());
-    const xcb_atom_t state = atomNamed(c, "_NET_WM_STATE");
-    const xcb_atom_t names[] = {atomNamed(c, "_NET_WM_STATE_ABOVE"), atomNamed(c, "_NET_WM_STATE_STAYS_ON_TOP")};
+    const xcb_atom_t state = nativex11::atom(c, "_NET_WM_STATE");
+    const xcb_atom_t names[] = {nativex11::atom(c, "_NET_WM_STATE_ABOVE"),
+                                nativex11::atom(c, "_NET_WM_STATE_STAYS_ON_TOP")};
     if (state == XCB_ATOM_NONE)
         return;
     if (window->isVisible()) {
@@ -130,7 +115,7 @@ QObject* aboveAsItMaps()
 void tellWindowSystemOwner(QWindow* window, QWindow* owner)
 {
 #if HK_PLATFORM_XCB
-    xcb_connection_t* c = xConnection();
+    xcb_connection_t* c = nativex11::connection();
     if (!c || !window || !window->handle())
         return;
     const auto win = xcb_window_t(window->winId());

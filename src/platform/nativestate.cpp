@@ -1,13 +1,12 @@
 #include "platform/nativestate.h"
 
+#include "platform/nativex11.h"
+
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QThread>
 #include <QWindow>
 
 #if HK_PLATFORM_XCB
-#include <xcb/xcb.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -29,15 +28,6 @@ constexpr int kHintsWords = 9; // flags, input, initial_state, icon pixmap/windo
 // answers must not hold the program for long.
 constexpr int kLetGoWaitMs = 2000;
 
-xcb_atom_t internAtom(xcb_connection_t* c, const char* name)
-{
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(r);
-    return a;
-}
-
 // The window manager still manages the window: its WM_STATE is there and is not
 // Withdrawn (a window manager deletes it, or sets it so, once it lets go).
 bool stillHeld(xcb_connection_t* c, xcb_window_t w, xcb_atom_t wmState)
@@ -50,15 +40,9 @@ bool stillHeld(xcb_connection_t* c, xcb_window_t w, xcb_atom_t wmState)
     return held;
 }
 
-xcb_connection_t* connection()
-{
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
 xcb_atom_t wmStateAtom(xcb_connection_t* c)
 {
-    static const xcb_atom_t a = internAtom(c, "WM_STATE");
+    static const xcb_atom_t a = nativex11::atom(c, "WM_STATE");
     return a;
 }
 
@@ -100,7 +84,7 @@ void startNormal(xcb_connection_t* c, xcb_window_t w)
 
 void readyForMapping(QWindow* window)
 {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = nativex11::connection();
     if (!c || !window || !window->handle() || (window->windowStates() & Qt::WindowMinimized))
         return;
     const auto w = xcb_window_t(window->winId());
@@ -113,7 +97,7 @@ void readyForMapping(QWindow* window)
 
 void readyForUnmapping(QWindow* window)
 {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = nativex11::connection();
     if (!c || !window || !window->handle())
         return;
     const auto w = xcb_window_t(window->winId());

@@ -5,10 +5,12 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <QWindow>
 
 #if HK_PLATFORM_XCB
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -17,6 +19,48 @@
 namespace hk {
 
 namespace {
+
+#if HK_PLATFORM_XCB
+// The windows on the screen (shown, not minimised) that `owner` owns, at any depth,
+// bottom to top as the window manager stacks them (EWMH _NET_CLIENT_LIST_STACKING;
+// one it does not list, first). Owners can be linked round for a moment: each
+// window's owners are walked once.
+std::vector<QWindow*> shownWindowsOwnedBy(xcb_connection_t* c, QWindow* owner)
+{
+    std::vector<QWindow*> owned;
+    for (QWindow* w : QGuiApplication::topLevelWindows()) {
+        if (w == owner || !w->isVisible() || !w->handle() || (w->windowStates() & Qt::WindowMinimized))
+            continue;
+        QSet<const QWindow*> seen{w};
+        for (const QWindow* o = w->transientParent(); o && !seen.contains(o); o = o->transientParent()) {
+            if (o == owner) {
+                owned.push_back(w);
+                break;
+            }
+            seen.insert(o);
+        }
+    }
+    if (owned.size() < 2)
+        return owned;
+    std::vector<xcb_window_t> stacking;
+    if (const xcb_atom_t list = nativex11::atom(c, "_NET_CLIENT_LIST_STACKING"); list != XCB_ATOM_NONE) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> p(
+            xcb_get_property_reply(c, xcb_get_property(c, 0, root, list, XCB_ATOM_WINDOW, 0, 4096), nullptr),
+            &std::free);
+        if (p && p->format == 32 && p->type == XCB_ATOM_WINDOW) {
+            const auto* v = static_cast<const xcb_window_t*>(xcb_get_property_value(p.get()));
+            stacking.assign(v, v + xcb_get_property_value_length(p.get()) / int(sizeof(xcb_window_t)));
+        }
+    }
+    const auto at = [&](const QWindow* w) {
+        const auto i = std::find(stacking.begin(), stacking.end(), xcb_window_t(w->winId()));
+        return i == stacking.end() ? -1 : int(i - stacking.begin());
+    };
+    std::stable_sort(owned.begin(), owned.end(), [&](const QWindow* a, const QWindow* b) { return at(a) < at(b); });
+    return owned;
+}
+#endif
 
 // Tells the window manager whether it keeps `window` above the others (EWMH
 // _NET_WM_STATE_ABOVE, with the older name Qt also gives), by a request while the
@@ -47,6 +91,15 @@ void tellWindowManagerAbove(QWindow* window, bool above)
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
         xcb_send_event(c, 0, root, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                        reinterpret_cast<const char*>(&ev));
+        // A window put on top goes to the top of the kept-on-top layer, over the
+        // windows it owns that are kept on top themselves (they stay where they are
+        // in that layer): openbox lifts them again only at the next click on the
+        // window, and icewm never, since it raises a window that is already first in
+        // its layer not at all, not even what it owns. Raised after the request,
+        // bottom first as they stand, they are above it again at once.
+        if (above)
+            for (QWindow* owned : shownWindowsOwnedBy(c, window))
+                owned->raise();
         xcb_flush(c);
         return;
     }

@@ -32,6 +32,8 @@ void tellWindowSystemOwner(QWindow* window, QWindow* owner);
 // now and at every later showing. The window manager is told of the change: kept
 // on top through its state (_NET_WM_STATE), told from here and put back as the
 // window is shown again, the rest through Qt (the decoration hints, the type).
+// Put on top on the screen, the window has the shown windows it owns raised again
+// over it: a window manager puts it over those kept on top themselves.
 void changeWindowFlags(QWidget* window, Qt::WindowFlags flags);
 
 } // namespace hk

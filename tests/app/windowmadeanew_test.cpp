@@ -165,10 +165,12 @@ using RealProgramKeptOnTop = hk::test::UnderEachWindowManager;
 // with both windows kept on top at the start and with neither: the window manager
 // keeps the window above or not, on the same X window. Neither window moves by a
 // pixel, the memo and the notice closed at start-up still belong to the main
-// window's X window, and a click on the main window's title bar leaves the memo
-// above it. (Made anew, the memo came back a title bar lower at each untick under
-// icewm, the closed notice named a window that was gone, and a click on the main
-// window covered the memo.)
+// window's X window, and the memo stays above the main window, after the change and
+// after a click on the main window's title bar. (Made anew, the memo came back a
+// title bar lower at each untick under icewm, the closed notice named a window that
+// was gone, and a click on the main window covered the memo. Put on top beside the
+// memo kept on top, the main window covered the memo under openbox until clicked,
+// and under icewm from the next click on.)
 TEST_P(RealProgramKeptOnTop, ChangesOnTheWindowOnTheScreen)
 {
 #if !HK_HAVE_XCB
@@ -231,6 +233,8 @@ TEST_P(RealProgramKeptOnTop, ChangesOnTheWindowOnTheScreen)
             EXPECT_EQ(where(*mainNow), where(*mainAt)) << "the main window moved: " << program.describe();
             EXPECT_EQ(where(*memoNow), where(*memoAt)) << "the memo moved: " << program.describe();
             EXPECT_EQ(memo->owner, main->id) << "the memo names another owner: " << program.describe();
+            EXPECT_GT(program.stackedAt(kMemo), program.stackedAt(kMain))
+                << "right after the change, the main window covers the memo: " << program.describe();
             if (notice) {
                 const auto closed = program.closedWindow(kNotice);
                 ASSERT_TRUE(closed) << program.describe();
@@ -242,13 +246,8 @@ TEST_P(RealProgramKeptOnTop, ChangesOnTheWindowOnTheScreen)
             ASSERT_TRUE(program.waitUntil([&] { return program.isActive(main->id); }, 20000))
                 << "the click did not activate the main window: " << program.keyboard();
             ASSERT_TRUE(program.caughtUp(main->id));
-            // Under icewm a click on the main window put back on top (its second tick,
-            // both windows kept on top) still covers the memo now and then: not looked
-            // at there until that is mended.
-            if (GetParam() != hk::test::VirtualDisplay::WindowManager::IceWM || !mainOnTop || !memoOnTop) {
-                EXPECT_GT(program.stackedAt(kMemo), program.stackedAt(kMain))
-                    << "the main window covers the memo: " << program.describe();
-            }
+            EXPECT_GT(program.stackedAt(kMemo), program.stackedAt(kMain))
+                << "the main window covers the memo: " << program.describe();
         }
     }
 #endif

@@ -49,23 +49,28 @@ namespace {
 // memo it opened: the change is made on the window on the screen. It stays the same
 // X window, its frame does not move by a pixel, the window manager keeps it above
 // the others or not as asked, every window it owns (shown, or hidden as a closed
-// notice) still names it, and what it owns stays above it when the user works in it.
-// Made anew, the windows it owns named a window that was gone and fell behind it,
-// and a window manager mapped it a title bar lower at each change.
+// notice) still names it, and what it owns stays above it when the user works in it,
+// the shown window it owns kept on top itself or not. Made anew, the windows it owns
+// named a window that was gone and fell behind it, and a window manager mapped it a
+// title bar lower at each change; put on top beside a memo kept on top, icewm stacked
+// it over the memo at the user's next click.
 TEST(WindowFlagsUnderAWindowManager, KeptOnTopChangesOnTheWindowOnTheScreen)
 {
     struct Case {
         const char* name;
-        bool changesMain;   // the first window rather than the memo
-        bool onTopAtFirst;  // kept on top before the first change
+        bool changesMain;    // the first window rather than the memo
+        bool onTopAtFirst;   // kept on top before the first change
         bool onTopAsItOpens; // put on top right after its first showing (the main window's setting)
+        bool ownedOnTop;     // the shown window it owns is kept on top itself
     };
     const Case cases[] = {
-        {"the first window, put on top as it opened", true, true, true},
-        {"the first window, kept on top before it opened", true, true, false},
-        {"the first window, not kept on top at first", true, false, false},
-        {"the memo, kept on top at first", false, true, false},
-        {"the memo, not kept on top at first", false, false, false},
+        {"the first window, put on top as it opened", true, true, true, false},
+        {"the first window, kept on top before it opened", true, true, false, false},
+        {"the first window, not kept on top at first", true, false, false, false},
+        {"the first window, put on top as it opened, the memo kept on top", true, true, true, true},
+        {"the first window, not kept on top at first, the memo kept on top", true, false, false, true},
+        {"the memo, kept on top at first", false, true, false, false},
+        {"the memo, not kept on top at first", false, false, false, false},
     };
     int k = 0;
     for (const Case& c : cases) {
@@ -83,6 +88,8 @@ TEST(WindowFlagsUnderAWindowManager, KeptOnTopChangesOnTheWindowOnTheScreen)
 
         if (c.onTopAtFirst && !c.onTopAsItOpens)
             desktop.setAlwaysOnTop(&changed, true);
+        if (c.ownedOnTop)
+            desktop.setAlwaysOnTop(&ownedShown, true);
         main.showForm();
         if (c.onTopAsItOpens)
             desktop.setAlwaysOnTop(&main, true);
@@ -106,6 +113,7 @@ TEST(WindowFlagsUnderAWindowManager, KeptOnTopChangesOnTheWindowOnTheScreen)
         ASSERT_TRUE(restsAt(changed, &stood));
         ASSERT_TRUE(restsAt(ownedShown, &ownedStood));
         ASSERT_TRUE(pumpUntil([&] { return keptAbove(changed) == c.onTopAtFirst; }, 10000));
+        ASSERT_TRUE(pumpUntil([&] { return keptAbove(ownedShown) == c.ownedOnTop; }, 10000));
         const xcb_window_t id = nativeOf(changed);
         const xcb_window_t ownedId = nativeOf(ownedShown);
 

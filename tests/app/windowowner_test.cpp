@@ -78,6 +78,26 @@ public:
         return false;
     }
 
+    // From `from`, `keys` lead on to the wizard's screen `to`, `from` gone.
+    ::testing::AssertionResult next(const QString& from, const QString& keys, const QString& to)
+    {
+        if (keyUntil(from, keys, [&] { return shown(to) && !shown(from); }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << failure << "\n" << output();
+    }
+    // The memo opened from the main window (メモ(&F)) and kept on top, then the
+    // wizard walked by its keys to the sum screen: where both tests set out from.
+    ::testing::AssertionResult memoOnTopThenTheSumScreen()
+    {
+        if (!keyUntil(kMain, QStringLiteral("alt+f"), [&] { return shown(kMemo); }))
+            return ::testing::AssertionFailure() << failure << "\n" << output();
+        if (!waitUntil([&] { return window(kMemo) && window(kMemo)->first.above; }, 60000))
+            return ::testing::AssertionFailure() << "the memo is not kept on top: " << describe();
+        if (auto r = next(kMain, QStringLiteral("alt+a"), kData); !r)
+            return r;
+        return next(kData, QStringLiteral("alt+t"), kSum);
+    }
+
     // What the close box in the window's frame sends.
     void askToClose(quint32 id) { x->askToClose(id); }
     // Holds for `looks` looks in a row, a while apart (what comes back from minimised
@@ -205,16 +225,7 @@ TEST_P(RealProgramOwners, EachToolWindowBelongsToTheScreenThatOpenedItWithTheMem
     Program p(GetParam());
     HK_REAL_PROGRAM_UP(p);
 
-    ASSERT_TRUE(p.keyUntil(kMain, QStringLiteral("alt+f"), [&] { return p.shown(kMemo); }))
-        << p.failure << "\n" << p.output();
-    ASSERT_TRUE(p.waitUntil([&] { return p.window(kMemo) && p.window(kMemo)->first.above; }, 60000))
-        << "the memo is not kept on top: " << p.describe();
-
-    const auto next = [&](const QString& from, const QString& keys, const QString& to) {
-        return p.keyUntil(from, keys, [&] { return p.shown(to) && !p.shown(from); });
-    };
-    ASSERT_TRUE(next(kMain, QStringLiteral("alt+a"), kData)) << p.failure << "\n" << p.output();
-    ASSERT_TRUE(next(kData, QStringLiteral("alt+t"), kSum)) << p.failure << "\n" << p.output();
+    ASSERT_TRUE(p.memoOnTopThenTheSumScreen());
 
     const QString details = QStringLiteral("Hoshikazu  詳細");
     const QString stream = QStringLiteral("Hoshikazu　ストリーム");
@@ -230,7 +241,7 @@ TEST_P(RealProgramOwners, EachToolWindowBelongsToTheScreenThatOpenedItWithTheMem
     for (const Row& r : onSum)
         ASSERT_TRUE(checkRow(p, r));
 
-    ASSERT_TRUE(next(kSum, QStringLiteral("alt+k"), kCount)) << p.failure << "\n" << p.output();
+    ASSERT_TRUE(p.next(kSum, QStringLiteral("alt+k"), kCount));
     const Row onCount[] = {
         {"the details from the count screen (詳細(&W))", kCount, QStringLiteral("alt+w"), details, true},
         {"the stream from the count screen (ストリーム(&X))", kCount, QStringLiteral("alt+x"), stream, true},
@@ -259,16 +270,8 @@ TEST_P(RealProgramOwners, TheCountScreenStandsBesideTheDetailsOpenedAgainAfterAM
     Program p(GetParam());
     HK_REAL_PROGRAM_UP(p);
 
-    ASSERT_TRUE(p.keyUntil(kMain, QStringLiteral("alt+f"), [&] { return p.shown(kMemo); }))
-        << p.failure << "\n" << p.output();
-    ASSERT_TRUE(p.waitUntil([&] { return p.window(kMemo) && p.window(kMemo)->first.above; }, 60000))
-        << "the memo is not kept on top: " << p.describe();
-    const auto next = [&](const QString& from, const QString& keys, const QString& to) {
-        return p.keyUntil(from, keys, [&] { return p.shown(to) && !p.shown(from); });
-    };
-    ASSERT_TRUE(next(kMain, QStringLiteral("alt+a"), kData)) << p.failure << "\n" << p.output();
-    ASSERT_TRUE(next(kData, QStringLiteral("alt+t"), kSum)) << p.failure << "\n" << p.output();
-    ASSERT_TRUE(next(kSum, QStringLiteral("alt+k"), kCount)) << p.failure << "\n" << p.output();
+    ASSERT_TRUE(p.memoOnTopThenTheSumScreen());
+    ASSERT_TRUE(p.next(kSum, QStringLiteral("alt+k"), kCount));
 
     const QString details = QStringLiteral("Hoshikazu  詳細");
     const auto detailsUp = [&] { return p.shown(details) && !p.waitDialogShown(); };

@@ -489,6 +489,57 @@ QStringList fitFaults(QWidget* w)
     return out;
 }
 
+namespace {
+
+// A label's lines of text in its parent's coordinates.
+QList<QRect> labelLinesInParent(const Label* l)
+{
+    QList<QRect> out;
+    for (const QRect& r : labelLineRects(l))
+        out << r.translated(l->pos());
+    return out;
+}
+
+QStringList valueGapFaults(const QList<QWidget*>& controls, const QSet<QWidget*>& hidden)
+{
+    // A right-aligned value ends at its label's right edge, so the text that follows
+    // it on the row keeps at least a space's width off it, or the two read as one
+    // ("194" then "2：" reads "1942："): the white box behind a count does not part
+    // them, only a border does.
+    QStringList out;
+    auto unbordered = [&](QWidget* w) -> Label* {
+        auto* l = qobject_cast<Label*>(w);
+        if (!l || hidden.contains(w) || l->text().isEmpty() || l->frameShape() != QFrame::NoFrame)
+            return nullptr;
+        return l;
+    };
+    for (QWidget* wa : controls) {
+        Label* a = unbordered(wa);
+        if (!a || a->alignment() != 1)
+            continue;
+        const int need = QFontMetrics(a->font()).horizontalAdvance(QLatin1Char(' '));
+        const QList<QRect> aLines = labelLinesInParent(a);
+        for (QWidget* wb : controls) {
+            Label* b = unbordered(wb);
+            if (!b || b == a || b->parentWidget() != a->parentWidget() || inkRect(a).intersects(inkRect(b)))
+                continue;
+            int gap = need;
+            for (const QRect& la : aLines)
+                for (const QRect& lb : labelLinesInParent(b))
+                    if (lb.left() > la.right() && lb.top() <= la.bottom() && la.top() <= lb.bottom())
+                        gap = std::min(gap, lb.left() - la.right() - 1);
+            if (gap < need)
+                out << QStringLiteral("the value \"%1\" of %2 touches the text \"%3\" of %4 (%5 px apart, a space is %6)")
+                           .arg(a->text(), controlName(a), b->text(), controlName(b))
+                           .arg(gap)
+                           .arg(need);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 QStringList layoutFaults(QWidget* window, const std::vector<AllowedOverlap>& allowed)
 {
     QStringList out;
@@ -572,6 +623,8 @@ QStringList layoutFaults(QWidget* window, const std::vector<AllowedOverlap>& all
         for (QWidget* b : controls)
             if (a != b && a->parentWidget() == b->parentWidget() && coveredBy(a, b))
                 hidden.insert(a);
+    for (const QString& f : valueGapFaults(controls, hidden))
+        out << wname + QStringLiteral(": ") + f;
     for (int i = 0; i < controls.size(); ++i) {
         QWidget* a = controls[i];
         if (hidden.contains(a))

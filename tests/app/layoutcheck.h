@@ -1,8 +1,9 @@
 #pragma once
 // What a user sees wrong in a window's layout, measured with the fonts the controls
 // really have: a caption or value wider (or, for labels, taller) than the room its
-// control gives it, a control lying over a sibling, a control cut by the edge of its
-// window or container, a disabled control that is drawn like an enabled one.
+// control gives it, a right-aligned value run into the text after it, a control
+// lying over a sibling, a control cut by the edge of its window or container, a
+// disabled control that is drawn like an enabled one.
 
 #include <QColor>
 #include <QString>

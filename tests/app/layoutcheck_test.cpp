@@ -41,6 +41,19 @@ const std::vector<AllowedOverlap> kAllowedHere = {
 };
 
 const Case kCases[] = {
+    {"a right-aligned count closer than a space to the next caption",
+     [](Form& f, bool faulty) {
+         Label* count = add<Label>(f, "lblMtb", 360, 270, 360, 195);
+         count->setBackColor(0xFFFFFF);
+         count->setAlignment(1);
+         count->setCaption(QStringLiteral("194"));
+         // A space is 3 px in this face: 2 px off reads "1942：", 3 px reads two.
+         ASSERT_EQ(QFontMetrics(count->font()).horizontalAdvance(QLatin1Char(' ')), 3);
+         Label* next = add<Label>(f, "Label10", 720 + (faulty ? 2 : 3) * 15, 270, 210, 255);
+         next->setBackStyle(0);
+         next->setCaption(QStringLiteral("2："));
+     },
+     "touches the text \"2：\""},
     {"a caption wider than its label",
      [](Form& f, bool faulty) {
          add<Label>(f, "Label1", 120, 120, faulty ? 600 : 2400, 255)->setCaption(QStringLiteral("過去の出目データ"));

@@ -4,7 +4,12 @@
 // above it, and minimising it takes along exactly the windows its own rule names.
 
 #include "app/realprogram.h"
+#include "core/app.h"
+#include "support/fakes.h"
+#include "support/pointer.h"
+#include "wizard/count/frmkosu.h"
 
+#include <QMap>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -18,6 +23,27 @@ using hk::test::XWindow;
 using namespace hk::test::titles;
 
 namespace {
+
+// The centres of the count labels of the count screen's statistics panel (a
+// number's count, while the panel shows the numbers' counts), in the screen's
+// client pixels, as the screen lays itself out: where a user's pointer finds them.
+QList<QPoint> countLabelCentres()
+{
+    struct Layout : hk::frmKosu {
+        using frmKosu::designControls;
+        using frmKosu::frmKosu;
+    };
+    hk::test::FakeServices fx;
+    hk::App app;
+    app.svc = fx.services();
+    hk::prcAppDataDefault(app.st);
+    Layout k(app);
+    k.designControls();
+    QList<QPoint> out;
+    for (int i = 0; i < 43; ++i)
+        out.append(hk::test::pointIn(k.lblB[i]));
+    return out;
+}
 
 // The program driven by keys through the wizard's screens and their tool windows.
 class Program : public hk::test::RealProgram {
@@ -76,6 +102,125 @@ public:
         }
         failure = keys.toStdString() + " on " + on.toStdString() + " did not do it: " + describe();
         return false;
+    }
+
+    // From `from`, `keys` lead on to the wizard's screen `to`, `from` gone.
+    ::testing::AssertionResult next(const QString& from, const QString& keys, const QString& to)
+    {
+        if (keyUntil(from, keys, [&] { return shown(to) && !shown(from); }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << failure << "\n" << output();
+    }
+    // The memo opened from the main window (メモ(&F)) and kept on top, then the
+    // wizard walked by its keys to the sum screen: where both tests set out from.
+    ::testing::AssertionResult memoOnTopThenTheSumScreen()
+    {
+        if (!keyUntil(kMain, QStringLiteral("alt+f"), [&] { return shown(kMemo); }))
+            return ::testing::AssertionFailure() << failure << "\n" << output();
+        if (!waitUntil([&] { return window(kMemo) && window(kMemo)->first.above; }, 60000))
+            return ::testing::AssertionFailure() << "the memo is not kept on top: " << describe();
+        if (auto r = next(kMain, QStringLiteral("alt+a"), kData); !r)
+            return r;
+        return next(kData, QStringLiteral("alt+t"), kSum);
+    }
+
+    // 詳細(&W) on the count screen opens the details; `done` holds once they stand.
+    bool detailsByTheCountScreensButton(const std::function<bool()>& done)
+    {
+        return keyUntil(kCount, QStringLiteral("alt+w"), done);
+    }
+    // The right button released over a number's count in the count screen's
+    // statistics panel (one no other window covers) pops up the search menu there,
+    // whose 「詳細」フォーム(&Z), chosen by its access key, opens the details; `done`
+    // holds once they stand. False, with a failure recorded, when the menu did not
+    // come at the click, the details came before the item was chosen, or the item
+    // did not bring them.
+    bool detailsByTheSearchMenu(const std::function<bool()>& done)
+    {
+        const auto count = window(kCount);
+        if (!count || !activate(count->first.id)) {
+            failure = "the count screen is not shown or does not take the keyboard: " + describe();
+            return false;
+        }
+        // The pointer on each count in turn, until one lies where no other window
+        // of the program's covers it.
+        QPoint at;
+        for (const QPoint& centre : countLabelCentres()) {
+            run({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(count->first.id),
+                 QString::number(centre.x()), QString::number(centre.y())});
+            const QPoint pointer = pointerAt();
+            bool covered = false;
+            for (const XWindow& w : windows())
+                if (w.id != count->first.id && x->frameOf(w.id).contains(pointer))
+                    covered = true;
+            if (!covered) {
+                at = pointer;
+                break;
+            }
+        }
+        if (at.isNull()) {
+            failure = "every count of the statistics panel lies under another window: " + describe();
+            return false;
+        }
+        run({QStringLiteral("click"), QStringLiteral("3")});
+        // The menu: a window of the program's the window manager does not manage,
+        // standing at the pointer.
+        const auto menu = [&] {
+            for (const XWindow& w : x->topLevelWindowsOf(program_.processId()))
+                if (w.shown && !managed(w.id) && geometryOf(w.id).adjusted(-4, -4, 4, 4).contains(at))
+                    return true;
+            return false;
+        };
+        if (!waitFor(menu, 20000)) {
+            failure = "no menu came at the right click at " + hk::test::where(at) + ": " + describe();
+            return false;
+        }
+        if (shown(QStringLiteral("Hoshikazu  詳細"))) {
+            failure = "the details stood before the menu's item was chosen: " + describe();
+            return false;
+        }
+        pressKeys(QStringLiteral("z"));
+        if (!waitFor([&] { return done() && !menu(); })) {
+            failure = "「詳細」フォーム(&Z) did not bring the details: " + describe();
+            return false;
+        }
+        return true;
+    }
+    // The window manager manages the window (it is among the stacked ones).
+    bool managed(quint32 id)
+    {
+        for (const XWindow& w : windows())
+            if (w.id == id)
+                return true;
+        return false;
+    }
+    // What xdotool tells, as NAME=value lines.
+    QMap<QByteArray, int> xdotoolValues(const QStringList& args)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display->name());
+        p.setProcessEnvironment(env);
+        p.start(xdotool_, args);
+        p.waitForFinished(10000);
+        QMap<QByteArray, int> out;
+        for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
+            if (const qsizetype eq = line.indexOf('='); eq > 0)
+                out.insert(line.left(eq), line.mid(eq + 1).toInt());
+        return out;
+    }
+    // Where the pointer stands, in root pixels.
+    QPoint pointerAt()
+    {
+        const auto v = xdotoolValues({QStringLiteral("getmouselocation"), QStringLiteral("--shell")});
+        return QPoint(v.value("X"), v.value("Y"));
+    }
+    // A window's place and size on the screen, for a window no window manager
+    // frames (a menu): its own geometry is its place on the root.
+    QRect geometryOf(quint32 id)
+    {
+        const auto v = xdotoolValues({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::number(id)});
+        return QRect(v.value("X"), v.value("Y"), v.value("WIDTH"), v.value("HEIGHT"));
     }
 
     // What the close box in the window's frame sends.
@@ -205,16 +350,7 @@ TEST_P(RealProgramOwners, EachToolWindowBelongsToTheScreenThatOpenedItWithTheMem
     Program p(GetParam());
     HK_REAL_PROGRAM_UP(p);
 
-    ASSERT_TRUE(p.keyUntil(kMain, QStringLiteral("alt+f"), [&] { return p.shown(kMemo); }))
-        << p.failure << "\n" << p.output();
-    ASSERT_TRUE(p.waitUntil([&] { return p.window(kMemo) && p.window(kMemo)->first.above; }, 60000))
-        << "the memo is not kept on top: " << p.describe();
-
-    const auto next = [&](const QString& from, const QString& keys, const QString& to) {
-        return p.keyUntil(from, keys, [&] { return p.shown(to) && !p.shown(from); });
-    };
-    ASSERT_TRUE(next(kMain, QStringLiteral("alt+a"), kData)) << p.failure << "\n" << p.output();
-    ASSERT_TRUE(next(kData, QStringLiteral("alt+t"), kSum)) << p.failure << "\n" << p.output();
+    ASSERT_TRUE(p.memoOnTopThenTheSumScreen());
 
     const QString details = QStringLiteral("Hoshikazu  詳細");
     const QString stream = QStringLiteral("Hoshikazu　ストリーム");
@@ -230,7 +366,7 @@ TEST_P(RealProgramOwners, EachToolWindowBelongsToTheScreenThatOpenedItWithTheMem
     for (const Row& r : onSum)
         ASSERT_TRUE(checkRow(p, r));
 
-    ASSERT_TRUE(next(kSum, QStringLiteral("alt+k"), kCount)) << p.failure << "\n" << p.output();
+    ASSERT_TRUE(p.next(kSum, QStringLiteral("alt+k"), kCount));
     const Row onCount[] = {
         {"the details from the count screen (詳細(&W))", kCount, QStringLiteral("alt+w"), details, true},
         {"the stream from the count screen (ストリーム(&X))", kCount, QStringLiteral("alt+x"), stream, true},
@@ -243,38 +379,33 @@ TEST_P(RealProgramOwners, EachToolWindowBelongsToTheScreenThatOpenedItWithTheMem
 #endif
 }
 
-// The details opened from the count screen, minimised by the user (the count screen
-// goes with them), brought back from the taskbar, closed with 閉じる(&V) and opened
-// again with 詳細(&W), the memo kept on top all along: the count screen is minimised
-// only while the details are, so it stands on the screen while they stand open
-// again and once they close. The program's own minimise of the screen once left the
-// window system told to map it minimised, which a window manager that heeds that
-// (icewm) did as the details hid and showed it again while they filled: the memo
-// was then all the user had on the screen.
-TEST_P(RealProgramOwners, TheCountScreenStandsBesideTheDetailsOpenedAgainAfterAMinimise)
+#if HK_HAVE_XCB
+namespace {
+
+// A way the user opens the details from the count screen; `done` holds once they
+// stand.
+struct DetailsRoute {
+    const char* what;
+    bool (Program::*open)(const std::function<bool()>& done);
+};
+
+// The count screen reached with the memo kept on top; the details opened by the
+// route, minimised and brought back, closed with 閉じる(&V) and opened again by the
+// route.
+void reopenAfterAMinimise(hk::test::VirtualDisplay::WindowManager wm, const DetailsRoute& route)
 {
-#if !HK_HAVE_XCB
-    GTEST_SKIP() << "built without the X client library (libxcb)";
-#else
-    Program p(GetParam());
+    SCOPED_TRACE(route.what);
+    Program p(wm);
     HK_REAL_PROGRAM_UP(p);
 
-    ASSERT_TRUE(p.keyUntil(kMain, QStringLiteral("alt+f"), [&] { return p.shown(kMemo); }))
-        << p.failure << "\n" << p.output();
-    ASSERT_TRUE(p.waitUntil([&] { return p.window(kMemo) && p.window(kMemo)->first.above; }, 60000))
-        << "the memo is not kept on top: " << p.describe();
-    const auto next = [&](const QString& from, const QString& keys, const QString& to) {
-        return p.keyUntil(from, keys, [&] { return p.shown(to) && !p.shown(from); });
-    };
-    ASSERT_TRUE(next(kMain, QStringLiteral("alt+a"), kData)) << p.failure << "\n" << p.output();
-    ASSERT_TRUE(next(kData, QStringLiteral("alt+t"), kSum)) << p.failure << "\n" << p.output();
-    ASSERT_TRUE(next(kSum, QStringLiteral("alt+k"), kCount)) << p.failure << "\n" << p.output();
+    ASSERT_TRUE(p.memoOnTopThenTheSumScreen());
+    ASSERT_TRUE(p.next(kSum, QStringLiteral("alt+k"), kCount));
 
     const QString details = QStringLiteral("Hoshikazu  詳細");
     const auto detailsUp = [&] { return p.shown(details) && !p.waitDialogShown(); };
     const auto bothUp = [&] { return detailsUp() && p.shown(kCount); };
-    // 詳細(&W) on the count screen: the details, over the count screen.
-    ASSERT_TRUE(p.keyUntil(kCount, QStringLiteral("alt+w"), bothUp)) << p.failure << "\n" << p.output();
+    // The details, over the count screen.
+    ASSERT_TRUE((p.*route.open)(bothUp)) << p.failure << "\n" << p.output();
     quint32 id = p.window(details)->first.id;
     ASSERT_TRUE(p.caughtUp(id)) << "the program did not answer the window manager's ping: " << p.describe();
 
@@ -286,10 +417,10 @@ TEST_P(RealProgramOwners, TheCountScreenStandsBesideTheDetailsOpenedAgainAfterAM
     ASSERT_TRUE(p.waitUntil(bothUp, 60000)) << "they did not come back: " << p.describe();
     ASSERT_TRUE(p.caughtUp(id)) << p.describe();
 
-    // 閉じる(&V), then 詳細(&W) once more.
+    // 閉じる(&V), then the route once more.
     ASSERT_TRUE(p.keyUntil(details, QStringLiteral("alt+v"), [&] { return !p.shown(details) && p.shown(kCount); }))
         << p.failure;
-    ASSERT_TRUE(p.keyUntil(kCount, QStringLiteral("alt+w"), detailsUp)) << p.failure << "\n" << p.output();
+    ASSERT_TRUE((p.*route.open)(detailsUp)) << p.failure << "\n" << p.output();
     id = p.window(details)->first.id;
     // Once the program has done all it set off as the details opened, the count
     // screen stands shown beside them, and stays.
@@ -305,6 +436,31 @@ TEST_P(RealProgramOwners, TheCountScreenStandsBesideTheDetailsOpenedAgainAfterAM
     EXPECT_TRUE(p.waitUntil([&] { return p.shown(kCount); }, 20000))
         << "only the memo is left on the screen: " << p.describe();
     EXPECT_TRUE(p.stays([&] { return p.shown(kCount); })) << "the count screen went: " << p.describe();
+}
+
+} // namespace
+#endif // HK_HAVE_XCB
+
+// The details opened from the count screen, by 詳細(&W) and by the search menu of a
+// value of its past-draw panel, minimised by the user (the count screen goes with
+// them), brought back from the taskbar, closed with 閉じる(&V) and opened again the
+// same way, the memo kept on top all along: the count screen is minimised only
+// while the details are, so it stands on the screen while they stand open again and
+// once they close. The program's own minimise of the screen once left the window
+// system told to map it minimised, which a window manager that heeds that (icewm)
+// did as the details hid and showed it again while they filled: the memo was then
+// all the user had on the screen.
+TEST_P(RealProgramOwners, TheCountScreenStandsBesideTheDetailsOpenedAgainAfterAMinimise)
+{
+#if !HK_HAVE_XCB
+    GTEST_SKIP() << "built without the X client library (libxcb)";
+#else
+    const DetailsRoute routes[] = {
+        {"詳細(&W) on the count screen", &Program::detailsByTheCountScreensButton},
+        {"「詳細」フォーム(&Z) of the search menu on a count of the statistics panel", &Program::detailsByTheSearchMenu},
+    };
+    for (const DetailsRoute& r : routes)
+        reopenAfterAMinimise(GetParam(), r);
 #endif
 }
 

@@ -322,13 +322,14 @@ void frmSosu::designStats()
         const int top = row == 0 ? 270 : 630;
         const QString digit = QStringLiteral("%1：").arg((k + 1) % 10);
         // The caption labels are wider than the 135 twips of a one-character box
-        // so that "1：" reads whole in this font; they still end before the count.
-        // A count takes the rest of its 600-twip cell, up to the next caption: a
-        // whole history puts three digits in it.
-        caption(lblMtbCap[k], digit, 120 + 600 * col, top, 240);
-        count(lblMtb[k], 360 + 600 * col, top, 360, 195);
-        caption(lblMidCap[k], digit, 120 + 600 * col, top, 240);
-        count(lblMid[k], 360 + 600 * col, top, 360, 195);
+        // so that "1：" reads whole in this face, and end where their count begins.
+        // A count takes the rest of its cell (a whole history puts three digits in
+        // it) and is right-aligned, so the next caption keeps a space's width
+        // (3 px) off it, or "194" and "2：" read as "1942：": 615 twips a cell.
+        caption(lblMtbCap[k], digit, 150 + 615 * col, top, 210);
+        count(lblMtb[k], 360 + 615 * col, top, 360, 195);
+        caption(lblMidCap[k], digit, 150 + 615 * col, top, 210);
+        count(lblMid[k], 360 + 615 * col, top, 360, 195);
         for (Label* l : {lblMtbCap[k], lblMidCap[k]})
             l->setHeight(255);
     }
@@ -340,14 +341,14 @@ void frmSosu::designStats()
     Command21->setCaption(QStringLiteral("クリアー"));
     Command16->move(3480, 555, 975, 375);
     Command16->setCaption(QStringLiteral("単独抽選"));
-    // Each hundreds count runs up to the next caption (the last one as far as the
-    // others), room for the four digits the 100s reach with a whole history.
-    caption(Label67, QStringLiteral("0："), 120, 270, 240);
+    // Each hundreds count has room for the four digits the 100s reach with a whole
+    // history, and the next caption keeps a space's width off it, as above.
+    caption(Label67, QStringLiteral("0："), 150, 270, 210);
     count(Label68, 360, 270, 480, 180);
-    caption(Label70, QStringLiteral("1："), 840, 270, 240);
-    count(Label71, 1080, 270, 480, 180);
-    caption(Label73, QStringLiteral("2："), 1560, 270, 240);
-    count(Label74, 1800, 270, 480, 180);
+    caption(Label70, QStringLiteral("1："), 885, 270, 210);
+    count(Label71, 1095, 270, 480, 180);
+    caption(Label73, QStringLiteral("2："), 1620, 270, 210);
+    count(Label74, 1830, 270, 480, 180);
     Command22->move(2400, 180, 1095, 375);
     Command22->setCaption(QStringLiteral("クリアー"));
     Command17->move(3480, 180, 975, 375);

@@ -13,6 +13,8 @@
 #include "core/windows.h"
 #include "core/memomarks.h"
 #include "history/fillers.h"
+#include "history/kyureki.h"
+#include "history/pastdrawtable.h"
 #include "mainwindow/frmmain.h"
 #include "platform/vbfunc.h"
 #include "wizard/sum/sumcolors.h"
@@ -156,6 +158,22 @@ bool frmSosu::stopTest()
 void frmSosu::openScreen()
 {
     AppState& st = app_.st;
+    // A history far longer than the draws held so far (a damaged file) dates its
+    // newest draws past the lunar table, and their rows get no rokuyō and no moon
+    // age: the table cannot be filled. The user is told so, not sent back to the
+    // data-count screen with nothing said.
+    if (const QDate newest = drawDateOfNumber(st.intDemeDataCnt); newest.isValid() && !lunarDateOf(newest)) {
+        unloadWait(app_);
+        if (st.bytEnd != 1)
+            msgBox(app_,
+                   QStringLiteral("第%1回の日付(%2)が旧暦の計算範囲(2000/02/05～2049/12/31)を超えているため"
+                                  "「総数決定画面」を表示出来ません。")
+                       .arg(st.intDemeDataCnt)
+                       .arg(newest.toString(QStringLiteral("yyyy/MM/dd"))),
+                   MsgIcon::Exclamation);
+        openFailure();
+        return;
+    }
     st.bytDataGetErr = 0;
     if (frmMain* m = mainWindow())
         m->List2.clear();

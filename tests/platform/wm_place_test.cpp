@@ -1,5 +1,5 @@
 // Where windows open under a real window manager: runs the probe (wm/*.cpp) on a
-// virtual display of its own with openbox, and its mapping cases with icewm too
+// virtual display of its own with openbox, and again with icewm
 // (support/virtualdisplay.h), since the offscreen platform has no frames and no
 // window manager to put them on late.
 #include "support/fixtureserver.h"
@@ -68,9 +68,11 @@ TEST(WindowPlaceUnderAWindowManager, RunsOnAVirtualDisplayWithOpenbox)
     runProbe(VirtualDisplay::WindowManager::Openbox, QStringLiteral("*"));
 }
 
-// icewm reads a window's requests one by one as they come: the cases of windows
-// shown and hidden in quick turns. (The rest of the probe reads openbox's ways.)
-TEST(WindowPlaceUnderAWindowManager, TheMappingCasesRunOnAVirtualDisplayWithIceWM)
+// icewm reads a window's requests one by one as they come, offers no minimise on a
+// box and iconifies it with its owner instead: every case of the probe holds under
+// it too. A case that fails there for a reason of icewm's own would be named after
+// a "-" in the filter, with the reason beside it.
+TEST(WindowPlaceUnderAWindowManager, RunsOnAVirtualDisplayWithIceWM)
 {
-    runProbe(VirtualDisplay::WindowManager::IceWM, QStringLiteral("WindowMapUnderAWindowManager.*"));
+    runProbe(VirtualDisplay::WindowManager::IceWM, QStringLiteral("*"));
 }

@@ -1,7 +1,7 @@
 // A window shown and hidden by the program in quick turns ends the way the program
 // has it, on the X server, whatever order the window manager reads the requests
-// in: run under openbox with the rest of the probe, and under icewm on their own
-// (see wm_place_test.cpp), which handles each request as it comes.
+// in: run with the rest of the probe under openbox and under icewm (see
+// wm_place_test.cpp), which handles each request as it comes.
 #include "platform/form.h"
 #include "probe_x.h"
 

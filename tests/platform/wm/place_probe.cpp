@@ -162,6 +162,30 @@ protected:
     return ::testing::AssertionSuccess();
 }
 
+// A box (message box, input box) shown, framed and left alone for a while, as the
+// X server has it. Where it stands is Qt's own choice, and what Qt believes of its
+// place is not asked: icewm tells a window it marks modal that its client area
+// stands a title bar lower than it does.
+::testing::AssertionResult boxSettles(QWidget& box)
+{
+    auto shown = [&] { return box.isVisible() && viewable(box) && onScreen(box).framed(); };
+    constexpr int kHangGuardMs = 60000;
+    if (!pumpUntil(shown, kHangGuardMs))
+        return ::testing::AssertionFailure() << "the box was never framed: " << text(onScreen(box));
+    OnScreen last = onScreen(box);
+    QElapsedTimer spent;
+    spent.start();
+    for (int quiet = 0; quiet < 6;) {
+        if (spent.elapsed() > kHangGuardMs)
+            return ::testing::AssertionFailure() << "the box kept moving: " << text(last);
+        pumpFor(100);
+        const OnScreen now = onScreen(box);
+        quiet = shown() && now.client == last.client && now.frame == last.frame ? quiet + 1 : 0;
+        last = now;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 QPoint centredOn(const QRect& anchor, QSize outer)
 {
     return anchor.center() - QPoint(outer.width() / 2, outer.height() / 2);
@@ -335,7 +359,9 @@ void answerTheBox(QWidget* box)
 // Every window of the program iconified while the main window is hidden (the wizard
 // hides it) leaves nothing the user can bring back: a window that belongs to another
 // is not listed by the desktop, and a hidden one nowhere. A box the program waits on
-// never stays iconified, or the program would wait unseen.
+// never stays iconified, or the program would wait unseen. Where the window manager
+// offers no minimise on a box (icewm), the user iconifies the window under it from
+// the taskbar, and the window manager iconifies the box with it.
 TEST(WindowStateUnderAWindowManager, NothingIconifiedLeavesTheProgramOutOfReach)
 {
     struct Case {
@@ -364,7 +390,10 @@ TEST(WindowStateUnderAWindowManager, NothingIconifiedLeavesTheProgramOutOfReach)
         }
         auto iconifyAndWatch = [&](QWidget& w, bool& sawIconified, bool& cameBack) {
             MinimisedWatch watch(w);
-            iconifyAsTheUserDoes(w);
+            const std::vector<uint32_t> allowed = property32(w, "_NET_WM_ALLOWED_ACTIONS");
+            const bool offered =
+                std::count(allowed.begin(), allowed.end(), atomNamed("_NET_WM_ACTION_MINIMIZE")) > 0;
+            iconifyAsTheUserDoes(offered ? w : static_cast<QWidget&>(screen));
             sawIconified = pumpUntil([&] { return watch.saw; }, 10000);
             cameBack = pumpUntil([&] { return shownNormal(w) && shownNormal(screen); }, 10000);
         };
@@ -374,7 +403,7 @@ TEST(WindowStateUnderAWindowManager, NothingIconifiedLeavesTheProgramOutOfReach)
             bool framed = false;
             hk::test::whenModalShows([&](QWidget* box) {
                 // Shown, framed, active and at rest, as a box the user meets is.
-                framed = settles(*box) && pumpUntil([&] { return box->isActiveWindow(); }, 10000);
+                framed = boxSettles(*box) && pumpUntil([&] { return box->isActiveWindow(); }, 10000);
                 if (framed)
                     iconifyAndWatch(*box, sawIconified, cameBack);
                 answerTheBox(box);
@@ -514,20 +543,25 @@ TEST(WindowStateUnderAWindowManager, AHiddenWindowGivenAStateStaysOffTheScreen)
 }
 
 // A box offers only its close box: it asks the window manager for no minimise and no
-// maximise, and it cannot be resized. This window manager still draws minimise,
-// maximise and close buttons on it; it does not allow the maximise (a window that
-// cannot be resized), so that button does nothing, while its minimise works (the
-// test above shows that an iconified box comes back).
+// maximise, and it cannot be resized. Openbox still draws minimise, maximise and
+// close buttons on it; it does not allow the maximise (a window that cannot be
+// resized), so that button does nothing, while its minimise works (the test above
+// shows that an iconified box comes back). Icewm offers only the close button; it
+// lists a resize among the box's actions (Qt's decoration hints allow one on every
+// window with a title), but a drag on the border is kept to the size hints.
 TEST(WindowStateUnderAWindowManager, AMessageBoxOffersOnlyItsCloseBox)
 {
     frmOpener main(QStringLiteral("frmMainB"));
     main.showForm();
     ASSERT_TRUE(settles(main));
-    std::vector<uint32_t> motif, allowed;
+    std::vector<uint32_t> motif, allowed, sizeHints;
+    QSize size;
     hk::test::whenModalShows([&](QWidget* box) {
-        settles(*box);
+        EXPECT_TRUE(boxSettles(*box));
         motif = property32(*box, "_MOTIF_WM_HINTS");
         allowed = property32(*box, "_NET_WM_ALLOWED_ACTIONS");
+        sizeHints = property32(*box, "WM_NORMAL_HINTS");
+        size = onScreen(*box).client.size();
         answerTheBox(box);
     });
     QtMessageBox msg;
@@ -540,9 +574,14 @@ TEST(WindowStateUnderAWindowManager, AMessageBoxOffersOnlyItsCloseBox)
     EXPECT_FALSE(motif[1] & (All | FuncMinimise | FuncMaximise)) << "functions " << motif[1];
     EXPECT_TRUE(motif[0] & FlagDecorations);
     EXPECT_FALSE(motif[2] & (All | DecorMinimise | DecorMaximise)) << "decorations " << motif[2];
+    // flags, x, y, width, height, minimum width and height, maximum width and height
+    enum : uint32_t { MinSize = 16, MaxSize = 32 };
+    ASSERT_GE(sizeHints.size(), 9u) << "the box set no WM_NORMAL_HINTS";
+    EXPECT_TRUE((sizeHints[0] & MinSize) && (sizeHints[0] & MaxSize)) << "size hint flags " << sizeHints[0];
+    EXPECT_EQ(text(QSize(int(sizeHints[5]), int(sizeHints[6]))), text(size)) << "its least size";
+    EXPECT_EQ(text(QSize(int(sizeHints[7]), int(sizeHints[8]))), text(size)) << "its greatest size";
     ASSERT_FALSE(allowed.empty()) << "the window manager listed no actions for the box";
-    for (const char* action : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
-                               "_NET_WM_ACTION_RESIZE"})
+    for (const char* action : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
         EXPECT_EQ(std::count(allowed.begin(), allowed.end(), atomNamed(action)), 0) << action;
     main.unload();
     pumpFor(200);
@@ -834,7 +873,7 @@ TEST(WindowStackUnderAWindowManager, ABoxStandsAboveTheProgramsAlwaysOnTopWindow
         bool shown = false, hasKeyboard = false, above = false;
         int boxAt = -1, memoAt = -1, screenAt = -1;
         hk::test::whenModalShows([&](QWidget* box) {
-            shown = settles(*box);
+            shown = boxSettles(*box);
             hasKeyboard = pumpUntil([&] {
                 return box->isActiveWindow() && keyboardFocus() != xcb_window_t(XCB_WINDOW_NONE) &&
                        QGuiApplication::focusWindow() == box->windowHandle();

@@ -172,6 +172,17 @@ QDate drawDateOfNumber(int n)
     return drawDatesUpTo(n).at(n);
 }
 
+QString pastLunarTableNotice(int newestDraw, const QString& screen)
+{
+    const QDate newest = drawDateOfNumber(newestDraw);
+    if (!newest.isValid() || lunarDateOf(newest))
+        return {};
+    return QStringLiteral("第%1回の日付(%2)が旧暦の計算範囲(2000/02/05～2049/12/31)を超えているため"
+                          "「%3」を表示出来ません。")
+        .arg(newestDraw)
+        .arg(newest.toString(QStringLiteral("yyyy/MM/dd")), screen);
+}
+
 QDate newestPastDrawDate(const QDateTime& now, uint8_t& bytDrawNight, const LoopCtl& ctl)
 {
     const QDate today = now.date();

@@ -77,6 +77,12 @@ QDate drawDateOfNumber(int n);
 // The dates of draws 0..n in one walk of the calendar: element k is the date of draw
 // k (element 0 invalid), the same date drawDateOfNumber(k) gives.
 QList<QDate> drawDatesUpTo(int n);
+// What a screen whose table carries rokuyō and moon age tells the user when the
+// calendar dates the newest draw past the lunar table (a history far longer than
+// the draws held so far): the draw, its date and the table's range, and the screen
+// (by its caption, e.g. "総数決定画面") that cannot open. Empty when the table
+// answers for that draw.
+QString pastLunarTableNotice(int newestDraw, const QString& screen);
 
 DemeListOutput prcDemeListSet(const DemeListInput& in, const LoopCtl& ctl = {});
 

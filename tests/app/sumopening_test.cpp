@@ -1,7 +1,8 @@
-// The sum screen opened by the data-count screen's 次へ(&T) over a history whose
-// newest draws the draw calendar dates past the lunar table's last day (a history
-// file far longer than the draws held so far: a damaged file, or a page that
-// repeats its draws). The table's rokuyō and moon-age columns cannot be filled for
+// The next screen opened by the data-count screen's 次へ(&T) (the sum screen, or
+// with 総数に拘らない(&Q) ticked the count screen) over a history whose newest draws
+// the draw calendar dates past the lunar table's last day (a history file far
+// longer than the draws held so far: a damaged file, or a page that repeats its
+// draws). The past-draw table's rokuyō and moon-age columns cannot be filled for
 // such a draw: the user is told so, stays on the data-count screen and can go on
 // from it, and the history file is left as it was.
 
@@ -9,6 +10,7 @@
 #include "core/frmwait.h"
 #include "core/waits.h"
 #include "support/pointer.h"
+#include "wizard/count/frmkosu.h"
 #include "wizard/data/frmdata.h"
 #include "wizard/sum/frmsosu.h"
 
@@ -42,6 +44,7 @@ QByteArray longHistory(int lines)
 
 struct Row {
     const char* what;
+    bool sumIgnored;  // 総数に拘らない(&Q): 次へ(&T) opens the count screen
     int lines;        // the history's draws: the newest draw's number
     QString lunarBox; // the box that tells why the sum screen does not open ("" for none)
 };
@@ -70,7 +73,7 @@ TEST_P(SumOpeningPastTheLunarTable, TellsTheUserAndKeepsHimOnTheDataScreen)
     ProgramRun run(folder.path());
     // The history holds more draws than the server has published: it is read as
     // it stands, and its line count names the newest draw.
-    ASSERT_NO_FATAL_FAILURE(run.toDataScreen(false, false));
+    ASSERT_NO_FATAL_FAILURE(run.toDataScreen(row.sumIgnored, false));
     ASSERT_EQ(run.data().lblNewKaisu->caption(), QStringLiteral("第%1回").arg(row.lines));
     run.fx.msg.clear();
 
@@ -84,6 +87,8 @@ TEST_P(SumOpeningPastTheLunarTable, TellsTheUserAndKeepsHimOnTheDataScreen)
         // The opening then stops at the next-draw row, which the clock dates 24
         // years before the newest draw; that has a box of its own.
         EXPECT_TRUE(lunarBoxes.isEmpty()) << lunarBoxes.join(QLatin1Char('\n')).toStdString();
+        if (row.sumIgnored)
+            return;
         frmSosu* s = run.sum();
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->List5->list(0), QStringLiteral("大安"));
@@ -99,6 +104,7 @@ TEST_P(SumOpeningPastTheLunarTable, TellsTheUserAndKeepsHimOnTheDataScreen)
     EXPECT_TRUE(d.isVisible());
     EXPECT_TRUE(d.isEnabled());
     EXPECT_FALSE(run.sum() && run.sum()->isVisible());
+    EXPECT_FALSE(run.kosu() && run.kosu()->isVisible());
     EXPECT_EQ(run.app.st.bytBusy, 0);
     EXPECT_FALSE(fncFormLoaded(run.app, QStringLiteral("frmWait")));
     QApplication::processEvents();
@@ -119,13 +125,18 @@ TEST_P(SumOpeningPastTheLunarTable, TellsTheUserAndKeepsHimOnTheDataScreen)
 INSTANTIATE_TEST_SUITE_P(
     , SumOpeningPastTheLunarTable,
     ::testing::Values(
-        Row{"NewestDrawOnTheTablesLastDrawDay", 4541, QString()},
-        Row{"NewestDrawTheFirstPastTheTable", 4542,
+        Row{"NewestDrawOnTheTablesLastDrawDay", false, 4541, QString()},
+        Row{"NewestDrawTheFirstPastTheTable", false, 4542,
             QStringLiteral("第4542回の日付(2050/01/06)が旧暦の計算範囲(2000/02/05～2049/12/31)を超えているため"
                            "「総数決定画面」を表示出来ません。")},
-        Row{"NewestDrawYearsPastTheTable", 5000,
+        Row{"NewestDrawYearsPastTheTable", false, 5000,
             QStringLiteral("第5000回の日付(2054/06/11)が旧暦の計算範囲(2000/02/05～2049/12/31)を超えているため"
-                           "「総数決定画面」を表示出来ません。")}),
+                           "「総数決定画面」を表示出来ません。")},
+        Row{"SumIgnoredNewestDrawOnTheTablesLastDrawDay", true, 4541, QString()},
+        Row{"SumIgnoredNewestDrawTheFirstPastTheTable", true, 4542,
+            QStringLiteral("第4542回の日付(2050/01/06)が旧暦の計算範囲(2000/02/05～2049/12/31)を超えているため"
+                           "「個数決定画面」を表示出来ません。")}),
     [](const ::testing::TestParamInfo<Row>& i) { return std::string(i.param.what); });
 
 } // namespace
+

@@ -13,6 +13,7 @@
 #include "core/msg.h"
 #include "core/waits.h"
 #include "history/fillers.h"
+#include "history/pastdrawtable.h"
 #include "mainwindow/frmmain.h"
 #include "wizard/count/countcodes.h"
 #include "wizard/count/countrules.h"
@@ -428,6 +429,18 @@ void frmKosu::Form_Load()
     restoreOddEvenToDetails();
     if (openingAborted(1))
         return;
+    // Reached past the sum screen (総数に拘らない), a history whose newest draw the
+    // calendar dates past the lunar table is told here: its rows get no rokuyō and
+    // no moon age, and the opening would stop with nothing said.
+    if (const QString notice = pastLunarTableNotice(st.intDemeDataCnt, QStringLiteral("個数決定画面"));
+        !notice.isEmpty()) {
+        unloadWait(app_);
+        if (st.bytEnd != 1)
+            msgBox(app_, notice, MsgIcon::Exclamation);
+        st.bytErr = 1;
+        openingAborted(3);
+        return;
+    }
     optMiniDeme[st.bytMiniDemeMode == 0 ? 0 : st.bytMiniDemeMode == 1 ? 1 : 2]->setValue(true);
     optMaxDeme[st.bytMaxDemeMode == 0 ? 0 : st.bytMaxDemeMode == 1 ? 1 : 2]->setValue(true);
 

@@ -13,7 +13,6 @@
 #include "core/windows.h"
 #include "core/memomarks.h"
 #include "history/fillers.h"
-#include "history/kyureki.h"
 #include "history/pastdrawtable.h"
 #include "mainwindow/frmmain.h"
 #include "platform/vbfunc.h"
@@ -162,15 +161,11 @@ void frmSosu::openScreen()
     // newest draws past the lunar table, and their rows get no rokuyō and no moon
     // age: the table cannot be filled. The user is told so, not sent back to the
     // data-count screen with nothing said.
-    if (const QDate newest = drawDateOfNumber(st.intDemeDataCnt); newest.isValid() && !lunarDateOf(newest)) {
+    if (const QString notice = pastLunarTableNotice(st.intDemeDataCnt, QStringLiteral("総数決定画面"));
+        !notice.isEmpty()) {
         unloadWait(app_);
         if (st.bytEnd != 1)
-            msgBox(app_,
-                   QStringLiteral("第%1回の日付(%2)が旧暦の計算範囲(2000/02/05～2049/12/31)を超えているため"
-                                  "「総数決定画面」を表示出来ません。")
-                       .arg(st.intDemeDataCnt)
-                       .arg(newest.toString(QStringLiteral("yyyy/MM/dd"))),
-                   MsgIcon::Exclamation);
+            msgBox(app_, notice, MsgIcon::Exclamation);
         openFailure();
         return;
     }

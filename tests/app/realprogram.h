@@ -278,7 +278,8 @@ protected:
     }
     // `keys` pressed on the active window, held modifiers let go first.
     void pressKeys(const QString& keys) { run({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys}); }
-    void run(const QStringList& args)
+    // xdotool run on the display; what it wrote on its standard output.
+    QByteArray run(const QStringList& args)
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -286,6 +287,7 @@ protected:
         p.setProcessEnvironment(env);
         p.start(xdotool_, args);
         p.waitForFinished(10000);
+        return p.readAllStandardOutput();
     }
 
     QString xdotool_;

@@ -200,14 +200,8 @@ public:
     // What xdotool tells, as NAME=value lines.
     QMap<QByteArray, int> xdotoolValues(const QStringList& args)
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display->name());
-        p.setProcessEnvironment(env);
-        p.start(xdotool_, args);
-        p.waitForFinished(10000);
         QMap<QByteArray, int> out;
-        for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
+        for (const QByteArray& line : run(args).split('\n'))
             if (const qsizetype eq = line.indexOf('='); eq > 0)
                 out.insert(line.left(eq), line.mid(eq + 1).toInt());
         return out;

@@ -20,9 +20,13 @@ void prcWaitForm(App& app, const QString& strFormName)
         doEvents(app);
         return;
     }
+    // A window already loaded may be closed by the user within the first pass; it
+    // has been loaded all the same, and waiting for it to load again would hang.
+    bool loaded = fncFormLoaded(app, strFormName);
     do {
         doEvents(app);
-    } while (!fncFormLoaded(app, strFormName) && app.st.bytEnd != 1);
+        loaded = loaded || fncFormLoaded(app, strFormName);
+    } while (!loaded && app.st.bytEnd != 1);
 }
 
 void prcWaitAddData(App& app) { prcWaitForm(app, QStringLiteral("frmAddData")); }

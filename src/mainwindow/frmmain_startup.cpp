@@ -492,6 +492,10 @@ void frmMain::showNotice()
         return;
     info->showForm();
     prcWaitInfo(app_);
+    // Closed as soon as it showed: its close has recorded the notice, and the main
+    // window, the only one left, must stay on the screen.
+    if (!info->isLoaded())
+        return;
     if (auto* fi = qobject_cast<frmInfo*>(info))
         fi->Text1->setText(st.strInfo);
     hideForm();

@@ -136,6 +136,22 @@ TEST(WindowWaits, PumpUntilLoadedOrEnding)
         EXPECT_EQ(env.fakes.pump.calls(), 25);
     }
 
+    // A window loaded at the call and closed by the user within the first pass has
+    // been loaded: the wait ends with that pass (the program's end only stops a hang).
+    {
+        CoreEnv env;
+        showWait(env.app);
+        env.fakes.pump.onPump = [&] {
+            if (env.fakes.pump.calls() == 1)
+                unloadWait(env.app);
+            if (env.fakes.pump.calls() == 1000)
+                env.app.st.bytEnd = 1;
+        };
+        prcWaitWait(env.app);
+        EXPECT_EQ(env.fakes.pump.calls(), 1);
+        EXPECT_EQ(env.app.st.bytEnd, 0);
+    }
+
     // A window that loads while the wait pumps.
     CoreEnv env2;
     env2.fakes.pump.onPump = [&] {

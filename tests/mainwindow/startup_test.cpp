@@ -475,6 +475,36 @@ TEST_F(StartupTest, NewNoticeIsShownOnceConfirmed)
     sharedServer().setNotice(QString());
 }
 
+// A user who closes the notice the moment it shows (on a busy machine the close can
+// come before the start-up looks again) gets the rest of the start-up and the main
+// window, not a start-up that waits for ever with the main window left as it was.
+TEST_F(StartupTest, NoticeClosedAsItShowsLeavesTheMainWindowAndAFinishedStartUp)
+{
+    AppFolder dir;
+    ASSERT_TRUE(sharedServer().setNotice(QStringLiteral("すぐ閉じられるお知らせ")));
+    ProgramRun run(dir.path());
+    int closes = 0, passesAfter = 0;
+    run.fx.pump.onPump = [&] {
+        if (closes == 0 && run.info->isLoaded() && run.info->isVisible()) {
+            ++closes;
+            EXPECT_TRUE(run.info->close());
+        } else if (closes > 0 && ++passesAfter == 5000) {
+            run.app.st.bytEnd = 1; // a hang: let the test report it
+        }
+    };
+    ASSERT_EQ(run.start(), QStringLiteral("ready"));
+    run.fx.pump.onPump = nullptr;
+    EXPECT_EQ(closes, 1);
+    EXPECT_LT(passesAfter, 5000) << "the start-up kept waiting for the closed notice";
+    EXPECT_EQ(run.app.st.bytEnd, 0);
+    EXPECT_EQ(run.app.st.bytMainReady, 1);
+    EXPECT_FALSE(run.info->isLoaded());
+    EXPECT_EQ(run.app.st.bytInfoOpen, 0);
+    EXPECT_TRUE(run.main->isLoaded());
+    EXPECT_TRUE(run.main->isVisible()) << "no window left on the screen";
+    sharedServer().setNotice(QString());
+}
+
 // The notice log as the user has it, whatever wrote it: a confirmed notice is added
 // after its bytes, in its own encoding, and nothing before it changes.
 TEST_F(StartupTest, AConfirmedNoticeIsAddedAfterTheLogsOwnBytes)

@@ -200,6 +200,7 @@ private:
     void noteFrame();
     // The window stands where the program put its client area.
     bool restsWhere(QPoint client) const;
+    bool minimisedNow() const;
     void returnFocusToOwner();
     bool passKeyboardToOwned();
     void standWhereItStood();

@@ -2,6 +2,7 @@
 // the window manager puts round it (learnt only some time after showing), where it
 // opens after each load, and the rule that keeps its whole frame on the screen.
 #include "platform/form.h"
+#include "platform/nativestate.h"
 #include "platform/ownerchain.h"
 
 #include <QGuiApplication>
@@ -111,9 +112,25 @@ void Form::settlePlace()
     // watch for the frame is over, a later reading places it again.
     if (!restsWhere(placedClient_))
         return;
-    if (real != placedFor_)
+    if (real != placedFor_) {
+        if (minimisedNow())
+            return;
         placeByRule();
+    }
     placeUnsettled_ = frameTimer_ != 0;
+}
+
+bool Form::minimisedNow() const
+{
+    // The toolkit leaves the minimised state before it changes a window's place or
+    // size, so the window system would bring a minimised window back (and, with
+    // some window managers, its owner and the windows it owns). What a frame that
+    // came or changed meanwhile asks for waits for the restore. The window manager
+    // may have minimised it before the toolkit has heard of it.
+    if (windowState() & Qt::WindowMinimized)
+        return true;
+    QWindow* native = windowHandle();
+    return native && ((native->windowStates() & Qt::WindowMinimized) || heldMinimised(native));
 }
 
 bool Form::restsWhere(QPoint client) const
@@ -142,7 +159,7 @@ void Form::keepOnScreen()
     // Too big for the screen: the title bar and the left edge stay reachable.
     const int x = std::max(avail.left(), std::min(at.x(), avail.left() + avail.width() - outer.width()));
     const int y = std::max(avail.top(), std::min(at.y(), avail.top() + avail.height() - outer.height()));
-    if (QPoint(x, y) != at)
+    if (QPoint(x, y) != at && !minimisedNow())
         moveFrameTo(QPoint(x, y));
     if (placeUnsettled_)
         placedClient_ = geometry().topLeft();
@@ -227,6 +244,8 @@ void Form::keepOuterSize()
     // until the window rests where the program put it, or the watch for the frame
     // is over (the user may have moved it by then).
     if (frameTimer_ && !restsWhere(movedClient_))
+        return;
+    if (minimisedNow())
         return;
     // Only a changed frame moves the client size, so a user's own resizing stands.
     sizedFor_ = m;

@@ -21,6 +21,7 @@ namespace {
 // The ICCCM's values.
 constexpr quint32 kWithdrawnState = 0;
 constexpr quint32 kNormalState = 1;
+constexpr quint32 kIconicState = 3;
 constexpr quint32 kStateHint = 1u << 1;
 constexpr int kHintsWords = 9; // flags, input, initial_state, icon pixmap/window/x/y/mask, group
 
@@ -108,10 +109,28 @@ void readyForUnmapping(QWindow* window)
         waitForTheWindowManager([&] { return mapped(c, w) || stillHeld(c, w, wmState); });
 }
 
+bool heldMinimised(QWindow* window)
+{
+    xcb_connection_t* c = nativex11::connection();
+    if (!c || !window || !window->handle())
+        return false;
+    const xcb_atom_t wmState = wmStateAtom(c);
+    if (wmState == XCB_ATOM_NONE)
+        return false;
+    const auto w = xcb_window_t(window->winId());
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, wmState, wmState, 0, 1), nullptr);
+    const bool iconic = r && r->type == wmState && xcb_get_property_value_length(r) >= 4 &&
+                        *static_cast<const quint32*>(xcb_get_property_value(r)) == kIconicState;
+    std::free(r);
+    return iconic;
+}
+
 #else
 
 void readyForMapping(QWindow*) {}
 void readyForUnmapping(QWindow*) {}
+bool heldMinimised(QWindow*) { return false; }
 
 #endif
 

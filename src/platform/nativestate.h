@@ -26,4 +26,8 @@ void readyForMapping(QWindow* window);
 // it is still to map it at the program's request (a while at most).
 void readyForUnmapping(QWindow* window);
 
+// The window manager holds `window` minimised (WM_STATE Iconic), whether or not the
+// toolkit has heard of it yet. False on a platform without these properties.
+bool heldMinimised(QWindow* window);
+
 } // namespace hk

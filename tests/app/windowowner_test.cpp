@@ -12,9 +12,6 @@
 #include <QMap>
 #include <QThread>
 
-#include <iostream>
-#include <string>
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -297,31 +294,18 @@ bool checkRow(Program& p, const Row& r)
 
     // Minimised, it goes, and its screen with it where its rule says so (a window
     // manager may take a window's owners along anyway); the memo stays, and nothing
-    // comes back by itself.
+    // comes back by itself. (A window just opened, whose frame was still coming as
+    // it was minimised, was once resized to that frame while minimised: the resize
+    // brought it back, and its screen with it, a few milliseconds later.)
+    p.minimise(tool->first.id);
     const auto minimisedAsItsRuleSays = [&] {
         return !p.shown(r.tool, true) && (!r.openerFollows || !p.shown(r.opener)) && p.shown(kMemo);
     };
-    // What went wrong, or nothing.
-    const auto minimiseAndHold = [&]() -> std::string {
-        p.minimise(tool->first.id);
-        if (!p.waitUntil(minimisedAsItsRuleSays, 60000))
-            return "it or its screen did not go: ";
-        const bool openerShown = p.shown(r.opener);
-        if (!p.stays([&] { return minimisedAsItsRuleSays() && p.shown(r.opener) == openerShown; }))
-            return "came back by itself: ";
-        return {};
-    };
-    std::string fault = minimiseAndHold();
-    if (!fault.empty()) {
-        // Now and then, on a busy machine, a window of the sum screen's comes back a
-        // few milliseconds after the window manager minimised it with the screen
-        // (openbox; cause not found yet). A second minimise must hold; the first
-        // one's fault is reported, not hidden.
-        std::cerr << "NOTE: " << r.what << ": after the first minimise " << fault << p.describe()
-                  << "; minimised once more\n";
-        fault = minimiseAndHold();
-    }
-    EXPECT_TRUE(fault.empty()) << fault << p.describe();
+    EXPECT_TRUE(p.waitUntil(minimisedAsItsRuleSays, 60000))
+        << "it or its screen did not go: " << p.describe();
+    const bool openerShown = p.shown(r.opener);
+    EXPECT_TRUE(p.stays([&] { return minimisedAsItsRuleSays() && p.shown(r.opener) == openerShown; }))
+        << "came back by itself: " << p.describe();
 
     // Restored, then closed: the screen is back and shown.
     p.restore(tool->first.id);

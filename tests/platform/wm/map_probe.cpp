@@ -112,3 +112,42 @@ TEST(WindowMapUnderAWindowManager, AWindowShownAndHiddenAgainAtOnceIsOffTheScree
         f.unload();
     }
 }
+
+// A frame that comes or changes while the window is minimised (a tool window
+// minimised while its frame was still arriving, on a busy machine) gives it no new
+// size or place until it is restored: the toolkit leaves the minimised state to
+// place a window, which would bring it back, and under openbox its owner and the
+// windows it owns with it.
+TEST(WindowMapUnderAWindowManager, AFrameChangedWhileMinimisedLeavesTheWindowMinimised)
+{
+    frmPlain f(QStringLiteral("frmFramedWhileMinimised"), 5000, 3500);
+    f.setRootWindow(true); // owned by none: what earlier cases left has no say
+    f.showForm();
+    ASSERT_TRUE(comesUpNormal(f));
+    // The program has read its window mapped and taken the keyboard it asked for as
+    // it showed (a window manager restores a minimised window that asks for it).
+    ASSERT_TRUE(pumpUntil([&] { return f.isActiveWindow(); }, 60000));
+    ASSERT_TRUE(windowManagerCaughtUp());
+    const std::vector<uint32_t> extents = property32(f, "_NET_FRAME_EXTENTS");
+    ASSERT_EQ(extents.size(), 4u) << "the window manager gives no frame extents";
+
+    // The window manager's frame grows by 7 px on each side as it minimises the
+    // window (told before the minimise, so the program reads them in that order).
+    std::vector<uint32_t> wider = extents;
+    for (uint32_t& e : wider)
+        e += 7;
+    xcb_change_property(xConnection(), XCB_PROP_MODE_REPLACE, nativeOf(f), atomNamed("_NET_FRAME_EXTENTS"),
+                        XCB_ATOM_CARDINAL, 32, 4, wider.data());
+    iconifyAsTheUserDoes(f);
+    ASSERT_TRUE(pumpUntil([&] { return wmStateOf(f) == kIconicState; }, 60000)) << state(f);
+    // Until the program has heard of it, or the window is back.
+    pumpUntil([&] { return f.formWindowState() == FormWindowState::Minimized || wmStateOf(f) != kIconicState; },
+              60000);
+    ASSERT_TRUE(windowManagerCaughtUp());
+    ASSERT_TRUE(windowManagerCaughtUp());
+    EXPECT_EQ(wmStateOf(f), kIconicState) << "came back by itself: " << state(f);
+    EXPECT_FALSE(viewable(f)) << state(f);
+    EXPECT_EQ(f.formWindowState(), FormWindowState::Minimized);
+    f.unload();
+    pumpFor(100);
+}

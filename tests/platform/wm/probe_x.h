@@ -168,6 +168,23 @@ inline std::vector<uint32_t> property32(QWidget& w, const char* name)
     return std::vector<uint32_t>(v, v + xcb_get_property_value_length(p.get()) / 4);
 }
 
+// The window manager's Iconify, from its title-bar button or its window menu, asked
+// for as any client may ask for it.
+inline void iconifyAsTheUserDoes(QWidget& w)
+{
+    xcb_connection_t* c = xConnection();
+    xcb_client_message_event_t ev;
+    std::memset(&ev, 0, sizeof ev);
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = nativeOf(w);
+    ev.type = atomNamed("WM_CHANGE_STATE");
+    ev.data.data32[0] = 3; // IconicState
+    xcb_send_event(c, 0, rootWindow(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+}
+
 // The window manager keeps the window in its layer above the others.
 inline bool keptAbove(QWidget& w)
 {

@@ -29,16 +29,26 @@ constexpr int kHintsWords = 9; // flags, input, initial_state, icon pixmap/windo
 // answers must not hold the program for long.
 constexpr int kLetGoWaitMs = 2000;
 
+// The window's WM_STATE as the window manager last set it; none when it has set
+// none (or deleted it on letting go).
+constexpr quint32 kNoState = 0xffffffff;
+quint32 wmStateOf(xcb_connection_t* c, xcb_window_t w, xcb_atom_t wmState)
+{
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, wmState, wmState, 0, 1), nullptr);
+    const quint32 state = r && r->type == wmState && xcb_get_property_value_length(r) >= 4
+                              ? *static_cast<const quint32*>(xcb_get_property_value(r))
+                              : kNoState;
+    std::free(r);
+    return state;
+}
+
 // The window manager still manages the window: its WM_STATE is there and is not
 // Withdrawn (a window manager deletes it, or sets it so, once it lets go).
 bool stillHeld(xcb_connection_t* c, xcb_window_t w, xcb_atom_t wmState)
 {
-    xcb_get_property_reply_t* r =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, w, wmState, wmState, 0, 1), nullptr);
-    const bool held = r && r->type == wmState && xcb_get_property_value_length(r) >= 4 &&
-                      *static_cast<const quint32*>(xcb_get_property_value(r)) != kWithdrawnState;
-    std::free(r);
-    return held;
+    const quint32 state = wmStateOf(c, w, wmState);
+    return state != kNoState && state != kWithdrawnState;
 }
 
 xcb_atom_t wmStateAtom(xcb_connection_t* c)
@@ -117,13 +127,7 @@ bool heldMinimised(QWindow* window)
     const xcb_atom_t wmState = wmStateAtom(c);
     if (wmState == XCB_ATOM_NONE)
         return false;
-    const auto w = xcb_window_t(window->winId());
-    xcb_get_property_reply_t* r =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, w, wmState, wmState, 0, 1), nullptr);
-    const bool iconic = r && r->type == wmState && xcb_get_property_value_length(r) >= 4 &&
-                        *static_cast<const quint32*>(xcb_get_property_value(r)) == kIconicState;
-    std::free(r);
-    return iconic;
+    return wmStateOf(c, xcb_window_t(window->winId()), wmState) == kIconicState;
 }
 
 #else

@@ -139,4 +139,3 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Row>& i) { return std::string(i.param.what); });
 
 } // namespace
-

@@ -431,6 +431,11 @@ void Form::hideEvent(QHideEvent* e)
     if (!e->spontaneous() && !standsHidden_) {
         hiddenFrame_ = frameTopLeft();
         standsHidden_ = true;
+        // Hidden before the frame it was placed for came (the start-up hides the
+        // main window for its notice at once): the frame read as it shows again
+        // still places it, or it would stand off its place by that frame for the
+        // rest of the session, and every window opened from it too.
+        hiddenUnsettled_ = placeUnsettled_ && restsWhere(placedClient_);
     }
 }
 
@@ -455,6 +460,11 @@ void Form::showEvent(QShowEvent* e)
     // its title bar.
     if (standsHidden_ && !placedForShowing_ && !e->spontaneous())
         standWhereItStood();
+    if (standsHidden_ && hiddenUnsettled_ && !e->spontaneous()) {
+        placeUnsettled_ = true;
+        placedClient_ = geometry().topLeft();
+    }
+    hiddenUnsettled_ = false;
     placedForShowing_ = false;
     standsHidden_ = false;
     keepOuterSize();

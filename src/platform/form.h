@@ -239,6 +239,9 @@ private:
     // since): what the window system reports of a hidden window says nothing.
     bool standsHidden_ = false;
     QPoint hiddenFrame_;
+    // Hidden while placed for a frame not yet read, and not moved since: placed
+    // by the rule again once the frame read after the next showing differs.
+    bool hiddenUnsettled_ = false;
     bool placedForShowing_ = false; // showForm() put it in its place for this showing
     bool everShown_ = false;
     quint64 workedIn_ = 0; // when the user last worked in it (shown or activated)

@@ -62,8 +62,11 @@ void Form::moveFrameTo(QPoint frame)
     const QPoint client = frame + QPoint(m.left(), m.top());
     setGeometry(QRect(client, size()));
     movedClient_ = geometry().topLeft();
-    if (standsHidden_ && !isVisible())
+    if (standsHidden_ && !isVisible()) {
+        // Put elsewhere by code while hidden: that place stands, whatever frame comes.
+        hiddenUnsettled_ = hiddenUnsettled_ && frame == hiddenFrame_;
         hiddenFrame_ = frame;
+    }
 }
 
 void Form::standWhereItStood()

@@ -118,6 +118,27 @@ public:
 
     bool isActive(quint32 id) { return x->activeWindow() == id; }
 
+    // The start-up's notice closed with its close box as soon as it shows (it shows
+    // after the main window, which stands hidden meanwhile) and the main window back;
+    // false when the start-up came without it (the notice's page, fetched under a
+    // time-out before the main window shows, may not arrive on a loaded machine).
+    bool closeTheNoticeAsItShows()
+    {
+        const auto noticeFetched = [&] {
+            return server_.requests().contains(QStringLiteral("/Hoshikazu/start-up0002.html"));
+        };
+        if (!waitFor([&] { return window(kNotice) || (window(kMain) && !noticeFetched()); }, 120000) ||
+            !window(kNotice))
+            return false;
+        return waitFor(
+            [&] {
+                if (const auto notice = window(kNotice))
+                    x->askToClose(notice->id);
+                return !window(kNotice) && window(kMain);
+            },
+            60000);
+    }
+
     // A click of the left button on the title bar of the window `id`, at a point
     // where no other window of the program's lies; false when there is none.
     bool clickTitleBar(quint32 id)
@@ -272,6 +293,44 @@ TEST_P(RealProgramKeptOnTop, TheMainWindowOpensAtTheSamePlaceKeptOnTopOrNot)
         ASSERT_TRUE(opened[onTop]) << program.describe();
     }
     EXPECT_EQ(where(*opened[true]), where(*opened[false]));
+#endif
+}
+
+// The main window stands at one place start after start: once the start-up notice
+// is closed, where it stands without a notice, kept on top or not. The start-up
+// hides it for the notice, at times before the window manager's frame reached it;
+// it then came back a title bar higher, in about half the starts.
+TEST_P(RealProgramKeptOnTop, TheMainWindowStandsAtOnePlaceAfterTheNotice)
+{
+#if !HK_HAVE_XCB
+    GTEST_SKIP() << "built without the X client library (libxcb)";
+#else
+    std::optional<QPoint> alone;
+    {
+        Program program(GetParam(), false, false);
+        HK_REAL_PROGRAM_UP(program);
+        alone = program.restingFrame(kMain);
+        ASSERT_TRUE(alone) << program.describe();
+    }
+    int notices = 0;
+    for (const bool onTop : {true, false, true, false, true, false}) {
+        SCOPED_TRACE(std::string("a start with the notice, ") + (onTop ? "kept on top" : "not kept on top"));
+        Program program(GetParam(), onTop, false, QStringLiteral("window place test notice"));
+        if (!program.skip.empty())
+            GTEST_SKIP() << program.skip;
+        ASSERT_TRUE(program.failure.empty()) << program.failure;
+        if (program.closeTheNoticeAsItShows())
+            ++notices;
+        HK_REAL_PROGRAM_UP(program);
+        ASSERT_TRUE(program.waitUntil([&] { return program.window(kMain)->above == onTop; }, 60000))
+            << program.describe();
+        const auto at = program.restingFrame(kMain);
+        ASSERT_TRUE(at) << program.describe();
+        EXPECT_EQ(where(*at), where(*alone)) << program.describe();
+    }
+    // The notice's page is fetched under a time-out: on a loaded machine a start
+    // may come without its notice, but not every one.
+    EXPECT_GT(notices, 0) << "no start showed the notice";
 #endif
 }
 

@@ -608,6 +608,45 @@ TEST(WindowPlaceUnderAWindowManager, AWindowShownAgainStandsWhereItStoodWhatever
     }
 }
 
+// The first window of the program hidden by code right as it shows, before the
+// window manager's frame has reached the program (the start-up hides the main
+// window for its notice), once or twice over, and shown again: it stands where it
+// stands when shown alone, centred on the screen with its frame counted. (It came
+// back a title bar higher, placed for no frame, and stayed there.)
+TEST(WindowPlaceUnderAWindowManager, AWindowHiddenBeforeItsFrameCameStandsInItsPlaceShownAgain)
+{
+    int k = 0;
+    for (const WhileHidden& c : kWhileHidden) {
+        for (const int quickTurns : {1, 2}) {
+            SCOPED_TRACE(std::string(c.name) + ", hidden " + std::to_string(quickTurns) + " time(s) as it showed");
+            ++k;
+            frmPlain w(QStringLiteral("frmFirstF%1").arg(k), 9000, 6000);
+            w.setRootWindow(true);
+            OnScreen leaving;
+            for (int turn = 0; turn < quickTurns; ++turn) {
+                // No event is handled between the showing and the hiding: whatever
+                // the window manager has done by then, the program has not heard of it.
+                w.showForm();
+                w.hideForm();
+                leaving = onScreen(w);
+                ASSERT_FALSE(w.isVisible());
+            }
+            pumpFor(200);
+            if (c.toldTheFrameCorner) {
+                tellPlaceAsAWindowManagerDoes(w, leaving.frame.topLeft());
+                pumpFor(200);
+            }
+            w.showForm();
+            OnScreen at;
+            ASSERT_TRUE(settles(w, &at));
+            EXPECT_EQ(text(at.frame.topLeft()), text(centredOn(w.screen()->availableGeometry(), at.frame.size())))
+                << text(at) << ", frame " << text(at.frame.size());
+            w.unload();
+            pumpFor(200);
+        }
+    }
+}
+
 // ---- a wizard's screens, unloaded and loaded again --------------------------------------
 
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/realservices.h"
 
 #include "platform/form.h"
-#include "platform/nativeowner.h"
+#include "platform/nativewindow.h"
 
 #include <QApplication>
 #include <QClipboard>

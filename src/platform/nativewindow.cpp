@@ -1,4 +1,4 @@
-#include "platform/nativeowner.h"
+#include "platform/nativewindow.h"
 
 #include "platform/nativex11.h"
 

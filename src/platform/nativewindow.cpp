@@ -229,11 +229,12 @@ void changeWindowFlags(QWidget* window, Qt::WindowFlags flags)
     }
     QWindow* native = window->windowHandle();
     // The widget's own record, and the live window's flags, which the platform
-    // passes on to the window manager as they change; but for kept on top: Qt
-    // (6.4, X11) gives a window whose flags changed it a new X window the next time
-    // it maps it, so that the window manager takes the window for one it has never
-    // seen, and the windows it owns name one that is gone. The live window keeps
-    // the state it was made with and the window manager is told here instead.
+    // passes on to the window manager as they change, with no hiding; but for
+    // kept on top: Qt (6.4, X11) gives a window whose kept-on-top flag changed a
+    // new X window the next time it maps it, so that the window manager takes the
+    // window for one it has never seen, and the windows it owns name one that is
+    // gone. The live window keeps the state it was made with and the window
+    // manager is told here instead.
     window->overrideWindowFlags(flags);
     if (!native)
         return;

@@ -4,7 +4,7 @@
 #include "platform/controls.h"
 #include "platform/form_focus.h"
 #include "platform/handlerscope.h"
-#include "platform/nativeowner.h"
+#include "platform/nativewindow.h"
 #include "platform/nativestate.h"
 #include "platform/ownerchain.h"
 

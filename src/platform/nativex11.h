@@ -1,6 +1,6 @@
 #pragma once
 // The X11 connection and atoms behind the platform's own requests to the window
-// system (nativeowner.cpp, nativestate.cpp), where Qt has no call of its own.
+// system (nativewindow.cpp, nativestate.cpp), where Qt has no call of its own.
 // Internal to the platform layer; only with the X client library at build time.
 
 #if HK_PLATFORM_XCB

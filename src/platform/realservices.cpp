@@ -2,7 +2,7 @@
 
 #include "platform/form.h"
 #include "platform/japantime.h"
-#include "platform/nativeowner.h"
+#include "platform/nativewindow.h"
 
 #include <QApplication>
 #include <QClipboard>

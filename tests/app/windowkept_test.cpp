@@ -6,6 +6,10 @@
 // server, as the user sees them.
 
 #include "app/realprogram.h"
+#include "core/app.h"
+#include "mainwindow/frmmain.h"
+#include "support/fakes.h"
+#include "support/pointer.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -24,6 +28,23 @@ using hk::test::where;
 using namespace hk::test::titles;
 
 namespace {
+
+// The centre of the main window's 常に手前に表示する(&K), in the window's client
+// pixels, as the window lays itself out: where a user's pointer finds it.
+QPoint mainOnTopBox()
+{
+    struct Layout : hk::frmMain {
+        using frmMain::designControls;
+        using frmMain::frmMain;
+    };
+    hk::test::FakeServices fx;
+    hk::App app;
+    app.svc = fx.services();
+    hk::prcAppDataDefault(app.st);
+    Layout m(app);
+    m.designControls();
+    return hk::test::pointIn(m.Check3);
+}
 
 // The program with the memo kept on top as it ships, and the main window kept on top
 // when `mainOnTop`.
@@ -139,6 +160,45 @@ public:
             60000);
     }
 
+    // A click of the left button on the main window's 常に手前に表示する(&K); false,
+    // with a failure recorded, when another window of the program's covers it.
+    bool clickMainOnTop()
+    {
+        const auto main = window(kMain);
+        if (!main) {
+            failure = "the main window is not shown: " + describe();
+            return false;
+        }
+        const QPoint box = mainOnTopBox();
+        run({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"),
+             QString::number(main->id), QString::number(box.x()), QString::number(box.y())});
+        QPoint pointer;
+        for (const QByteArray& line : run({QStringLiteral("getmouselocation"), QStringLiteral("--shell")}).split('\n')) {
+            if (line.startsWith("X="))
+                pointer.setX(line.mid(2).toInt());
+            else if (line.startsWith("Y="))
+                pointer.setY(line.mid(2).toInt());
+        }
+        for (const XWindow& w : windows())
+            if (w.id != main->id && x->frameOf(w.id).contains(pointer)) {
+                failure = "the main window's 常に手前 lies under another window at " + where(pointer) + ": " +
+                          describe();
+                return false;
+            }
+        run({QStringLiteral("click"), QStringLiteral("1")});
+        return true;
+    }
+
+    // The program's shown windows whose taskbar buttons ask for attention.
+    std::string askingForAttention()
+    {
+        std::string out;
+        for (const XWindow& w : windows())
+            if (w.attention)
+                out += " [" + w.title.toStdString() + " " + std::to_string(w.id) + "]";
+        return out;
+    }
+
     // A click of the left button on the title bar of the window `id`, at a point
     // where no other window of the program's lies; false when there is none.
     bool clickTitleBar(quint32 id)
@@ -168,7 +228,7 @@ public:
         std::string out = "bottom to top:";
         for (const XWindow& w : windows())
             out += " [" + w.title.toStdString() + " " + std::to_string(w.id) + (w.above ? " above" : "") +
-                   ", owner " + std::to_string(w.owner) + " at " + where(x->frameOf(w.id).topLeft()) + "]";
+                   (w.attention ? " asking for attention" : "") + ", owner " + std::to_string(w.owner) + " at " + where(x->frameOf(w.id).topLeft()) + "]";
         if (const auto notice = closedWindow(kNotice))
             out += "; the closed notice " + std::to_string(notice->id) + ", owner " + std::to_string(notice->owner);
         return out;
@@ -182,16 +242,18 @@ public:
 using RealProgramKeptOnTop = hk::test::UnderEachWindowManager;
 
 // 常に手前に表示する(&F) on the memo and 常に手前に表示する(&K) on the main window, each
-// ticked and unticked three times while the memo the main window opened is shown,
-// with both windows kept on top at the start and with neither: the window manager
-// keeps the window above or not, on the same X window. Neither window moves by a
-// pixel, the memo and the notice closed at start-up still belong to the main
-// window's X window, and the memo stays above the main window, after the change and
-// after a click on the main window's title bar. (Made anew, the memo came back a
-// title bar lower at each untick under icewm, the closed notice named a window that
-// was gone, and a click on the main window covered the memo. Put on top beside the
-// memo kept on top, the main window covered the memo under openbox until clicked,
-// and under icewm from the next click on.)
+// ticked and unticked three times while the memo the main window opened is shown
+// (the main window's clicked twice, then by its access key), with both windows
+// kept on top at the start and with neither: the window manager keeps the window
+// above or not, on the same X window. Neither window moves by a pixel, the memo and
+// the notice closed at start-up still belong to the main window's X window, the
+// memo stays above the main window, and no window asks for attention, after the
+// change and after a click on the main window's title bar. (Made anew, the memo
+// came back a title bar lower at each untick under icewm, the closed notice named a
+// window that was gone, and a click on the main window covered the memo. Put on
+// top beside the memo kept on top, the main window covered the memo under openbox
+// until clicked, and under icewm from the next click on; raised again over it, the
+// memo asked for attention under icewm until it took the keyboard.)
 TEST_P(RealProgramKeptOnTop, ChangesOnTheWindowOnTheScreen)
 {
 #if !HK_HAVE_XCB
@@ -224,25 +286,38 @@ TEST_P(RealProgramKeptOnTop, ChangesOnTheWindowOnTheScreen)
             ASSERT_EQ(program.closedWindow(kNotice)->owner, mainId) << program.describe();
         }
 
+        // Pressed on the window by its access key, or clicked where no key is named.
         struct Toggle {
             const char* what;
             const QString& on;
             const char* keys;
         };
         const Toggle toggles[] = {
-            {"the memo's 常に手前, first", kMemo, "alt+f"},       {"the memo's 常に手前, second", kMemo, "alt+f"},
-            {"the main window's 常に手前, first", kMain, "alt+k"}, {"the main window's 常に手前, second", kMain, "alt+k"},
-            {"the memo's 常に手前, third", kMemo, "alt+f"},       {"the main window's 常に手前, third", kMain, "alt+k"},
+            {"the memo's 常に手前, first", kMemo, "alt+f"},
+            {"the memo's 常に手前, second", kMemo, "alt+f"},
+            {"the main window's 常に手前, first, clicked", kMain, nullptr},
+            {"the main window's 常に手前, second, clicked", kMain, nullptr},
+            {"the memo's 常に手前, third", kMemo, "alt+f"},
+            {"the main window's 常に手前, third, by its access key", kMain, "alt+k"},
         };
         bool memoOnTop = onTopAtStart, mainOnTop = onTopAtStart;
         for (const Toggle& t : toggles) {
             bool& onTop = t.on == kMemo ? memoOnTop : mainOnTop;
             onTop = !onTop;
             SCOPED_TRACE(std::string(t.what) + (onTop ? " ticked" : " unticked"));
-            ASSERT_TRUE(program.keyUntil(t.on, QString::fromLatin1(t.keys), [&] {
+            const auto changed = [&] {
                 const auto w = program.window(t.on);
                 return w && w->above == onTop;
-            })) << program.failure;
+            };
+            if (t.keys) {
+                ASSERT_TRUE(program.keyUntil(t.on, QString::fromLatin1(t.keys), changed)) << program.failure;
+            } else {
+                ASSERT_TRUE(program.clickMainOnTop()) << program.failure;
+                ASSERT_TRUE(program.waitUntil(changed, 20000)) << "the click changed nothing: " << program.describe();
+            }
+            ASSERT_TRUE(program.caughtUp(program.window(kMain)->id));
+            EXPECT_EQ(program.askingForAttention(), "") << "asks for attention the user did not call for: "
+                                                        << program.describe();
             const auto main = program.window(kMain);
             const auto memo = program.window(kMemo);
             ASSERT_TRUE(main && memo) << program.describe();
@@ -269,6 +344,8 @@ TEST_P(RealProgramKeptOnTop, ChangesOnTheWindowOnTheScreen)
             ASSERT_TRUE(program.caughtUp(main->id));
             EXPECT_GT(program.stackedAt(kMemo), program.stackedAt(kMain))
                 << "the main window covers the memo: " << program.describe();
+            EXPECT_EQ(program.askingForAttention(), "") << "asks for attention the user did not call for: "
+                                                        << program.describe();
         }
     }
 #endif

@@ -31,6 +31,7 @@ XView::XView(const QString& display) : display_(display)
     stacking_ = atom("_NET_CLIENT_LIST_STACKING");
     state_ = atom("_NET_WM_STATE");
     stateAbove_ = atom("_NET_WM_STATE_ABOVE");
+    stateAttention_ = atom("_NET_WM_STATE_DEMANDS_ATTENTION");
     active_ = atom("_NET_ACTIVE_WINDOW");
     ping_ = atom("_NET_WM_PING");
     changeState_ = atom("WM_CHANGE_STATE");
@@ -274,7 +275,9 @@ void XView::readDetails(XWindow& w)
 {
     w.title = QString::fromUtf8(property(w.id, name_, utf8_));
     w.dialog = atoms(w.id, type_, XCB_ATOM_ATOM).contains(typeDialog_);
-    w.above = atoms(w.id, state_, XCB_ATOM_ATOM).contains(stateAbove_);
+    const QList<quint32> state = atoms(w.id, state_, XCB_ATOM_ATOM);
+    w.above = state.contains(stateAbove_);
+    w.attention = state.contains(stateAttention_);
     const QList<quint32> owner = atoms(w.id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
     w.owner = owner.isEmpty() ? 0 : owner.first();
 }

@@ -1,18 +1,20 @@
 #pragma once
 // What the forms tell the window system of a window directly, where Qt would
-// tell it only as it shows the window, or only by making the window anew.
+// tell it only as it shows the window, or only by hiding the window and showing
+// it again.
 //
 // The owner (WM_TRANSIENT_FOR on X11): Qt hands a window's transient parent to the
 // window system only as it shows the window. A window on the screen whose owner
 // the forms change keeps its old owner there, and where the change broke a ring of
 // two windows owning each other, the window manager would be left with that ring.
 //
-// The flags (kept on top, the close box, dialog or plain window): QWidget gives a
-// window whose flags change a new native window, hidden, which the window manager
-// takes for a window it has never seen: the windows that name the old one as their
-// owner name a window that is gone, and the new one is mapped wherever the window
-// manager puts it, stacked above what it owned. Qt itself does the same at the
-// window's next mapping after its kept-on-top flag changed (6.4, X11).
+// The flags (kept on top, the close box, dialog or plain window): QWidget hides a
+// window whose flags it changes (QWidget::setWindowFlags), and shown again the
+// window is mapped anew, wherever the window manager puts a window it maps and
+// stacked above what it owns. It keeps its X window but after one change: Qt (6.4,
+// X11) gives a window whose kept-on-top flag changed a new X window at its next
+// showing, and the windows that name the old one as their owner name a window
+// that is gone.
 
 #include <Qt>
 
@@ -32,8 +34,9 @@ void tellWindowSystemOwner(QWindow* window, QWindow* owner);
 // now and at every later showing. The window manager is told of the change: kept
 // on top through its state (_NET_WM_STATE), told from here and put back as the
 // window is shown again, the rest through Qt (the decoration hints, the type).
-// Put on top on the screen, the window has the shown windows it owns raised again
-// over it: a window manager puts it over those kept on top themselves.
+// Put on top on the screen, the window has the shown windows it owns put back
+// over it (a window manager puts it over those kept on top themselves), without
+// their asking for attention.
 void changeWindowFlags(QWidget* window, Qt::WindowFlags flags);
 
 } // namespace hk

@@ -1,4 +1,4 @@
-#include "platform/nativeowner.h"
+#include "platform/nativewindow.h"
 
 #include "platform/nativex11.h"
 
@@ -60,6 +60,27 @@ std::vector<QWindow*> shownWindowsOwnedBy(xcb_connection_t* c, QWindow* owner)
     std::stable_sort(owned.begin(), owned.end(), [&](const QWindow* a, const QWindow* b) { return at(a) < at(b); });
     return owned;
 }
+
+// Asks the window manager to stack `window` right above `sibling` (EWMH
+// _NET_RESTACK_WINDOW, sent as a pager sends it: openbox takes it from no one else).
+// A request to go above a named window is only a place in the stack; a request to
+// go to the top is more to icewm (see below).
+void restackAbove(xcb_connection_t* c, xcb_window_t root, xcb_window_t window, xcb_window_t sibling)
+{
+    const xcb_atom_t restack = nativex11::atom(c, "_NET_RESTACK_WINDOW");
+    if (restack == XCB_ATOM_NONE)
+        return;
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = window;
+    ev.type = restack;
+    ev.data.data32[0] = 2; // from a pager
+    ev.data.data32[1] = sibling;
+    ev.data.data32[2] = XCB_STACK_MODE_ABOVE;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&ev));
+}
 #endif
 
 // Tells the window manager whether it keeps `window` above the others (EWMH
@@ -80,6 +101,7 @@ void tellWindowManagerAbove(QWindow* window, bool above)
     if (state == XCB_ATOM_NONE)
         return;
     if (window->isVisible()) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
         xcb_client_message_event_t ev{};
         ev.response_type = XCB_CLIENT_MESSAGE;
         ev.format = 32;
@@ -88,18 +110,25 @@ void tellWindowManagerAbove(QWindow* window, bool above)
         ev.data.data32[0] = above ? 1 : 0; // add, remove
         ev.data.data32[1] = names[0];
         ev.data.data32[2] = names[1];
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
         xcb_send_event(c, 0, root, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                        reinterpret_cast<const char*>(&ev));
         // A window put on top goes to the top of the kept-on-top layer, over the
         // windows it owns that are kept on top themselves (they stay where they are
         // in that layer): openbox lifts them again only at the next click on the
         // window, and icewm never, since it raises a window that is already first in
-        // its layer not at all, not even what it owns. Raised after the request,
-        // bottom first as they stand, they are above it again at once.
-        if (above)
-            for (QWindow* owned : shownWindowsOwnedBy(c, window))
-                owned->raise();
+        // its layer not at all, not even what it owns. Restacked after the request,
+        // bottom first as they stand, each just above the one before, they are
+        // above it again at once. Not raised: icewm takes a program's raise of a
+        // window without the keyboard for a wish to be looked at, and has its
+        // taskbar button ask for attention until the user gives it the keyboard.
+        if (above) {
+            xcb_window_t sibling = win;
+            for (QWindow* owned : shownWindowsOwnedBy(c, window)) {
+                const auto id = xcb_window_t(owned->winId());
+                restackAbove(c, root, id, sibling);
+                sibling = id;
+            }
+        }
         xcb_flush(c);
         return;
     }
@@ -200,11 +229,12 @@ void changeWindowFlags(QWidget* window, Qt::WindowFlags flags)
     }
     QWindow* native = window->windowHandle();
     // The widget's own record, and the live window's flags, which the platform
-    // passes on to the window manager as they change; but for kept on top: Qt
-    // (6.4, X11) gives a window whose flags changed it a new X window the next time
-    // it maps it, so that the window manager takes the window for one it has never
-    // seen, and the windows it owns name one that is gone. The live window keeps
-    // the state it was made with and the window manager is told here instead.
+    // passes on to the window manager as they change, with no hiding; but for
+    // kept on top: Qt (6.4, X11) gives a window whose kept-on-top flag changed a
+    // new X window the next time it maps it, so that the window manager takes the
+    // window for one it has never seen, and the windows it owns name one that is
+    // gone. The live window keeps the state it was made with and the window
+    // manager is told here instead.
     window->overrideWindowFlags(flags);
     if (!native)
         return;

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QTimerEvent>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 
@@ -273,11 +274,16 @@ bool Form::passKeyboardToOwned()
 {
     // A greyed window takes no keys: a click on it (which makes it the active
     // window) brings forward the window it opened and gives that one the keyboard,
-    // the one the user last worked in where it opened several, at any depth.
+    // the one the user last worked in where it opened several, at any depth. One
+    // left minimised comes back with it: a greyed window on the screen without it
+    // would be a dead end (only while this one is not minimised itself: a window
+    // manager may hand the keyboard to the window under one the user minimises
+    // just before this one follows it).
+    const bool mayRestore = !(windowState() & Qt::WindowMinimized);
     Form* to = nullptr;
     for (Form* f : loadedList()) {
         if (f == this || f->unloading_ || !f->isVisible() || !f->isEnabled() ||
-            (f->windowState() & Qt::WindowMinimized))
+            (!mayRestore && (f->windowState() & Qt::WindowMinimized)))
             continue;
         const bool ownedHere = firstUpTheOwners(f->owner_.data(), f, [this](const Form* o) { return o == this; });
         if (ownedHere && (!to || f->workedIn_ > to->workedIn_))
@@ -285,9 +291,51 @@ bool Form::passKeyboardToOwned()
     }
     if (!to)
         return false;
+    if (to->windowState() & Qt::WindowMinimized)
+        to->setWindowState(to->windowState() & ~Qt::WindowMinimized);
     to->raise();
     to->activateWindow();
     return true;
+}
+
+bool Form::greyedOnTheScreen() const
+{
+    return loaded_ && !unloading_ && isVisible() && !isEnabled();
+}
+
+void Form::keepGreyedOwnerWithIt(Qt::WindowStates old)
+{
+    // A greyed window takes no clicks or keys: alone on the screen it is a dead end
+    // that only the window greying it leads out of, and a window manager may
+    // minimise or restore either on its own (openbox takes the owners along, icewm
+    // does not). So the window that greys its owner takes the owner with it each way,
+    // and a greyed window brought back (its taskbar button, a pager, the program's
+    // way back) brings back the windows it owns, the last worked in above it with the
+    // keyboard. Each step answers a change that came from elsewhere and asks only
+    // for the state a window does not have yet, so nothing here ever undoes itself.
+    const bool was = old & Qt::WindowMinimized;
+    const bool now = windowState() & Qt::WindowMinimized;
+    if (was == now || !loaded_ || unloading_ || !isVisible())
+        return;
+    Form* o = owner_.data();
+    const bool ownerFollows = o && o->greyedOnTheScreen() && bool(o->windowState() & Qt::WindowMinimized) != now;
+    if (now) {
+        if (ownerFollows)
+            o->setWindowState(o->windowState() | Qt::WindowMinimized);
+        return;
+    }
+    if (ownerFollows)
+        o->setWindowState(o->windowState() & ~Qt::WindowMinimized);
+    if (isEnabled())
+        return;
+    const QList<Form*> forms = loadedList();
+    for (Form* f : forms)
+        if (f->owner_ == this && f->loaded_ && !f->unloading_ && f->isVisible() &&
+            (f->windowState() & Qt::WindowMinimized))
+            f->setWindowState(f->windowState() & ~Qt::WindowMinimized);
+    // Not minimised again meanwhile by a window it owns (a window manager's doing).
+    if (!(windowState() & Qt::WindowMinimized))
+        passKeyboardToOwned();
 }
 
 bool Form::unload(UnloadMode mode)
@@ -355,6 +403,8 @@ void Form::activated()
 void Form::changeEvent(QEvent* e)
 {
     QWidget::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange)
+        keepGreyedOwnerWithIt(static_cast<QWindowStateChangeEvent*>(e)->oldState());
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && loaded_ && isVisible()) {
         if (!isEnabled() && passKeyboardToOwned())
             return;

@@ -203,6 +203,11 @@ private:
     bool minimisedNow() const;
     void returnFocusToOwner();
     bool passKeyboardToOwned();
+    // Loaded, on the screen (minimised or not) and greyed.
+    bool greyedOnTheScreen() const;
+    // A change of this window's minimised state from `old`, followed by its greyed
+    // owner and, for a greyed window brought back, by the windows it owns.
+    void keepGreyedOwnerWithIt(Qt::WindowStates old);
     void standWhereItStood();
 
     bool loaded_ = false;

@@ -276,19 +276,28 @@ bool Form::passKeyboardToOwned()
     // window) brings forward the window it opened and gives that one the keyboard,
     // the one the user last worked in where it opened several, at any depth. One
     // left minimised comes back with it: a greyed window on the screen without it
-    // would be a dead end (only while this one is not minimised itself: a window
-    // manager may hand the keyboard to the window under one the user minimises
-    // just before this one follows it).
-    const bool mayRestore = !(windowState() & Qt::WindowMinimized);
+    // would be a dead end. Not while this one is being minimised: a window manager
+    // may hand the keyboard to the window under one the user minimises just before
+    // this one follows that one, and a window asked to take the keyboard then would
+    // be brought back (with its owners) as the window manager minimises it.
+    // The window whose minimising this one followed comes first (down the same
+    // links where that one follows another in turn): it is the one greying it, and
+    // the last worked in may be another (a memo beside it that the window manager
+    // gave the keyboard to as that one went).
+    if (windowState() & Qt::WindowMinimized)
+        return false;
     Form* to = nullptr;
-    for (Form* f : loadedList()) {
-        if (f == this || f->unloading_ || !f->isVisible() || !f->isEnabled() ||
-            (!mayRestore && (f->windowState() & Qt::WindowMinimized)))
-            continue;
-        const bool ownedHere = firstUpTheOwners(f->owner_.data(), f, [this](const Form* o) { return o == this; });
-        if (ownedHere && (!to || f->workedIn_ > to->workedIn_))
-            to = f;
-    }
+    for (Form* f = followed_; f && f->owner_ == (to ? to : this) && f->loaded_ && !f->unloading_ && f->isVisible();
+         f = f->followed_)
+        to = f;
+    if (!to)
+        for (Form* f : loadedList()) {
+            if (f == this || f->unloading_ || !f->isVisible() || !f->isEnabled())
+                continue;
+            const bool ownedHere = firstUpTheOwners(f->owner_.data(), f, [this](const Form* o) { return o == this; });
+            if (ownedHere && (!to || f->workedIn_ > to->workedIn_))
+                to = f;
+        }
     if (!to)
         return false;
     if (to->windowState() & Qt::WindowMinimized)
@@ -320,21 +329,21 @@ void Form::keepGreyedOwnerWithIt(Qt::WindowStates old)
     Form* o = owner_.data();
     const bool ownerFollows = o && o->greyedOnTheScreen() && bool(o->windowState() & Qt::WindowMinimized) != now;
     if (now) {
-        if (ownerFollows)
+        // The first of the windows it owns to go is the one the user minimised;
+        // those a window manager takes along as the owner follows come after.
+        if (ownerFollows) {
+            o->followed_ = this;
             o->setWindowState(o->windowState() | Qt::WindowMinimized);
+        }
         return;
     }
     if (ownerFollows)
         o->setWindowState(o->windowState() & ~Qt::WindowMinimized);
-    if (isEnabled())
-        return;
-    const QList<Form*> forms = loadedList();
-    for (Form* f : forms)
-        if (f->owner_ == this && f->loaded_ && !f->unloading_ && f->isVisible() &&
-            (f->windowState() & Qt::WindowMinimized))
-            f->setWindowState(f->windowState() & ~Qt::WindowMinimized);
-    // Not minimised again meanwhile by a window it owns (a window manager's doing).
-    if (!(windowState() & Qt::WindowMinimized))
+    // The window greying it comes back (and the windows between, each greyed by
+    // the next, with it); another it owns that a window manager minimised along
+    // with it stays as that left it: brought back too, it would take the keyboard
+    // as the window manager maps it.
+    if (!isEnabled())
         passKeyboardToOwned();
 }
 

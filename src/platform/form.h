@@ -247,6 +247,9 @@ private:
     bool placedForShowing_ = false; // showForm() put it in its place for this showing
     bool everShown_ = false;
     quint64 workedIn_ = 0; // when the user last worked in it (shown or activated)
+    // Greyed, it followed this window it owns as that was minimised: the one that
+    // greys it, brought back with it.
+    QPointer<Form> followed_;
 };
 
 // The forms that are loaded now, by name.

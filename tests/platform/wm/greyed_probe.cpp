@@ -102,12 +102,15 @@ TEST(GreyedOwnerUnderAWindowManager, TheWindowThatGreysAScreenTakesItAlongAndCom
         const char* name;
         bool twoDeep;           // a second greying window over the first
         bool restoreTheScreen;  // the greyed screen's taskbar button, not the window's
+        bool memo;              // the screen opened a window beside before it was greyed
     };
     const Case cases[] = {
-        {"one window over its screen, brought back from its own button", false, false},
-        {"one window over its screen, the screen brought back", false, true},
-        {"two deep, the top window brought back", true, false},
-        {"two deep, the bottom screen brought back", true, true},
+        {"one window over its screen, brought back from its own button", false, false, false},
+        {"one window over its screen, the screen brought back", false, true, false},
+        {"two deep, the top window brought back", true, false, false},
+        {"two deep, the bottom screen brought back", true, true, false},
+        {"a memo beside, the window brought back", false, false, true},
+        {"a memo beside, the screen brought back", false, true, true},
     };
     int k = 0;
     for (const Case& c : cases) {
@@ -119,11 +122,21 @@ TEST(GreyedOwnerUnderAWindowManager, TheWindowThatGreysAScreenTakesItAlongAndCom
         screen.setWizardScreen(true);
         frmPlain window(QStringLiteral("frmJknG%1").arg(k), 5000, 3500);
         frmPlain top(QStringLiteral("frmTkG%1").arg(k), 3500, 2500);
-        QPoint at;
+        frmPlain memo(QStringLiteral("frmMemoG%1").arg(k), 4000, 2000);
         main.showForm();
         ASSERT_TRUE(pumpUntil([&] { return back(main); }, 60000));
         openFrom(main, screen);
         ASSERT_TRUE(pumpUntil([&] { return back(screen); }, 60000));
+        if (c.memo) {
+            // It belongs to the screen, is not greyed and greys nothing: a window
+            // manager that minimises the windows an owner owns with it (icewm)
+            // takes it along as the screen follows the window the user minimised.
+            // The screen, given the keyboard as the window on it went, once handed
+            // the keyboard on to it: asked for the keyboard while being minimised,
+            // it came back, and its owner with it.
+            openFrom(screen, memo);
+            ASSERT_TRUE(pumpUntil([&] { return back(memo); }, 60000));
+        }
         openFrom(screen, window);
         screen.setEnabled(false);
         ASSERT_EQ(window.owner(), &screen);
@@ -136,7 +149,7 @@ TEST(GreyedOwnerUnderAWindowManager, TheWindowThatGreysAScreenTakesItAlongAndCom
             ASSERT_TRUE(pumpUntil([&] { return back(top); }, 60000));
             onTop = &top;
         }
-        const std::vector<Form*> all{&main, &screen, &window, &top};
+        const std::vector<Form*> all{&main, &screen, &window, &top, &memo};
         pumpFor(300);
 
         iconifyAsTheUserDoes(*onTop);
@@ -152,8 +165,8 @@ TEST(GreyedOwnerUnderAWindowManager, TheWindowThatGreysAScreenTakesItAlongAndCom
         EXPECT_TRUE(pumpUntil(allBack, 60000)) << "not all back, the top one above with the keyboard: " << states(all);
         EXPECT_TRUE(stays(allBack)) << "went again: " << states(all);
 
-        for (Form* f : {static_cast<Form*>(&top), static_cast<Form*>(&window), static_cast<Form*>(&screen),
-                        static_cast<Form*>(&main)})
+        for (Form* f : {static_cast<Form*>(&top), static_cast<Form*>(&window), static_cast<Form*>(&memo),
+                        static_cast<Form*>(&screen), static_cast<Form*>(&main)})
             f->unload();
         pumpFor(200);
     }

@@ -273,17 +273,15 @@ void Form::returnFocusToOwner()
 bool Form::passKeyboardToOwned()
 {
     // A greyed window takes no keys: a click on it (which makes it the active
-    // window) brings forward the window it opened and gives that one the keyboard,
-    // the one the user last worked in where it opened several, at any depth. One
-    // left minimised comes back with it: a greyed window on the screen without it
-    // would be a dead end. Not while this one is being minimised: a window manager
-    // may hand the keyboard to the window under one the user minimises just before
-    // this one follows that one, and a window asked to take the keyboard then would
-    // be brought back (with its owners) as the window manager minimises it.
-    // The window whose minimising this one followed comes first (down the same
-    // links where that one follows another in turn): it is the one greying it, and
-    // the last worked in may be another (a memo beside it that the window manager
-    // gave the keyboard to as that one went).
+    // window) brings forward the window greying it and gives that one the keyboard.
+    // That is the window whose minimising this one followed (down the same links
+    // where that one followed another in turn), or else the one it owns that the
+    // user last worked in, at any depth: the window manager may have given the
+    // keyboard to a memo beside it as the other went. One left minimised comes back:
+    // a greyed window on the screen without it is a dead end. Not while this one is
+    // minimised itself: a window manager may hand the keyboard to the window under
+    // one the user minimises just before that one follows it, and a window asked to
+    // take the keyboard then came back (with its owners) as it was minimised.
     if (windowState() & Qt::WindowMinimized)
         return false;
     Form* to = nullptr;
@@ -319,9 +317,9 @@ void Form::keepGreyedOwnerWithIt(Qt::WindowStates old)
     // minimise or restore either on its own (openbox takes the owners along, icewm
     // does not). So the window that greys its owner takes the owner with it each way,
     // and a greyed window brought back (its taskbar button, a pager, the program's
-    // way back) brings back the windows it owns, the last worked in above it with the
-    // keyboard. Each step answers a change that came from elsewhere and asks only
-    // for the state a window does not have yet, so nothing here ever undoes itself.
+    // way back) brings back the window greying it, above it with the keyboard. Each
+    // step answers a change that came from elsewhere and asks only for the state a
+    // window does not have yet, so nothing here ever undoes itself.
     const bool was = old & Qt::WindowMinimized;
     const bool now = windowState() & Qt::WindowMinimized;
     if (was == now || !loaded_ || unloading_ || !isVisible())

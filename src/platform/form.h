@@ -206,7 +206,7 @@ private:
     // Loaded, on the screen (minimised or not) and greyed.
     bool greyedOnTheScreen() const;
     // A change of this window's minimised state from `old`, followed by its greyed
-    // owner and, for a greyed window brought back, by the windows it owns.
+    // owner and, for a greyed window brought back, by the window greying it.
     void keepGreyedOwnerWithIt(Qt::WindowStates old);
     void standWhereItStood();
 

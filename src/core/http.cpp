@@ -4,6 +4,7 @@
 #include "core/hosts.h"
 #include "core/msg.h"
 #include "core/waits.h"
+#include "platform/japantime.h"
 #include "platform/textfile.h"
 #include "platform/vbfunc.h"
 
@@ -96,9 +97,9 @@ bool timeHeaderAgrees(const QString& h, const QDateTime& pcNow)
     const QTime t = QTime::fromString(time, QStringLiteral("HH:mm:ss"));
     if (!okY || !date.isValid() || !t.isValid())
         return false;
-    // Greenwich time to Japan time, as plain calendar arithmetic: in the PC's own
-    // zone a summer-time change would move the result by an hour.
-    const QDateTime server = QDateTime(date, t, Qt::UTC).addSecs(9 * 3600);
+    // Greenwich time to Japan time, the date moving on past midnight. pcNow is the
+    // clock service's time, Japan's too, so the machine's own zone plays no part.
+    const QDateTime server = inJapan(QDateTime(date, t, Qt::UTC));
     if (server.date() != pcNow.date())
         return false;
     const int pcMin = pcNow.time().hour() * 60 + pcNow.time().minute();

@@ -18,8 +18,9 @@ QString fncStartUpGet(App& app);
 // bytTimeOk = 1 when the first (second) time source's clock agrees with the PC's.
 void prcTimeCheck(App& app);
 void prcTimeCheck2(App& app);
-// The rule both checks use: the Date header plus 9 hours must fall on the PC's date
-// and within 15 whole minutes of its time of day. False for a header that does not parse.
+// The rule both checks use: the Date header in Japan time must fall on pcNow's date
+// and within 15 whole minutes of its time of day; pcNow is the clock service's, so
+// in Japan too. False for a header that does not parse.
 bool timeHeaderAgrees(const QString& dateHeader, const QDateTime& pcNow);
 
 // The callers' shared message when neither time source confirms the clock.

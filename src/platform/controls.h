@@ -584,6 +584,8 @@ public:
 
 protected:
     void nextCheckState() override;
+    // The whole control takes a click, blank margin past the caption included.
+    bool hitButton(const QPoint& pos) const override;
 
 private:
     int value_ = 0;
@@ -606,6 +608,8 @@ public:
 
 protected:
     void nextCheckState() override;
+    // The whole control takes a click, blank margin past the caption included.
+    bool hitButton(const QPoint& pos) const override;
 
 private:
     void select(); // becomes the group's selected button, raises Click

@@ -417,6 +417,14 @@ void CheckBox::nextCheckState()
     setValue(value_ == 1 ? 0 : 1);
 }
 
+bool CheckBox::hitButton(const QPoint& pos) const
+{
+    // Qt counts only the box and the caption's text; a user clicking in the blank
+    // part of a wide control would see nothing happen while the window's own
+    // mouse handlers (which see the click) act as if the value had changed.
+    return rect().contains(pos);
+}
+
 void CheckBox::resetState()
 {
     ControlBase<QCheckBox>::resetState();
@@ -472,6 +480,13 @@ void OptionButton::nextCheckState()
 {
     if (!isChecked())
         select();
+}
+
+bool OptionButton::hitButton(const QPoint& pos) const
+{
+    // As for the check box: the window's mouse handlers take a click anywhere on
+    // the control for a choice of this option, so the option must take it too.
+    return rect().contains(pos);
 }
 
 void OptionButton::resetState()

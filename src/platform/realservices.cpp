@@ -1,6 +1,7 @@
 #include "platform/realservices.h"
 
 #include "platform/form.h"
+#include "platform/japantime.h"
 #include "platform/nativeowner.h"
 
 #include <QApplication>
@@ -205,7 +206,7 @@ QString QtDialogs::saveFileName(const QString& title, const QString& dir, const 
 
 QDateTime SystemClock::now() const
 {
-    return QDateTime::currentDateTime();
+    return utcNow_ ? inJapan(utcNow_()) : japanNow();
 }
 
 void ThreadSleeper::sleepMs(int ms)

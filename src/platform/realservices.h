@@ -52,9 +52,16 @@ bool keepsAWindowOnTop(const QWidget* except = nullptr);
 // "テキスト(*.txt)|*.txt|すべて|*.*" to Qt's "テキスト(*.txt);;すべて (*.*)".
 QString qtFileFilter(const QString& filter);
 
+// Japan time read off the system's clock, whatever the machine's zone.
 class SystemClock : public IClock {
 public:
+    // utcNow gives the instant the clock reads; empty: the system's own. A test
+    // stands the real clock on a chosen instant with it.
+    explicit SystemClock(std::function<QDateTime()> utcNow = {}) : utcNow_(std::move(utcNow)) {}
     QDateTime now() const override;
+
+private:
+    std::function<QDateTime()> utcNow_;
 };
 
 class ThreadSleeper : public ISleeper {

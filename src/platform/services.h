@@ -58,7 +58,8 @@ public:
 class IClock {
 public:
     virtual ~IClock() = default;
-    // Local date and time.
+    // The date and time in Japan, whatever the machine's zone (platform/japantime.h):
+    // everything the program reads as "now" comes from here.
     virtual QDateTime now() const = 0;
 };
 

@@ -17,7 +17,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -31,7 +30,7 @@ using hk::test::inTheServersUpdateWindow;
 
 namespace {
 
-// The program's environment: the loopback server, no sound, Japan time, and a
+// The program's environment: the loopback server, no sound, a machine at UTC, and a
 // runtime folder of its own (Qt's, and the place of the single-instance lock
 // where the application folder cannot hold it) so that the run touches nothing
 // of the user's session. The lock itself is taken in the fresh application
@@ -46,7 +45,7 @@ QProcessEnvironment programEnvironment(const QString& runtime, const QString& se
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("HOSHIKAZU_SERVER"), serverUrl);
     env.insert(QStringLiteral("HOSHIKAZU_NO_SOUND"), QStringLiteral("1"));
-    env.insert(QStringLiteral("TZ"), QStringLiteral("Asia/Tokyo"));
+    env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
     return env;
 }
 

@@ -513,18 +513,29 @@ QWidget* detailsOfEveryDraw(Program& p)
     return j;
 }
 
-// A search for one number among the past draws of the screen it is opened from: it
-// finds about one draw in seven.
-QWidget* searchResults(Program& p)
+// A search over the past draws of the screen it is opened from: for one number
+// among the drawn numbers it finds about one draw in seven; for the draw numbers
+// from 1 up it finds every draw, so its count of hits is as long as the history's.
+QWidget* searchResults(Program& p, bool everyDraw)
 {
     auto* s = dynamic_cast<frmSearch*>(toolOver(p, "frmSearch"));
     if (!s)
         return nullptr;
-    s->Combo1->setText(QStringLiteral("過去の出目データ"));
+    s->Combo1->setText(everyDraw ? QStringLiteral("回数") : QStringLiteral("過去の出目データ"));
+    if (everyDraw) {
+        // 検索１以上, clicked on its caption.
+        OptionButton* atLeast = s->Option2[11];
+        const QRect r = atLeast->rect();
+        clickOn(atLeast, QPoint(r.height() + 8, r.center().y()));
+        EXPECT_TRUE(atLeast->value());
+    }
     clickOn(s->Text1);
-    s->Text1->setText(QStringLiteral("07"));
+    s->Text1->setText(everyDraw ? QStringLiteral("1") : QStringLiteral("07"));
     clickOn(s->Command2);
-    EXPECT_GT(s->Label3->caption().toInt(), p.draws / 10) << "hits shown";
+    if (everyDraw)
+        EXPECT_EQ(s->Label3->caption().toInt(), p.draws) << "hits shown";
+    else
+        EXPECT_GT(s->Label3->caption().toInt(), p.draws / 10) << "hits shown";
     return s;
 }
 
@@ -555,7 +566,7 @@ const CountWindow kCountWindows[] = {
     {"search results over the sum screen",
      [](Program& p) {
          closeTool(p, "frmStream", p.sum());
-         return searchResults(p);
+         return searchResults(p, false);
      }},
     {"details of a sum",
      [](Program& p) {
@@ -597,10 +608,10 @@ const CountWindow kCountWindows[] = {
          closeTool(p, "frmEst", p.kosu());
          return toolOver(p, "frmStream");
      }},
-    {"search results over the count screen",
+    {"search results over the count screen, every draw a hit",
      [](Program& p) {
          closeTool(p, "frmStream", p.kosu());
-         return searchResults(p);
+         return searchResults(p, true);
      }},
     {"details of every draw of the count screen",
      [](Program& p) {

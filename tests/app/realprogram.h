@@ -114,7 +114,7 @@ public:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
         env.insert(QStringLiteral("HOSHIKAZU_SERVER"), server_.baseUrl());
         env.insert(QStringLiteral("HOSHIKAZU_NO_SOUND"), QStringLiteral("1"));
-        env.insert(QStringLiteral("TZ"), QStringLiteral("Asia/Tokyo"));
+        env.insert(QStringLiteral("TZ"), QStringLiteral("UTC")); // a machine kept at UTC: the program keeps Japan time
         program_.setProcessEnvironment(env);
         program_.setProcessChannelMode(QProcess::MergedChannels);
         program_.start(QStringLiteral(HK_PROGRAM), {QStringLiteral("--app-dir"), app_.path()});
@@ -130,29 +130,25 @@ public:
 
     // Waits for the main window, the tall one of the program's name that stands at
     // the end of the start-up (a notice, if the server has one, is closed), until the
-    // program answers on it: a main window kept on top is made anew as the start-up
-    // sets the flag, and the first one goes, unanswered.
+    // program answers on it. The main window keeps its X window from its first
+    // showing on, so the first one found is the one: a window that goes unanswered
+    // fails here rather than being passed over for another (the time limits only
+    // guard against a hang).
     bool waitForMainWindow()
     {
-        for (int tries = 0; tries < 5; ++tries) {
-            quint32 id = 0;
-            const bool up = waitFor([&] {
-                for (const XWindow& w : windows()) {
-                    if (w.title == titles::kNotice)
-                        x->askToClose(w.id);
-                    if (w.title == titles::kMain && !w.dialog && x->frameOf(w.id).height() > 500) {
-                        id = w.id;
-                        return true;
-                    }
+        quint32 id = 0;
+        const bool up = waitFor([&] {
+            for (const XWindow& w : windows()) {
+                if (w.title == titles::kNotice)
+                    x->askToClose(w.id);
+                if (w.title == titles::kMain && !w.dialog && x->frameOf(w.id).height() > 500) {
+                    id = w.id;
+                    return true;
                 }
-                return false;
-            });
-            if (!up)
-                return false;
-            if (caughtUp(id))
-                return true;
-        }
-        return false;
+            }
+            return false;
+        });
+        return up && caughtUp(id);
     }
 
     // The program started and its main window up; why not otherwise.

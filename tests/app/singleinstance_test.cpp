@@ -22,7 +22,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -76,7 +75,7 @@ public:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         env.insert(QStringLiteral("HOSHIKAZU_SERVER"), serverUrl);
         env.insert(QStringLiteral("HOSHIKAZU_NO_SOUND"), QStringLiteral("1"));
-        env.insert(QStringLiteral("TZ"), QStringLiteral("Asia/Tokyo"));
+        env.insert(QStringLiteral("TZ"), QStringLiteral("UTC")); // a machine kept at UTC: the program keeps Japan time
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.setWorkingDirectory(workingFolder);

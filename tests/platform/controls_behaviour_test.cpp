@@ -1,10 +1,12 @@
 // What each control does with the user's mouse and keys, and the properties the
 // forms rely on: list order and contents, text limits, twips geometry, colours.
 #include "platform/controls.h"
+#include "support/pointer.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -453,6 +455,45 @@ TEST(OptionButtonTest, GroupsAreExclusivePerContainer)
     EXPECT_EQ(a.ubound(), 2);
     EXPECT_EQ(a[2]->index(), 2);
     EXPECT_EQ(a[7], nullptr);
+}
+
+// A wide check box or option button with a short caption: a click anywhere on it,
+// the blank part past the caption included, is a click on it. The window's own
+// mouse handlers see that click too and act on the control it landed on.
+TEST(ChoiceControlTest, AClickAnywhereOnTheControlCounts)
+{
+    QWidget form;
+    form.resize(400, 120);
+    auto* box = new CheckBox(&form);
+    // Pixels here: the controls' own left/top/width/height count in twips.
+    box->setGeometry(10, 10, 300, 20);
+    box->setCaption(QStringLiteral("条件"));
+    auto* o0 = new OptionButton(&form);
+    auto* o1 = new OptionButton(&form);
+    o0->setGeometry(10, 40, 300, 20);
+    o1->setGeometry(10, 70, 300, 20);
+    o0->setCaption(QStringLiteral("１"));
+    o1->setCaption(QStringLiteral("２"));
+    o0->setValue(true);
+    int boxClicks = 0, optionClicks = 0;
+    box->Click = [&] { ++boxClicks; };
+    o1->Click = [&] { ++optionClicks; };
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    // Right at the far edge of each control, well past its caption.
+    hk::test::clickAt(&form, hk::test::pointIn(box, QPoint(box->rect().right() - 1, box->rect().center().y())));
+    EXPECT_EQ(box->value(), 1);
+    EXPECT_EQ(boxClicks, 1);
+    hk::test::clickAt(&form, hk::test::pointIn(o1, QPoint(o1->rect().right() - 1, o1->rect().center().y())));
+    EXPECT_TRUE(o1->value());
+    EXPECT_FALSE(o0->value());
+    EXPECT_EQ(optionClicks, 1);
+
+    // Just outside the control, nothing.
+    hk::test::clickAt(&form, hk::test::pointIn(box, QPoint(box->rect().right() + 3, box->rect().center().y())));
+    EXPECT_EQ(box->value(), 1);
+    EXPECT_EQ(boxClicks, 1);
 }
 
 // ---- spinner ------------------------------------------------------------------------------

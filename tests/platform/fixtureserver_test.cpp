@@ -2,9 +2,11 @@
 // each of its faults must break one acceptance rule of the draw-history page and
 // leave the others intact, or a test meant for one rule would pass for another.
 
+#include "platform/japantime.h"
 #include "platform/realservices.h"
 #include "platform/textfile.h"
 #include "support/fixtureserver.h"
+#include "support/machinezone.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -274,6 +276,27 @@ TEST(FixtureServer, DateHeaderIsCurrentGmtUnlessAFaultSaysOtherwise)
     EXPECT_EQ(check(pageText(FixtureServer::fetch(srv.url(QStringLiteral("/sogo.html"))))).breaks, 2036);
     ASSERT_TRUE(srv.setNow(QDateTime(QDate(2024, 12, 31), QTime(23, 0))));
     EXPECT_EQ(check(pageText(FixtureServer::fetch(srv.url(QStringLiteral("/sogo.html"))))).breaks, 1960);
+}
+
+// The server's calendar keeps Japan time, as the program does, whatever zone the
+// machine that runs it is set to.
+TEST(FixtureServer, KeepsJapanTimeWhateverTheMachinesZone)
+{
+    for (const hk::test::MachineZone& z : hk::test::kMachineZones) {
+        SCOPED_TRACE(z.name);
+        hk::test::ScopedMachineZone zone(z); // the server inherits it
+        FixtureServer srv;
+        ASSERT_TRUE(srv.isRunning());
+        const RawResponse r = FixtureServer::fetch(srv.url(QStringLiteral("/__control?draws=auto")));
+        ASSERT_EQ(r.status, 200);
+        const QString summary = QString::fromUtf8(r.body);
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("now=(\\d{4})-(\\d\\d)-(\\d\\d)T(\\d\\d):(\\d\\d)")).match(summary);
+        ASSERT_TRUE(m.hasMatch()) << summary.toStdString();
+        const QDateTime server = hk::japanTime(QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()),
+                                               QTime(m.captured(4).toInt(), m.captured(5).toInt()));
+        EXPECT_LE(qAbs(server.secsTo(hk::japanNow())), 120) << summary.toStdString();
+    }
 }
 
 TEST(FixtureServer, NotFoundFaultAnswersEveryPageWithAnHtmlBody)

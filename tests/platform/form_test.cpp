@@ -3,6 +3,7 @@
 #include "platform/appfilters.h"
 #include "platform/controls.h"
 #include "platform/form.h"
+#include "platform/handlerscope.h"
 #include "platform/realservices.h"
 #include "support/pointer.h"
 
@@ -203,7 +204,8 @@ TEST_F(FormTest, DisabledWindowOrGreyedCloseBoxIgnoresTheUser)
     EXPECT_FALSE(f.close());
     EXPECT_TRUE(f.isLoaded());
     f.setEnabled(true);
-    // Greyed on the window as it is: made anew, it would be hidden and shown again.
+    // Greyed on the window as it is: through QWidget::setWindowFlags it would be
+    // hidden and shown again.
     QWindow* native = f.windowHandle();
     const WId id = f.winId();
     const QRect at = f.geometry();
@@ -529,6 +531,57 @@ TEST(FormGeometryTest, AWindowShownAgainStandsWhereItStoodWhateverItWasToldWhile
         f.frameArrives(real);
         QApplication::processEvents();
         EXPECT_EQ(at(f.geometry()), at(QRect(QPoint(40 + real.left(), 60 + real.top()), stood.size())));
+        f.unload();
+        opener.unload();
+    }
+}
+
+// A window opened from one its command hid (a wizard's step onwards) is centred on
+// where the hidden window's frame stood. The window manager may tell the window
+// leaving its frame that it stands at the frame's corner; centred on that, the new
+// window opened higher by a title bar (and left by the frame's edge).
+TEST(FormGeometryTest, AWindowOpenedFromAHiddenOneIsCentredOnWhereItsFrameStood)
+{
+    struct Case {
+        const char* name;
+        bool toldTheCorner; // what the window system says of the hidden opener
+    };
+    const Case cases[] = {
+        {"told nothing while hidden", false},
+        {"told it stands at its frame's corner", true},
+    };
+    const QMargins real(4, 25, 4, 4);
+    auto at = [](QPoint p) { return std::to_string(p.x()) + "," + std::to_string(p.y()); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LateFrameForm opener;
+        opener.setObjectName(QStringLiteral("frmHidingOpener"));
+        opener.load();
+        opener.move(0, 0, 9000, 6750);
+        opener.showForm();
+        opener.frameArrives(real);
+        QApplication::processEvents();
+        const QRect stood = opener.geometry().marginsAdded(real);
+        LateFrameForm f;
+        {
+            const HandlerScope command(&opener);
+            opener.hideForm();
+            if (c.toldTheCorner) {
+                opener.windowHandle()->setPosition(stood.topLeft());
+                QMoveEvent told(stood.topLeft(), opener.geometry().topLeft());
+                QApplication::sendEvent(opener.windowHandle(), &told);
+                QApplication::processEvents();
+                ASSERT_EQ(at(opener.geometry().topLeft()), at(stood.topLeft())) << "the word reached the widget";
+            }
+            f.load();
+            f.move(0, 0, 6000, 4500);
+            f.showForm();
+        }
+        ASSERT_EQ(f.owner(), &opener);
+        f.frameArrives(real);
+        QApplication::processEvents();
+        EXPECT_EQ(at(f.geometry().marginsAdded(real).topLeft()), at(stood.center() - QPoint(400 / 2, 300 / 2)))
+            << "the frame's place, centred on the opener's as it stood";
         f.unload();
         opener.unload();
     }

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/machinezone.h"
 #include "support/pointer.h"
 
 #include <functional>
@@ -478,4 +479,60 @@ TEST(RealServicesSet, EveryServiceIsWired)
     EXPECT_EQ(s.sound, &real.sound);
     EXPECT_EQ(s.http, &real.http);
     EXPECT_LE(qAbs(s.clock->now().secsTo(QDateTime::currentDateTime())), 5);
+}
+
+// The system clock reads Japan time on a machine set to any zone: the wall time in
+// Tokyo now, and the same instant as the system's.
+TEST(SystemClockTime, ReadsJapanTimeWhateverTheMachinesZone)
+{
+    for (const hk::test::MachineZone& z : hk::test::kMachineZones) {
+        SCOPED_TRACE(z.name);
+        hk::test::ScopedMachineZone zone(z);
+        ASSERT_TRUE(hk::test::ScopedMachineZone::inEffect(z));
+        const QDateTime before = QDateTime::currentDateTimeUtc();
+        const QDateTime jp = SystemClock().now();
+        const QDateTime after = QDateTime::currentDateTimeUtc();
+        EXPECT_EQ(jp.offsetFromUtc(), 9 * 3600);
+        // The date and time of day it shows, read as a wall time nine hours ahead of UTC.
+        const QDateTime wall = QDateTime(jp.date(), jp.time(), Qt::UTC).addSecs(-9 * 3600);
+        EXPECT_LE(before, wall);
+        EXPECT_LE(wall, after);
+        EXPECT_LE(before, jp);
+        EXPECT_LE(jp, after);
+    }
+}
+
+// A clock stood on a chosen instant shows that instant in Japan: across Japan's
+// midnight and year end, and on both sides of a summer-time change of the
+// machine's zone.
+TEST(SystemClockTime, ShowsAChosenInstantInJapan)
+{
+    struct Case { QDateTime utc; const char* japan; };
+    auto utc = [](int y, int mo, int d, int h, int mi) { return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::UTC); };
+    const Case cases[] = {
+        {utc(2025, 9, 26, 4, 6), "2025-09-26 13:06"},
+        {utc(2025, 9, 25, 15, 30), "2025-09-26 00:30"},
+        // 02:30 comes twice in Berlin that night, and never in the night of 29 March.
+        {utc(2025, 10, 26, 0, 30), "2025-10-26 09:30"},
+        {utc(2025, 10, 26, 1, 30), "2025-10-26 10:30"},
+        {utc(2026, 3, 29, 0, 30), "2026-03-29 09:30"},
+        {utc(2026, 3, 29, 1, 30), "2026-03-29 10:30"},
+        {utc(2025, 12, 31, 15, 0), "2026-01-01 00:00"},
+    };
+    const QString fmt = QStringLiteral("yyyy-MM-dd HH:mm");
+    for (const hk::test::MachineZone& z : hk::test::kMachineZones) {
+        SCOPED_TRACE(z.name);
+        hk::test::ScopedMachineZone zone(z);
+        ASSERT_TRUE(hk::test::ScopedMachineZone::inEffect(z));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.utc.toString(Qt::ISODate).toStdString());
+            const QDateTime jp = SystemClock([&] { return c.utc; }).now();
+            EXPECT_EQ(jp.toString(fmt).toStdString(), c.japan);
+            EXPECT_EQ(jp, c.utc);
+            // An hour on is an hour on the clock in Japan, however the machine's zone
+            // moves its own clock.
+            EXPECT_EQ(jp.addSecs(3600).toString(fmt).toStdString(),
+                      c.utc.addSecs(9 * 3600 + 3600).toString(fmt).toStdString());
+        }
+    }
 }

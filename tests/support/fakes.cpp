@@ -1,5 +1,6 @@
 #include "support/fakes.h"
 
+#include "platform/japantime.h"
 #include "platform/realservices.h"
 
 #include <QCoreApplication>
@@ -90,7 +91,12 @@ QString FakeDialogs::saveFileName(const QString& title, const QString& dir, cons
 
 // ---- time --------------------------------------------------------------------
 
-FakeClock::FakeClock() : now_(QDate(2025, 9, 30), QTime(12, 57, 0)) {}
+FakeClock::FakeClock() : now_(japanTime(QDate(2025, 9, 30), QTime(12, 57, 0))) {}
+
+void FakeClock::set(const QDateTime& dt)
+{
+    now_ = dt.timeSpec() == Qt::LocalTime ? japanTime(dt.date(), dt.time()) : inJapan(dt);
+}
 
 void FakeSleeper::sleepMs(int ms)
 {

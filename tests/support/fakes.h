@@ -83,10 +83,13 @@ private:
 // ---- time ----------------------------------------------------------------
 class FakeClock : public IClock {
 public:
-    // Starts on Tuesday 30 September 2025, 12:57:00.
+    // Starts on Tuesday 30 September 2025, 12:57:00 in Japan.
     FakeClock();
+    // Japan time, as the real clock gives it. A datetime in local time is taken as
+    // the date and time on a clock in Japan, whatever the test's own zone; any
+    // other datetime as the instant it is.
     QDateTime now() const override { return now_; }
-    void set(const QDateTime& dt) { now_ = dt; }
+    void set(const QDateTime& dt);
     void advanceMs(qint64 ms) { now_ = now_.addMSecs(ms); }
 
 private:

@@ -1,11 +1,12 @@
 #include "support/fixtureserver.h"
 
+#include "platform/japantime.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimeZone>
 #include <QUrl>
 #include <curl/curl.h>
 #include <gtest/gtest.h>
@@ -279,7 +280,7 @@ void copyTree(const QString& from, const QString& to)
 
 bool inTheServersUpdateWindow()
 {
-    const QDateTime jp = QDateTime::currentDateTime().toTimeZone(QTimeZone("Asia/Tokyo"));
+    const QDateTime jp = japanNow();
     const int day = jp.date().dayOfWeek();
     const QTime t = jp.time();
     return (day == 2 || day == 5) && t >= QTime(12, 55) && t <= QTime(13, 6);

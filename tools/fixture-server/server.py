@@ -287,8 +287,10 @@ class State:
         self.requests = []
 
     def local_now(self):
-        """The local (Japan) time the server lives in."""
-        return self.now if self.now is not None else dt.datetime.now()
+        """The local (Japan) time the server lives in, whatever this machine's zone."""
+        if self.now is not None:
+            return self.now
+        return (dt.datetime.now(dt.timezone.utc) + JST).replace(tzinfo=None)
 
     def gmt_now(self):
         if self.now is not None:
@@ -391,9 +393,9 @@ class Handler(BaseHTTPRequestHandler):
                     state.late_ms = int(query["late-ms"][-1])
                 if "clear-requests" in query:
                     state.requests = []
-                summary = "faults=%s path=%s draws=%d\n" % (
+                summary = "faults=%s path=%s draws=%d now=%s\n" % (
                     ",".join(sorted(state.faults)) or "none", state.fault_path or "*",
-                    state.draw_count())
+                    state.draw_count(), state.local_now().strftime("%Y-%m-%dT%H:%M"))
             self.reply(200, summary, "text/plain; charset=utf-8", encoding="utf-8", date=True)
         except ValueError as e:
             self.reply(400, "%s\n" % e, "text/plain; charset=utf-8", encoding="utf-8", date=True)

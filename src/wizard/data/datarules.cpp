@@ -1,5 +1,6 @@
 #include "wizard/data/datarules.h"
 
+#include "platform/japantime.h"
 #include "platform/vbfunc.h"
 
 namespace hk::datarules {
@@ -57,10 +58,16 @@ qint64 hourBoundaries(const QDateTime& from, const QDateTime& to)
 
 QDateTime parseStamp(const QString& text)
 {
-    QDateTime t = QDateTime::fromString(text, QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    // The stamp is the clock service's Japan time: read in the machine's zone, one
+    // that skips an hour for summer time would move or refuse it.
+    const QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy/MM/dd"));
+    const QString rest = text.mid(10);
+    QTime t = QTime::fromString(rest, QStringLiteral(" HH:mm:ss"));
     if (!t.isValid())
-        t = QDateTime::fromString(text, QStringLiteral("yyyy/MM/dd HH:mm"));
-    return t;
+        t = QTime::fromString(rest, QStringLiteral(" HH:mm"));
+    if (!d.isValid() || !t.isValid())
+        return QDateTime();
+    return japanTime(d, t);
 }
 
 NextTimeRule nextTimeRule(const QDateTime& opened, const QDateTime& now, bool drawNight)

@@ -40,8 +40,8 @@ bool inCommandUpdateWindow(const QDateTime& now);
 // DateDiff in hours): 10:59 to 22:00 counts 12, 10:00 to 21:59 counts 11.
 qint64 hourBoundaries(const QDateTime& from, const QDateTime& to);
 
-// "yyyy/mm/dd hh:nn" or "yyyy/mm/dd hh:nn:ss" back to a moment; invalid when the
-// text is not in that form.
+// "yyyy/mm/dd hh:nn" or "yyyy/mm/dd hh:nn:ss", a time in Japan, back to a moment;
+// invalid when the text is not in that form.
 QDateTime parseStamp(const QString& text);
 
 // What the next command's time rules decide, in the order it applies them.

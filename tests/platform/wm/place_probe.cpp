@@ -640,9 +640,9 @@ private:
 // window that opened it: the step's opener unloads or hides itself, and a wait
 // dialog may stand in between. Openbox tells a window it unmaps that it stands at
 // its frame's corner; the screens here are told so as they go. Like the wizard's
-// own screens they grey their close box as they open, so every load changes a
-// window flag and gets a new native window, whose frame Qt has not learnt: placed
-// by what Qt believes of the frame, a screen came back lower-right by its frame.
+// own screens they grey their close box as they open (a flag change, made on the
+// window as it is). Placed by what Qt believes of the frame, a screen came back
+// lower-right by its frame.
 TEST(WindowPlaceUnderAWindowManager, AWizardScreenLoadedAgainComesBackWhereItFirstStood)
 {
     frmStep main(QStringLiteral("frmMainW"), 9600, 7200);

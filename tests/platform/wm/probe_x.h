@@ -66,8 +66,9 @@ inline xcb_window_t rootWindow()
     return xcb_setup_roots_iterator(xcb_get_setup(xConnection())).data->root;
 }
 
-// The native window as it is now: one made again for a changed flag (always on
-// top) is a new X window, which the widget does not learn of.
+// The native window as it is now, read from the QWindow: should Qt make a new X
+// window for it (Qt 6.4 does at the next showing of a window whose kept-on-top
+// flag it was told of), the widget's own id would still name the old one.
 inline xcb_window_t nativeOf(QWidget& w)
 {
     return xcb_window_t(w.windowHandle() ? w.windowHandle()->winId() : w.winId());

@@ -1,6 +1,9 @@
 // The time rules of the update days and the data-count screen's small calculations.
 #include "wizard/data/datarules.h"
 
+#include "platform/japantime.h"
+#include "support/machinezone.h"
+
 #include "qtprint.h"
 
 #include <gtest/gtest.h>
@@ -11,16 +14,17 @@ using hk::LoopCtl;
 
 namespace {
 
-// 2025-09-22 is a Monday; the week runs Mon 22 .. Sun 28.
+// 2025-09-22 is a Monday; the week runs Mon 22 .. Sun 28. Times in Japan, as the
+// clock service gives them.
 QDateTime at(int y, int mo, int d, int h, int mi, int s = 0)
 {
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
+    return hk::japanTime(QDate(y, mo, d), QTime(h, mi, s));
 }
 const QDate kMon(2025, 9, 22), kTue(2025, 9, 23), kWed(2025, 9, 24), kThu(2025, 9, 25),
     kFri(2025, 9, 26), kSat(2025, 9, 27);
 QDateTime on(const QDate& d, int h, int mi, int s = 0)
 {
-    return QDateTime(d, QTime(h, mi, s));
+    return hk::japanTime(d, QTime(h, mi, s));
 }
 
 } // namespace
@@ -65,6 +69,28 @@ TEST(ParseStamp, ReadsBothStampForms)
     EXPECT_EQ(parseStamp("2025/09/22 19:45:30"), at(2025, 9, 22, 19, 45, 30));
     EXPECT_FALSE(parseStamp("").isValid());
     EXPECT_FALSE(parseStamp("22/09/2025").isValid());
+}
+
+// A stamp is a time in Japan, read back as written whatever the machine's zone,
+// even at an hour the machine's own clock skips for summer time.
+TEST(ParseStamp, ReadsJapanTimeWhateverTheMachinesZone)
+{
+    const char* const stamps[] = {
+        "2026/03/08 02:30:00", // skipped in Los Angeles
+        "2026/03/29 02:30:00", // skipped in Berlin
+        "2025/10/26 02:30:00", // twice in Berlin
+        "2025/09/26 12:58:00",
+    };
+    for (const hk::test::MachineZone& z : hk::test::kMachineZones) {
+        SCOPED_TRACE(z.name);
+        hk::test::ScopedMachineZone zone(z);
+        ASSERT_TRUE(hk::test::ScopedMachineZone::inEffect(z));
+        for (const char* text : stamps) {
+            const QDateTime t = parseStamp(QString::fromLatin1(text));
+            EXPECT_EQ(t.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")).toStdString(), text);
+            EXPECT_EQ(hourBoundaries(t, t.addSecs(3600)), 1) << text;
+        }
+    }
 }
 
 TEST(NextTimeRule, AppliesTheRulesInOrder)

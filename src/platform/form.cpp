@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QTimerEvent>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 
@@ -272,22 +273,76 @@ void Form::returnFocusToOwner()
 bool Form::passKeyboardToOwned()
 {
     // A greyed window takes no keys: a click on it (which makes it the active
-    // window) brings forward the window it opened and gives that one the keyboard,
-    // the one the user last worked in where it opened several, at any depth.
+    // window) brings forward the window greying it and gives that one the keyboard.
+    // That is the window whose minimising this one followed (down the same links
+    // where that one followed another in turn), or else the one it owns that the
+    // user last worked in, at any depth: the window manager may have given the
+    // keyboard to a memo beside it as the other went. One left minimised comes back:
+    // a greyed window on the screen without it is a dead end. Not while this one is
+    // minimised itself: a window manager may hand the keyboard to the window under
+    // one the user minimises just before that one follows it, and a window asked to
+    // take the keyboard then came back (with its owners) as it was minimised.
+    if (windowState() & Qt::WindowMinimized)
+        return false;
     Form* to = nullptr;
-    for (Form* f : loadedList()) {
-        if (f == this || f->unloading_ || !f->isVisible() || !f->isEnabled() ||
-            (f->windowState() & Qt::WindowMinimized))
-            continue;
-        const bool ownedHere = firstUpTheOwners(f->owner_.data(), f, [this](const Form* o) { return o == this; });
-        if (ownedHere && (!to || f->workedIn_ > to->workedIn_))
-            to = f;
-    }
+    for (Form* f = followed_; f && f->owner_ == (to ? to : this) && f->loaded_ && !f->unloading_ && f->isVisible();
+         f = f->followed_)
+        to = f;
+    if (!to)
+        for (Form* f : loadedList()) {
+            if (f == this || f->unloading_ || !f->isVisible() || !f->isEnabled())
+                continue;
+            const bool ownedHere = firstUpTheOwners(f->owner_.data(), f, [this](const Form* o) { return o == this; });
+            if (ownedHere && (!to || f->workedIn_ > to->workedIn_))
+                to = f;
+        }
     if (!to)
         return false;
+    if (to->windowState() & Qt::WindowMinimized)
+        to->setWindowState(to->windowState() & ~Qt::WindowMinimized);
     to->raise();
     to->activateWindow();
     return true;
+}
+
+bool Form::greyedOnTheScreen() const
+{
+    return loaded_ && !unloading_ && isVisible() && !isEnabled();
+}
+
+void Form::keepGreyedOwnerWithIt(Qt::WindowStates old)
+{
+    // A greyed window takes no clicks or keys: alone on the screen it is a dead end
+    // that only the window greying it leads out of, and a window manager may
+    // minimise or restore either on its own (openbox takes the owners along, icewm
+    // does not). So the window that greys its owner takes the owner with it each way,
+    // and a greyed window brought back (its taskbar button, a pager, the program's
+    // way back) brings back the window greying it, above it with the keyboard. Each
+    // step answers a change that came from elsewhere and asks only for the state a
+    // window does not have yet, so nothing here ever undoes itself.
+    const bool was = old & Qt::WindowMinimized;
+    const bool now = windowState() & Qt::WindowMinimized;
+    if (was == now || !loaded_ || unloading_ || !isVisible())
+        return;
+    Form* o = owner_.data();
+    const bool ownerFollows = o && o->greyedOnTheScreen() && bool(o->windowState() & Qt::WindowMinimized) != now;
+    if (now) {
+        // The first of the windows it owns to go is the one the user minimised;
+        // those a window manager takes along as the owner follows come after.
+        if (ownerFollows) {
+            o->followed_ = this;
+            o->setWindowState(o->windowState() | Qt::WindowMinimized);
+        }
+        return;
+    }
+    if (ownerFollows)
+        o->setWindowState(o->windowState() & ~Qt::WindowMinimized);
+    // The window greying it comes back (and the windows between, each greyed by
+    // the next, with it); another it owns that a window manager minimised along
+    // with it stays as that left it: brought back too, it would take the keyboard
+    // as the window manager maps it.
+    if (!isEnabled())
+        passKeyboardToOwned();
 }
 
 bool Form::unload(UnloadMode mode)
@@ -355,6 +410,8 @@ void Form::activated()
 void Form::changeEvent(QEvent* e)
 {
     QWidget::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange)
+        keepGreyedOwnerWithIt(static_cast<QWindowStateChangeEvent*>(e)->oldState());
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && loaded_ && isVisible()) {
         if (!isEnabled() && passKeyboardToOwned())
             return;

@@ -203,6 +203,11 @@ private:
     bool minimisedNow() const;
     void returnFocusToOwner();
     bool passKeyboardToOwned();
+    // Loaded, on the screen (minimised or not) and greyed.
+    bool greyedOnTheScreen() const;
+    // A change of this window's minimised state from `old`, followed by its greyed
+    // owner and, for a greyed window brought back, by the window greying it.
+    void keepGreyedOwnerWithIt(Qt::WindowStates old);
     void standWhereItStood();
 
     bool loaded_ = false;
@@ -245,6 +250,9 @@ private:
     bool placedForShowing_ = false; // showForm() put it in its place for this showing
     bool everShown_ = false;
     quint64 workedIn_ = 0; // when the user last worked in it (shown or activated)
+    // Greyed, it followed this window it owns as that was minimised: the one that
+    // greys it, brought back with it.
+    QPointer<Form> followed_;
 };
 
 // The forms that are loaded now, by name.

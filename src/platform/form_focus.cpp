@@ -23,7 +23,9 @@ public:
             switch (e->type()) {
             case QEvent::WinIdChange:
             case QEvent::Show:
-                // Changing the window flags may give the window a new native window.
+                // The native window comes into being at the first showing, or before
+                // it where code asks for it (the owner's link); flags change on it as
+                // it is (platform/nativeowner.h), so it stays the one watched from then on.
                 watchNativeWindow();
                 break;
             case QEvent::Hide:

@@ -217,6 +217,8 @@ public:
         return QRect(v.value("X"), v.value("Y"), v.value("WIDTH"), v.value("HEIGHT"));
     }
 
+    // The window manager has `id` as its active window.
+    bool activeIs(quint32 id) { return x->activeWindow() == id; }
     // What the close box in the window's frame sends.
     void askToClose(quint32 id) { x->askToClose(id); }
     // Holds for `looks` looks in a row, a while apart (what comes back from minimised
@@ -251,7 +253,7 @@ struct Row {
     QString opener; // the screen's title
     QString keys;   // its command's access key
     QString tool;   // the tool window's title (its start: the chart adds to it)
-    bool openerFollows; // minimising the tool minimises its opener (the program's rule)
+    bool openerFollows; // minimising the tool minimises its opener (it greys it)
 };
 
 // Opens the row's window from its screen and checks its owner, the memo above it
@@ -357,7 +359,7 @@ TEST_P(RealProgramOwners, EachToolWindowBelongsToTheScreenThatOpenedItWithTheMem
         {"the details from the sum screen (詳細(&V))", kSum, QStringLiteral("alt+v"), details, true},
         {"the stream from the sum screen (ストリーム(&W))", kSum, QStringLiteral("alt+w"), stream, true},
         {"the chart from the sum screen (出目表(&S))", kSum, QStringLiteral("alt+s"), chart, true},
-        {"the search from the sum screen (検索(&Q))", kSum, QStringLiteral("alt+q"), search, false},
+        {"the search from the sum screen (検索(&Q))", kSum, QStringLiteral("alt+q"), search, true},
     };
     for (const Row& r : onSum)
         ASSERT_TRUE(checkRow(p, r));
@@ -367,8 +369,8 @@ TEST_P(RealProgramOwners, EachToolWindowBelongsToTheScreenThatOpenedItWithTheMem
         {"the details from the count screen (詳細(&W))", kCount, QStringLiteral("alt+w"), details, true},
         {"the stream from the count screen (ストリーム(&X))", kCount, QStringLiteral("alt+x"), stream, true},
         {"the chart from the count screen (出目表(&S))", kCount, QStringLiteral("alt+s"), chart, true},
-        {"the search from the count screen (検索(&V))", kCount, QStringLiteral("alt+v"), search, false},
-        {"the chances from the count screen (確率(&R))", kCount, QStringLiteral("alt+r"), chance, false},
+        {"the search from the count screen (検索(&V))", kCount, QStringLiteral("alt+v"), search, true},
+        {"the chances from the count screen (確率(&R))", kCount, QStringLiteral("alt+r"), chance, true},
     };
     for (const Row& r : onCount)
         ASSERT_TRUE(checkRow(p, r));
@@ -457,6 +459,118 @@ TEST_P(RealProgramOwners, TheCountScreenStandsBesideTheDetailsOpenedAgainAfterAM
     };
     for (const DetailsRoute& r : routes)
         reopenAfterAMinimise(GetParam(), r);
+#endif
+}
+
+#if HK_HAVE_XCB
+namespace {
+
+// A window that greys the screen that opened it, and that screen.
+struct Greying {
+    const char* what;
+    QString screen; // the greyed screen's title
+    QString keys;   // the screen's command that opens the window
+    QString window; // the window's title
+};
+
+// With the window open over its screen: minimised from its frame's button, it takes
+// the greyed screen along; brought back from the taskbar (as a pager asks), the
+// screen comes with it; minimised again, and the greyed screen brought back from its
+// own taskbar button, the window comes back above it. Each time the window holds the
+// keyboard, and what went stays gone until something asks for it. Closes the window
+// again, the screen left shown. False when the program did not do what the next row
+// needs (a failure is recorded).
+bool checkGreying(Program& p, const Greying& g)
+{
+    SCOPED_TRACE(g.what);
+    const auto opened = [&] { return p.shown(g.window) && p.shown(g.screen) && !p.waitDialogShown(); };
+    if (!p.keyUntil(g.screen, g.keys, opened)) {
+        ADD_FAILURE() << p.failure << "\n" << p.output();
+        return false;
+    }
+    const quint32 window = p.window(g.window)->first.id;
+    const quint32 screen = p.window(g.screen)->first.id;
+    // Both gone, the memo (a plain window of the program's) still there: nothing
+    // brings them back by itself.
+    const auto bothGone = [&] {
+        return !p.shown(g.window) && !p.shown(g.screen) && p.shown(kMemo) && p.iconic(g.window) == true &&
+               p.iconic(g.screen) == true;
+    };
+    // Both back, the window above its screen with the keyboard.
+    const auto windowBackOnTop = [&] {
+        const auto w = p.window(g.window);
+        const auto s = p.window(g.screen);
+        return w && s && w->second > s->second && p.activeIs(window);
+    };
+    const struct {
+        const char* how;
+        quint32 restored; // what the taskbar button brings back
+    } ways[] = {
+        {"the window brought back from the taskbar", window},
+        {"the greyed screen brought back from the taskbar", screen},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        if (!p.caughtUp(window)) {
+            ADD_FAILURE() << "the program did not answer the window manager's ping: " << p.describe();
+            return false;
+        }
+        p.minimise(window);
+        EXPECT_TRUE(p.waitUntil(bothGone, 60000)) << "the greyed screen was left on the screen: " << p.describe();
+        EXPECT_TRUE(p.stays(bothGone)) << "came back by itself: " << p.describe();
+        p.restore(way.restored);
+        if (!p.waitUntil(windowBackOnTop, 60000)) {
+            ADD_FAILURE() << "the window is not back above its screen with the keyboard: " << p.describe() << "; "
+                          << p.keyboard();
+            return false;
+        }
+        EXPECT_TRUE(p.stays(windowBackOnTop)) << "went again: " << p.describe() << "; " << p.keyboard();
+    }
+
+    const auto closed = [&] { return !p.shown(g.window) && p.shown(g.screen); };
+    for (int tries = 0; tries < 4 && !closed(); ++tries) {
+        if (const auto w = p.window(g.window))
+            p.askToClose(w->first.id);
+        p.waitUntil(closed, 20000);
+    }
+    if (!closed()) {
+        ADD_FAILURE() << "it did not close: " << p.describe();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+#endif // HK_HAVE_XCB
+
+// A screen greyed by a window it opened is never on the screen without that window,
+// whichever of the two the window manager minimises or brings back: 手動更新 over
+// the data-count screen, 検索 over the sum screen, 確率 and the details over the
+// count screen, one program start for all of them. The memo stays on the screen, so
+// the program's way back (nothing of it left on the screen) has nothing to do. icewm
+// takes neither an owner along with the window it owns nor the other way round: the
+// greyed screen stood alone, dead to clicks and keys, until the window's own
+// taskbar button was found.
+TEST_P(RealProgramOwners, AGreyedScreenNeverStandsWithoutTheWindowThatGreysIt)
+{
+#if !HK_HAVE_XCB
+    GTEST_SKIP() << "built without the X client library (libxcb)";
+#else
+    Program p(GetParam());
+    HK_REAL_PROGRAM_UP(p);
+
+    ASSERT_TRUE(p.keyUntil(kMain, QStringLiteral("alt+f"), [&] { return p.shown(kMemo); })) << p.failure;
+    ASSERT_TRUE(p.next(kMain, QStringLiteral("alt+a"), kData));
+    ASSERT_TRUE(checkGreying(p, {"手動更新(&V) over the data-count screen", kData, QStringLiteral("alt+v"),
+                                 QStringLiteral("Hoshikazu　手動更新")}));
+    ASSERT_TRUE(p.next(kData, QStringLiteral("alt+t"), kSum));
+    ASSERT_TRUE(checkGreying(
+        p, {"検索(&Q) over the sum screen", kSum, QStringLiteral("alt+q"), QStringLiteral("Hoshikazu  検索")}));
+    ASSERT_TRUE(p.next(kSum, QStringLiteral("alt+k"), kCount));
+    ASSERT_TRUE(checkGreying(
+        p, {"確率(&R) over the count screen", kCount, QStringLiteral("alt+r"), QStringLiteral("Hoshikazu  確率")}));
+    ASSERT_TRUE(checkGreying(
+        p, {"詳細(&W) over the count screen", kCount, QStringLiteral("alt+w"), QStringLiteral("Hoshikazu  詳細")}));
 #endif
 }
 

@@ -25,7 +25,7 @@ public:
             case QEvent::Show:
                 // The native window comes into being at the first showing, or before
                 // it where code asks for it (the owner's link); flags change on it as
-                // it is (platform/nativeowner.h), so it stays the one watched from then on.
+                // it is (platform/nativewindow.h), so it stays the one watched from then on.
                 watchNativeWindow();
                 break;
             case QEvent::Hide:

@@ -3,6 +3,7 @@
 // with no question, and the settings file is written.
 
 #include "support/fixtureserver.h"
+#include "support/machinezone.h"
 #include "support/virtualdisplay.h"
 
 #include <QDateTime>
@@ -27,17 +28,20 @@ using hk::test::FixtureServer;
 using hk::test::VirtualDisplay;
 using hk::test::copyTree;
 using hk::test::inTheServersUpdateWindow;
+using hk::test::kMachineZones;
+using hk::test::MachineZone;
 
 namespace {
 
-// The program's environment: the loopback server, no sound, a machine at UTC, and a
+// The program's environment: the loopback server, no sound, a machine at UTC (or in
+// the zone `tz`, a POSIX rule), and a
 // runtime folder of its own (Qt's, and the place of the single-instance lock
 // where the application folder cannot hold it) so that the run touches nothing
 // of the user's session. The lock itself is taken in the fresh application
 // folder, which no other copy of the program uses. Without a display the program
 // runs offscreen.
 QProcessEnvironment programEnvironment(const QString& runtime, const QString& serverUrl,
-                                       const VirtualDisplay* display = nullptr)
+                                       const VirtualDisplay* display = nullptr, const char* tz = "UTC")
 {
     QProcessEnvironment env = display ? display->clientEnvironment() : QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
@@ -45,7 +49,7 @@ QProcessEnvironment programEnvironment(const QString& runtime, const QString& se
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("HOSHIKAZU_SERVER"), serverUrl);
     env.insert(QStringLiteral("HOSHIKAZU_NO_SOUND"), QStringLiteral("1"));
-    env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+    env.insert(QStringLiteral("TZ"), QString::fromLatin1(tz));
     return env;
 }
 
@@ -380,4 +384,44 @@ TEST(RealProgram, AnEndWhileTheMemosBoxIsOpenLeavesItsFilesAsTheyWere)
     QFile settings(dir.filePath(QStringLiteral("AppData.dat")));
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
     EXPECT_EQ(settings.readAll().count('#'), 258);
+}
+
+// The program itself, started offscreen against a loopback server whose clock is
+// right, gets past its clock check and its update hour and makes its folders, with
+// the machine's zone anywhere; a signal then ends it as its own exit does.
+TEST(JapanTimeInAnyZone, TheRealProgramStartsUnderEveryZone)
+{
+    if (inTheServersUpdateWindow())
+        GTEST_SKIP() << "the program does not start at this hour";
+    FixtureServer server;
+    ASSERT_TRUE(server.isRunning());
+    for (const MachineZone& z : kMachineZones) {
+        SCOPED_TRACE(z.name);
+        QTemporaryDir dir, runtime;
+        ASSERT_TRUE(dir.isValid() && runtime.isValid());
+        copyTree(QStringLiteral(HK_ASSETS_DIR), dir.path());
+        QProcess program;
+        program.setProcessEnvironment(programEnvironment(runtime.path(), server.baseUrl(), nullptr, z.rule));
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QStringLiteral(HK_PROGRAM), {QStringLiteral("--app-dir"), dir.path()});
+        ASSERT_TRUE(program.waitForStarted(10000));
+
+        // The folders come after the clock check and the update hour: a box there
+        // would hold the start-up before them.
+        const bool started =
+            waitFor([&] { return QFileInfo(dir.filePath(QStringLiteral("LogFolder"))).isDir(); }, 60000);
+        if (!started) {
+            program.kill();
+            program.waitForFinished();
+            FAIL() << "the start-up stopped before its folders: " << program.readAll().toStdString();
+        }
+        ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+        const bool ended = program.waitForFinished(60000);
+        if (!ended) {
+            program.kill();
+            program.waitForFinished();
+        }
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
+    }
 }

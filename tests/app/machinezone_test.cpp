@@ -2,8 +2,8 @@
 // against a server whose clock is right, the server's update hours, the number of
 // draws published and the next draw's date all come out as in Japan, with the
 // machine's zone in Japan, at UTC, behind UTC and ahead of it, in summer and in
-// winter. First the whole program wired with the real clock stood on chosen
-// instants; then the real program started under each zone.
+// winter: the whole program wired with the real clock stood on chosen instants.
+// The real program started under each zone is in endsignal_test.cpp.
 
 #include "app/programrun.h"
 #include "platform/realservices.h"
@@ -12,14 +12,8 @@
 #include "wizard/data/frmdata.h"
 #include "wizard/sum/frmsosu.h"
 
-#include <QElapsedTimer>
-#include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
-
-#include <csignal>
 
 using namespace hk;
 using namespace hk::test;
@@ -101,66 +95,3 @@ TEST(JapanTimeInAnyZone, ClockCheckUpdateHourAndDrawCalendar)
         }
     }
 }
-
-#ifdef HK_PROGRAM
-
-namespace {
-
-bool waitFor(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QThread::msleep(50);
-    return done();
-}
-
-} // namespace
-
-// The program itself, started offscreen against a loopback server whose clock is
-// right, gets past its clock check and its update hour and makes its folders, with
-// the machine's zone anywhere; a signal then ends it as its own exit does.
-TEST(JapanTimeInAnyZone, TheRealProgramStartsUnderEveryZone)
-{
-    if (inTheServersUpdateWindow())
-        GTEST_SKIP() << "the program does not start at this hour";
-    FixtureServer server;
-    ASSERT_TRUE(server.isRunning());
-    for (const MachineZone& z : kMachineZones) {
-        SCOPED_TRACE(z.name);
-        QTemporaryDir dir, runtime;
-        ASSERT_TRUE(dir.isValid() && runtime.isValid());
-        copyTree(QStringLiteral(HK_ASSETS_DIR), dir.path());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("HOSHIKAZU_SERVER"), server.baseUrl());
-        env.insert(QStringLiteral("HOSHIKAZU_NO_SOUND"), QStringLiteral("1"));
-        env.insert(QStringLiteral("TZ"), QString::fromLatin1(z.rule));
-        QProcess program;
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::MergedChannels);
-        program.start(QStringLiteral(HK_PROGRAM), {QStringLiteral("--app-dir"), dir.path()});
-        ASSERT_TRUE(program.waitForStarted(10000));
-
-        // The folders come after the clock check and the update hour: a box there
-        // would hold the start-up before them.
-        const bool started =
-            waitFor([&] { return QFileInfo(dir.filePath(QStringLiteral("LogFolder"))).isDir(); }, 60000);
-        if (!started) {
-            program.kill();
-            program.waitForFinished();
-            FAIL() << "the start-up stopped before its folders: " << program.readAll().toStdString();
-        }
-        ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
-        const bool ended = program.waitForFinished(60000);
-        if (!ended) {
-            program.kill();
-            program.waitForFinished();
-        }
-        EXPECT_TRUE(ended);
-        EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
-    }
-}
-
-#endif

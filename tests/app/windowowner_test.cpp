@@ -61,6 +61,19 @@ public:
         return std::nullopt;
     }
     bool shown(const QString& title, bool titleStart = false) { return window(title, titleStart).has_value(); }
+    // Closes the window titled `tool` (as its close box does, asked again should the
+    // program miss it) until it has gone and its screen `screen` is shown; false
+    // when that did not come.
+    bool closeBackTo(const QString& tool, const QString& screen, bool titleStart = false)
+    {
+        const auto closed = [&] { return !shown(tool, titleStart) && shown(screen); };
+        for (int tries = 0; tries < 4 && !closed(); ++tries) {
+            if (const auto t = window(tool, titleStart))
+                askToClose(t->first.id);
+            waitUntil(closed, 20000);
+        }
+        return closed();
+    }
     // The window titled `title` among all the program's top-level windows, shown or
     // not, and whether the window manager keeps it iconified; nothing when it has none.
     std::optional<bool> iconic(const QString& title)
@@ -315,13 +328,7 @@ bool checkRow(Program& p, const Row& r)
         ADD_FAILURE() << "it did not come back from minimised with its screen: " << p.describe();
         return false;
     }
-    const auto closed = [&] { return !p.shown(r.tool, true) && p.shown(r.opener); };
-    for (int tries = 0; tries < 4 && !closed(); ++tries) {
-        if (const auto t = p.window(r.tool, true))
-            p.askToClose(t->first.id);
-        p.waitUntil(closed, 20000);
-    }
-    if (!closed()) {
+    if (!p.closeBackTo(r.tool, r.opener, true)) {
         ADD_FAILURE() << "it did not close: " << p.describe();
         return false;
     }
@@ -527,13 +534,7 @@ bool checkGreying(Program& p, const Greying& g)
         EXPECT_TRUE(p.stays(windowBackOnTop)) << "went again: " << p.describe() << "; " << p.keyboard();
     }
 
-    const auto closed = [&] { return !p.shown(g.window) && p.shown(g.screen); };
-    for (int tries = 0; tries < 4 && !closed(); ++tries) {
-        if (const auto w = p.window(g.window))
-            p.askToClose(w->first.id);
-        p.waitUntil(closed, 20000);
-    }
-    if (!closed()) {
+    if (!p.closeBackTo(g.window, g.screen)) {
         ADD_FAILURE() << "it did not close: " << p.describe();
         return false;
     }

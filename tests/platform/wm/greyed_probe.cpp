@@ -26,13 +26,8 @@ namespace {
 // The window manager keeps the window iconified (WM_STATE).
 bool iconic(QWidget& w)
 {
-    const xcb_atom_t wmState = atomNamed("WM_STATE");
-    XReply<xcb_get_property_reply_t> p(
-        xcb_get_property_reply(xConnection(), xcb_get_property(xConnection(), 0, nativeOf(w), wmState, wmState, 0, 1),
-                               nullptr),
-        &std::free);
-    return p && xcb_get_property_value_length(p.get()) >= 4 &&
-           *static_cast<const uint32_t*>(xcb_get_property_value(p.get())) == 3;
+    const std::vector<uint32_t> state = property32(w, "WM_STATE");
+    return !state.empty() && state.front() == 3;
 }
 
 // The window manager's active window (_NET_ACTIVE_WINDOW on the root).

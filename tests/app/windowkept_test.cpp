@@ -228,7 +228,8 @@ public:
         std::string out = "bottom to top:";
         for (const XWindow& w : windows())
             out += " [" + w.title.toStdString() + " " + std::to_string(w.id) + (w.above ? " above" : "") +
-                   (w.attention ? " asking for attention" : "") + ", owner " + std::to_string(w.owner) + " at " + where(x->frameOf(w.id).topLeft()) + "]";
+                   (w.attention ? " asking for attention" : "") + ", owner " + std::to_string(w.owner) + " at " +
+                   where(x->frameOf(w.id).topLeft()) + "]";
         if (const auto notice = closedWindow(kNotice))
             out += "; the closed notice " + std::to_string(notice->id) + ", owner " + std::to_string(notice->owner);
         return out;

@@ -160,10 +160,7 @@ TEST(GreyedOwnerUnderAWindowManager, TheWindowThatGreysAScreenTakesItAlongAndCom
         EXPECT_TRUE(pumpUntil(allBack, 60000)) << "not all back, the top one above with the keyboard: " << states(all);
         EXPECT_TRUE(stays(allBack)) << "went again: " << states(all);
 
-        for (Form* f : {static_cast<Form*>(&top), static_cast<Form*>(&window), static_cast<Form*>(&memo),
-                        static_cast<Form*>(&screen), static_cast<Form*>(&main)})
-            f->unload();
-        pumpFor(200);
+        unloadAll({&top, &window, &memo, &screen, &main});
     }
 }
 
@@ -208,9 +205,7 @@ TEST(GreyedOwnerUnderAWindowManager, AGreyedScreenMinimisedStaysSoAndAClickOnOne
         activateAsAClickDoes(screen);
         ASSERT_TRUE(pumpUntil([&] { return back(screen); }, 60000)) << states(all);
         if (!stays([&] { return gone(window); })) {
-            for (Form* f : {static_cast<Form*>(&window), static_cast<Form*>(&screen), static_cast<Form*>(&main)})
-                f->unload();
-            pumpFor(200);
+            unloadAll({&window, &screen, &main});
             return;
         }
     }
@@ -227,7 +222,5 @@ TEST(GreyedOwnerUnderAWindowManager, AGreyedScreenMinimisedStaysSoAndAClickOnOne
         60000))
         << "the window did not come back above its screen with the keyboard: " << states(all);
 
-    for (Form* f : {static_cast<Form*>(&window), static_cast<Form*>(&screen), static_cast<Form*>(&main)})
-        f->unload();
-    pumpFor(200);
+    unloadAll({&window, &screen, &main});
 }

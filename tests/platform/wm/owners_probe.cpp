@@ -149,9 +149,7 @@ TEST(WindowFlagsUnderAWindowManager, KeptOnTopChangesOnTheWindowOnTheScreen)
                 << changed.name().toStdString() << " " << stackedAt(changed);
         }
 
-        for (Form* f : {static_cast<Form*>(&tool), static_cast<Form*>(&memo), static_cast<Form*>(&main)})
-            f->unload();
-        pumpFor(200);
+        unloadAll({&tool, &memo, &main});
     }
 }
 
@@ -299,10 +297,7 @@ TEST(WindowOwnerUnderAWindowManager, AWindowWhoseOwnerIsUnloadedBelongsToTheNear
             << "the window system has " << ownerInTheWindowSystem(memo) << " (the unloaded screen "
             << nativeOf(opener) << ")";
 
-        for (Form* f :
-             {static_cast<Form*>(&memo), static_cast<Form*>(&sum), static_cast<Form*>(&data), static_cast<Form*>(&main)})
-            f->unload();
-        pumpFor(200);
+        unloadAll({&memo, &sum, &data, &main});
     }
 }
 
@@ -346,8 +341,6 @@ TEST(WindowOwnerUnderAWindowManager, AWindowOpenedFromAHiddenOneIsCentredOnWhere
         const QPoint centred = QRect(sumAt, sumFrame).center() - QPoint(dataFrame.width() / 2, dataFrame.height() / 2);
         EXPECT_EQ(text(dataAt), text(centred)) << "the sum screen's frame stood at " << text(sumAt);
 
-        for (Form* f : {static_cast<Form*>(&data), static_cast<Form*>(&sum), static_cast<Form*>(&main)})
-            f->unload();
-        pumpFor(200);
+        unloadAll({&data, &sum, &main});
     }
 }

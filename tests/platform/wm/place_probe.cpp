@@ -766,10 +766,7 @@ TEST(WindowPlaceUnderAWindowManager, AWizardScreenLoadedAgainComesBackWhereItFir
             }
         }
     }
-    for (Form* f : {static_cast<Form*>(&count), static_cast<Form*>(&sum), static_cast<Form*>(&data),
-                    static_cast<Form*>(&main)})
-        f->unload();
-    pumpFor(200);
+    unloadAll({&count, &sum, &data, &main});
 }
 
 // A screen opened by a step onwards, whose opener hides itself as it goes, is put

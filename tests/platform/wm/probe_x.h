@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -50,6 +51,15 @@ inline bool pumpUntil(const std::function<bool()>& done, int ms)
 inline void pumpFor(int ms)
 {
     pumpUntil([] { return false; }, ms);
+}
+
+// Unloads a case's forms in the order given (the windows they own first), then lets
+// the window manager take their windows down before the next case opens its own.
+inline void unloadAll(std::initializer_list<Form*> forms)
+{
+    for (Form* f : forms)
+        f->unload();
+    pumpFor(200);
 }
 
 template <typename T>

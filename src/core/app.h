@@ -92,7 +92,8 @@ struct App {
     WindowDirectory windows;
 };
 
-// Lets pending window messages run once (the original's DoEvents).
+// Lets the pending window events run once, so that a long task keeps the screen
+// drawn and a cancel answered.
 inline void doEvents(App& app)
 {
     if (app.svc.pump)

@@ -3,9 +3,10 @@
 // text and flag that the windows and routines read and write by name. One object
 // lives in hk::App for the whole run; nothing copies it.
 //
-// Types follow the original runtime so that ranges and overflow behave the same:
-//   Byte    -> uint8_t    Integer -> int16_t    Long -> int32_t
-//   String  -> QString    String * n -> hk::FixedString<n> (always exactly n characters)
+// Each number has the width its saved value was written with, so that its range
+// and its overflow are those the settings file and the screens expect: uint8_t
+// (0..255), int16_t, int32_t; texts are QString, and a text of fixed length is an
+// hk::FixedString<n> (always exactly n characters).
 // Numbers start at 0 and texts empty; fixed-length texts start as n blanks. The
 // settings loader (settings.h) then gives every saved variable its value.
 

@@ -226,7 +226,7 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
 
     // KeyPress filter: returns false when the handler dropped the key; on true
-    // *replacement is the event to pass on (null: the original).
+    // *replacement is the event to pass on (null: `e` itself).
     bool filterKeyPress(QKeyEvent* e, std::unique_ptr<QKeyEvent>* replacement);
     void raiseMouse(const MouseHandler& h, QMouseEvent* e);
 
@@ -475,8 +475,8 @@ public:
     // Left 0, right 1, centre 2.
     void setAlignment(int a);
 
-    // The input-method mode the box asks for while it has the focus, in the
-    // original's values. Off, Disable and Alpha ask for half-width Latin input
+    // The input-method mode the box asks for while it has the focus, one of the
+    // values 0..8 below. Off, Disable and Alpha ask for half-width Latin input
     // (Disable also turns the input method off for the box); the others leave
     // the input method free, hiragana being its usual Japanese mode.
     enum ImeModeValue {

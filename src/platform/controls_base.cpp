@@ -298,12 +298,12 @@ bool ControlBase<W>::filterKeyPress(QKeyEvent* e, std::unique_ptr<QKeyEvent>* re
     const QString t = e->text();
     if (!KeyPress || t.size() != 1 || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return true;
-    const int original = t.at(0).unicode();
-    int key = original;
+    const int typed = t.at(0).unicode();
+    int key = typed;
     fire(KeyPress, key);
     if (key == 0)
         return false;
-    if (key != original && replacement)
+    if (key != typed && replacement)
         replacement->reset(new QKeyEvent(QEvent::KeyPress, qtKeyFor(key), e->modifiers(),
                                          QString(QChar(char16_t(key)))));
     return true;

@@ -47,7 +47,8 @@ public:
     // Returns the typed text, or an empty text when the user cancelled.
     virtual QString inputBox(const QString& prompt, const QString& title,
                              const QString& defaultText) = 0;
-    // filter in the original's form: "HKZファイル(*.hkz)|*.hkz". Empty result: cancelled.
+    // filter: a name and its patterns parted by '|', as "HKZファイル(*.hkz)|*.hkz".
+    // Empty result: cancelled.
     virtual QString openFileName(const QString& title, const QString& dir,
                                  const QString& filter) = 0;
     virtual QString saveFileName(const QString& title, const QString& dir,
@@ -69,15 +70,15 @@ public:
     virtual void sleepMs(int ms) = 0;
 };
 
-// ---- the runtime's pseudo-random generator ------------------------------
+// ---- the pseudo-random generator -----------------------------------------
 class IRandom {
 public:
     virtual ~IRandom() = default;
     // Uniform in [0, 1).
     virtual double rnd() = 0;
-    // Re-seed from the clock (the original's Randomize without argument).
+    // Re-seed from the clock: each run draws a new sequence.
     virtual void randomize() = 0;
-    // Re-seed from a given value (Randomize n).
+    // Re-seed from a given value: the same value gives the same sequence.
     virtual void randomize(double seed) = 0;
 };
 
@@ -85,7 +86,8 @@ public:
 class IPump {
 public:
     virtual ~IPump() = default;
-    // Processes pending window events (the original's DoEvents).
+    // Processes the pending window events once, so that a long task keeps its
+    // windows drawn and its cancel button answered.
     virtual void doEvents() = 0;
 };
 

@@ -201,7 +201,7 @@ private:
 };
 
 // ---- sounds --------------------------------------------------------------
-// Records each command as the original command line would read:
+// Records each command as one line of text, so that a test reads the order of them:
 // "open <path> alias <alias>", "play <alias> from 0", "stop <alias>", "close <alias>".
 class FakeSound : public ISound {
 public:

@@ -36,8 +36,8 @@ bool inOpeningUpdateWindow(const QDateTime& now);
 // The commands that touch the history refuse from 12:55 to 13:05 on those days.
 bool inCommandUpdateWindow(const QDateTime& now);
 
-// Hour boundaries crossed between two moments taken to the minute (the original's
-// DateDiff in hours): 10:59 to 22:00 counts 12, 10:00 to 21:59 counts 11.
+// Hour boundaries crossed between two moments taken to the minute, not whole hours
+// between them: 10:59 to 22:00 counts 12, 10:00 to 21:59 counts 11.
 qint64 hourBoundaries(const QDateTime& from, const QDateTime& to);
 
 // "yyyy/mm/dd hh:nn" or "yyyy/mm/dd hh:nn:ss", a time in Japan, back to a moment;

@@ -9,7 +9,6 @@
 
 #include <QProcess>
 
-#include <iostream>
 #include <string>
 
 using hk::test::VirtualDisplay;
@@ -35,29 +34,18 @@ void runProbe(VirtualDisplay::WindowManager wm, const QString& filter)
     env.insert(QStringLiteral("LSAN_OPTIONS"),
                (lsan.isEmpty() ? QString() : lsan + QLatin1Char(':')) +
                    QStringLiteral("suppressions=" HK_SOURCE_DIR "/tests/platform/wm/lsan.supp"));
-    const QStringList args{QStringLiteral("--gtest_filter=") + filter};
-    // A window manager starved of time on a loaded machine can lose a notice now and
-    // then (a move it made that never reaches the program); a fault of the program's
-    // shows on every run, so the probe gets a second run, and the first run's report
-    // stays in the log.
-    std::string out;
-    bool passed = false;
-    for (int run = 1; run <= 2 && !passed; ++run) {
-        QProcess probe;
-        probe.setProcessEnvironment(env);
-        probe.setProcessChannelMode(QProcess::MergedChannels);
-        probe.start(QStringLiteral(HK_PLACE_PROBE), args);
-        ASSERT_TRUE(probe.waitForStarted(5000));
-        // Only against a hang: at a load of forty the probe took about 140 s. Two
-        // runs stay inside the suite's time-out per test.
-        const bool finished = probe.waitForFinished(360000);
-        out = probe.readAll().toStdString();
-        hk::test::endProcess(probe);
-        passed = finished && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
-        if (!passed && run == 1)
-            std::cerr << "first run of the probe failed; once more:\n" << out << std::endl;
-    }
-    EXPECT_TRUE(passed) << out;
+    QProcess probe;
+    probe.setProcessEnvironment(env);
+    probe.setProcessChannelMode(QProcess::MergedChannels);
+    probe.start(QStringLiteral(HK_PLACE_PROBE), {QStringLiteral("--gtest_filter=") + filter});
+    ASSERT_TRUE(probe.waitForStarted(5000));
+    // Only against a hang: at a load of forty the probe took about 140 s. Each case
+    // waits for the events it needs, so a run passes however busy the machine is.
+    const bool finished = probe.waitForFinished(360000);
+    const std::string out = probe.readAll().toStdString();
+    hk::test::endProcess(probe);
+    EXPECT_TRUE(finished && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
+        << (finished ? "" : "the probe hung:\n") << out;
     EXPECT_TRUE(display.windowManagerRunning()) << name << " ended early: " << display.windowManagerOutput();
 }
 

@@ -78,7 +78,7 @@ void restackAbove(xcb_connection_t* c, xcb_window_t root, xcb_window_t window, x
     ev.data.data32[0] = 2; // from a pager
     ev.data.data32[1] = sibling;
     ev.data.data32[2] = XCB_STACK_MODE_ABOVE;
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&ev));
 }
 #endif
@@ -110,7 +110,7 @@ void tellWindowManagerAbove(QWindow* window, bool above)
         ev.data.data32[0] = above ? 1 : 0; // add, remove
         ev.data.data32[1] = names[0];
         ev.data.data32[2] = names[1];
-        xcb_send_event(c, 0, root, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                        reinterpret_cast<const char*>(&ev));
         // A window put on top goes to the top of the kept-on-top layer, over the
         // windows it owns that are kept on top themselves (they stay where they are

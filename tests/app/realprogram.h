@@ -38,7 +38,9 @@ class UnderEachWindowManager : public ::testing::TestWithParam<VirtualDisplay::W
 #include "support/fixtureserver.h"
 #include "support/xview.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPoint>
 #include <QProcess>
 #include <QStandardPaths>
@@ -74,6 +76,18 @@ inline std::string where(const QPoint& p)
     return "(" + std::to_string(p.x()) + "," + std::to_string(p.y()) + ")";
 }
 
+// Whether the program is told there is no sound: always (a test plays nothing), or
+// as scripts/run tells it, only where the machine has no sound device and no sound
+// server, so that it starts as a user's does.
+enum class Sound { Off, AsScriptsRun };
+
+inline bool machineHasSound(const QString& runtimeFolder)
+{
+    return !QDir(QStringLiteral("/dev/snd")).entryList({QStringLiteral("pcm*")}, QDir::System).isEmpty() ||
+           QFileInfo(runtimeFolder + QStringLiteral("/pulse/native")).exists() ||
+           !qEnvironmentVariableIsEmpty("PULSE_SERVER");
+}
+
 class RealProgram : protected ManagedDisplay {
 public:
     // `settings` changes the settings the program starts with, after the smallest
@@ -85,7 +99,7 @@ public:
     {
     }
     explicit RealProgram(VirtualDisplay::WindowManager wm, const std::function<void(AppState&)>& settings = {},
-                         const QString& notice = QString())
+                         const QString& notice = QString(), Sound sound = Sound::Off)
         : ManagedDisplay(wm)
     {
         if (!skip.empty() || !failure.empty())
@@ -113,7 +127,8 @@ public:
         QProcessEnvironment env = display->clientEnvironment();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
         env.insert(QStringLiteral("HOSHIKAZU_SERVER"), server_.baseUrl());
-        env.insert(QStringLiteral("HOSHIKAZU_NO_SOUND"), QStringLiteral("1"));
+        if (sound == Sound::Off || !machineHasSound(runtime_.path()))
+            env.insert(QStringLiteral("HOSHIKAZU_NO_SOUND"), QStringLiteral("1"));
         env.insert(QStringLiteral("TZ"), QStringLiteral("UTC")); // a machine kept at UTC: the program keeps Japan time
         program_.setProcessEnvironment(env);
         program_.setProcessChannelMode(QProcess::MergedChannels);

@@ -53,19 +53,6 @@ bool shownNormal(QWidget& w)
            !(w.windowState() & Qt::WindowMinimized);
 }
 
-// The window manager has read every request sent before now: it framed a window
-// mapped after them (it reads them in the order the X server sent them).
-bool windowManagerCaughtUp()
-{
-    QWidget marker;
-    marker.setWindowTitle(QStringLiteral("marker"));
-    marker.resize(120, 60);
-    marker.show();
-    const bool framed = pumpUntil([&] { return onScreen(marker).framed(); }, 60000);
-    marker.hide();
-    return framed;
-}
-
 // Shown normal in its frame, or why not.
 ::testing::AssertionResult comesUpNormal(frmPlain& f)
 {
@@ -148,6 +135,5 @@ TEST(WindowMapUnderAWindowManager, AFrameChangedWhileMinimisedLeavesTheWindowMin
     EXPECT_EQ(wmStateOf(f), kIconicState) << "came back by itself: " << state(f);
     EXPECT_FALSE(viewable(f)) << state(f);
     EXPECT_EQ(f.formWindowState(), FormWindowState::Minimized);
-    f.unload();
-    pumpFor(100);
+    unloadAll({&f});
 }

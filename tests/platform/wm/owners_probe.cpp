@@ -11,39 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QWindow>
 
 #include <xcb/xcb.h>
 
 using namespace hk;
 using namespace hk::probe;
-
-namespace {
-
-// Shown, framed, and left where it is for a while (a busy window manager may move
-// a window a second late); its frame's top-left then.
-::testing::AssertionResult restsAt(QWidget& w, QPoint* frameAt)
-{
-    auto shown = [&] { return w.isVisible() && viewable(w) && onScreen(w).framed(); };
-    if (!pumpUntil(shown, 60000))
-        return ::testing::AssertionFailure() << w.objectName().toStdString() << " was never framed";
-    OnScreen last = onScreen(w);
-    QElapsedTimer spent;
-    spent.start();
-    for (int quiet = 0; quiet < 8;) {
-        if (spent.elapsed() > 60000)
-            return ::testing::AssertionFailure() << w.objectName().toStdString() << " kept moving";
-        pumpFor(100);
-        const OnScreen now = onScreen(w);
-        quiet = shown() && now.frame == last.frame && now.client == last.client ? quiet + 1 : 0;
-        last = now;
-    }
-    *frameAt = last.frame.topLeft();
-    return ::testing::AssertionSuccess();
-}
-
-} // namespace
 
 // Kept on top ticked and unticked, again and again, on the first window or on the
 // memo it opened: the change is made on the window on the screen. It stays the same
@@ -112,8 +85,8 @@ TEST(WindowFlagsUnderAWindowManager, KeptOnTopChangesOnTheWindowOnTheScreen)
         QPoint stood, ownedStood;
         ASSERT_TRUE(restsAt(changed, &stood));
         ASSERT_TRUE(restsAt(ownedShown, &ownedStood));
-        ASSERT_TRUE(pumpUntil([&] { return keptAbove(changed) == c.onTopAtFirst; }, 10000));
-        ASSERT_TRUE(pumpUntil([&] { return keptAbove(ownedShown) == c.ownedOnTop; }, 10000));
+        ASSERT_TRUE(pumpUntil([&] { return keptAbove(changed) == c.onTopAtFirst; }, 60000));
+        ASSERT_TRUE(pumpUntil([&] { return keptAbove(ownedShown) == c.ownedOnTop; }, 60000));
         const xcb_window_t id = nativeOf(changed);
         const xcb_window_t ownedId = nativeOf(ownedShown);
 
@@ -125,7 +98,7 @@ TEST(WindowFlagsUnderAWindowManager, KeptOnTopChangesOnTheWindowOnTheScreen)
             ASSERT_EQ(QtDesktop::isAlwaysOnTop(&changed), onTop);
             EXPECT_EQ(nativeOf(changed), id) << "the window was made anew";
             EXPECT_TRUE(viewable(changed)) << "the window left the screen";
-            EXPECT_TRUE(pumpUntil([&] { return keptAbove(changed) == onTop; }, 10000))
+            EXPECT_TRUE(pumpUntil([&] { return keptAbove(changed) == onTop; }, 60000))
                 << "the window manager was not told";
 
             QPoint after;
@@ -143,7 +116,9 @@ TEST(WindowFlagsUnderAWindowManager, KeptOnTopChangesOnTheWindowOnTheScreen)
             // The user works in the window changed: what it owns stays above it.
             activateAsAClickDoes(changed);
             ASSERT_TRUE(pumpUntil([&] { return changed.isActiveWindow(); }, 60000));
-            pumpFor(300);
+            // The window manager has stacked what the program asked as the window
+            // became active.
+            ASSERT_TRUE(caughtUpBothWays());
             EXPECT_GT(stackedAt(ownedShown), stackedAt(changed))
                 << "bottom to top: " << ownedShown.name().toStdString() << " " << stackedAt(ownedShown) << ", "
                 << changed.name().toStdString() << " " << stackedAt(changed);
@@ -169,21 +144,20 @@ TEST(WindowFlagsUnderAWindowManager, KeptOnTopChangedWhileHiddenHoldsWhenTheWind
         main.showForm();
         QPoint stood;
         ASSERT_TRUE(restsAt(main, &stood));
-        ASSERT_TRUE(pumpUntil([&] { return keptAbove(main) == !onTop; }, 10000));
+        ASSERT_TRUE(pumpUntil([&] { return keptAbove(main) == !onTop; }, 60000));
         const xcb_window_t id = nativeOf(main);
         main.hideForm();
-        ASSERT_TRUE(pumpUntil([&] { return !viewable(main); }, 10000));
+        ASSERT_TRUE(pumpUntil([&] { return !viewable(main); }, 60000));
         desktop.setAlwaysOnTop(&main, onTop);
         main.showForm();
         QPoint after;
         ASSERT_TRUE(restsAt(main, &after));
         EXPECT_EQ(nativeOf(main), id) << "the window was made anew";
         EXPECT_EQ(text(after), text(stood));
-        // Read once the window manager has had time to act on a state left over.
-        pumpFor(500);
+        // Read once the window manager has acted on a state left over.
+        ASSERT_TRUE(caughtUpBothWays());
         EXPECT_EQ(keptAbove(main), onTop);
-        main.unload();
-        pumpFor(200);
+        unloadAll({&main});
     }
 }
 
@@ -216,7 +190,7 @@ TEST(WindowFlagsUnderAWindowManager, TheCloseBoxIsGreyedOnTheSameWindow)
     for (const bool on : {false, true, false}) {
         SCOPED_TRACE(on ? "given back while hidden" : "greyed while hidden");
         data.hideForm();
-        ASSERT_TRUE(pumpUntil([&] { return !viewable(data); }, 10000));
+        ASSERT_TRUE(pumpUntil([&] { return !viewable(data); }, 60000));
         data.setCloseBoxEnabled(on);
         data.showForm();
         QPoint after;
@@ -237,9 +211,7 @@ TEST(WindowFlagsUnderAWindowManager, TheCloseBoxIsGreyedOnTheSameWindow)
         EXPECT_EQ(text(after), text(stood));
         EXPECT_EQ(ownerInTheWindowSystem(data), nativeOf(main));
     }
-    data.unload();
-    main.unload();
-    pumpFor(200);
+    unloadAll({&data, &main});
 }
 
 // A window whose owner is unloaded belongs to the nearest window above that is
@@ -329,9 +301,11 @@ TEST(WindowOwnerUnderAWindowManager, AWindowOpenedFromAHiddenOneIsCentredOnWhere
         // The step back: the sum screen hides, then the data screen opens from it.
         sum.hideForm();
         if (c.toldTheFrameCorner) {
-            pumpUntil([&] { return !viewable(sum); }, 10000);
+            ASSERT_TRUE(pumpUntil([&] { return !viewable(sum); }, 60000));
             tellPlaceAsAWindowManagerDoes(sum, sumAt);
-            pumpFor(300);
+            // The program has read the notice (it came before the window manager's
+            // answer).
+            ASSERT_TRUE(windowManagerCaughtUp());
         }
         data.showForm();
         ASSERT_EQ(data.owner(), &sum);

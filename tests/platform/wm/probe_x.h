@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPoint>
@@ -53,15 +55,6 @@ inline void pumpFor(int ms)
     pumpUntil([] { return false; }, ms);
 }
 
-// Unloads a case's forms in the order given (the windows they own first), then lets
-// the window manager take their windows down before the next case opens its own.
-inline void unloadAll(std::initializer_list<Form*> forms)
-{
-    for (Form* f : forms)
-        f->unload();
-    pumpFor(200);
-}
-
 template <typename T>
 using XReply = std::unique_ptr<T, decltype(&std::free)>;
 
@@ -75,6 +68,7 @@ inline xcb_window_t rootWindow()
 {
     return xcb_setup_roots_iterator(xcb_get_setup(xConnection())).data->root;
 }
+
 
 // The native window as it is now, read from the QWindow: should Qt make a new X
 // window for it (Qt 6.4 does at the next showing of a window whose kept-on-top
@@ -276,6 +270,104 @@ inline std::string text(const QRect& r)
 inline std::string text(const OnScreen& s)
 {
     return "frame at " + text(s.frame.topLeft()) + ", client area at " + text(s.client.topLeft());
+}
+
+// The window manager has read every request the X server had for it before now,
+// and the program every event the X server had for it by the time the window
+// manager answered: a window manager reads its requests in the order they came,
+// and the X server sends every client its events in order. The question asked is
+// the frame extents of a window of the probe's own that is never shown (EWMH
+// _NET_REQUEST_FRAME_EXTENTS, which openbox and icewm answer by setting
+// _NET_FRAME_EXTENTS on it); the answer is awaited as the program's own event
+// loop hands it on, after what came before it. `ms` only guards against a hang.
+inline bool windowManagerCaughtUp(int ms = 60000)
+{
+    xcb_connection_t* c = xConnection();
+    static const xcb_window_t asker = [c] {
+        const xcb_window_t w = xcb_generate_id(c);
+        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(c, 0, w, rootWindow(), -10, -10, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+        return w;
+    }();
+    struct Answer : QAbstractNativeEventFilter {
+        xcb_atom_t extents = atomNamed("_NET_FRAME_EXTENTS");
+        bool given = false;
+        bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+        {
+            const auto* e = static_cast<const xcb_generic_event_t*>(message);
+            if (type == "xcb_generic_event_t" && (e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+                const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+                given = given || (p->window == asker && p->atom == extents && p->state == XCB_PROPERTY_NEW_VALUE);
+            }
+            return false;
+        }
+    } answer;
+    qApp->installNativeEventFilter(&answer);
+    xcb_delete_property(c, asker, answer.extents);
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = asker;
+    ev.type = atomNamed("_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(c, 0, rootWindow(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+    const bool answered = pumpUntil([&] { return answer.given; }, ms);
+    qApp->removeNativeEventFilter(&answer);
+    // What the program made of the events before the answer (a window's new place,
+    // its state) reaches its windows as the event loop runs once more.
+    QApplication::processEvents();
+    return answered;
+}
+
+// Both sides have caught up: the window manager has read what the program asked,
+// the program what the window manager then told it, and the window manager what
+// the program asked in turn.
+inline bool caughtUpBothWays(int ms = 60000)
+{
+    return windowManagerCaughtUp(ms) && windowManagerCaughtUp(ms);
+}
+
+// Unloads a case's forms in the order given (the windows they own first); the
+// window manager has taken their windows down before the next case opens its own.
+inline void unloadAll(std::initializer_list<Form*> forms)
+{
+    for (Form* f : forms)
+        f->unload();
+    EXPECT_TRUE(caughtUpBothWays()) << "the window manager never answered";
+}
+
+// Shown, framed and at rest: the program no longer watches the window's frame (it
+// watches for a frame the window manager may put on late, and corrects the
+// window's place meanwhile, on a timer of its own), and the window stands where it
+// stood before the last round both ways with the window manager. Its frame's
+// top-left then. `ms` only guards against a hang.
+inline ::testing::AssertionResult restsAt(QWidget& w, QPoint* frameAt, int ms = 60000)
+{
+    QElapsedTimer spent;
+    spent.start();
+    const auto left = [&] { return std::max(1, ms - int(spent.elapsed())); };
+    const auto framed = [&] { return w.isVisible() && viewable(w) && onScreen(w).framed(); };
+    const auto watched = [&] { return !QAbstractEventDispatcher::instance()->registeredTimers(&w).isEmpty(); };
+    const std::string name = w.objectName().toStdString();
+    OnScreen last;
+    for (bool first = true;; first = false) {
+        if (!pumpUntil(framed, left()))
+            return ::testing::AssertionFailure() << name << " was never framed";
+        if (!pumpUntil([&] { return !watched(); }, left()))
+            return ::testing::AssertionFailure() << "the program never stopped watching the frame of " << name;
+        if (!caughtUpBothWays(left()))
+            return ::testing::AssertionFailure() << "the window manager never answered";
+        const OnScreen now = onScreen(w);
+        if (!first && framed() && !watched() && now.frame == last.frame && now.client == last.client) {
+            *frameAt = now.frame.topLeft();
+            return ::testing::AssertionSuccess();
+        }
+        if (spent.elapsed() >= ms)
+            return ::testing::AssertionFailure() << name << " kept moving: " << text(now);
+        last = now;
+    }
 }
 
 // What a window that hid itself may be told of its place while hidden: nothing, or

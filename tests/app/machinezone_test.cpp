@@ -7,6 +7,7 @@
 
 #include "app/programrun.h"
 #include "platform/realservices.h"
+#include "support/dates.h"
 #include "support/fixtureserver.h"
 #include "support/machinezone.h"
 #include "wizard/data/frmdata.h"
@@ -19,11 +20,6 @@ using namespace hk;
 using namespace hk::test;
 
 namespace {
-
-QDateTime utc(int y, int mo, int d, int h, int mi)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::UTC);
-}
 
 const QString kUpdateHourText =
     QStringLiteral("ただ今の時間帯前後(火、金の12：58～13：05)はサーバーでデータを更新していますのでHoshikazuを起動出来ません。");
@@ -42,18 +38,18 @@ TEST(JapanTimeInAnyZone, ClockCheckUpdateHourAndDrawCalendar)
 {
     ASSERT_TRUE(sharedServer().isRunning());
     const Instant instants[] = {
-        {"Fri 12:58 in Japan: the server's update hour", utc(2025, 9, 26, 3, 58), true, 0, ""},
-        {"Fri 13:06 in Japan: Thursday's draw is out", utc(2025, 9, 26, 4, 6), false, 2037, " 25/09/29"},
-        {"Fri 19:58 in Japan, 12:58 of a Friday in Berlin's summer", utc(2025, 9, 26, 10, 58), false, 2037,
+        {"Fri 12:58 in Japan: the server's update hour", utcAt(2025, 9, 26, 3, 58), true, 0, ""},
+        {"Fri 13:06 in Japan: Thursday's draw is out", utcAt(2025, 9, 26, 4, 6), false, 2037, " 25/09/29"},
+        {"Fri 19:58 in Japan, 12:58 of a Friday in Berlin's summer", utcAt(2025, 9, 26, 10, 58), false, 2037,
          " 25/09/29"},
-        {"Sat 04:58 in Japan, 12:58 of a Friday in Los Angeles's summer", utc(2025, 9, 26, 19, 58), false, 2037,
+        {"Sat 04:58 in Japan, 12:58 of a Friday in Los Angeles's summer", utcAt(2025, 9, 26, 19, 58), false, 2037,
          " 25/09/29"},
-        {"Sun 10:30 in Japan, Berlin's second 02:30 as its summer time ends", utc(2025, 10, 26, 1, 30), false,
+        {"Sun 10:30 in Japan, Berlin's second 02:30 as its summer time ends", utcAt(2025, 10, 26, 1, 30), false,
          2045, " 25/10/27"},
-        {"Fri 12:58 in Japan in December", utc(2025, 12, 5, 3, 58), true, 0, ""},
-        {"Fri 20:58 in Japan, 12:58 of a Friday in Berlin's winter", utc(2025, 12, 5, 11, 58), false, 2057,
+        {"Fri 12:58 in Japan in December", utcAt(2025, 12, 5, 3, 58), true, 0, ""},
+        {"Fri 20:58 in Japan, 12:58 of a Friday in Berlin's winter", utcAt(2025, 12, 5, 11, 58), false, 2057,
          " 25/12/08"},
-        {"Sat 05:58 in Japan, 12:58 of a Friday in Los Angeles's winter", utc(2025, 12, 5, 20, 58), false, 2057,
+        {"Sat 05:58 in Japan, 12:58 of a Friday in Los Angeles's winter", utcAt(2025, 12, 5, 20, 58), false, 2057,
          " 25/12/08"},
     };
     for (const MachineZone& z : kMachineZones) {

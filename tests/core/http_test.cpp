@@ -3,6 +3,7 @@
 #include "core/hosts.h"
 #include "platform/japantime.h"
 #include "coretestutil.h"
+#include "support/dates.h"
 #include "support/fixtureserver.h"
 #include "support/machinezone.h"
 
@@ -15,14 +16,9 @@ using namespace hk;
 using hk::test::CoreEnv;
 using hk::test::FakeHttp;
 using hk::test::FixtureServer;
+using hk::test::japanAt;
 
 namespace {
-
-// The clock service's time: in Japan.
-QDateTime japan(int y, int mo, int d, int h, int mi, int s = 0)
-{
-    return japanTime(QDate(y, mo, d), QTime(h, mi, s));
-}
 
 // Points every host at the server for the life of the object.
 struct ServerEnv {
@@ -44,20 +40,20 @@ TEST(ClockCheck, HeaderRules)
     struct Case { const char* header; QDateTime pc; bool ok; };
     const Case cases[] = {
         // 23:50 GMT the day before is 08:50 on the PC's date: 8 minutes apart.
-        {"Wed, 09 Dec 2026 23:50:00 GMT", japan(2026, 12, 10, 8, 58), true},
+        {"Wed, 09 Dec 2026 23:50:00 GMT", japanAt(2026, 12, 10, 8, 58), true},
         // Whole minutes: 09:00:59 against 09:16:00 is 16 minutes.
-        {"Thu, 10 Dec 2026 00:16:00 GMT", japan(2026, 12, 10, 9, 0, 59), false},
-        {"Thu, 10 Dec 2026 00:15:59 GMT", japan(2026, 12, 10, 9, 0, 0), true},
-        {"Thu, 10 Dec 2026 00:00:00 GMT", japan(2026, 12, 10, 8, 45, 0), true},
-        {"Thu, 10 Dec 2026 00:00:00 GMT", japan(2026, 12, 10, 8, 44, 59), false},
+        {"Thu, 10 Dec 2026 00:16:00 GMT", japanAt(2026, 12, 10, 9, 0, 59), false},
+        {"Thu, 10 Dec 2026 00:15:59 GMT", japanAt(2026, 12, 10, 9, 0, 0), true},
+        {"Thu, 10 Dec 2026 00:00:00 GMT", japanAt(2026, 12, 10, 8, 45, 0), true},
+        {"Thu, 10 Dec 2026 00:00:00 GMT", japanAt(2026, 12, 10, 8, 44, 59), false},
         // Across midnight: within 7 minutes but on another date.
-        {"Thu, 10 Dec 2026 14:58:00 GMT", japan(2026, 12, 11, 0, 5), false},
-        {"Thu, 10 dec 2026 06:47:53 GMT", japan(2026, 12, 10, 15, 47), false},
-        {"Thu, 10 Dec 2026 06:47:53 GMT", japan(2026, 12, 10, 15, 47), true},
-        {"Thu, 31 Feb 2026 06:47:53 GMT", japan(2026, 3, 3, 15, 47), false},
-        {"Thu, 10 Dec 2026 6:47:53 GMT", japan(2026, 12, 10, 15, 47), false},
-        {"", japan(2026, 12, 10, 15, 47), false},
-        {"garbage", japan(2026, 12, 10, 15, 47), false},
+        {"Thu, 10 Dec 2026 14:58:00 GMT", japanAt(2026, 12, 11, 0, 5), false},
+        {"Thu, 10 dec 2026 06:47:53 GMT", japanAt(2026, 12, 10, 15, 47), false},
+        {"Thu, 10 Dec 2026 06:47:53 GMT", japanAt(2026, 12, 10, 15, 47), true},
+        {"Thu, 31 Feb 2026 06:47:53 GMT", japanAt(2026, 3, 3, 15, 47), false},
+        {"Thu, 10 Dec 2026 6:47:53 GMT", japanAt(2026, 12, 10, 15, 47), false},
+        {"", japanAt(2026, 12, 10, 15, 47), false},
+        {"garbage", japanAt(2026, 12, 10, 15, 47), false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(timeHeaderAgrees(QString::fromLatin1(c.header), c.pc), c.ok) << c.header;
@@ -72,10 +68,10 @@ TEST(ClockCheck, SummerTimeOfThePcZoneDoesNotMoveTheServerTime)
     struct Case { const char* header; QDateTime pc; bool ok; };
     const Case cases[] = {
         // 02:30 does not exist in Berlin on 29 March 2026.
-        {"Sun, 29 Mar 2026 02:30:00 GMT", japan(2026, 3, 29, 11, 30), true},
+        {"Sun, 29 Mar 2026 02:30:00 GMT", japanAt(2026, 3, 29, 11, 30), true},
         // Nine hours from 00:30 on 25 October 2026 cross the hour Berlin repeats.
-        {"Sun, 25 Oct 2026 00:30:00 GMT", japan(2026, 10, 25, 9, 30), true},
-        {"Sun, 25 Oct 2026 00:30:00 GMT", japan(2026, 10, 25, 8, 30), false},
+        {"Sun, 25 Oct 2026 00:30:00 GMT", japanAt(2026, 10, 25, 9, 30), true},
+        {"Sun, 25 Oct 2026 00:30:00 GMT", japanAt(2026, 10, 25, 8, 30), false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(timeHeaderAgrees(QString::fromLatin1(c.header), c.pc), c.ok) << c.header;
@@ -89,7 +85,7 @@ TEST(ClockCheck, FirstThenSecondSourceAgainstTheServer)
     CoreEnv env;
     env.useRealHttp();
     env.app.st.lngTimeOut = 60000; // answered at once: only a guard against a hang
-    const QDateTime jst = japan(2025, 10, 2, 20, 0);
+    const QDateTime jst = japanAt(2025, 10, 2, 20, 0);
     ASSERT_TRUE(srv.setNow(jst));
 
     env.fakes.clock.set(jst.addSecs(10 * 60));

@@ -1,5 +1,6 @@
 #include "history/drawcalendar.h"
 #include "history/kyureki.h"
+#include "support/dates.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -8,13 +9,9 @@
 #include <gtest/gtest.h>
 
 using namespace hk;
+using hk::test::japanAt;
 
 namespace {
-
-QDateTime at(int y, int m, int d, int hh = 12, int mm = 0)
-{
-    return QDateTime(QDate(y, m, d), QTime(hh, mm));
-}
 
 struct Kyu {
     bool ok = false;
@@ -118,21 +115,21 @@ TEST(DrawCalendar, PublishedDrawCount)
         int count;
     };
     const Case cases[] = {
-        {at(2017, 2, 25), 1151},          {at(2017, 2, 26), 1151},
-        {at(2017, 2, 27, 23, 59), 1151},  {at(2017, 2, 28, 13, 5), 1151},
-        {at(2017, 2, 28, 13, 6), 1152},   {at(2017, 3, 1, 0, 0), 1152},
+        {japanAt(2017, 2, 25), 1151},          {japanAt(2017, 2, 26), 1151},
+        {japanAt(2017, 2, 27, 23, 59), 1151},  {japanAt(2017, 2, 28, 13, 5), 1151},
+        {japanAt(2017, 2, 28, 13, 6), 1152},   {japanAt(2017, 3, 1, 0, 0), 1152},
         {QDateTime(QDate(2017, 2, 28), QTime(13, 5, 59)), 1151}, // the minute counts, not the seconds
-        {at(2024, 12, 31, 0, 0), 1960},   {at(2024, 12, 31, 23, 59), 1960},
-        {at(2025, 1, 1), 1961},           {at(2025, 1, 7, 13, 5), 1961},
-        {at(2025, 1, 7, 13, 6), 1962},
+        {japanAt(2024, 12, 31, 0, 0), 1960},   {japanAt(2024, 12, 31, 23, 59), 1960},
+        {japanAt(2025, 1, 1), 1961},           {japanAt(2025, 1, 7, 13, 5), 1961},
+        {japanAt(2025, 1, 7, 13, 6), 1962},
         // The real history: draw 2037 on Thursday 2025-09-25.
-        {at(2025, 9, 26, 13, 5), 2036},   {at(2025, 9, 26, 13, 6), 2037},
-        {at(2025, 9, 29, 13, 6), 2037},   {at(2025, 9, 30, 13, 6), 2038},
+        {japanAt(2025, 9, 26, 13, 5), 2036},   {japanAt(2025, 9, 26, 13, 6), 2037},
+        {japanAt(2025, 9, 29, 13, 6), 2037},   {japanAt(2025, 9, 30, 13, 6), 2038},
     };
     for (const Case& c : cases)
         EXPECT_EQ(prcKaisuCalc(c.now), c.count) << c.now.toString().toStdString();
     // Friday 2019-01-04 follows a break date: no step at 13:06.
-    EXPECT_EQ(prcKaisuCalc(at(2019, 1, 4, 13, 5)), prcKaisuCalc(at(2019, 1, 4, 13, 6)));
+    EXPECT_EQ(prcKaisuCalc(japanAt(2019, 1, 4, 13, 5)), prcKaisuCalc(japanAt(2019, 1, 4, 13, 6)));
 }
 
 TEST(DrawCalendar, PublishedDrawCountStopsOnTheFlags)
@@ -151,7 +148,7 @@ TEST(DrawCalendar, PublishedDrawCountStopsOnTheFlags)
     pump.n = &pumps;
     pump.err = &err;
     LoopCtl ctl{&pump, nullptr, &err};
-    const int c = prcKaisuCalc(at(2025, 9, 26, 13, 6), ctl);
+    const int c = prcKaisuCalc(japanAt(2025, 9, 26, 13, 6), ctl);
     EXPECT_LE(c, 1151 + 10);
     EXPECT_GE(c, 1151);
 }

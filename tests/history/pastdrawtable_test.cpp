@@ -2,10 +2,12 @@
 #include "history/historyfile.h"
 #include "history/hotnumbers.h"
 #include "history/pastdrawtable.h"
+#include "support/dates.h"
 
 #include <gtest/gtest.h>
 
 using namespace hk;
+using hk::test::japanAt;
 
 namespace {
 
@@ -42,11 +44,6 @@ const QList<QDate>& calendar()
         return c;
     }();
     return cal;
-}
-
-QDateTime at(int y, int m, int d, int hh = 12, int mm = 0)
-{
-    return QDateTime(QDate(y, m, d), QTime(hh, mm));
 }
 
 // The hot flags and new-sum marks exactly as the working copies shrink row by row:
@@ -172,7 +169,7 @@ TEST(PastDrawTable, RealHistoryIsDatedToTheFirstDraw)
     in.strSelData = real().deme;
     in.strSosuList = real().sosuList;
     in.intDemeDataCnt = 2037;
-    in.now = at(2025, 9, 27, 10, 0); // Saturday after draw 2037
+    in.now = japanAt(2025, 9, 27, 10, 0); // Saturday after draw 2037
     in.bytDrawNight = 1;
     const DemeListOutput out = prcDemeListSet(in);
     ASSERT_EQ(out.outcome, FillOutcome::Done);
@@ -224,7 +221,7 @@ TEST(PastDrawTable, LinearMarksEqualTheRowByRowReference)
     in.strSelData = sel;
     in.strSosuList = real().sosuList;
     in.intDemeDataCnt = 2037;
-    in.now = at(2025, 9, 27);
+    in.now = japanAt(2025, 9, 27);
     const DemeListOutput out = prcDemeListSet(in);
     ASSERT_EQ(out.outcome, FillOutcome::Done);
     QStringList aveUd, shinki;
@@ -251,7 +248,7 @@ TEST(PastDrawTable, RowTexts)
     in.strSelData = QStringLiteral(",07,13,14,33,39,43,\r\n,01,02,03,04,05,06,\r\n");
     in.strSosuList = QStringLiteral(",149,21,149,");
     in.intDemeDataCnt = 2;
-    in.now = at(2025, 9, 27);
+    in.now = japanAt(2025, 9, 27);
     in.countScreen = true;
     const DemeListOutput out = prcDemeListSet(in);
     ASSERT_EQ(out.outcome, FillOutcome::Done);
@@ -269,7 +266,7 @@ TEST(PastDrawTable, FaultsAndEmptySets)
 {
     DemeListInput in;
     in.strSosuList = QStringLiteral(",21,");
-    in.now = at(2025, 9, 27);
+    in.now = japanAt(2025, 9, 27);
     in.intDemeDataCnt = 1;
     for (const QString& sel : {QString(), QStringLiteral(",01,02,03,04,05,06,")}) {
         in.strSelData = sel;
@@ -323,7 +320,7 @@ TEST(PastDrawTable, ALineInAnyOrderFillsBothTables)
         in.strSelData = QStringLiteral(",07,13,14,33,39,43,\r\n") + line + QStringLiteral("\r\n");
         in.strSosuList = QStringLiteral(",149,114,"); // the marks only
         in.intDemeDataCnt = 2;
-        in.now = at(2025, 9, 27);
+        in.now = japanAt(2025, 9, 27);
         for (const bool countScreen : {true, false}) {
             in.countScreen = countScreen;
             const DemeListOutput out = prcDemeListSet(in);
@@ -354,7 +351,7 @@ TEST(PastDrawTable, StopFlagEndsAfterTheCurrentRow)
     in.strSelData = real().deme;
     in.strSosuList = real().sosuList;
     in.intDemeDataCnt = 2037;
-    in.now = at(2025, 9, 27);
+    in.now = japanAt(2025, 9, 27);
     const DemeListOutput out = prcDemeListSet(in, LoopCtl{&pump, nullptr, &err});
     EXPECT_EQ(out.outcome, FillOutcome::Stopped);
     EXPECT_EQ(out.rows.deme.size(), 3);
@@ -373,28 +370,28 @@ TEST(PastDrawTable, NewestRowDate)
         uint8_t nightAfter;
     };
     const Case cases[] = {
-        {at(2025, 9, 24, 9, 0), 1, QDate(2025, 9, 22), 0},   // Wednesday: the Monday before
-        {at(2025, 9, 26, 13, 5), 0, QDate(2025, 9, 22), 0},  // Friday before publication
-        {at(2025, 9, 26, 13, 5), 1, QDate(2025, 9, 25), 1},  // ... with the history ahead
-        {at(2025, 9, 26, 13, 6), 0, QDate(2025, 9, 25), 0},  // published
-        {at(2025, 9, 23, 13, 5), 0, QDate(2025, 9, 18), 0},  // Tuesday before publication
-        {at(2025, 9, 23, 13, 6), 0, QDate(2025, 9, 22), 0},
-        {at(2025, 9, 22, 19, 29), 1, QDate(2025, 9, 18), 1}, // Monday evening
-        {at(2025, 9, 22, 19, 30), 1, QDate(2025, 9, 22), 1},
-        {at(2025, 9, 25, 19, 30), 1, QDate(2025, 9, 25), 1}, // Thursday evening
-        {at(2025, 9, 25, 19, 30), 0, QDate(2025, 9, 22), 0},
-        {at(2025, 9, 28, 9, 0), 1, QDate(2025, 9, 25), 0},   // Sunday
-        {at(2024, 12, 31, 9, 0), 0, QDate(2024, 12, 30), 1}, // break: flag set, Monday 12/30 counts
-        {at(2024, 12, 30, 19, 30), 0, QDate(2024, 12, 30), 1},
-        {at(2024, 12, 30, 19, 29), 0, QDate(2024, 12, 26), 0},
+        {japanAt(2025, 9, 24, 9, 0), 1, QDate(2025, 9, 22), 0},   // Wednesday: the Monday before
+        {japanAt(2025, 9, 26, 13, 5), 0, QDate(2025, 9, 22), 0},  // Friday before publication
+        {japanAt(2025, 9, 26, 13, 5), 1, QDate(2025, 9, 25), 1},  // ... with the history ahead
+        {japanAt(2025, 9, 26, 13, 6), 0, QDate(2025, 9, 25), 0},  // published
+        {japanAt(2025, 9, 23, 13, 5), 0, QDate(2025, 9, 18), 0},  // Tuesday before publication
+        {japanAt(2025, 9, 23, 13, 6), 0, QDate(2025, 9, 22), 0},
+        {japanAt(2025, 9, 22, 19, 29), 1, QDate(2025, 9, 18), 1}, // Monday evening
+        {japanAt(2025, 9, 22, 19, 30), 1, QDate(2025, 9, 22), 1},
+        {japanAt(2025, 9, 25, 19, 30), 1, QDate(2025, 9, 25), 1}, // Thursday evening
+        {japanAt(2025, 9, 25, 19, 30), 0, QDate(2025, 9, 22), 0},
+        {japanAt(2025, 9, 28, 9, 0), 1, QDate(2025, 9, 25), 0},   // Sunday
+        {japanAt(2024, 12, 31, 9, 0), 0, QDate(2024, 12, 30), 1}, // break: flag set, Monday 12/30 counts
+        {japanAt(2024, 12, 30, 19, 30), 0, QDate(2024, 12, 30), 1},
+        {japanAt(2024, 12, 30, 19, 29), 0, QDate(2024, 12, 26), 0},
         // The first Tuesday after the break: the update day before it (Friday 01/03)
         // was a break date, which sets the flag, so Monday's draw counts already.
-        {at(2025, 1, 7, 13, 5), 0, QDate(2025, 1, 6), 1},
-        {at(2025, 1, 7, 13, 6), 0, QDate(2025, 1, 6), 1},
-        {at(2025, 1, 10, 13, 5), 0, QDate(2025, 1, 6), 0},
-        {at(2025, 1, 10, 13, 6), 0, QDate(2025, 1, 9), 0},
-        {at(2020, 1, 7, 13, 6), 0, QDate(2019, 12, 30), 1},  // the 2020 break
-        {at(2020, 1, 10, 13, 6), 0, QDate(2020, 1, 9), 0},
+        {japanAt(2025, 1, 7, 13, 5), 0, QDate(2025, 1, 6), 1},
+        {japanAt(2025, 1, 7, 13, 6), 0, QDate(2025, 1, 6), 1},
+        {japanAt(2025, 1, 10, 13, 5), 0, QDate(2025, 1, 6), 0},
+        {japanAt(2025, 1, 10, 13, 6), 0, QDate(2025, 1, 9), 0},
+        {japanAt(2020, 1, 7, 13, 6), 0, QDate(2019, 12, 30), 1},  // the 2020 break
+        {japanAt(2020, 1, 10, 13, 6), 0, QDate(2020, 1, 9), 0},
     };
     for (const Case& c : cases) {
         uint8_t night = c.night;
@@ -414,7 +411,7 @@ TEST(PastDrawTable, WeeklyDrawsUpTo542AndBreakDatesTakeNoRow)
     in.strSelData = sel;
     in.strSosuList = QStringLiteral(",") + QStringLiteral("21,").repeated(20);
     in.intDemeDataCnt = 545;
-    in.now = at(2011, 4, 13, 9, 0); // Wednesday
+    in.now = japanAt(2011, 4, 13, 9, 0); // Wednesday
     DemeListOutput out = prcDemeListSet(in);
     ASSERT_EQ(out.outcome, FillOutcome::Done);
     EXPECT_EQ(out.rows.hiduke.mid(0, 6),
@@ -426,14 +423,14 @@ TEST(PastDrawTable, WeeklyDrawsUpTo542AndBreakDatesTakeNoRow)
     const int jan8 = int(calendar().indexOf(QDate(2009, 1, 8)));
     ASSERT_GT(jan8, 0);
     in.intDemeDataCnt = int16_t(jan8);
-    in.now = at(2009, 1, 9, 14, 0); // Friday after publication: newest Thursday 01-08
+    in.now = japanAt(2009, 1, 9, 14, 0); // Friday after publication: newest Thursday 01-08
     out = prcDemeListSet(in);
     ASSERT_EQ(out.outcome, FillOutcome::Done);
     EXPECT_EQ(out.rows.hiduke.mid(0, 3), QStringList({"09/01/08", "08/12/25", "08/12/18"}));
     EXPECT_EQ(out.rows.kaisu.mid(0, 2), QStringList({QString::number(jan8), QString::number(jan8 - 1)}));
     // Twice weekly across the 2020 break: 2019-12-30 is followed by 2020-01-09.
     in.intDemeDataCnt = int16_t(calendar().indexOf(QDate(2020, 1, 9)) + 2);
-    in.now = at(2020, 1, 15, 9, 0);
+    in.now = japanAt(2020, 1, 15, 9, 0);
     out = prcDemeListSet(in);
     const qsizetype i = out.rows.hiduke.indexOf(QStringLiteral("20/01/09"));
     ASSERT_GE(i, 0);
@@ -528,7 +525,7 @@ TEST(PastDrawTable, RowDatedBeforeTheFirstDrawIsAFault)
     in.strSelData = real().deme + QStringLiteral(",01,02,03,04,05,06,\r\n");
     in.strSosuList = real().sosuList + QStringLiteral("21,");
     in.intDemeDataCnt = 2037;
-    in.now = at(2025, 9, 27, 10, 0);
+    in.now = japanAt(2025, 9, 27, 10, 0);
     const DemeListOutput out = prcDemeListSet(in);
     EXPECT_EQ(out.outcome, FillOutcome::Fault);
     // The row pass was complete, so the row count stands; the dating stops at the bad row.
@@ -543,7 +540,7 @@ TEST(PastDrawTable, RowDatedBeforeTheFirstDrawIsAFault)
 
     // The same set with the right draw count dates every row.
     in.intDemeDataCnt = 2038;
-    in.now = at(2025, 9, 30, 14, 0); // Tuesday after draw 2038's publication
+    in.now = japanAt(2025, 9, 30, 14, 0); // Tuesday after draw 2038's publication
     const DemeListOutput ok = prcDemeListSet(in);
     EXPECT_EQ(ok.outcome, FillOutcome::Done);
     EXPECT_EQ(ok.rows.hiduke.last(), QStringLiteral("00/10/05"));

@@ -3,10 +3,12 @@
 #include "history/kyureki.h"
 #include "history/nextdraw.h"
 #include "history/statpanel.h"
+#include "support/dates.h"
 
 #include <gtest/gtest.h>
 
 using namespace hk;
+using hk::test::japanAt;
 
 TEST(Format2, RoundsDigitByDigitAndCarries)
 {
@@ -155,13 +157,6 @@ TEST(AlmanacColumns, AgreeWithTheLunarDateText)
     EXPECT_FALSE(rokuyoOfDate(QStringLiteral("2024/02/100")).has_value());
 }
 
-namespace {
-QDateTime at(int y, int m, int d, int hh, int mm)
-{
-    return QDateTime(QDate(y, m, d), QTime(hh, mm));
-}
-} // namespace
-
 TEST(NextDraw, DateByWeekdayAndTime)
 {
     struct Case {
@@ -171,21 +166,21 @@ TEST(NextDraw, DateByWeekdayAndTime)
         uint8_t nightAfter;
     };
     const Case cases[] = {
-        {at(2025, 9, 22, 18, 29), 1, QDate(2025, 9, 22), 1}, // Monday
-        {at(2025, 9, 22, 18, 30), 0, QDate(2025, 9, 22), 0},
-        {at(2025, 9, 22, 18, 30), 1, QDate(2025, 9, 25), 1},
-        {at(2025, 9, 23, 13, 5), 0, QDate(2025, 9, 22), 0},  // Tuesday: yesterday's draw
-        {at(2025, 9, 23, 13, 6), 0, QDate(2025, 9, 25), 0},
-        {at(2025, 9, 23, 9, 0), 1, QDate(2025, 9, 25), 1},
-        {at(2025, 9, 24, 9, 0), 1, QDate(2025, 9, 25), 0},   // Wednesday clears the flag
-        {at(2025, 9, 25, 18, 30), 1, QDate(2025, 9, 29), 1}, // Thursday
-        {at(2025, 9, 26, 13, 5), 0, QDate(2025, 9, 25), 0},  // Friday
-        {at(2025, 9, 26, 13, 6), 0, QDate(2025, 9, 29), 0},
-        {at(2025, 9, 27, 9, 0), 1, QDate(2025, 9, 29), 0},
-        {at(2025, 9, 28, 9, 0), 1, QDate(2025, 9, 29), 0},
-        {at(2024, 12, 30, 20, 0), 1, QDate(2025, 1, 6), 1},  // skip moves 2025/01/02
-        {at(2025, 1, 7, 13, 5), 0, QDate(2025, 1, 6), 0},
-        {at(2025, 1, 3, 13, 5), 0, QDate(2024, 12, 30), 0},  // Friday in the break
+        {japanAt(2025, 9, 22, 18, 29), 1, QDate(2025, 9, 22), 1}, // Monday
+        {japanAt(2025, 9, 22, 18, 30), 0, QDate(2025, 9, 22), 0},
+        {japanAt(2025, 9, 22, 18, 30), 1, QDate(2025, 9, 25), 1},
+        {japanAt(2025, 9, 23, 13, 5), 0, QDate(2025, 9, 22), 0},  // Tuesday: yesterday's draw
+        {japanAt(2025, 9, 23, 13, 6), 0, QDate(2025, 9, 25), 0},
+        {japanAt(2025, 9, 23, 9, 0), 1, QDate(2025, 9, 25), 1},
+        {japanAt(2025, 9, 24, 9, 0), 1, QDate(2025, 9, 25), 0},   // Wednesday clears the flag
+        {japanAt(2025, 9, 25, 18, 30), 1, QDate(2025, 9, 29), 1}, // Thursday
+        {japanAt(2025, 9, 26, 13, 5), 0, QDate(2025, 9, 25), 0},  // Friday
+        {japanAt(2025, 9, 26, 13, 6), 0, QDate(2025, 9, 29), 0},
+        {japanAt(2025, 9, 27, 9, 0), 1, QDate(2025, 9, 29), 0},
+        {japanAt(2025, 9, 28, 9, 0), 1, QDate(2025, 9, 29), 0},
+        {japanAt(2024, 12, 30, 20, 0), 1, QDate(2025, 1, 6), 1},  // skip moves 2025/01/02
+        {japanAt(2025, 1, 7, 13, 5), 0, QDate(2025, 1, 6), 0},
+        {japanAt(2025, 1, 3, 13, 5), 0, QDate(2024, 12, 30), 0},  // Friday in the break
     };
     for (const Case& c : cases) {
         uint8_t night = c.night;
@@ -203,7 +198,7 @@ TEST(NextDraw, LabelsAndDaySign)
 
     // Latest draw Monday 2024/12/30, next Monday 2025/01/06: distance 7.
     NextDrawLabels l = prcNextYotei(QStringLiteral(" 1959"), QStringLiteral(" 24/12/30"),
-                                    QLatin1Char(' ') + QStringLiteral("子"), at(2024, 12, 30, 20, 0), 1);
+                                    QLatin1Char(' ') + QStringLiteral("子"), japanAt(2024, 12, 30, 20, 0), 1);
     ASSERT_TRUE(l.ok);
     EXPECT_EQ(*l.number, QStringLiteral(" 1960"));
     EXPECT_EQ(*l.date, QStringLiteral(" 25/01/06"));
@@ -212,14 +207,14 @@ TEST(NextDraw, LabelsAndDaySign)
 
     // Thursday 2029/12/27 to Monday 2030/01/07: distance 11.
     l = prcNextYotei(QStringLiteral(" 1151"), QStringLiteral(" 29/12/27"), QStringLiteral(" 子"),
-                     at(2029, 12, 29, 9, 0), 0);
+                     japanAt(2029, 12, 29, 9, 0), 0);
     ASSERT_TRUE(l.ok);
     EXPECT_EQ(*l.number, QStringLiteral(" 1152"));
     EXPECT_EQ(*l.date, QStringLiteral(" 30/01/07"));
 
     // A distance of 14 is an error; the labels before the sign are written.
     l = prcNextYotei(QStringLiteral(" 10"), QStringLiteral(" 25/09/11"), QStringLiteral(" 子"),
-                     at(2025, 9, 24, 9, 0), 0);
+                     japanAt(2025, 9, 24, 9, 0), 0);
     EXPECT_FALSE(l.ok);
     EXPECT_TRUE(l.date.has_value());
     EXPECT_FALSE(l.sign.has_value());

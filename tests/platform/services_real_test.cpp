@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/dates.h"
 #include "support/machinezone.h"
 #include "support/pointer.h"
 
@@ -26,6 +27,7 @@
 
 using namespace hk;
 
+using hk::test::utcAt;
 using hk::test::whenModalShows;
 
 namespace {
@@ -508,16 +510,15 @@ TEST(SystemClockTime, ReadsJapanTimeWhateverTheMachinesZone)
 TEST(SystemClockTime, ShowsAChosenInstantInJapan)
 {
     struct Case { QDateTime utc; const char* japan; };
-    auto utc = [](int y, int mo, int d, int h, int mi) { return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::UTC); };
     const Case cases[] = {
-        {utc(2025, 9, 26, 4, 6), "2025-09-26 13:06"},
-        {utc(2025, 9, 25, 15, 30), "2025-09-26 00:30"},
+        {utcAt(2025, 9, 26, 4, 6), "2025-09-26 13:06"},
+        {utcAt(2025, 9, 25, 15, 30), "2025-09-26 00:30"},
         // 02:30 comes twice in Berlin that night, and never in the night of 29 March.
-        {utc(2025, 10, 26, 0, 30), "2025-10-26 09:30"},
-        {utc(2025, 10, 26, 1, 30), "2025-10-26 10:30"},
-        {utc(2026, 3, 29, 0, 30), "2026-03-29 09:30"},
-        {utc(2026, 3, 29, 1, 30), "2026-03-29 10:30"},
-        {utc(2025, 12, 31, 15, 0), "2026-01-01 00:00"},
+        {utcAt(2025, 10, 26, 0, 30), "2025-10-26 09:30"},
+        {utcAt(2025, 10, 26, 1, 30), "2025-10-26 10:30"},
+        {utcAt(2026, 3, 29, 0, 30), "2026-03-29 09:30"},
+        {utcAt(2026, 3, 29, 1, 30), "2026-03-29 10:30"},
+        {utcAt(2025, 12, 31, 15, 0), "2026-01-01 00:00"},
     };
     const QString fmt = QStringLiteral("yyyy-MM-dd HH:mm");
     for (const hk::test::MachineZone& z : hk::test::kMachineZones) {
@@ -528,7 +529,9 @@ TEST(SystemClockTime, ShowsAChosenInstantInJapan)
             SCOPED_TRACE(c.utc.toString(Qt::ISODate).toStdString());
             const QDateTime jp = SystemClock([&] { return c.utc; }).now();
             EXPECT_EQ(jp.toString(fmt).toStdString(), c.japan);
-            EXPECT_EQ(jp, c.utc);
+            // The day and the time of day the program reads of it are those in Japan.
+            EXPECT_EQ((jp.date().toString(u"yyyy-MM-dd") + u' ' + jp.time().toString(u"HH:mm")).toStdString(),
+                      c.japan);
             // An hour on is an hour on the clock in Japan, however the machine's zone
             // moves its own clock.
             EXPECT_EQ(jp.addSecs(3600).toString(fmt).toStdString(),

@@ -12,6 +12,7 @@
 #include "history/drawcalendar.h"
 #include "platform/form.h"
 #include "platform/textfile.h"
+#include "support/dates.h"
 #include "support/fakes.h"
 #include "support/fixtureserver.h"
 #include "wizard/data/frmadddata.h"
@@ -47,12 +48,6 @@ inline QString historyText(int count)
     return all.mid(all.size() - count).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
-// Monday 22 September 2025: draws 2034 (Mon) .. 2037 (Thu 25th) are ahead.
-inline QDateTime at(int y, int mo, int d, int h, int mi, int s = 0)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
-}
-
 struct DataEnv {
     QTemporaryDir dir;
     FakeServices fx;
@@ -64,7 +59,7 @@ struct DataEnv {
     Form sumScreen{QStringLiteral("frmSosu")};
     Form countScreen{QStringLiteral("frmKosu")};
 
-    explicit DataEnv(const QDateTime& now = at(2025, 9, 24, 10, 0))
+    explicit DataEnv(const QDateTime& now = japanAt(2025, 9, 24, 10, 0))
     {
         FixtureServer& srv = dataServer();
         qputenv("HOSHIKAZU_SERVER", srv.baseUrl().toUtf8());

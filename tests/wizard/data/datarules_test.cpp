@@ -2,6 +2,7 @@
 #include "wizard/data/datarules.h"
 
 #include "platform/japantime.h"
+#include "support/dates.h"
 #include "support/machinezone.h"
 
 #include "qtprint.h"
@@ -11,21 +12,14 @@
 using namespace hk::datarules;
 using hk::IPump;
 using hk::LoopCtl;
+using hk::test::japanAt;
 
 namespace {
 
 // 2025-09-22 is a Monday; the week runs Mon 22 .. Sun 28. Times in Japan, as the
-// clock service gives them.
-QDateTime at(int y, int mo, int d, int h, int mi, int s = 0)
-{
-    return hk::japanTime(QDate(y, mo, d), QTime(h, mi, s));
-}
+// clock service gives them (japanAt).
 const QDate kMon(2025, 9, 22), kTue(2025, 9, 23), kWed(2025, 9, 24), kThu(2025, 9, 25),
     kFri(2025, 9, 26), kSat(2025, 9, 27);
-QDateTime on(const QDate& d, int h, int mi, int s = 0)
-{
-    return hk::japanTime(d, QTime(h, mi, s));
-}
 
 } // namespace
 
@@ -38,7 +32,7 @@ TEST(UpdateWindows, OpeningRefusesFrom1258To1305OnTuesdayAndFriday)
         {kMon, 12, 58, false}, {kThu, 13, 0, false}, {kWed, 13, 0, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(inOpeningUpdateWindow(on(c.day, c.h, c.m, 59)), c.refused)
+        EXPECT_EQ(inOpeningUpdateWindow(japanAt(c.day, c.h, c.m, 59)), c.refused)
             << c.day.toString().toStdString() << " " << c.h << ":" << c.m;
 }
 
@@ -50,23 +44,23 @@ TEST(UpdateWindows, CommandsRefuseFrom1255To1305ToTheMinute)
         {kTue, 13, 6, 0, false},   {kFri, 12, 55, 0, true}, {kSat, 13, 0, 0, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(inCommandUpdateWindow(on(c.day, c.h, c.m, c.s)), c.refused)
+        EXPECT_EQ(inCommandUpdateWindow(japanAt(c.day, c.h, c.m, c.s)), c.refused)
             << c.day.toString().toStdString() << " " << c.h << ":" << c.m;
 }
 
 TEST(HourBoundaries, CountsHourChangesNotElapsedTime)
 {
-    EXPECT_EQ(hourBoundaries(at(2025, 9, 22, 10, 59), at(2025, 9, 22, 22, 0)), 12);
-    EXPECT_EQ(hourBoundaries(at(2025, 9, 22, 10, 0), at(2025, 9, 22, 21, 59)), 11);
-    EXPECT_EQ(hourBoundaries(at(2025, 9, 22, 23, 59), at(2025, 9, 23, 0, 0)), 1);
+    EXPECT_EQ(hourBoundaries(japanAt(2025, 9, 22, 10, 59), japanAt(2025, 9, 22, 22, 0)), 12);
+    EXPECT_EQ(hourBoundaries(japanAt(2025, 9, 22, 10, 0), japanAt(2025, 9, 22, 21, 59)), 11);
+    EXPECT_EQ(hourBoundaries(japanAt(2025, 9, 22, 23, 59), japanAt(2025, 9, 23, 0, 0)), 1);
     // Across a year end the calendar still counts.
-    EXPECT_EQ(hourBoundaries(at(2025, 12, 31, 20, 0), at(2026, 1, 1, 20, 0)), 24);
+    EXPECT_EQ(hourBoundaries(japanAt(2025, 12, 31, 20, 0), japanAt(2026, 1, 1, 20, 0)), 24);
 }
 
 TEST(ParseStamp, ReadsBothStampForms)
 {
-    EXPECT_EQ(parseStamp("2025/09/22 10:59"), at(2025, 9, 22, 10, 59));
-    EXPECT_EQ(parseStamp("2025/09/22 19:45:30"), at(2025, 9, 22, 19, 45, 30));
+    EXPECT_EQ(parseStamp("2025/09/22 10:59"), japanAt(2025, 9, 22, 10, 59));
+    EXPECT_EQ(parseStamp("2025/09/22 19:45:30"), japanAt(2025, 9, 22, 19, 45, 30));
     EXPECT_FALSE(parseStamp("").isValid());
     EXPECT_FALSE(parseStamp("22/09/2025").isValid());
 }
@@ -98,19 +92,19 @@ TEST(NextTimeRule, AppliesTheRulesInOrder)
     struct Case { QDateTime opened, now; bool night; NextTimeRule want; };
     const Case cases[] = {
         // The update window refuses before anything else.
-        {on(kTue, 12, 0), on(kTue, 12, 55), false, NextTimeRule::UpdateWindow},
-        {on(kTue, 12, 0), on(kTue, 12, 54), false, NextTimeRule::Go},
+        {japanAt(kTue, 12, 0), japanAt(kTue, 12, 55), false, NextTimeRule::UpdateWindow},
+        {japanAt(kTue, 12, 0), japanAt(kTue, 12, 54), false, NextTimeRule::Go},
         // Twelve hour boundaries.
-        {on(kMon, 10, 59), on(kMon, 22, 0), false, NextTimeRule::TwelveHours},
-        {on(kMon, 10, 0), on(kMon, 21, 59), false, NextTimeRule::Go},
+        {japanAt(kMon, 10, 59), japanAt(kMon, 22, 0), false, NextTimeRule::TwelveHours},
+        {japanAt(kMon, 10, 0), japanAt(kMon, 21, 59), false, NextTimeRule::Go},
         // Opened before 12:55 on an update day and run after 13:05.
-        {on(kTue, 12, 40), on(kTue, 13, 10), false, NextTimeRule::UpdateTimeCrossed},
-        {on(kTue, 12, 40), on(kTue, 13, 10), true, NextTimeRule::Go},
-        {on(kFri, 12, 54), on(kFri, 13, 6), false, NextTimeRule::UpdateTimeCrossed},
+        {japanAt(kTue, 12, 40), japanAt(kTue, 13, 10), false, NextTimeRule::UpdateTimeCrossed},
+        {japanAt(kTue, 12, 40), japanAt(kTue, 13, 10), true, NextTimeRule::Go},
+        {japanAt(kFri, 12, 54), japanAt(kFri, 13, 6), false, NextTimeRule::UpdateTimeCrossed},
         // Opened after the update: nothing crossed.
-        {on(kTue, 13, 6), on(kTue, 14, 0), false, NextTimeRule::Go},
+        {japanAt(kTue, 13, 6), japanAt(kTue, 14, 0), false, NextTimeRule::Go},
         // Opened on a Monday morning, the crossing rule does not apply.
-        {on(kMon, 9, 0), on(kMon, 13, 10), false, NextTimeRule::Go},
+        {japanAt(kMon, 9, 0), japanAt(kMon, 13, 10), false, NextTimeRule::Go},
     };
     for (const Case& c : cases)
         EXPECT_EQ(nextTimeRule(c.opened, c.now, c.night), c.want)
@@ -121,11 +115,11 @@ TEST(ManualUpdateButton, ColourFollowsTheDrawNights)
 {
     struct Case { QDateTime now; bool night; uint32_t colour; };
     const Case cases[] = {
-        {on(kThu, 19, 30), false, kWhite},  {on(kThu, 19, 31), false, kLightYellow},
-        {on(kMon, 23, 0), false, kLightYellow},  {on(kMon, 23, 0), true, kWhite},
-        {on(kTue, 13, 4), false, kLightYellow},  {on(kTue, 13, 5), false, kWhite},
-        {on(kFri, 9, 0), false, kLightYellow},   {on(kWed, 20, 0), false, kWhite},
-        {on(kSat, 20, 0), false, kWhite},
+        {japanAt(kThu, 19, 30), false, kWhite},  {japanAt(kThu, 19, 31), false, kLightYellow},
+        {japanAt(kMon, 23, 0), false, kLightYellow},  {japanAt(kMon, 23, 0), true, kWhite},
+        {japanAt(kTue, 13, 4), false, kLightYellow},  {japanAt(kTue, 13, 5), false, kWhite},
+        {japanAt(kFri, 9, 0), false, kLightYellow},   {japanAt(kWed, 20, 0), false, kWhite},
+        {japanAt(kSat, 20, 0), false, kWhite},
     };
     for (const Case& c : cases) {
         const ManualButton b = manualUpdateButton(c.now, c.night);
@@ -137,24 +131,24 @@ TEST(ManualUpdateButton, ColourFollowsTheDrawNights)
 TEST(ManualUpdateButton, YearEndBreakDisablesIt)
 {
     // 2024/12/30 is a Monday: at 19:30 the break begins.
-    ManualButton b = manualUpdateButton(at(2024, 12, 30, 19, 30), false);
+    ManualButton b = manualUpdateButton(japanAt(2024, 12, 30, 19, 30), false);
     EXPECT_FALSE(b.enabled);
     EXPECT_EQ(b.backColor, kWhite);
-    b = manualUpdateButton(at(2024, 12, 30, 19, 29), false);
+    b = manualUpdateButton(japanAt(2024, 12, 30, 19, 29), false);
     EXPECT_TRUE(b.enabled);
     EXPECT_EQ(b.backColor, kWhite);  // Monday, not yet after 19:30
 
-    for (const QDateTime& t : {at(2024, 12, 31, 21, 0), at(2025, 1, 2, 21, 0),
-                               at(2020, 1, 5, 12, 0), at(2020, 1, 6, 20, 0)}) {
+    for (const QDateTime& t : {japanAt(2024, 12, 31, 21, 0), japanAt(2025, 1, 2, 21, 0),
+                               japanAt(2020, 1, 5, 12, 0), japanAt(2020, 1, 6, 20, 0)}) {
         b = manualUpdateButton(t, false);
         EXPECT_FALSE(b.enabled) << t.toString().toStdString();
         EXPECT_EQ(b.backColor, kWhite) << t.toString().toStdString();
     }
     // Monday 2025/01/06: the last update day (Friday 01/03) fell into the break.
-    b = manualUpdateButton(at(2025, 1, 6, 20, 0), false);
+    b = manualUpdateButton(japanAt(2025, 1, 6, 20, 0), false);
     EXPECT_FALSE(b.enabled);
     // Thursday 2025/01/09 evening: the last update day is Tuesday 01/07.
-    b = manualUpdateButton(at(2025, 1, 9, 20, 0), false);
+    b = manualUpdateButton(japanAt(2025, 1, 9, 20, 0), false);
     EXPECT_TRUE(b.enabled);
     EXPECT_EQ(b.backColor, kLightYellow);
 }
@@ -163,11 +157,11 @@ TEST(AddWindow, LoadEnablesAddOnlyInsideTheDrawNight)
 {
     struct Case { QDateTime now; bool nightIn; bool enabled; bool nightOut; };
     const Case cases[] = {
-        {on(kMon, 19, 30), false, false, true},  {on(kMon, 19, 31), false, true, false},
-        {on(kTue, 13, 4), false, true, false},   {on(kTue, 13, 5), false, false, true},
-        {on(kWed, 20, 0), false, false, true},   {on(kThu, 22, 0), true, false, true},
+        {japanAt(kMon, 19, 30), false, false, true},  {japanAt(kMon, 19, 31), false, true, false},
+        {japanAt(kTue, 13, 4), false, true, false},   {japanAt(kTue, 13, 5), false, false, true},
+        {japanAt(kWed, 20, 0), false, false, true},   {japanAt(kThu, 22, 0), true, false, true},
         // 2024/12/31 is a Tuesday: the button stays off, the flag follows the weekday.
-        {at(2024, 12, 31, 9, 0), false, false, false},
+        {japanAt(2024, 12, 31, 9, 0), false, false, false},
     };
     for (const Case& c : cases) {
         const AddWindowLoad r = addWindowOnLoad(c.now, c.nightIn);
@@ -178,12 +172,12 @@ TEST(AddWindow, LoadEnablesAddOnlyInsideTheDrawNight)
 
 TEST(AddWindow, CommandAcceptsBothEdgeMinutes)
 {
-    EXPECT_TRUE(addCommandInWindow(on(kMon, 19, 30)));
-    EXPECT_FALSE(addCommandInWindow(on(kMon, 19, 29)));
-    EXPECT_TRUE(addCommandInWindow(on(kTue, 13, 5, 59)));
-    EXPECT_FALSE(addCommandInWindow(on(kTue, 13, 6)));
-    EXPECT_FALSE(addCommandInWindow(on(kWed, 20, 0)));
-    EXPECT_TRUE(addCommandInWindow(on(kFri, 0, 0)));
+    EXPECT_TRUE(addCommandInWindow(japanAt(kMon, 19, 30)));
+    EXPECT_FALSE(addCommandInWindow(japanAt(kMon, 19, 29)));
+    EXPECT_TRUE(addCommandInWindow(japanAt(kTue, 13, 5, 59)));
+    EXPECT_FALSE(addCommandInWindow(japanAt(kTue, 13, 6)));
+    EXPECT_FALSE(addCommandInWindow(japanAt(kWed, 20, 0)));
+    EXPECT_TRUE(addCommandInWindow(japanAt(kFri, 0, 0)));
 }
 
 TEST(WordDigit, SumsTheLastDigitsOfTheCodeUnits)

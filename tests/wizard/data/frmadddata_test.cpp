@@ -15,7 +15,7 @@ using namespace hk::test;
 namespace {
 
 // Monday 22 September 2025: draws up to Thursday the 18th (2035) are published.
-const QDateTime kMonNight = at(2025, 9, 22, 20, 0);
+const QDateTime kMonNight = japanAt(2025, 9, 22, 20, 0);
 
 struct AddEnv : DataEnv {
     explicit AddEnv(const QDateTime& now = kMonNight) : DataEnv(now)
@@ -116,8 +116,8 @@ TEST(ManualUpdate, TimeRulesOfTheAddCommand)
 {
     struct Case { QDateTime later; const char* message; };
     const Case cases[] = {
-        {at(2025, 9, 23, 12, 56), "ただ今の時間帯前後(火、金の12：55～13：05)はサーバーでデータを更新していますのでこのコマンドは使用出来ません。"},
-        {at(2025, 9, 23, 13, 6), "この日付時間帯は「書き変え」以外データを操作出来ません。"},
+        {japanAt(2025, 9, 23, 12, 56), "ただ今の時間帯前後(火、金の12：55～13：05)はサーバーでデータを更新していますのでこのコマンドは使用出来ません。"},
+        {japanAt(2025, 9, 23, 13, 6), "この日付時間帯は「書き変え」以外データを操作出来ません。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -131,23 +131,23 @@ TEST(ManualUpdate, TimeRulesOfTheAddCommand)
     }
 
     // Opened Monday 19:45, an add on Tuesday 12:50 lies 17 hour boundaries later.
-    AddEnv ok(at(2025, 9, 22, 19, 45));
+    AddEnv ok(japanAt(2025, 9, 22, 19, 45));
     ok.setNumbers({7, 3, 43, 12, 25, 1});
-    ok.setNow(at(2025, 9, 23, 12, 50));
+    ok.setNow(japanAt(2025, 9, 23, 12, 50));
     ok.addData().Command1_Click();
     EXPECT_TRUE(ok.readHistory().startsWith(QStringLiteral(",01,03,07,12,25,43,")));
 
     // Opened Thursday 20:00 and left open until Monday 20:00: too old.
-    AddEnv old(at(2025, 9, 18, 20, 0));
+    AddEnv old(japanAt(2025, 9, 18, 20, 0));
     old.setNumbers({7, 3, 43, 12, 25, 1});
-    old.setNow(at(2025, 9, 22, 20, 0));
+    old.setNow(japanAt(2025, 9, 22, 20, 0));
     old.addData().Command1_Click();
     EXPECT_EQ(old.texts().last(), QStringLiteral("「手動更新」を起動してから24時間以上経過しています。"));
 }
 
 TEST(ManualUpdate, WindowOpenedAt1930HasItsAddButtonOff)
 {
-    AddEnv env(at(2025, 9, 22, 19, 30));
+    AddEnv env(japanAt(2025, 9, 22, 19, 30));
     EXPECT_FALSE(env.addData().Command1->enabled());
     EXPECT_EQ(env.app.st.bytDrawNight, 1);
 }

@@ -16,7 +16,7 @@ using namespace hk::test;
 namespace {
 
 // Wednesday 24 September 2025, 10:00: draws up to Monday the 22nd (2036) are published.
-const QDateTime kWed = at(2025, 9, 24, 10, 0);
+const QDateTime kWed = japanAt(2025, 9, 24, 10, 0);
 constexpr int kWedPublished = 2036;
 
 void copyDigits(const DataEnv& env)
@@ -136,7 +136,7 @@ TEST(DataScreenOpening, UpdateWindowOfTuesdayEndsTheProgram)
     const Case cases[] = {{12, 57, false}, {12, 58, true}, {13, 5, true}, {13, 6, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.h * 100 + c.m);
-        DataEnv env(at(2025, 9, 23, c.h, c.m, 30));
+        DataEnv env(japanAt(2025, 9, 23, c.h, c.m, 30));
         env.writeHistory(historyText(env.published()));
         env.app.st.bytKmr[3] = 1;
         env.open();
@@ -475,25 +475,25 @@ TEST(DataScreenNext, RefusalsKeepTheScreen)
 TEST(DataScreenNext, TimeRulesRefuseOrEndTheProgram)
 {
     // Opened Tuesday 12:40; the command at 12:56 is refused, at 13:10 it ends the program.
-    DataEnv env(at(2025, 9, 23, 12, 40));
+    DataEnv env(japanAt(2025, 9, 23, 12, 40));
     env.writeHistory(historyText(env.published()));
     copyDigits(env);
     env.open();
-    env.setNow(at(2025, 9, 23, 12, 56));
+    env.setNow(japanAt(2025, 9, 23, 12, 56));
     env.data().Command1_Click();
     EXPECT_EQ(env.texts().last(), QStringLiteral(
         "ただ今の時間帯前後(火、金の12：55～13：05)はサーバーでデータを更新していますのでこのコマンドは使用出来ません。"));
     EXPECT_EQ(env.mainUnloads, 0);
-    env.setNow(at(2025, 9, 23, 13, 10));
+    env.setNow(japanAt(2025, 9, 23, 13, 10));
     env.data().Command1_Click();
     EXPECT_EQ(env.mainUnloads, 1);
     EXPECT_EQ(env.texts().last(), QStringLiteral(
         "「データ数決定画面」を起動してからかなりの時間を経過している、または更新時間をまたいでいるので一旦「Hoshikazu」を終了します。"));
 
-    DataEnv late(at(2025, 9, 24, 10, 59));
+    DataEnv late(japanAt(2025, 9, 24, 10, 59));
     late.writeHistory(historyText(kWedPublished));
     late.open();
-    late.setNow(at(2025, 9, 24, 22, 0));
+    late.setNow(japanAt(2025, 9, 24, 22, 0));
     late.data().Command1_Click();
     EXPECT_EQ(late.mainUnloads, 1);
     EXPECT_EQ(late.texts().last(), QStringLiteral(
@@ -711,10 +711,10 @@ TEST(DataScreenControls, ManualUpdateOpensOnlyOutsideTheUpdateWindow)
     const Case cases[] = {{12, 54, true}, {12, 55, false}, {13, 5, false}, {13, 6, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.h * 100 + c.m);
-        DataEnv env(at(2025, 9, 23, 9, 0));  // Tuesday
+        DataEnv env(japanAt(2025, 9, 23, 9, 0));  // Tuesday
         env.writeHistory(historyText(env.published()));
         env.open();
-        env.setNow(at(2025, 9, 23, c.h, c.m, 59));
+        env.setNow(japanAt(2025, 9, 23, c.h, c.m, 59));
         env.data().List1->addItem(QStringLiteral("7"));
         env.data().List1->setListIndex(0);
         env.data().Command6_Click();

@@ -1,8 +1,10 @@
 #include "platform/modalfront.h"
 
+#include "platform/form.h"
 #include "platform/nativex11.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QPointer>
@@ -20,16 +22,16 @@
 
 namespace hk {
 
-bool blockedBy(const QWindow* w, const QWindow* modal)
+bool blockedBy(const QWindow* w, const QWindow* front)
 {
-    if (!w || !modal || w == modal)
+    if (!w || !front || w == front)
         return false;
     const Qt::WindowType type = w->type();
     if (type == Qt::Popup || type == Qt::ToolTip)
         return false;
     QSet<const QWindow*> seen{w};
     for (const QWindow* o = w->transientParent(); o && !seen.contains(o); o = o->transientParent()) {
-        if (o == modal)
+        if (o == front)
             return false;
         seen.insert(o);
     }
@@ -122,29 +124,30 @@ xcb_window_t xinputPressWindow(xcb_connection_t* c, const xcb_generic_event_t* e
 }
 #endif
 
-// The modal window in front with the keyboard, and no window it blocks above it.
+// The window in front (a modal window, the wait dialog) with the keyboard, and no
+// window it blocks above it.
 // A window manager raising the modal window may keep the order of windows that
 // share an owner (openbox does: the memo opened from a screen shares the box's),
 // and may refuse to put it above a window of that family: each blocked window
 // stacked above it is put right below it instead, the lowest first, so that those
 // keep their order among themselves.
-void inFrontOfBlocked(QWindow* modal)
+void inFrontOfBlocked(QWindow* front)
 {
-    bringToFront(modal);
+    bringToFront(front);
 #if HK_PLATFORM_XCB
     xcb_connection_t* c = nativex11::connection();
     const xcb_atom_t restack = c ? nativex11::atom(c, "_NET_RESTACK_WINDOW") : xcb_atom_t(XCB_ATOM_NONE);
-    if (restack == XCB_ATOM_NONE || !modal->handle())
+    if (restack == XCB_ATOM_NONE || !front->handle())
         return;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const auto self = xcb_window_t(modal->winId());
+    const auto self = xcb_window_t(front->winId());
     const std::vector<xcb_window_t> order = stacking(c, root);
     const auto at = std::find(order.begin(), order.end(), self);
     if (at == order.end())
         return;
     for (auto i = at + 1; i != order.end(); ++i)
         for (QWindow* w : QGuiApplication::topLevelWindows()) {
-            if (!w->handle() || xcb_window_t(w->winId()) != *i || !w->isVisible() || !blockedBy(w, modal))
+            if (!w->handle() || xcb_window_t(w->winId()) != *i || !w->isVisible() || !blockedBy(w, front))
                 continue;
             xcb_client_message_event_t ev{};
             ev.response_type = XCB_CLIENT_MESSAGE;
@@ -171,6 +174,36 @@ void inFrontOfBlocked(QWindow* modal)
         while (w->parent())
             w = w->parent();
         return w;
+    }
+    return nullptr;
+}
+
+// The window that must stand in front of `w`, for a press on it or the keyboard
+// given to it: the modal window that blocks it, or the wait dialog that greys it
+// (the form it reports on, or one of that form's owners); null for none.
+QWindow* frontFor(QWindow* w)
+{
+    if (!w)
+        return nullptr;
+    if (QWindow* modal = QGuiApplication::modalWindow())
+        return blockedBy(w, modal) ? modal : nullptr;
+    const Form* greyed = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->windowHandle() == w)
+            greyed = qobject_cast<const Form*>(t);
+    if (!greyed || greyed->isEnabled() || !greyed->isLoaded())
+        return nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets()) {
+        const auto* f = qobject_cast<const Form*>(t);
+        if (!f || !f->lendsOwnership() || !f->isLoaded() || !f->isVisible() || !f->isEnabled() ||
+            !f->windowHandle())
+            continue;
+        QSet<const Form*> seen{f};
+        for (const Form* o = f->owner(); o && !seen.contains(o); o = o->owner()) {
+            if (o == greyed)
+                return f->windowHandle();
+            seen.insert(o);
+        }
     }
     return nullptr;
 }
@@ -218,36 +251,36 @@ private:
     // A press on `w`, or the keyboard given to it.
     void seen(QWindow* w, bool press)
     {
-        QWindow* modal = QGuiApplication::modalWindow();
-        if (!w || !modal)
-            return;
-        if (!blockedBy(w, modal)) {
-            // The modal window (or one it owns) has the keyboard: the next time a
-            // blocked window gets it, that is a new activation.
-            if (!press)
+        QWindow* front = frontFor(w);
+        if (!front) {
+            // The window in front (or one it owns) has the keyboard: the next time a
+            // window it blocks gets it, that is a new activation.
+            if (!press && w)
                 answered_ = nullptr;
             return;
         }
-        // A blocked window given the keyboard again, with the modal window not
+        // A blocked window given the keyboard again, with the window in front not
         // having had it since this was last answered, is the window manager's
         // answer to that request (or its refusal), not the user's: asked again,
         // the two could go on handing the keyboard back and forth.
-        if (!press && answered_ == modal)
+        if (!press && answered_ == front)
             return;
-        answered_ = modal;
+        answered_ = front;
+        front_ = front;
         if (pending_)
             return;
         pending_ = true;
-        // After the toolkit has handled the event itself (it hands the keyboard
-        // back to the modal window, without raising it).
+        // After the toolkit and the forms have handled the event themselves (the
+        // toolkit hands the keyboard back to a modal window, without raising it).
         QTimer::singleShot(0, this, [this] {
             pending_ = false;
-            if (QWindow* m = QGuiApplication::modalWindow(); m && m->isVisible())
-                inFrontOfBlocked(m);
+            if (front_ && front_->isVisible())
+                inFrontOfBlocked(front_);
         });
     }
 
     QPointer<QWindow> answered_;
+    QPointer<QWindow> front_;
     bool pending_ = false;
 };
 

@@ -10,10 +10,10 @@
 // front with the keyboard, as a desktop does for a modal box: once per press or
 // per activation, never in answer to what that request itself brings about.
 //
-// The wait dialog is no modal window: it greys the screen it reports on, and the
-// form base hands a click on that screen to it (form.h). What it lacks there, the
-// window manager's raise above a window kept on top beside it, comes from
-// bringToFront below.
+// The wait dialog is no modal window: it greys the screen it reports on while the
+// work runs, and the user may still work in the memo beside it. A press on that
+// greyed screen (or one of its owners), or the keyboard given to it, brings the
+// wait dialog forward the same way; a click on the memo leaves the memo in front.
 
 class QWindow;
 
@@ -28,8 +28,8 @@ void keepModalInFront();
 // and activation.
 void bringToFront(QWindow* window);
 
-// The window `w` (a top-level window of the program) is blocked by the modal
-// window `modal`: neither that window nor one it owns, at any depth.
-bool blockedBy(const QWindow* w, const QWindow* modal);
+// The window `w` (a top-level window of the program) is blocked by the window in
+// front `front`: neither that window nor one it owns at any depth, nor a popup.
+bool blockedBy(const QWindow* w, const QWindow* front);
 
 } // namespace hk

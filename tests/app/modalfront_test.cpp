@@ -5,7 +5,9 @@
 // the box is kept on top with it. The user clicks a window the box blocks: openbox
 // raises a clicked window within its layer, so the memo came over the box and every
 // window the user could see ignored every click. The box must come back above it
-// with the keyboard, after every click.
+// with the keyboard, after every click: above it as the window manager lists its
+// windows (_NET_CLIENT_LIST_STACKING) and as the X server draws their frames
+// (icewm drew the box above a memo it listed above the box).
 
 #include "app/realprogram.h"
 
@@ -56,6 +58,37 @@ public:
             if (all.at(i).id == id)
                 return int(i);
         return -1;
+    }
+    // Where the window's frame stands among the screen's windows as the X server
+    // stacks them, bottom first (-1: not found): what the user sees, where a window
+    // manager's list (icewm's) may say otherwise.
+    int drawnAt(quint32 id)
+    {
+        xcb_connection_t* c = xcb_connect(display->name().toLatin1().constData(), nullptr);
+        int at = -1;
+        if (!xcb_connection_has_error(c)) {
+            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+            xcb_window_t top = id;
+            for (;;) {
+                xcb_query_tree_reply_t* t = xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr);
+                if (!t)
+                    break;
+                const xcb_window_t parent = t->parent;
+                free(t);
+                if (parent == root || parent == XCB_WINDOW_NONE)
+                    break;
+                top = parent;
+            }
+            if (xcb_query_tree_reply_t* t = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr)) {
+                const xcb_window_t* children = xcb_query_tree_children(t);
+                for (int i = 0; i < xcb_query_tree_children_length(t); ++i)
+                    if (children[i] == top)
+                        at = i;
+                free(t);
+            }
+        }
+        xcb_disconnect(c);
+        return at;
     }
     QRect frame(quint32 id) { return x->frameOf(id); }
     quint32 shownId(const QString& title) { return shown(title); }
@@ -196,6 +229,7 @@ TEST_P(RealProgramModalFront, AClickOnAWindowTheBoxBlocksBringsTheBoxBackOnTopWi
     }
     ASSERT_TRUE(run.settled(box));
     ASSERT_GT(run.stackedAt(box), run.stackedAt(memo)) << "the box opened under the memo: " << run.keyboard();
+    ASSERT_GT(run.drawnAt(box), run.drawnAt(memo)) << "the box opened under the memo: " << run.keyboard();
 
     struct Target {
         const char* what;
@@ -223,7 +257,10 @@ TEST_P(RealProgramModalFront, AClickOnAWindowTheBoxBlocksBringsTheBoxBackOnTopWi
         run.clickAt(p);
         ASSERT_TRUE(run.settled(box)) << "the window manager or the program did not answer";
         EXPECT_GT(run.stackedAt(box), run.stackedAt(memo))
-            << "the box is under the memo after a click at " << hk::test::where(p) << ": " << run.keyboard();
+            << "the window manager stacks the box under the memo after a click at " << hk::test::where(p) << ": "
+            << run.keyboard();
+        EXPECT_GT(run.drawnAt(box), run.drawnAt(memo))
+            << "the memo covers the box after a click at " << hk::test::where(p) << ": " << run.keyboard();
         EXPECT_EQ(run.activeWindow(), box) << run.keyboard();
         EXPECT_EQ(run.inputFocus(), box) << run.keyboard();
     }

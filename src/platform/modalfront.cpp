@@ -6,6 +6,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QSet>
@@ -147,7 +148,8 @@ void inFrontOfBlocked(QWindow* front)
         return;
     for (auto i = at + 1; i != order.end(); ++i)
         for (QWindow* w : QGuiApplication::topLevelWindows()) {
-            if (!w->handle() || xcb_window_t(w->winId()) != *i || !w->isVisible() || !blockedBy(w, front))
+            if (!w->handle() || xcb_window_t(w->winId()) != *i || !w->isVisible() ||
+                (w->windowStates() & Qt::WindowMinimized) || !blockedBy(w, front))
                 continue;
             xcb_client_message_event_t ev{};
             ev.response_type = XCB_CLIENT_MESSAGE;
@@ -265,6 +267,21 @@ private:
         // the two could go on handing the keyboard back and forth.
         if (!press && answered_ == front)
             return;
+        // A brake besides: a window manager that hands the keyboard back to the
+        // blocked window each time the window in front gets it would otherwise
+        // play ping-pong with this for as long as the box is up. Presses are the
+        // user's own and are always answered.
+        if (!press) {
+            if (!span_.isValid() || span_.elapsed() >= kFocusAnswerSpanMs || front != spanFront_) {
+                span_.start();
+                spanFront_ = front;
+                focusAnswers_ = 0;
+            }
+            if (++focusAnswers_ > kFocusAnswers)
+                return;
+        } else {
+            span_.invalidate();
+        }
         answered_ = front;
         front_ = front;
         if (pending_)
@@ -279,7 +296,12 @@ private:
         });
     }
 
+    static constexpr int kFocusAnswers = 3;
+    static constexpr qint64 kFocusAnswerSpanMs = 1000;
     QPointer<QWindow> answered_;
+    QPointer<QWindow> spanFront_;
+    QElapsedTimer span_;
+    int focusAnswers_ = 0;
     QPointer<QWindow> front_;
     bool pending_ = false;
 };

@@ -4,6 +4,7 @@
 #include "platform/controls.h"
 #include "platform/form_focus.h"
 #include "platform/handlerscope.h"
+#include "platform/modalfront.h"
 #include "platform/nativewindow.h"
 #include "platform/nativestate.h"
 #include "platform/ownerchain.h"
@@ -117,6 +118,7 @@ Form::Form(const QString& name, QWidget* parent) : QWidget(parent, Qt::Window)
     applyBackColor();
     pairPressesWithinOneWindow();
     keepAWayBack();
+    keepModalInFront();
     keepFocusThroughGreying(this);
 }
 

@@ -120,6 +120,8 @@ public:
         CentreOfScreen, // centred on the screen whatever opened it
     };
     Placement placement() const { return placement_; }
+    // It only reports on the work of its owner (the wait dialog), which it greys.
+    bool lendsOwnership() const { return lends_; }
 
     // ---- what the user did (for tests and the session's end) ----
     // The same path as the close box: QueryUnload with ControlMenu.

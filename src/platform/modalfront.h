@@ -1,0 +1,35 @@
+#pragma once
+// A modal box or dialog is never left under another window of the program.
+//
+// While a modal window is up (a message box, the input box, a file dialog), every
+// other window of the program is blocked: it takes no clicks or keys. A window
+// manager still raises a blocked window the user clicks (openbox does so within the
+// kept-on-top layer, where the memo and the box both stand), and the box would end
+// under it, with every window the user sees ignoring every click. So a press on a
+// blocked window, or the keyboard given to one, brings the modal window back in
+// front with the keyboard, as a desktop does for a modal box: once per press or
+// per activation, never in answer to what that request itself brings about.
+//
+// The wait dialog is no modal window: it greys the screen it reports on while the
+// work runs, and the user may still work in the memo beside it. A press on that
+// greyed screen (or one of its owners), or the keyboard given to it, brings the
+// wait dialog forward the same way; a click on the memo leaves the memo in front.
+
+class QWindow;
+
+namespace hk {
+
+// Installed once, by the first form made; lives as long as the application.
+void keepModalInFront();
+
+// Asks the window manager to raise `window` and give it the keyboard, as a
+// taskbar or pager asks it (a request a window manager honours whatever window
+// has the keyboard now); with no window manager protocol for it, Qt's own raise
+// and activation.
+void bringToFront(QWindow* window);
+
+// The window `w` (a top-level window of the program) is blocked by the window in
+// front `front`: neither that window nor one it owns at any depth, nor a popup.
+bool blockedBy(const QWindow* w, const QWindow* front);
+
+} // namespace hk

@@ -1,0 +1,136 @@
+// The wait dialog beside the memo, under a real window manager: both are kept on
+// top and both belong to the screen the wait dialog reports on, which it greys. A
+// click on the memo brings the memo over the dialog (the memo is not greyed: the user
+// may work in it meanwhile); a click on the greyed screen then brings the dialog
+// back above the memo with the keyboard, as a click on a window a modal box blocks
+// brings the box back. Part of the window-manager probe (see wm_place_test.cpp).
+#include "platform/form.h"
+#include "platform/handlerscope.h"
+#include "platform/nativewindow.h"
+#include "probe_x.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <xcb/xcb.h>
+
+using namespace hk;
+using namespace hk::probe;
+
+namespace {
+
+xcb_window_t activeWindow()
+{
+    xcb_connection_t* c = xConnection();
+    XReply<xcb_get_property_reply_t> p(
+        xcb_get_property_reply(
+            c, xcb_get_property(c, 0, rootWindow(), atomNamed("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1), nullptr),
+        &std::free);
+    if (!p || xcb_get_property_value_length(p.get()) < 4)
+        return 0;
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(p.get()));
+}
+
+// Where the window stands in the window manager's stacking of the windows it
+// manages (_NET_CLIENT_LIST_STACKING), bottom first; -1: not there.
+int stackedByTheWindowManager(QWidget& w)
+{
+    xcb_connection_t* c = xConnection();
+    XReply<xcb_get_property_reply_t> p(
+        xcb_get_property_reply(c,
+                               xcb_get_property(c, 0, rootWindow(), atomNamed("_NET_CLIENT_LIST_STACKING"),
+                                                XCB_ATOM_WINDOW, 0, 4096),
+                               nullptr),
+        &std::free);
+    if (!p || p->format != 32)
+        return -1;
+    const auto* v = static_cast<const xcb_window_t*>(xcb_get_property_value(p.get()));
+    const int n = xcb_get_property_value_length(p.get()) / 4;
+    for (int i = 0; i < n; ++i)
+        if (v[i] == nativeOf(w))
+            return i;
+    return -1;
+}
+
+bool shown(QWidget& w)
+{
+    return viewable(w) && onScreen(w).framed();
+}
+
+// The wait dialog: it reports on the work of the window that opened it.
+class frmWaitLike : public frmPlain {
+public:
+    using frmPlain::frmPlain;
+    void lend() { setLendsOwnership(true); }
+};
+
+void openFrom(Form& from, Form& f)
+{
+    const HandlerScope running(&from);
+    f.showForm();
+}
+
+void keepOnTop(QWidget& w)
+{
+    changeWindowFlags(&w, w.windowFlags() | Qt::WindowStaysOnTopHint);
+}
+
+std::string states(const std::vector<QWidget*>& ws)
+{
+    std::string out;
+    for (QWidget* w : ws)
+        out += w->objectName().toStdString() + (viewable(*w) ? " viewable" : " not viewable") + " at " +
+               std::to_string(stackedByTheWindowManager(*w)) + (keptAbove(*w) ? " above" : "") +
+               (w->isEnabled() ? "" : " greyed") + (activeWindow() == nativeOf(*w) ? " active" : "") + "; ";
+    return out;
+}
+
+} // namespace
+
+TEST(ModalFrontUnderAWindowManager, AClickOnTheScreenTheWaitDialogGreysBringsItBackAboveTheMemo)
+{
+    frmPlain screen(QStringLiteral("frmSosuMF"), 7000, 5500);
+    screen.setRootWindow(true);
+    frmPlain memo(QStringLiteral("frmMemoMF"), 6000, 3000);
+    frmWaitLike wait(QStringLiteral("frmWaitMF"), 4000, 1500);
+    wait.lend();
+    const std::vector<QWidget*> all{&screen, &memo, &wait};
+
+    screen.showForm();
+    ASSERT_TRUE(pumpUntil([&] { return shown(screen); }, 60000));
+    openFrom(screen, memo);
+    keepOnTop(memo);
+    ASSERT_TRUE(pumpUntil([&] { return shown(memo) && keptAbove(memo); }, 60000)) << states(all);
+    // The long work starts: the dialog shows, kept on top, and the screen greys.
+    openFrom(screen, wait);
+    keepOnTop(wait);
+    screen.setEnabled(false);
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            return shown(wait) && keptAbove(wait) &&
+                   stackedByTheWindowManager(wait) > stackedByTheWindowManager(memo);
+        },
+        60000))
+        << states(all);
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // The user works in the memo: it comes over the dialog.
+        activateAsAClickDoes(memo);
+        ASSERT_TRUE(pumpUntil([&] { return activeWindow() == nativeOf(memo); }, 60000)) << states(all);
+        // Then clicks the greyed screen.
+        activateAsAClickDoes(screen);
+        EXPECT_TRUE(pumpUntil(
+            [&] {
+                return activeWindow() == nativeOf(wait) &&
+                       stackedByTheWindowManager(wait) > stackedByTheWindowManager(memo);
+            },
+            60000))
+            << "the wait dialog is not back above the memo with the keyboard: " << states(all);
+    }
+
+    screen.setEnabled(true);
+    unloadAll({&wait, &memo, &screen});
+}

@@ -723,20 +723,6 @@ void frmDmh::Form_QueryUnload(bool&, UnloadMode)
     clearBusyOutsideStep(app_);
 }
 
-void frmDmh::changeEvent(QEvent* e)
-{
-    Form::changeEvent(e);
-    if (e->type() == QEvent::WindowStateChange && isLoaded())
-        Form_Resize();
-}
-
-void frmDmh::Form_Resize()
-{
-    if (Form* o = opener())
-        o->setFormWindowState((windowState() & Qt::WindowMinimized) ? FormWindowState::Minimized
-                                                                    : FormWindowState::Normal);
-}
-
 void wireChart(App& app)
 {
     app.windows.add(QStringLiteral("frmDmh"), [&app]() -> Form* { return new frmDmh(app); });

@@ -636,14 +636,4 @@ void frmTk::Form_QueryUnload(bool&, UnloadMode)
     clearBusyOutsideStep(app_);
 }
 
-void frmTk::changeEvent(QEvent* e)
-{
-    Form::changeEvent(e);
-    if (e->type() != QEvent::WindowStateChange || !isLoaded())
-        return;
-    if (Form* details = FormRegistry::find(kDetails))
-        details->setFormWindowState(formWindowState() == FormWindowState::Minimized ? FormWindowState::Minimized
-                                                                                      : FormWindowState::Normal);
-}
-
 } // namespace hk

@@ -6,7 +6,6 @@
 #include "core/wizardstep.h"
 #include "platform/vbfunc.h"
 
-#include <QEvent>
 #include <QFont>
 
 namespace hk {

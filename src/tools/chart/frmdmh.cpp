@@ -13,8 +13,6 @@
 #include "platform/colors.h"
 #include "platform/twips.h"
 
-#include <QEvent>
-
 #include <optional>
 
 namespace hk {

@@ -4,8 +4,6 @@
 #include "tools/stream/screencontrols.h"
 #include "tools/stream/streamlogic.h"
 
-#include <QEvent>
-
 #include <exception>
 
 namespace hk {

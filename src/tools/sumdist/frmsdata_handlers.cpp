@@ -21,8 +21,6 @@
 #include "platform/vbfunc.h"
 #include "tools/sumdist/sdatarules.h"
 
-#include <QEvent>
-
 #include <cmath>
 
 namespace hk {

@@ -10,7 +10,6 @@
 #include "platform/vbfunc.h"
 #include "tools/weights/frmest.h"
 
-#include <QEvent>
 #include <QFont>
 
 namespace hk {

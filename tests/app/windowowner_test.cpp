@@ -564,7 +564,12 @@ TEST_P(RealProgramOwners, AGreyedScreenNeverStandsWithoutTheWindowThatGreysIt)
 #if !HK_HAVE_XCB
     GTEST_SKIP() << "built without the X client library (libxcb)";
 #else
-    Program p(GetParam());
+    // The sum decided on the sum screen, not by chance: 総数の分布 opens only then;
+    // no question about rare sums on the way to the count screen.
+    Program p(GetParam(), [](hk::AppState& s) {
+        s.bytSosuKakuritu = 0;
+        s.bytMareMsg = 0;
+    });
     HK_REAL_PROGRAM_UP(p);
 
     ASSERT_TRUE(p.keyUntil(kMain, QStringLiteral("alt+f"), [&] { return p.shown(kMemo); })) << p.failure;

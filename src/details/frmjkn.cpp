@@ -6,7 +6,6 @@
 #include "core/wizardstep.h"
 #include "platform/vbfunc.h"
 
-#include <QEvent>
 #include <QFont>
 
 namespace hk {
@@ -690,33 +689,6 @@ void frmJkn::Form_MouseDown(int, int, double, double)
 void frmJkn::Form_MouseMove(int, int, double, double)
 {
     cmdSclose->setBackColor(0xFFC0C0);
-}
-
-void frmJkn::changeEvent(QEvent* e)
-{
-    Form::changeEvent(e);
-    if (e->type() == QEvent::WindowStateChange)
-        followOpener();
-}
-
-void frmJkn::resizeEvent(QResizeEvent* e)
-{
-    Form::resizeEvent(e);
-    followOpener();
-}
-
-// The opener is minimised with this window and restored with it.
-void frmJkn::followOpener()
-{
-    if (!isLoaded() || !isVisible())
-        return;
-    const AppState& st = app_.st;
-    const QString name = st.bytSdataOpen != 0 ? kSdata : st.bytSosuGamen == 1 ? kSosu : kKosu;
-    Form* f = FormRegistry::find(name);
-    if (!f || !f->isVisible())
-        return;
-    f->setFormWindowState(formWindowState() == FormWindowState::Minimized ? FormWindowState::Minimized
-                                                                          : FormWindowState::Normal);
 }
 
 void wireDetails(App& app)

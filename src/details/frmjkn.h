@@ -254,12 +254,9 @@ protected:
     void Form_QueryUnload(bool& cancel, UnloadMode mode) override;
     void Form_MouseDown(int button, int shift, double x, double y) override;
     void Form_MouseMove(int button, int shift, double x, double y) override;
-    void changeEvent(QEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
 
 private:
     bool load2();
-    void followOpener();
     void placeStrip();
     void fillStrip(IPastDrawTable& t, bool sum);
     void countLayoutStrip();

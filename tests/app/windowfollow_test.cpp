@@ -1,10 +1,13 @@
-// The stream window minimised by the user takes along the screen that opened it
-// (the one it greys while it is open) and brings it back with it. Nothing else
-// moves: above all not the sum screen the wizard keeps loaded but hidden behind the
-// count screen, which given a window state would come onto the screen never
-// painted and dead to keys and clicks. Each row reaches its windows as the user does.
+// A tool window minimised by the user takes along the screen that opened it (the one
+// it greys while it is open), and that screen the one it greys in turn, and brings
+// them back with it. Nothing else moves: above all not the sum screen the wizard
+// keeps loaded but hidden behind the count screen, which given a window state would
+// come onto the screen never painted and dead to keys and clicks. Each row reaches
+// its windows as the user does.
 
 #include "programrun.h"
+#include "details/frmjkn.h"
+#include "tools/chart/frmdmh.h"
 
 #include <QApplication>
 
@@ -34,19 +37,66 @@ void sumNext(ProgramRun& run)
     ASSERT_FALSE(run.sum()->isVisible());
 }
 
-void streamFrom(ProgramRun& run, Form* screen, QWidget* button)
+// Opens a tool window by a button of the shown screen `screen`: the tool is up and
+// the screen greyed.
+void openFrom(Form* screen, QWidget* button, const std::function<Form*()>& tool)
 {
-    ASSERT_TRUE(screen->isVisible());
+    ASSERT_TRUE(screen && screen->isVisible() && screen->isEnabled());
     clickOn(button);
-    ASSERT_TRUE(run.stream() && run.stream()->isVisible());
+    Form* t = tool();
+    ASSERT_TRUE(t && t->isLoaded() && t->isVisible());
     ASSERT_FALSE(screen->isEnabled());
 }
 
+// The count screen, the sum skipped.
+void toCount(ProgramRun& run)
+{
+    ASSERT_NO_FATAL_FAILURE(run.toDataScreen(true, false));
+    run.dataNext();
+    ASSERT_TRUE(run.kosu() && run.kosu()->isVisible());
+    ASSERT_FALSE(fncFormLoaded(run.app, QStringLiteral("frmSosu")));
+}
+
+frmJkn* details(ProgramRun& run) { return findWindowAs<frmJkn>(run.app, QStringLiteral("frmJkn")); }
+Form* chart(ProgramRun& run) { return findWindow(run.app, QStringLiteral("frmDmh")); }
+Form* statistics(ProgramRun& run) { return findWindow(run.app, QStringLiteral("frmTk")); }
+
+void detailsOverCount(ProgramRun& run)
+{
+    ASSERT_NO_FATAL_FAILURE(toCount(run));
+    ASSERT_NO_FATAL_FAILURE(openFrom(run.kosu(), run.kosu()->Command22, [&] { return details(run); }));
+}
+
+void sumDistOverSum(ProgramRun& run)
+{
+    ASSERT_NO_FATAL_FAILURE(toSum(run));
+    frmSosu* s = run.sum();
+    if (!s->Command9->isEnabled())
+        clickOn(s->chkSosuKakuritu); // the distribution decides a sum of its own
+    ASSERT_NO_FATAL_FAILURE(openFrom(s, s->Command9, [&] { return run.sumDist(); }));
+}
+
+// The sum distribution's first sum, double-clicked: the details of that sum.
+void detailsOverSumDist(ProgramRun& run)
+{
+    ASSERT_NO_FATAL_FAILURE(sumDistOverSum(run));
+    frmSdata* d = run.sumDist();
+    FlexGrid* g = d->MSFlexGrid1;
+    ASSERT_FALSE(g->textMatrix(1, 0).isEmpty());
+    doubleClickOn(g->viewport(), g->cellRect(1, 0).center());
+    Form* j = details(run);
+    ASSERT_TRUE(j && j->isLoaded() && j->isVisible());
+    ASSERT_FALSE(d->isEnabled());
+    ASSERT_FALSE(run.sum()->isEnabled());
+}
+
+// A tool window opened over its screen, and the windows that follow it when the user
+// minimises it: the screen it greys first, then the one that screen greys.
 struct Row {
     const char* name;
     std::function<void(ProgramRun&)> reach;
     std::function<Form*(ProgramRun&)> minimised;
-    std::function<Form*(ProgramRun&)> follower;
+    std::function<QList<Form*>(ProgramRun&)> followers;
 };
 
 const std::vector<Row>& rows()
@@ -55,28 +105,70 @@ const std::vector<Row>& rows()
         {"the stream over the sum screen",
          [](ProgramRun& run) {
              ASSERT_NO_FATAL_FAILURE(toSum(run));
-             ASSERT_NO_FATAL_FAILURE(streamFrom(run, run.sum(), run.sum()->Command24));
+             ASSERT_NO_FATAL_FAILURE(openFrom(run.sum(), run.sum()->Command24, [&] { return run.stream(); }));
          },
          [](ProgramRun& run) -> Form* { return run.stream(); },
-         [](ProgramRun& run) -> Form* { return run.sum(); }},
+         [](ProgramRun& run) -> QList<Form*> { return {run.sum()}; }},
         {"the stream over the count screen, the sum skipped",
          [](ProgramRun& run) {
-             ASSERT_NO_FATAL_FAILURE(run.toDataScreen(true, false));
-             run.dataNext();
-             ASSERT_TRUE(run.kosu() && run.kosu()->isVisible());
-             ASSERT_FALSE(fncFormLoaded(run.app, QStringLiteral("frmSosu")));
-             ASSERT_NO_FATAL_FAILURE(streamFrom(run, run.kosu(), run.kosu()->Command24));
+             ASSERT_NO_FATAL_FAILURE(toCount(run));
+             ASSERT_NO_FATAL_FAILURE(openFrom(run.kosu(), run.kosu()->Command24, [&] { return run.stream(); }));
          },
          [](ProgramRun& run) -> Form* { return run.stream(); },
-         [](ProgramRun& run) -> Form* { return run.kosu(); }},
+         [](ProgramRun& run) -> QList<Form*> { return {run.kosu()}; }},
         {"the stream over the count screen, the sum screen hidden behind it",
          [](ProgramRun& run) {
              ASSERT_NO_FATAL_FAILURE(toSum(run));
              ASSERT_NO_FATAL_FAILURE(sumNext(run));
-             ASSERT_NO_FATAL_FAILURE(streamFrom(run, run.kosu(), run.kosu()->Command24));
+             ASSERT_NO_FATAL_FAILURE(openFrom(run.kosu(), run.kosu()->Command24, [&] { return run.stream(); }));
          },
          [](ProgramRun& run) -> Form* { return run.stream(); },
-         [](ProgramRun& run) -> Form* { return run.kosu(); }},
+         [](ProgramRun& run) -> QList<Form*> { return {run.kosu()}; }},
+        {"the sum distribution over the sum screen", [](ProgramRun& run) { sumDistOverSum(run); },
+         [](ProgramRun& run) -> Form* { return run.sumDist(); },
+         [](ProgramRun& run) -> QList<Form*> { return {run.sum()}; }},
+        {"the details over the sum screen",
+         [](ProgramRun& run) {
+             ASSERT_NO_FATAL_FAILURE(toSum(run));
+             ASSERT_NO_FATAL_FAILURE(openFrom(run.sum(), run.sum()->Command23, [&] { return details(run); }));
+         },
+         [](ProgramRun& run) -> Form* { return details(run); },
+         [](ProgramRun& run) -> QList<Form*> { return {run.sum()}; }},
+        {"the details over the count screen", [](ProgramRun& run) { detailsOverCount(run); },
+         [](ProgramRun& run) -> Form* { return details(run); },
+         [](ProgramRun& run) -> QList<Form*> { return {run.kosu()}; }},
+        {"the details over the sum distribution over the sum screen",
+         [](ProgramRun& run) { detailsOverSumDist(run); }, [](ProgramRun& run) -> Form* { return details(run); },
+         [](ProgramRun& run) -> QList<Form*> { return {run.sumDist(), run.sum()}; }},
+        {"the chart over the sum screen",
+         [](ProgramRun& run) {
+             ASSERT_NO_FATAL_FAILURE(toSum(run));
+             ASSERT_NO_FATAL_FAILURE(openFrom(run.sum(), run.sum()->Command11, [&] { return chart(run); }));
+         },
+         [](ProgramRun& run) -> Form* { return chart(run); },
+         [](ProgramRun& run) -> QList<Form*> { return {run.sum()}; }},
+        {"the chart over the count screen",
+         [](ProgramRun& run) {
+             ASSERT_NO_FATAL_FAILURE(toCount(run));
+             ASSERT_NO_FATAL_FAILURE(openFrom(run.kosu(), run.kosu()->Command13, [&] { return chart(run); }));
+         },
+         [](ProgramRun& run) -> Form* { return chart(run); },
+         [](ProgramRun& run) -> QList<Form*> { return {run.kosu()}; }},
+        {"the chart over the details over the count screen",
+         [](ProgramRun& run) {
+             ASSERT_NO_FATAL_FAILURE(detailsOverCount(run));
+             ASSERT_NO_FATAL_FAILURE(openFrom(details(run), details(run)->Command9, [&] { return chart(run); }));
+         },
+         [](ProgramRun& run) -> Form* { return chart(run); },
+         [](ProgramRun& run) -> QList<Form*> { return {details(run), run.kosu()}; }},
+        {"the statistics over the details over the count screen",
+         [](ProgramRun& run) {
+             ASSERT_NO_FATAL_FAILURE(detailsOverCount(run));
+             ASSERT_NO_FATAL_FAILURE(
+                 openFrom(details(run), details(run)->Command4, [&] { return statistics(run); }));
+         },
+         [](ProgramRun& run) -> Form* { return statistics(run); },
+         [](ProgramRun& run) -> QList<Form*> { return {details(run), run.kosu()}; }},
     };
     return r;
 }
@@ -87,12 +179,12 @@ struct Seen {
     bool operator==(const Seen&) const = default;
 };
 
-std::map<QString, Seen> othersThan(const Form* a, const Form* b)
+std::map<QString, Seen> othersThan(const QList<Form*>& moved)
 {
     std::map<QString, Seen> out;
     for (const QString& n : FormRegistry::loadedNames()) {
         const Form* f = FormRegistry::find(n);
-        if (f != a && f != b)
+        if (!moved.contains(f))
             out[n] = {f->isVisible(), f->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)};
     }
     return out;
@@ -140,12 +232,26 @@ TEST_P(WindowFollowTest, TheOpenerOnTheScreenFollowsAndNothingElseMoves)
     const Row& row = rows()[GetParam()];
     SCOPED_TRACE(row.name);
     ProgramRun run;
+    wireDetails(run.app);
+    wireChart(run.app);
+    // The tool windows the run does not close itself, closed before it ends.
+    const struct CloseTools {
+        ProgramRun& run;
+        ~CloseTools()
+        {
+            for (const char* n : {"frmTk", "frmDmh", "frmJkn"})
+                if (Form* f = FormRegistry::find(QString::fromLatin1(n)))
+                    f->unload();
+        }
+    } closeTools{run};
     ASSERT_NO_FATAL_FAILURE(row.reach(run));
     Form* w = row.minimised(run);
-    Form* follower = row.follower(run);
+    const QList<Form*> followers = row.followers(run);
     ASSERT_TRUE(w && w->isVisible());
-    ASSERT_TRUE(follower && follower->isVisible());
-    const auto before = othersThan(w, follower);
+    for (Form* f : followers)
+        ASSERT_TRUE(f && f->isVisible());
+    const QList<Form*> moved = QList<Form*>{w} + followers;
+    const auto before = othersThan(moved);
 
     // A plain window of the program stays on the desktop meanwhile: with none left
     // there, the way back would restore the minimised ones by a rule of its own.
@@ -154,12 +260,12 @@ TEST_P(WindowFollowTest, TheOpenerOnTheScreenFollowsAndNothingElseMoves)
     onTheDesktop.show();
 
     auto expectState = [&](FormWindowState s) {
-        EXPECT_TRUE(w->isVisible());
-        EXPECT_EQ(w->formWindowState(), s);
-        EXPECT_TRUE(follower->isVisible());
-        EXPECT_EQ(follower->formWindowState(), s);
-        EXPECT_EQ(othersThan(w, follower), before) << "now: " << describe(othersThan(w, follower))
-                                                   << "\nbefore: " << describe(before);
+        for (Form* f : moved) {
+            EXPECT_TRUE(f->isVisible()) << f->objectName().toStdString();
+            EXPECT_EQ(f->formWindowState(), s) << f->objectName().toStdString();
+        }
+        EXPECT_EQ(othersThan(moved), before) << "now: " << describe(othersThan(moved))
+                                             << "\nbefore: " << describe(before);
     };
     // What the window manager does to a window the user minimises, and to one the
     // user brings back from its list of windows; as each happens, and once the

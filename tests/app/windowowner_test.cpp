@@ -1,7 +1,7 @@
 // The real program under each real window manager, the memo kept on top: every tool
 // window belongs to the screen whose command opened it, as the window system has it
 // (WM_TRANSIENT_FOR), whatever window had the keyboard as it appeared. The memo stays
-// above it, and minimising it takes along exactly the windows its own rule names.
+// above it, and minimising it takes along the screen it greys.
 
 #include "app/realprogram.h"
 #include "core/app.h"
@@ -74,12 +74,13 @@ public:
         }
         return closed();
     }
-    // The window titled `title` among all the program's top-level windows, shown or
-    // not, and whether the window manager keeps it iconified; nothing when it has none.
-    std::optional<bool> iconic(const QString& title)
+    // The window titled `title` (or whose title starts with it) among all the
+    // program's top-level windows, shown or not, and whether the window manager keeps
+    // it iconified; nothing when it has none.
+    std::optional<bool> iconic(const QString& title, bool titleStart = false)
     {
         for (const XWindow& w : x->topLevelWindowsOf(program_.processId()))
-            if (w.title == title && (w.shown || x->iconic(w.id)))
+            if ((titleStart ? w.title.startsWith(title) : w.title == title) && (w.shown || x->iconic(w.id)))
                 return x->iconic(w.id);
         return std::nullopt;
     }
@@ -266,7 +267,6 @@ struct Row {
     QString opener; // the screen's title
     QString keys;   // its command's access key
     QString tool;   // the tool window's title (its start: the chart adds to it)
-    bool openerFollows; // minimising the tool minimises its opener (it greys it)
 };
 
 // Opens the row's window from its screen and checks its owner, the memo above it
@@ -307,20 +307,14 @@ bool checkRow(Program& p, const Row& r)
         return false;
     }
 
-    // Minimised, it goes, and its screen with it where its rule says so (a window
-    // manager may take a window's owners along anyway); the memo stays, and nothing
-    // comes back by itself. (A window just opened, whose frame was still coming as
-    // it was minimised, was once resized to that frame while minimised: the resize
-    // brought it back, and its screen with it, a few milliseconds later.)
+    // Minimised, it goes, and its screen (greyed by it) with it; the memo stays, and
+    // nothing comes back by itself. (A window just opened, whose frame was still
+    // coming as it was minimised, was once resized to that frame while minimised: the
+    // resize brought it back, and its screen with it, a few milliseconds later.)
     p.minimise(tool->first.id);
-    const auto minimisedAsItsRuleSays = [&] {
-        return !p.shown(r.tool, true) && (!r.openerFollows || !p.shown(r.opener)) && p.shown(kMemo);
-    };
-    EXPECT_TRUE(p.waitUntil(minimisedAsItsRuleSays, 60000))
-        << "it or its screen did not go: " << p.describe();
-    const bool openerShown = p.shown(r.opener);
-    EXPECT_TRUE(p.stays([&] { return minimisedAsItsRuleSays() && p.shown(r.opener) == openerShown; }))
-        << "came back by itself: " << p.describe();
+    const auto bothMinimised = [&] { return !p.shown(r.tool, true) && !p.shown(r.opener) && p.shown(kMemo); };
+    EXPECT_TRUE(p.waitUntil(bothMinimised, 60000)) << "it or its screen did not go: " << p.describe();
+    EXPECT_TRUE(p.stays(bothMinimised)) << "came back by itself: " << p.describe();
 
     // Restored, then closed: the screen is back and shown.
     p.restore(tool->first.id);
@@ -343,8 +337,8 @@ bool checkRow(Program& p, const Row& r)
 // the main window and kept on top: the details screen hides the count screen while
 // it fills, and the window manager gives the keyboard to the memo meanwhile; the
 // details screen still belongs to the count screen. Every tool window stands below
-// the memo, and minimising it minimises its screen where the tool's rule says so
-// (the details, stream and chart), and nothing else.
+// the memo, and minimising it takes its screen along (each of them greys the screen
+// that opened it while it is open), the memo left standing.
 using RealProgramOwners = hk::test::UnderEachWindowManager;
 
 TEST_P(RealProgramOwners, EachToolWindowBelongsToTheScreenThatOpenedItWithTheMemoKeptOnTop)
@@ -363,21 +357,21 @@ TEST_P(RealProgramOwners, EachToolWindowBelongsToTheScreenThatOpenedItWithTheMem
     const QString search = QStringLiteral("Hoshikazu  検索");
     const QString chance = QStringLiteral("Hoshikazu  確率");
     const Row onSum[] = {
-        {"the details from the sum screen (詳細(&V))", kSum, QStringLiteral("alt+v"), details, true},
-        {"the stream from the sum screen (ストリーム(&W))", kSum, QStringLiteral("alt+w"), stream, true},
-        {"the chart from the sum screen (出目表(&S))", kSum, QStringLiteral("alt+s"), chart, true},
-        {"the search from the sum screen (検索(&Q))", kSum, QStringLiteral("alt+q"), search, true},
+        {"the details from the sum screen (詳細(&V))", kSum, QStringLiteral("alt+v"), details},
+        {"the stream from the sum screen (ストリーム(&W))", kSum, QStringLiteral("alt+w"), stream},
+        {"the chart from the sum screen (出目表(&S))", kSum, QStringLiteral("alt+s"), chart},
+        {"the search from the sum screen (検索(&Q))", kSum, QStringLiteral("alt+q"), search},
     };
     for (const Row& r : onSum)
         ASSERT_TRUE(checkRow(p, r));
 
     ASSERT_TRUE(p.next(kSum, QStringLiteral("alt+k"), kCount));
     const Row onCount[] = {
-        {"the details from the count screen (詳細(&W))", kCount, QStringLiteral("alt+w"), details, true},
-        {"the stream from the count screen (ストリーム(&X))", kCount, QStringLiteral("alt+x"), stream, true},
-        {"the chart from the count screen (出目表(&S))", kCount, QStringLiteral("alt+s"), chart, true},
-        {"the search from the count screen (検索(&V))", kCount, QStringLiteral("alt+v"), search, true},
-        {"the chances from the count screen (確率(&R))", kCount, QStringLiteral("alt+r"), chance, true},
+        {"the details from the count screen (詳細(&W))", kCount, QStringLiteral("alt+w"), details},
+        {"the stream from the count screen (ストリーム(&X))", kCount, QStringLiteral("alt+x"), stream},
+        {"the chart from the count screen (出目表(&S))", kCount, QStringLiteral("alt+s"), chart},
+        {"the search from the count screen (検索(&V))", kCount, QStringLiteral("alt+v"), search},
+        {"the chances from the count screen (確率(&R))", kCount, QStringLiteral("alt+r"), chance},
     };
     for (const Row& r : onCount)
         ASSERT_TRUE(checkRow(p, r));
@@ -475,56 +469,68 @@ namespace {
 // A window that greys the screen that opened it, and that screen.
 struct Greying {
     const char* what;
-    QString screen; // the greyed screen's title
-    QString keys;   // the screen's command that opens the window
-    QString window; // the window's title
+    QString screen;     // the greyed screen's title
+    QString keys;       // the screen's command that opens the window
+    QString window;     // the window's title (its start: the chart adds to it)
+    QString under = {}; // the screen that the greyed screen greys in turn, if any
 };
 
 // With the window open over its screen: minimised from its frame's button, it takes
-// the greyed screen along; brought back from the taskbar (as a pager asks), the
-// screen comes with it; minimised again, and the greyed screen brought back from its
-// own taskbar button, the window comes back above it. Each time the window holds the
-// keyboard, and what went stays gone until something asks for it. Closes the window
-// again, the screen left shown. False when the program did not do what the next row
-// needs (a failure is recorded).
+// the greyed screen along (and the screen under that one, greyed by it); brought
+// back from the taskbar (as a pager asks), the screens come with it; minimised
+// again, and a greyed screen brought back from its own taskbar button, the window
+// comes back above it. Each time the window holds the keyboard, and what went stays
+// gone until something asks for it. Closes the window again, the screen left shown.
+// False when the program did not do what the next row needs (a failure is
+// recorded).
 bool checkGreying(Program& p, const Greying& g)
 {
     SCOPED_TRACE(g.what);
-    const auto opened = [&] { return p.shown(g.window) && p.shown(g.screen) && !p.waitDialogShown(); };
+    const auto opened = [&] { return p.shown(g.window, true) && p.shown(g.screen) && !p.waitDialogShown(); };
     if (!p.keyUntil(g.screen, g.keys, opened)) {
         ADD_FAILURE() << p.failure << "\n" << p.output();
         return false;
     }
-    const quint32 window = p.window(g.window)->first.id;
+    const auto windowAt = [&] { return p.window(g.window, true); };
+    const quint32 window = windowAt()->first.id;
     const quint32 screen = p.window(g.screen)->first.id;
-    // Both gone, the memo (a plain window of the program's) still there: nothing
+    const bool deep = !g.under.isEmpty();
+    if (deep && !p.shown(g.under)) {
+        ADD_FAILURE() << "the screen under the greyed one is not shown: " << p.describe();
+        return false;
+    }
+    const quint32 under = deep ? p.window(g.under)->first.id : 0;
+    // All gone, the memo (a plain window of the program's) still there: nothing
     // brings them back by itself.
-    const auto bothGone = [&] {
-        return !p.shown(g.window) && !p.shown(g.screen) && p.shown(kMemo) && p.iconic(g.window) == true &&
-               p.iconic(g.screen) == true;
+    const auto allGone = [&] {
+        return !p.shown(g.window, true) && !p.shown(g.screen) && p.shown(kMemo) && p.iconic(g.window, true) == true &&
+               p.iconic(g.screen) == true && (!deep || (!p.shown(g.under) && p.iconic(g.under) == true));
     };
-    // Both back, the window above its screen with the keyboard.
+    // All back, the window above its screen with the keyboard.
     const auto windowBackOnTop = [&] {
-        const auto w = p.window(g.window);
+        const auto w = windowAt();
         const auto s = p.window(g.screen);
-        return w && s && w->second > s->second && p.activeIs(window);
+        return w && s && w->second > s->second && (!deep || p.shown(g.under)) && p.activeIs(window);
     };
-    const struct {
+    struct Way {
         const char* how;
         quint32 restored; // what the taskbar button brings back
-    } ways[] = {
+    };
+    QList<Way> ways = {
         {"the window brought back from the taskbar", window},
         {"the greyed screen brought back from the taskbar", screen},
     };
-    for (const auto& way : ways) {
+    if (deep)
+        ways.append({"the screen under the greyed one brought back from the taskbar", under});
+    for (const Way& way : ways) {
         SCOPED_TRACE(way.how);
         if (!p.caughtUp(window)) {
             ADD_FAILURE() << "the program did not answer the window manager's ping: " << p.describe();
             return false;
         }
         p.minimise(window);
-        EXPECT_TRUE(p.waitUntil(bothGone, 60000)) << "the greyed screen was left on the screen: " << p.describe();
-        EXPECT_TRUE(p.stays(bothGone)) << "came back by itself: " << p.describe();
+        EXPECT_TRUE(p.waitUntil(allGone, 60000)) << "a greyed screen was left on the screen: " << p.describe();
+        EXPECT_TRUE(p.stays(allGone)) << "came back by itself: " << p.describe();
         p.restore(way.restored);
         if (!p.waitUntil(windowBackOnTop, 60000)) {
             ADD_FAILURE() << "the window is not back above its screen with the keyboard: " << p.describe() << "; "
@@ -534,7 +540,7 @@ bool checkGreying(Program& p, const Greying& g)
         EXPECT_TRUE(p.stays(windowBackOnTop)) << "went again: " << p.describe() << "; " << p.keyboard();
     }
 
-    if (!p.closeBackTo(g.window, g.screen)) {
+    if (!p.closeBackTo(g.window, g.screen, true)) {
         ADD_FAILURE() << "it did not close: " << p.describe();
         return false;
     }
@@ -546,8 +552,9 @@ bool checkGreying(Program& p, const Greying& g)
 
 // A screen greyed by a window it opened is never on the screen without that window,
 // whichever of the two the window manager minimises or brings back: 手動更新 over
-// the data-count screen, 検索 over the sum screen, 確率 and the details over the
-// count screen, one program start for all of them. The memo stays on the screen, so
+// the data-count screen; 検索, 総数の分布, ストリーム and 出目表 over the sum
+// screen; 確率 and 詳細 over the count screen, and 統計 over 詳細 over the count
+// screen (each greying the one below); one program start for all of them. The memo stays on the screen, so
 // the program's way back (nothing of it left on the screen) has nothing to do. icewm
 // takes neither an owner along with the window it owns nor the other way round: the
 // greyed screen stood alone, dead to clicks and keys, until the window's own
@@ -557,7 +564,12 @@ TEST_P(RealProgramOwners, AGreyedScreenNeverStandsWithoutTheWindowThatGreysIt)
 #if !HK_HAVE_XCB
     GTEST_SKIP() << "built without the X client library (libxcb)";
 #else
-    Program p(GetParam());
+    // The sum decided on the sum screen, not by chance: 総数の分布 opens only then;
+    // no question about rare sums on the way to the count screen.
+    Program p(GetParam(), [](hk::AppState& s) {
+        s.bytSosuKakuritu = 0;
+        s.bytMareMsg = 0;
+    });
     HK_REAL_PROGRAM_UP(p);
 
     ASSERT_TRUE(p.keyUntil(kMain, QStringLiteral("alt+f"), [&] { return p.shown(kMemo); })) << p.failure;
@@ -565,13 +577,29 @@ TEST_P(RealProgramOwners, AGreyedScreenNeverStandsWithoutTheWindowThatGreysIt)
     ASSERT_TRUE(checkGreying(p, {"手動更新(&V) over the data-count screen", kData, QStringLiteral("alt+v"),
                                  QStringLiteral("Hoshikazu　手動更新")}));
     ASSERT_TRUE(p.next(kData, QStringLiteral("alt+t"), kSum));
-    ASSERT_TRUE(checkGreying(
-        p, {"検索(&Q) over the sum screen", kSum, QStringLiteral("alt+q"), QStringLiteral("Hoshikazu  検索")}));
+    const Greying onSum[] = {
+        {"検索(&Q) over the sum screen", kSum, QStringLiteral("alt+q"), QStringLiteral("Hoshikazu  検索")},
+        {"総数の分布(&R) over the sum screen", kSum, QStringLiteral("alt+r"), QStringLiteral("Hoshikazu  総数の分布")},
+        {"ストリーム(&W) over the sum screen", kSum, QStringLiteral("alt+w"), QStringLiteral("Hoshikazu　ストリーム")},
+        {"出目表(&S) over the sum screen", kSum, QStringLiteral("alt+s"), QStringLiteral("Hoshikazu　出目表")},
+    };
+    for (const Greying& g : onSum)
+        ASSERT_TRUE(checkGreying(p, g));
     ASSERT_TRUE(p.next(kSum, QStringLiteral("alt+k"), kCount));
-    ASSERT_TRUE(checkGreying(
-        p, {"確率(&R) over the count screen", kCount, QStringLiteral("alt+r"), QStringLiteral("Hoshikazu  確率")}));
-    ASSERT_TRUE(checkGreying(
-        p, {"詳細(&W) over the count screen", kCount, QStringLiteral("alt+w"), QStringLiteral("Hoshikazu  詳細")}));
+    const QString details = QStringLiteral("Hoshikazu  詳細");
+    const Greying onCount[] = {
+        {"確率(&R) over the count screen", kCount, QStringLiteral("alt+r"), QStringLiteral("Hoshikazu  確率")},
+        {"詳細(&W) over the count screen", kCount, QStringLiteral("alt+w"), details},
+    };
+    for (const Greying& g : onCount)
+        ASSERT_TRUE(checkGreying(p, g));
+    // 統計 over 詳細, which greys the count screen in its turn.
+    ASSERT_TRUE(p.keyUntil(kCount, QStringLiteral("alt+w"),
+                           [&] { return p.shown(details) && p.shown(kCount) && !p.waitDialogShown(); }))
+        << p.failure;
+    ASSERT_TRUE(checkGreying(p, {"統計(&K) over 詳細 over the count screen", details, QStringLiteral("alt+k"),
+                                 QStringLiteral("Hoshikazu  統計"), kCount}));
+    ASSERT_TRUE(p.closeBackTo(details, kCount)) << p.describe();
 #endif
 }
 

@@ -13,8 +13,6 @@
 #include "platform/colors.h"
 #include "platform/twips.h"
 
-#include <QEvent>
-
 #include <optional>
 
 namespace hk {
@@ -721,20 +719,6 @@ void frmDmh::Form_QueryUnload(bool&, UnloadMode)
         s->unload();
     st.bytStreamEnd = 0;
     clearBusyOutsideStep(app_);
-}
-
-void frmDmh::changeEvent(QEvent* e)
-{
-    Form::changeEvent(e);
-    if (e->type() == QEvent::WindowStateChange && isLoaded())
-        Form_Resize();
-}
-
-void frmDmh::Form_Resize()
-{
-    if (Form* o = opener())
-        o->setFormWindowState((windowState() & Qt::WindowMinimized) ? FormWindowState::Minimized
-                                                                    : FormWindowState::Normal);
 }
 
 void wireChart(App& app)

@@ -72,7 +72,6 @@ protected:
     void Form_QueryUnload(bool& cancel, UnloadMode mode) override;
     void Form_Click() override;
     void Form_MouseMove(int button, int shift, double x, double y) override;
-    void changeEvent(QEvent* e) override;
 
 private:
     bool stopped() const;
@@ -81,7 +80,6 @@ private:
     void showCondition(int row);
     void toggleCell(int r, int c);
     void popupStep(double x, double y);
-    void Form_Resize();
 
     App& app_;
     bool built_ = false;

@@ -4,8 +4,6 @@
 #include "tools/stream/screencontrols.h"
 #include "tools/stream/streamlogic.h"
 
-#include <QEvent>
-
 #include <exception>
 
 namespace hk {
@@ -679,34 +677,6 @@ void frmStream::Form_Unload(bool&)
         o->setEnabled(true);
     st.bytStreamUnloading = 0;
     openedFully_ = false;
-}
-
-void frmStream::Form_Resize()
-{
-    if (!isLoaded() || isDesigning())
-        return;
-    // The window that follows is the one this window greyed, not the sum screen
-    // the wizard keeps loaded (and hidden) behind the count screen.
-    Form* follower = opener();
-    if (!follower || !follower->isLoaded())
-        return;
-    if (formWindowState() == FormWindowState::Minimized)
-        follower->setFormWindowState(FormWindowState::Minimized);
-    else
-        follower->setFormWindowState(FormWindowState::Normal);
-}
-
-void frmStream::changeEvent(QEvent* e)
-{
-    Form::changeEvent(e);
-    if (e->type() == QEvent::WindowStateChange)
-        Form_Resize();
-}
-
-void frmStream::resizeEvent(QResizeEvent* e)
-{
-    Form::resizeEvent(e);
-    Form_Resize();
 }
 
 // ---- position condition -------------------------------------------------------------

@@ -143,8 +143,6 @@ public:
     void prcStreamSaisei();
     void prcVectorSaisei();
 
-    void Form_Resize();
-
     // True when the last loading restored the whole window (a refused or failed
     // opening hands nothing over when it closes).
     bool openedFully() const { return openedFully_; }
@@ -154,8 +152,6 @@ protected:
     void Form_Load() override;
     void Form_QueryUnload(bool& cancel, UnloadMode mode) override;
     void Form_Unload(bool& cancel) override;
-    void changeEvent(QEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void restore();                       // the loading's steps

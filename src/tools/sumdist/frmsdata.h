@@ -152,7 +152,6 @@ protected:
     void Form_Load() override;
     void Form_QueryUnload(bool& cancel, UnloadMode mode) override;
     void Form_Click() override;
-    void changeEvent(QEvent* e) override;
 
 private:
     void build();

@@ -21,8 +21,6 @@
 #include "platform/vbfunc.h"
 #include "tools/sumdist/sdatarules.h"
 
-#include <QEvent>
-
 #include <cmath>
 
 namespace hk {
@@ -74,12 +72,6 @@ struct SumScreen {
     {
         if (Form* f = form())
             f->setEnabled(on);
-    }
-    void setWindowState(FormWindowState s) const
-    {
-        if (Form* f = form())
-            if (f->isLoaded())
-                f->setFormWindowState(s);
     }
 };
 
@@ -325,16 +317,6 @@ void frmSdata::Form_QueryUnload(bool& cancel, UnloadMode)
     // Closed by its decision, a step of the wizard: the step holds the flag until
     // the count screen it opens has landed.
     clearBusyOutsideStep(app_);
-}
-
-void frmSdata::changeEvent(QEvent* e)
-{
-    Form::changeEvent(e);
-    if (e->type() != QEvent::WindowStateChange || !isLoaded())
-        return;
-    SumScreen{app_}.setWindowState(formWindowState() == FormWindowState::Minimized
-                                       ? FormWindowState::Minimized
-                                       : FormWindowState::Normal);
 }
 
 void frmSdata::Form_Click()

@@ -10,7 +10,6 @@
 #include "platform/vbfunc.h"
 #include "tools/weights/frmest.h"
 
-#include <QEvent>
 #include <QFont>
 
 namespace hk {
@@ -634,16 +633,6 @@ void frmTk::Form_QueryUnload(bool&, UnloadMode)
         details->setEnabled(true);
     app_.st.bytErr = 0;
     clearBusyOutsideStep(app_);
-}
-
-void frmTk::changeEvent(QEvent* e)
-{
-    Form::changeEvent(e);
-    if (e->type() != QEvent::WindowStateChange || !isLoaded())
-        return;
-    if (Form* details = FormRegistry::find(kDetails))
-        details->setFormWindowState(formWindowState() == FormWindowState::Minimized ? FormWindowState::Minimized
-                                                                                      : FormWindowState::Normal);
 }
 
 } // namespace hk

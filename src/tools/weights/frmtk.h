@@ -90,7 +90,6 @@ protected:
     void designControls() override;
     void Form_Load() override;
     void Form_QueryUnload(bool& cancel, UnloadMode mode) override;
-    void changeEvent(QEvent* e) override;
 
 private:
     void valueFilter(TextBox* box);

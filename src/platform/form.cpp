@@ -179,6 +179,7 @@ void Form::showForm()
         placePending_ = false;
         placedForShowing_ = true;
     }
+    endKeyboardHandBack();
     show();
     raise();
     activateWindow();
@@ -266,13 +267,15 @@ void Form::handOwnedWindowsUp()
 
 void Form::returnFocusToOwner()
 {
-    if (Form* f = firstUpTheOwners(owner_.data(), this, [](const Form* o) {
-            return o->loaded_ && !o->unloading_ && o->isVisible();
-        }))
-        f->activateWindow();
+    // Once this window has lost the keyboard and the owner is no longer greyed,
+    // through the window manager (platform/form_focus.h): asked for at once, the
+    // window manager's own choice as it unmaps this one would come after and stand.
+    handKeyboardBack(firstUpTheOwners(owner_.data(), this,
+                                      [](const Form* o) { return o->loaded_ && !o->unloading_ && o->isVisible(); }),
+                     this);
 }
 
-bool Form::passKeyboardToOwned()
+bool Form::passKeyboardToOwned(bool click)
 {
     // A greyed window takes no keys: a click on it (which makes it the active
     // window) brings forward the window greying it and gives that one the keyboard.
@@ -283,7 +286,10 @@ bool Form::passKeyboardToOwned()
     // a greyed window on the screen without it is a dead end. Not while this one is
     // minimised itself: a window manager may hand the keyboard to the window under
     // one the user minimises just before that one follows it, and a window asked to
-    // take the keyboard then came back (with its owners) as it was minimised.
+    // take the keyboard then came back (with its owners) as it was minimised. One
+    // the user rolled up to its title bar is unrolled at a click only: the window
+    // manager may give the greyed window the keyboard as the other rolls up, and a
+    // roll-up undone at once would leave the user no way to look under it.
     if (windowState() & Qt::WindowMinimized)
         return false;
     Form* to = nullptr;
@@ -300,6 +306,12 @@ bool Form::passKeyboardToOwned()
         }
     if (!to)
         return false;
+    if (rolledUp(to->windowHandle())) {
+        if (!click)
+            return false;
+        // Mapped again as it unrolls: Qt asks for the keyboard for it then.
+        unroll(to->windowHandle());
+    }
     if (to->windowState() & Qt::WindowMinimized)
         to->setWindowState(to->windowState() & ~Qt::WindowMinimized);
     to->raise();
@@ -344,7 +356,7 @@ void Form::keepGreyedOwnerWithIt(Qt::WindowStates old)
     // with it stays as that left it: brought back too, it would take the keyboard
     // as the window manager maps it.
     if (!isEnabled())
-        passKeyboardToOwned();
+        passKeyboardToOwned(false);
 }
 
 bool Form::unload(UnloadMode mode)
@@ -365,6 +377,9 @@ bool Form::unload(UnloadMode mode)
     loaded_ = false;
     loadFinished_ = false;
     FormRegistry::remove(this);
+    for (Form* f : loadedList())
+        if (f->followed_ == this)
+            f->followed_ = nullptr;
     handOwnedWindowsUp();
     hide();
     if (wasCurrent)
@@ -400,6 +415,13 @@ void Form::activated()
 {
     static quint64 lastWorkedIn = 0;
     workedIn_ = ++lastWorkedIn;
+    // Back in front with the keyboard: no longer the window its greyed owners
+    // followed (nor the one between, each greyed by the next). Cleared earlier, as
+    // it is only brought back, the owner given the keyboard next (the window manager
+    // activates a greyed screen it brings back) would hand it to the window the
+    // user worked in last, which may be a memo beside.
+    for (Form* f = this; f->owner_ && f->owner_->followed_ == f; f = f->owner_)
+        f->owner_->followed_ = nullptr;
     if (FormRegistry::activeForm() == this) {
         FormRegistry::setActive(this); // the current form again, after a hidden one
         return;
@@ -415,10 +437,13 @@ void Form::changeEvent(QEvent* e)
     if (e->type() == QEvent::WindowStateChange)
         keepGreyedOwnerWithIt(static_cast<QWindowStateChangeEvent*>(e)->oldState());
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && loaded_ && isVisible()) {
-        if (!isEnabled() && passKeyboardToOwned())
+        if (!isEnabled() && passKeyboardToOwned(false))
             return;
         activated();
     }
+    // No longer greyed: the window it followed no longer greys it.
+    if (e->type() == QEvent::EnabledChange && isEnabled())
+        followed_ = nullptr;
 }
 
 void Form::setBackColor(Color c)
@@ -537,6 +562,13 @@ void Form::showEvent(QShowEvent* e)
 bool Form::event(QEvent* e)
 {
     switch (e->type()) {
+    case QEvent::MouseButtonPress:
+        // A click on a greyed window (passed up from its greyed controls, none of
+        // which takes it): the window manager may have given it the keyboard
+        // before, so no activation need follow the click.
+        if (!isEnabled() && loaded_ && isVisible())
+            passKeyboardToOwned(true);
+        break;
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowStateChange:

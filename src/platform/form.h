@@ -204,7 +204,8 @@ private:
     bool restsWhere(QPoint client) const;
     bool minimisedNow() const;
     void returnFocusToOwner();
-    bool passKeyboardToOwned();
+    // `click`: the user clicked the greyed window (a window rolled up is unrolled).
+    bool passKeyboardToOwned(bool click);
     // Loaded, on the screen (minimised or not) and greyed.
     bool greyedOnTheScreen() const;
     // A change of this window's minimised state from `old`, followed by its greyed

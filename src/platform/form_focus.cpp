@@ -1,5 +1,6 @@
 #include "platform/form_focus.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
@@ -116,12 +117,159 @@ private:
     QPointer<QWidget> movedTo_; // where the greying left the focus (none: nowhere)
 };
 
+// One hand-back of the keyboard to the window the user was in before (see
+// handKeyboardBack), from the window's going to the user's next key or click.
+class HandBack : public QObject {
+public:
+    HandBack(QWidget* to, QWidget* leaving) : to_(to), leaving_(leaving ? leaving->windowHandle() : nullptr)
+    {
+        to->installEventFilter(this);
+        qApp->installEventFilter(this);
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, &HandBack::focusMoved);
+    }
+
+    static void start(QWidget* to, QWidget* leaving)
+    {
+        end();
+        if (!to)
+            return;
+        underWay() = new HandBack(to, leaving);
+        underWay()->askWhenDue();
+    }
+
+    static void end()
+    {
+        if (HandBack* h = underWay()) {
+            underWay() = nullptr;
+            h->over_ = true;
+            qApp->removeEventFilter(h);
+            if (h->to_)
+                h->to_->removeEventFilter(h);
+            h->deleteLater();
+        }
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonPress:
+            // The user acts: where the keyboard is now stands.
+            end();
+            break;
+        case QEvent::EnabledChange:
+            if (o == to_)
+                askWhenDue();
+            break;
+        case QEvent::Hide:
+            if (o == to_)
+                end();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static QPointer<HandBack>& underWay()
+    {
+        static QPointer<HandBack> h;
+        return h;
+    }
+
+    // The window system tells the program that a window it hid lost the keyboard,
+    // and a window manager has a say in where it goes (X11); elsewhere (the
+    // offscreen platform) the hidden window keeps it until another is activated.
+    static bool keyboardLeavesAHiddenWindow()
+    {
+        return QGuiApplication::platformName() == QLatin1String("xcb");
+    }
+
+    void askWhenDue()
+    {
+        if (over_ || asked_)
+            return;
+        QWidget* to = to_;
+        if (!to || !to->isVisible()) {
+            end();
+            return;
+        }
+        if (!to->isEnabled())
+            return; // asked for as it is enabled again
+        QWindow* focus = QGuiApplication::focusWindow();
+        if (focus && focus == leaving_ && keyboardLeavesAHiddenWindow())
+            return; // asked for as the window that goes loses the keyboard
+        if (focus && focus == to->windowHandle()) {
+            end(); // the window manager gave it there itself
+            return;
+        }
+        ask();
+    }
+
+    void ask()
+    {
+        asked_ = true;
+        ++asks_;
+        to_->activateWindow();
+        // Without a window manager nothing comes after the program's own request.
+        if (!keyboardLeavesAHiddenWindow())
+            end();
+    }
+
+    void focusMoved(QWindow* now)
+    {
+        if (over_)
+            return;
+        if (!asked_) {
+            askWhenDue();
+            return;
+        }
+        if (!to_ || !to_->isVisible() || !to_->isEnabled()) {
+            end();
+            return;
+        }
+        if (now && now == to_->windowHandle()) {
+            end();
+            return;
+        }
+        // The window manager gave the keyboard elsewhere before the window asked for
+        // had it: asked again, unless a box or dialog took it (that one keeps it), or
+        // the window manager keeps refusing.
+        const bool plainWindow = !now || ((now->type() == Qt::Window || now->type() == Qt::Dialog) &&
+                                          now->modality() == Qt::NonModal);
+        if (!plainWindow || QApplication::activeModalWidget() || asks_ > kAgain) {
+            end();
+            return;
+        }
+        ask();
+    }
+
+    static constexpr int kAgain = 2;
+    QPointer<QWidget> to_;
+    QPointer<QWindow> leaving_;
+    bool asked_ = false;
+    bool over_ = false;
+    int asks_ = 0;
+};
+
 } // namespace
 
 void keepFocusThroughGreying(QWidget* window)
 {
     if (window)
         new GreyedFocus(window);
+}
+
+void handKeyboardBack(QWidget* to, QWidget* leaving)
+{
+    HandBack::start(to, leaving);
+}
+
+void endKeyboardHandBack()
+{
+    HandBack::end();
 }
 
 } // namespace hk

@@ -14,11 +14,32 @@
 // the active window that is the keyboard focus itself; in another window it is the
 // control the keyboard goes to when that window is activated again.
 //
+// The keyboard handed back to the window the user was in before, as the window he
+// worked in goes (hidden or unloaded). Asked for at once, the window system sets
+// the keyboard straight onto a window that owns the one holding it (Qt does so for
+// a window's owner), and a window manager then gives it to the window of its own
+// choice as it sees the other go (icewm: the one that had it last, a memo beside;
+// openbox often the same): that choice came later and stood. So the keyboard is
+// asked for once the window that goes has lost it (the window manager has acted
+// on its going by then, and the request goes through the window manager, after
+// its choice), and once the window to have it is no longer greyed (a command that
+// closes a tool may give its opener back its controls only after). Should the
+// window manager then give the keyboard to another window of the program before
+// this one has it, it is asked for again. The user's next key or click, a window
+// the program shows, or the window hidden ends it.
+//
 class QWidget;
 
 namespace hk {
 
 // Watches `window` (a top-level widget) for the rest of its life.
 void keepFocusThroughGreying(QWidget* window);
+
+// Gives the keyboard back to the top-level `to` as `leaving` (a top-level window
+// just hidden) goes; a hand-back still under way gives way to it.
+void handKeyboardBack(QWidget* to, QWidget* leaving);
+
+// The program put another window in front: a hand-back under way ends.
+void endKeyboardHandBack();
 
 } // namespace hk

@@ -243,4 +243,54 @@ void changeWindowFlags(QWidget* window, Qt::WindowFlags flags)
     window->installEventFilter(aboveAsItMaps());
 }
 
+bool rolledUp(QWindow* window)
+{
+#if HK_PLATFORM_XCB
+    xcb_connection_t* c = nativex11::connection();
+    if (!c || !window || !window->handle())
+        return false;
+    const xcb_atom_t state = nativex11::atom(c, "_NET_WM_STATE");
+    const xcb_atom_t shaded = nativex11::atom(c, "_NET_WM_STATE_SHADED");
+    if (state == XCB_ATOM_NONE || shaded == XCB_ATOM_NONE)
+        return false;
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> p(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, xcb_window_t(window->winId()), state, XCB_ATOM_ATOM, 0, 1024),
+                               nullptr),
+        &std::free);
+    if (!p || p->format != 32 || p->type != XCB_ATOM_ATOM)
+        return false;
+    const auto* v = static_cast<const xcb_atom_t*>(xcb_get_property_value(p.get()));
+    const int n = xcb_get_property_value_length(p.get()) / int(sizeof(xcb_atom_t));
+    return std::find(v, v + n, shaded) != v + n;
+#else
+    (void)window;
+    return false;
+#endif
+}
+
+bool unroll(QWindow* window)
+{
+#if HK_PLATFORM_XCB
+    if (!rolledUp(window))
+        return false;
+    xcb_connection_t* c = nativex11::connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = xcb_window_t(window->winId());
+    ev.type = nativex11::atom(c, "_NET_WM_STATE");
+    ev.data.data32[0] = 0; // remove
+    ev.data.data32[1] = nativex11::atom(c, "_NET_WM_STATE_SHADED");
+    ev.data.data32[3] = 1; // asked for by a program
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+    return true;
+#else
+    (void)window;
+    return false;
+#endif
+}
+
 } // namespace hk

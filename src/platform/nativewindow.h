@@ -39,4 +39,13 @@ void tellWindowSystemOwner(QWindow* window, QWindow* owner);
 // their asking for attention.
 void changeWindowFlags(QWidget* window, Qt::WindowFlags flags);
 
+// The window manager keeps `window` rolled up to its title bar (EWMH
+// _NET_WM_STATE_SHADED): its client area is off the screen, and icewm gives it the
+// keyboard only once it is unrolled. False on a platform without such a state.
+bool rolledUp(QWindow* window);
+
+// Asks the window manager to unroll `window` when it keeps it rolled up; true when
+// it asked.
+bool unroll(QWindow* window);
+
 } // namespace hk

@@ -12,8 +12,10 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <xcb/xcb.h>
@@ -71,16 +73,169 @@ bool stays(const std::function<bool()>& holds, int looks = 30)
     return true;
 }
 
+// The window manager has handled every request and notice it had before this, and
+// the program has handled what the window manager did about them and told it so
+// in turn (twice over: what the first round set off runs before the second): the
+// window manager answers a request for the frame it would give a window
+// (_NET_REQUEST_FRAME_EXTENTS), as it answers everything, in the order asked. The
+// time limit only guards against a hang.
+bool windowManagerDone()
+{
+    xcb_connection_t* c = xConnection();
+    const xcb_atom_t request = atomNamed("_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = atomNamed("_NET_FRAME_EXTENTS");
+    for (int round = 0; round < 2; ++round) {
+        const xcb_window_t probe = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, rootWindow(), 0, 0, 10, 10, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_client_message_event_t ev{};
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = probe;
+        ev.type = request;
+        xcb_send_event(c, 0, rootWindow(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&ev));
+        xcb_flush(c);
+        const bool answered = pumpUntil(
+            [&] {
+                XReply<xcb_get_property_reply_t> p(
+                    xcb_get_property_reply(c, xcb_get_property(c, 0, probe, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr),
+                    &std::free);
+                return p && xcb_get_property_value_length(p.get()) > 0;
+            },
+            60000);
+        xcb_destroy_window(c, probe);
+        xcb_flush(c);
+        if (!answered)
+            return false;
+    }
+    return true;
+}
+
+// The window manager gives the window the keyboard by its own choice (as it does to
+// the window under one that goes), straight through the X server.
+void keyboardGivenAsAWindowManagerDoes(QWidget& w)
+{
+    xcb_set_input_focus(xConnection(), XCB_INPUT_FOCUS_PARENT, nativeOf(w), XCB_CURRENT_TIME);
+    xcb_flush(xConnection());
+}
+
+// The window manager keeps the window rolled up to its title bar.
+bool rolledUp(QWidget& w)
+{
+    const std::vector<uint32_t> state = property32(w, "_NET_WM_STATE");
+    return std::count(state.begin(), state.end(), atomNamed("_NET_WM_STATE_SHADED")) > 0;
+}
+
+// The window manager's roll-up, from its title-bar button, asked for as any client
+// may ask for it.
+void rollUpAsItsButtonDoes(QWidget& w)
+{
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = nativeOf(w);
+    ev.type = atomNamed("_NET_WM_STATE");
+    ev.data.data32[0] = 1; // add
+    ev.data.data32[1] = atomNamed("_NET_WM_STATE_SHADED");
+    ev.data.data32[3] = 2; // the user asked
+    xcb_send_event(xConnection(), 0, rootWindow(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(xConnection());
+}
+
+// The left button pressed and let go in the middle of the window's client area, as
+// the X server delivers a click to a window that has the keyboard already (no
+// window manager sees it).
+void clickInTheMiddle(QWidget& w)
+{
+    const OnScreen at = onScreen(w);
+    for (const uint8_t type : {uint8_t(XCB_BUTTON_PRESS), uint8_t(XCB_BUTTON_RELEASE)}) {
+        xcb_button_press_event_t ev{};
+        ev.response_type = type;
+        ev.detail = 1;
+        ev.time = XCB_CURRENT_TIME;
+        ev.root = rootWindow();
+        ev.event = nativeOf(w);
+        ev.child = XCB_WINDOW_NONE;
+        ev.root_x = int16_t(at.client.center().x());
+        ev.root_y = int16_t(at.client.center().y());
+        ev.event_x = int16_t(at.client.width() / 2);
+        ev.event_y = int16_t(at.client.height() / 2);
+        ev.state = type == XCB_BUTTON_RELEASE ? XCB_BUTTON_MASK_1 : 0;
+        ev.same_screen = 1;
+        xcb_send_event(xConnection(), 0, nativeOf(w),
+                       type == XCB_BUTTON_PRESS ? XCB_EVENT_MASK_BUTTON_PRESS : XCB_EVENT_MASK_BUTTON_RELEASE,
+                       reinterpret_cast<const char*>(&ev));
+    }
+    xcb_flush(xConnection());
+}
+
+// Calls `then` once, right as the program minimises `w` itself (the window system
+// is asked for it then, and the window manager has not done it yet).
+class AsTheProgramMinimises : public QObject {
+public:
+    AsTheProgramMinimises(QWidget& w, std::function<void()> then) : w_(w), then_(std::move(then))
+    {
+        w.installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (then_ && e->type() == QEvent::WindowStateChange && !e->spontaneous() &&
+            (w_.windowState() & Qt::WindowMinimized)) {
+            const std::function<void()> call = std::move(then_);
+            then_ = nullptr;
+            call();
+        }
+        return false;
+    }
+
+private:
+    QWidget& w_;
+    std::function<void()> then_;
+};
+
 std::string states(const std::vector<Form*>& forms)
 {
     std::string out;
     for (Form* f : forms)
         out += f->name().toStdString() + (viewable(*f) ? " viewable" : " not viewable") +
-               (iconic(*f) ? " iconic" : "") + " at " + std::to_string(stackedAt(*f)) +
-               (f->isEnabled() ? "" : " greyed") +
+               (iconic(*f) ? " iconic" : "") + (rolledUp(*f) ? " rolled up" : "") + " at " +
+               std::to_string(stackedAt(*f)) + (f->isEnabled() ? "" : " greyed") +
                (activeWindow() == nativeOf(*f) ? " active" : "") + "; ";
     return out;
 }
+
+// The main window (a plain window, listed by the desktop), a wizard screen opened
+// from it and a window opened from the screen that greys it, up, and the window
+// manager and the program done with them.
+struct GreyedScreen {
+    frmPlain main, screen, window;
+    explicit GreyedScreen(const QString& tag)
+        : main(QStringLiteral("frmMain") + tag, 7000, 6000), screen(QStringLiteral("frmData") + tag, 6500, 5000),
+          window(QStringLiteral("frmAddData") + tag, 5000, 3500)
+    {
+        main.setRootWindow(true);
+        screen.setWizardScreen(true);
+    }
+    ~GreyedScreen() { unloadAll({&window, &screen, &main}); }
+    ::testing::AssertionResult up()
+    {
+        main.showForm();
+        if (!pumpUntil([&] { return back(main); }, 60000))
+            return ::testing::AssertionFailure() << "the main window did not come: " << states(all());
+        openFrom(main, screen);
+        if (!pumpUntil([&] { return back(screen); }, 60000))
+            return ::testing::AssertionFailure() << "the screen did not come: " << states(all());
+        openFrom(screen, window);
+        screen.setEnabled(false);
+        if (!pumpUntil([&] { return back(window); }, 60000) || !windowManagerDone())
+            return ::testing::AssertionFailure() << "the window did not come: " << states(all());
+        return ::testing::AssertionSuccess();
+    }
+    std::vector<Form*> all() { return {&main, &screen, &window}; }
+};
 
 } // namespace
 
@@ -98,14 +253,17 @@ TEST(GreyedOwnerUnderAWindowManager, TheWindowThatGreysAScreenTakesItAlongAndCom
         bool twoDeep;           // a second greying window over the first
         bool restoreTheScreen;  // the greyed screen's taskbar button, not the window's
         bool memo;              // the screen opened a window beside before it was greyed
+        bool keyboardInBetween; // the window manager gives the screen the keyboard as
+                                // the program minimises it, before it iconifies it
     };
     const Case cases[] = {
-        {"one window over its screen, brought back from its own button", false, false, false},
-        {"one window over its screen, the screen brought back", false, true, false},
-        {"two deep, the top window brought back", true, false, false},
-        {"two deep, the bottom screen brought back", true, true, false},
-        {"a memo beside, the window brought back", false, false, true},
-        {"a memo beside, the screen brought back", false, true, true},
+        {"one window over its screen, brought back from its own button", false, false, false, false},
+        {"one window over its screen, the screen brought back", false, true, false, false},
+        {"two deep, the top window brought back", true, false, false, false},
+        {"two deep, the bottom screen brought back", true, true, false, false},
+        {"a memo beside, the window brought back", false, false, true, false},
+        {"a memo beside, the screen brought back", false, true, true, false},
+        {"a memo beside, the screen given the keyboard as it goes, the window brought back", false, false, true, true},
     };
     int k = 0;
     for (const Case& c : cases) {
@@ -145,11 +303,23 @@ TEST(GreyedOwnerUnderAWindowManager, TheWindowThatGreysAScreenTakesItAlongAndCom
             onTop = &top;
         }
         const std::vector<Form*> all{&main, &screen, &window, &top, &memo};
-        pumpFor(300);
+        // The user minimises a window he sees, once the program is done handing it
+        // the keyboard: a hand-off the program sent after the minimise would bring
+        // back what was just minimised.
+        ASSERT_TRUE(windowManagerDone());
 
+        // The window manager's own choice of a window for the keyboard as the one
+        // in front goes, made while the program is minimising the screen and before
+        // the window manager has it iconified: asked for the keyboard then, the
+        // screen (or the window it hands it on to) came back.
+        AsTheProgramMinimises inBetween(screen, [&] {
+            if (c.keyboardInBetween)
+                keyboardGivenAsAWindowManagerDoes(screen);
+        });
         iconifyAsTheUserDoes(*onTop);
         const auto allGone = [&] { return gone(*onTop) && gone(window) && gone(screen); };
         EXPECT_TRUE(pumpUntil(allGone, 60000)) << "a greyed screen was left on the screen: " << states(all);
+        EXPECT_TRUE(windowManagerDone());
         EXPECT_TRUE(stays(allGone)) << "came back by itself: " << states(all);
 
         activateAsAClickDoes(c.restoreTheScreen ? static_cast<QWidget&>(screen) : static_cast<QWidget&>(*onTop));
@@ -158,6 +328,7 @@ TEST(GreyedOwnerUnderAWindowManager, TheWindowThatGreysAScreenTakesItAlongAndCom
                    stackedAt(window) > stackedAt(screen) && activeWindow() == nativeOf(*onTop);
         };
         EXPECT_TRUE(pumpUntil(allBack, 60000)) << "not all back, the top one above with the keyboard: " << states(all);
+        EXPECT_TRUE(windowManagerDone());
         EXPECT_TRUE(stays(allBack)) << "went again: " << states(all);
 
         unloadAll({&top, &window, &memo, &screen, &main});
@@ -166,61 +337,68 @@ TEST(GreyedOwnerUnderAWindowManager, TheWindowThatGreysAScreenTakesItAlongAndCom
 
 // The user minimises the greyed screen itself (its frame's button or window menu):
 // whatever the window manager takes along with it, nothing comes back by itself.
-// And a greyed screen found on the screen without the window that greys it (left
-// so by a window manager) brings that window back at a click, above it with the
-// keyboard.
-TEST(GreyedOwnerUnderAWindowManager, AGreyedScreenMinimisedStaysSoAndAClickOnOneLeftAloneBringsItsWindow)
+TEST(GreyedOwnerUnderAWindowManager, AGreyedScreenMinimisedStaysSo)
 {
-    frmPlain main(QStringLiteral("frmMainGS"), 7000, 6000);
-    main.setRootWindow(true);
-    frmPlain screen(QStringLiteral("frmDataGS"), 6500, 5000);
-    screen.setWizardScreen(true);
-    frmPlain window(QStringLiteral("frmAddDataGS"), 5000, 3500);
-    main.showForm();
-    ASSERT_TRUE(pumpUntil([&] { return back(main); }, 60000));
-    openFrom(main, screen);
-    ASSERT_TRUE(pumpUntil([&] { return back(screen); }, 60000));
-    openFrom(screen, window);
-    screen.setEnabled(false);
-    ASSERT_TRUE(pumpUntil([&] { return back(window); }, 60000));
-    const std::vector<Form*> all{&main, &screen, &window};
-    pumpFor(300);
+    GreyedScreen g(QStringLiteral("GS"));
+    ASSERT_TRUE(g.up());
 
-    iconifyAsTheUserDoes(screen);
-    ASSERT_TRUE(pumpUntil([&] { return gone(screen); }, 60000)) << states(all);
-    const bool windowWent = pumpUntil([&] { return gone(window); }, 2000);
-    EXPECT_TRUE(stays([&] { return gone(screen) && gone(window) == windowWent; })) << "came back: " << states(all);
+    iconifyAsTheUserDoes(g.screen);
+    ASSERT_TRUE(pumpUntil([&] { return gone(g.screen); }, 60000)) << states(g.all());
+    ASSERT_TRUE(windowManagerDone());
+    const bool windowWent = gone(g.window);
+    EXPECT_TRUE(stays([&] { return gone(g.screen) && gone(g.window) == windowWent; }))
+        << "came back: " << states(g.all());
+}
 
-    // Left alone: the window minimised while the screen was not greyed, which is
-    // greyed while the window is away, then brought back and clicked.
-    activateAsAClickDoes(screen);
-    ASSERT_TRUE(pumpUntil([&] { return back(screen) && back(window); }, 60000)) << states(all);
-    screen.setEnabled(true);
-    pumpFor(300);
-    iconifyAsTheUserDoes(window);
-    ASSERT_TRUE(pumpUntil([&] { return gone(window); }, 60000)) << states(all);
-    if (!pumpUntil([&] { return back(screen); }, 1000)) {
-        // A window manager that takes the owner along (openbox) brings the windows
-        // it owns back with it too: it never leaves a screen alone.
-        activateAsAClickDoes(screen);
-        ASSERT_TRUE(pumpUntil([&] { return back(screen); }, 60000)) << states(all);
-        if (!stays([&] { return gone(window); })) {
-            unloadAll({&window, &screen, &main});
-            return;
-        }
-    }
-    pumpFor(300);
-    screen.setEnabled(false);
-    activateAsAClickDoes(main);
-    ASSERT_TRUE(pumpUntil([&] { return activeWindow() == nativeOf(main); }, 60000)) << states(all);
-    activateAsAClickDoes(screen);
+// A greyed screen found on the screen without the window that greys it (left so by
+// a window manager: the window minimised while the screen was not greyed, which is
+// greyed while the window is away) brings that window back at a click, above it
+// with the keyboard.
+TEST(GreyedOwnerUnderAWindowManager, AClickOnAGreyedScreenLeftAloneBringsItsWindow)
+{
+    GreyedScreen g(QStringLiteral("GL"));
+    ASSERT_TRUE(g.up());
+
+    g.screen.setEnabled(true);
+    iconifyAsTheUserDoes(g.window);
+    ASSERT_TRUE(pumpUntil([&] { return gone(g.window); }, 60000)) << states(g.all());
+    ASSERT_TRUE(windowManagerDone());
+    if (!back(g.screen))
+        GTEST_SKIP() << "this window manager minimises a window's owner with it (openbox): it never leaves the "
+                        "screen alone with its window minimised";
+    g.screen.setEnabled(false);
+    activateAsAClickDoes(g.main);
+    ASSERT_TRUE(pumpUntil([&] { return activeWindow() == nativeOf(g.main); }, 60000)) << states(g.all());
+    activateAsAClickDoes(g.screen);
     EXPECT_TRUE(pumpUntil(
         [&] {
-            return back(screen) && back(window) && stackedAt(window) > stackedAt(screen) &&
-                   activeWindow() == nativeOf(window);
+            return back(g.screen) && back(g.window) && stackedAt(g.window) > stackedAt(g.screen) &&
+                   activeWindow() == nativeOf(g.window);
         },
         60000))
-        << "the window did not come back above its screen with the keyboard: " << states(all);
+        << "the window did not come back above its screen with the keyboard: " << states(g.all());
+}
 
-    unloadAll({&window, &screen, &main});
+// The window that greys its screen rolled up to its title bar by its button (the
+// window manager may give the greyed screen the keyboard as it rolls up: icewm
+// does): it stays rolled up until the user clicks the greyed screen, which then
+// unrolls it and gives it the keyboard.
+TEST(GreyedOwnerUnderAWindowManager, AClickOnAGreyedScreenUnrollsTheWindowGreyingIt)
+{
+    GreyedScreen g(QStringLiteral("GR"));
+    ASSERT_TRUE(g.up());
+
+    rollUpAsItsButtonDoes(g.window);
+    ASSERT_TRUE(pumpUntil([&] { return rolledUp(g.window); }, 60000)) << states(g.all());
+    ASSERT_TRUE(windowManagerDone());
+    EXPECT_TRUE(rolledUp(g.window)) << "unrolled by itself: " << states(g.all());
+
+    clickInTheMiddle(g.screen);
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            return !rolledUp(g.window) && back(g.window) && stackedAt(g.window) > stackedAt(g.screen) &&
+                   activeWindow() == nativeOf(g.window);
+        },
+        60000))
+        << "the window did not come unrolled above its screen with the keyboard: " << states(g.all());
 }

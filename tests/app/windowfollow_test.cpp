@@ -147,11 +147,8 @@ TEST_P(WindowFollowTest, TheOpenerOnTheScreenFollowsAndNothingElseMoves)
     ASSERT_TRUE(follower && follower->isVisible());
     const auto before = othersThan(w, follower);
 
-    // A plain window of the program stays on the desktop meanwhile: with none left
-    // there, the way back would restore the minimised ones by a rule of its own.
-    QWidget onTheDesktop;
-    onTheDesktop.setWindowTitle(QStringLiteral("another window"));
-    onTheDesktop.show();
+    // Nothing else of the program is on the screen: the wizard's screen that follows
+    // is a plain window the desktop lists, so the way back leaves the two minimised.
 
     auto expectState = [&](FormWindowState s) {
         EXPECT_TRUE(w->isVisible());

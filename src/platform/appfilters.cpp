@@ -100,13 +100,15 @@ namespace {
 // ---- a way back to the program ------------------------------------------------------------
 
 // A minimised window comes back only through what the desktop lists (a taskbar, the
-// window manager's list of windows), and the desktop lists a plain window of its
-// own, not one that belongs to another: an owned window is iconified and restored
-// with its owner, and an owner the program has hidden (the wizard hides the main
-// window) is listed nowhere. So the program is never left with every window
-// minimised or hidden unless one of the minimised windows is listed: otherwise the
-// minimised windows are restored at once. A modal box is answered before anything
-// else can be done, so it never stays minimised: the program would wait unseen.
+// window manager's list of windows), and every desktop lists a plain window of its
+// own, not always one that belongs to another: an owned window is iconified and
+// restored with its owner, and one whose owner the program has hidden may be
+// listed nowhere. The main window and the wizard's screens (which stand in for it
+// while it is hidden) are plain windows of their own, so the program minimised as
+// a whole stays so. It is never left with every window minimised or hidden unless
+// one of the minimised windows is listed: otherwise the minimised windows are
+// restored at once. A modal box is answered before anything else can be done, so
+// it never stays minimised: the program would wait unseen.
 
 bool isMinimised(const QWidget* w)
 {

@@ -228,8 +228,14 @@ void Form::takeOwner(Form* opener)
 
 void Form::applyOwner()
 {
-    // X11 window managers read the owner only from dialog windows.
-    const Qt::WindowType type = owner_ ? Qt::Dialog : Qt::Window;
+    // The window system is told the owner, but for a wizard screen: it stands in
+    // for the main window the wizard hides, and is a plain window of its own as
+    // that one is, listed by every desktop (a taskbar, a window list) and minimised
+    // and brought back from there like any program's main window. A window owned
+    // by a hidden one is listed by some window managers and not by others. X11
+    // window managers read the owner only from dialog windows.
+    Form* const nativeOwner = wizard_ ? nullptr : owner_.data();
+    const Qt::WindowType type = nativeOwner ? Qt::Dialog : Qt::Window;
     const Qt::WindowFlags flags = windowFlags();
     if ((flags & Qt::WindowType_Mask) != type && !isVisible())
         changeWindowFlags(this, (flags & ~Qt::WindowType_Mask) | type);
@@ -239,9 +245,9 @@ void Form::applyOwner()
         own = windowHandle();
     }
     QWindow* parent = nullptr;
-    if (owner_) {
-        owner_->winId();
-        parent = owner_->windowHandle();
+    if (nativeOwner) {
+        nativeOwner->winId();
+        parent = nativeOwner->windowHandle();
     }
     if (own && own != parent && own->transientParent() != parent) {
         own->setTransientParent(parent);

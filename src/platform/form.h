@@ -14,7 +14,8 @@
 // A window belongs to the window whose command showed it (its opener), never to
 // one that merely has the keyboard as it appears: its owner for the window manager
 // (the transient parent of its native window), which keeps it above the opener and
-// brings it forward when the opener is clicked. It opens centred on its opener
+// brings it forward when the opener is clicked. A wizard screen belongs to its
+// opener only in the program: the window system sees a plain window of its own. It opens centred on its opener
 // (the first window on the screen), and no part of its frame is ever placed
 // outside the screen's available area.
 // When it goes, the keyboard goes back to its owner.
@@ -143,7 +144,10 @@ protected:
     // opens while it is in front belongs to its owner instead.
     void setLendsOwnership(bool on) { lends_ = on; }
     // One of the wizard's screens: it belongs to the first window or to another
-    // wizard screen, never to a window beside them (a tool window, the memo).
+    // wizard screen, never to a window beside them (a tool window, the memo). It
+    // stands in for the first window, which the wizard hides: to the window system
+    // it is a plain window owned by none, which every desktop lists and lets the
+    // user minimise and bring back; the windows opened from it are owned by it there.
     void setWizardScreen(bool on) { wizard_ = on; }
     // Puts the whole frame inside the available area of the window's screen,
     // moving it as little as needed (top-left first where it is too big).

@@ -253,11 +253,8 @@ TEST_P(WindowFollowTest, TheOpenerOnTheScreenFollowsAndNothingElseMoves)
     const QList<Form*> moved = QList<Form*>{w} + followers;
     const auto before = othersThan(moved);
 
-    // A plain window of the program stays on the desktop meanwhile: with none left
-    // there, the way back would restore the minimised ones by a rule of its own.
-    QWidget onTheDesktop;
-    onTheDesktop.setWindowTitle(QStringLiteral("another window"));
-    onTheDesktop.show();
+    // Nothing else of the program is on the screen: the wizard's screen that follows
+    // is a plain window the desktop lists, so the way back leaves the two minimised.
 
     auto expectState = [&](FormWindowState s) {
         for (Form* f : moved) {

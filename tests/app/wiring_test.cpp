@@ -919,8 +919,9 @@ QWindow* nativeOf(QWidget* w)
 } // namespace
 
 // Each window opened from its real opener belongs to it (the transient parent the
-// window manager keeps it above) and opens with its whole frame on the screen, the
-// second time as the first.
+// window manager keeps it above; a wizard screen, which stands in for the main
+// window it hides, is a plain window of its own there) and opens with its whole
+// frame on the screen, the second time as the first.
 TEST_F(WiringTest, EachWindowBelongsToItsOpenerAndOpensOnTheScreenEveryTime)
 {
     WiredProgram run;
@@ -936,6 +937,7 @@ TEST_F(WiringTest, EachWindowBelongsToItsOpenerAndOpensOnTheScreenEveryTime)
         std::function<Form*()> window;
         std::function<Form*()> opener;
         std::function<void()> close; // empty: the window stays
+        bool wizardScreen = false;   // owned by none in the window system
     };
     auto memo = [&] { return findWindow(run.app, QStringLiteral("frmMemo")); };
     auto stream = [&] { return findWindow(run.app, QStringLiteral("frmStream")); };
@@ -943,7 +945,7 @@ TEST_F(WiringTest, EachWindowBelongsToItsOpenerAndOpensOnTheScreenEveryTime)
         {"memo from the main window", [&] { clickOn(m.Command6); }, memo, [&] { return run.main.get(); },
          [&] { clickOn(qobject_cast<frmMemo*>(memo())->Command1); }},
         {"data-count screen from the main window", [&] { clickOn(m.Command1); }, [&] { return run.app.fData; },
-         [&] { return run.main.get(); }, {}},
+         [&] { return run.main.get(); }, {}, true},
         // The count screen's opening closes the data-count screen before it shows
         // itself: it belongs to what that screen belonged to.
         {"count screen from the data-count screen (sum ignored)",
@@ -952,7 +954,7 @@ TEST_F(WiringTest, EachWindowBelongsToItsOpenerAndOpensOnTheScreenEveryTime)
              run.data().Option1[0]->setValue(true);
              clickOn(run.data().Command1);
          },
-         [&] { return run.kosu(); }, [&] { return run.main.get(); }, {}},
+         [&] { return run.kosu(); }, [&] { return run.main.get(); }, {}, true},
         {"stream from the count screen", [&] { clickOn(run.kosu()->Command24); }, stream,
          [&] { return run.kosu(); }, [&] { clickOn(qobject_cast<frmStream*>(stream())->Command3); }},
     };
@@ -968,8 +970,8 @@ TEST_F(WiringTest, EachWindowBelongsToItsOpenerAndOpensOnTheScreenEveryTime)
             EXPECT_TRUE(w->isVisible());
             Form* opener = s.opener();
             EXPECT_EQ(w->owner(), opener) << (w->owner() ? w->owner()->name().toStdString() : "none");
-            EXPECT_EQ(nativeOf(w)->transientParent(), nativeOf(opener));
-            EXPECT_EQ(w->windowType(), Qt::Dialog);
+            EXPECT_EQ(nativeOf(w)->transientParent(), s.wizardScreen ? nullptr : nativeOf(opener));
+            EXPECT_EQ(w->windowType(), s.wizardScreen ? Qt::Window : Qt::Dialog);
             EXPECT_TRUE(frameOnScreen(*w)) << w->frameGeometry().x() << "," << w->frameGeometry().y();
             if (s.close) {
                 s.close();
@@ -1081,7 +1083,7 @@ TEST_F(WiringTest, TheDataScreenOpenedUnderTheMemoKeptOnTopBelongsToTheWizardNot
         // The wizard's window it was opened from, or the one that opened the wizard.
         EXPECT_TRUE(owner == run.main.get() || owner == run.sum())
             << (owner ? owner->name().toStdString() : "none");
-        EXPECT_EQ(nativeOf(&d)->transientParent(), owner ? nativeOf(owner) : nullptr);
+        EXPECT_EQ(nativeOf(&d)->transientParent(), nullptr) << "a wizard screen is a window of its own";
 
         // 閉じる(&A) on the memo, メモ(&U) on the data screen.
         clickOn(memo->Command1);

@@ -48,6 +48,7 @@ public:
     using Form::setLendsOwnership;
     using Form::setPlacement;
     using Form::setRootWindow;
+    using Form::setWizardScreen;
     std::function<void(bool&, UnloadMode)> onQueryUnload;
     std::vector<UnloadMode> unloadModes;
 
@@ -96,7 +97,8 @@ void answerYesIfOpen(QWidget* w)
 
 QRect available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
-// Several windows of one run; nothing stays loaded after a test.
+// Several windows of one run; nothing stays loaded after a test. The data and sum
+// screens are the wizard's.
 struct Desk {
     frmPlain main{QStringLiteral("frmMainStandIn"), 6000, 6000};
     frmPlain data{QStringLiteral("frmDataStandIn")};
@@ -106,8 +108,11 @@ struct Desk {
     Desk()
     {
         main.setRootWindow(true);
+        data.setWizardScreen(true);
+        sum.setWizardScreen(true);
         wait.setLendsOwnership(true);
     }
+    bool wizardScreen(const frmPlain& f) const { return &f == &data || &f == &sum; }
     ~Desk()
     {
         for (frmPlain* f : {&wait, &tool, &sum, &data, &main})
@@ -119,6 +124,9 @@ struct Desk {
 
 // ---- owner ----------------------------------------------------------------------------------
 
+// The owner in the program, and in the window system: the same, but for a wizard
+// screen, which stands in for the main window the wizard hides and is a plain
+// window of its own there, listed by the desktop as the main window is.
 TEST(WindowOwner, AWindowBelongsToTheFormTheUserWorksInWhenItIsShown)
 {
     struct Case {
@@ -138,6 +146,10 @@ TEST(WindowOwner, AWindowBelongsToTheFormTheUserWorksInWhenItIsShown)
          [](Desk& d) { d.main.showForm(); d.data.showForm(); d.wait.showForm(); }, &Desk::sum, &Desk::data},
         {"the wizard's next screen, its opener hidden first",
          [](Desk& d) { d.main.showForm(); d.data.showForm(); d.data.hideForm(); }, &Desk::sum, &Desk::data},
+        {"a wizard screen from the main window, the main window left shown", [](Desk& d) { d.main.showForm(); },
+         &Desk::data, &Desk::main},
+        {"a tool window from a screen that stands for the hidden main window",
+         [](Desk& d) { d.main.showForm(); d.data.showForm(); d.main.hideForm(); }, &Desk::tool, &Desk::data},
         {"after the opener was unloaded, the window it belonged to",
          [](Desk& d) { d.main.showForm(); d.data.showForm(); d.data.unload(); }, &Desk::tool, &Desk::main},
         {"after the wait dialog went, the window it belonged to",
@@ -157,10 +169,11 @@ TEST(WindowOwner, AWindowBelongsToTheFormTheUserWorksInWhenItIsShown)
         w.showForm();
         Form* expected = c.owner ? &(d.*c.owner) : nullptr;
         EXPECT_EQ(w.owner(), expected);
-        EXPECT_EQ(handleOf(&w)->transientParent(), expected ? handleOf(expected) : nullptr);
+        QWidget* nativeOwner = d.wizardScreen(w) ? nullptr : expected;
+        EXPECT_EQ(handleOf(&w)->transientParent(), handleOf(nativeOwner));
         // Window managers read an owner only from a dialog window; an unowned one is a
         // plain window (a dialog without owner would float above the whole program).
-        EXPECT_EQ(w.windowType(), expected ? Qt::Dialog : Qt::Window);
+        EXPECT_EQ(w.windowType(), nativeOwner ? Qt::Dialog : Qt::Window);
         EXPECT_EQ(FormRegistry::current(), &w);
     }
 }
@@ -179,7 +192,12 @@ TEST(WindowOwner, AStepBackNeverMakesTwoWindowsOwnEachOther)
     d.data.showForm();
     EXPECT_EQ(d.data.owner(), &d.sum);
     EXPECT_EQ(d.sum.owner(), &d.main) << "the link back to data is replaced by data's own owner";
-    EXPECT_EQ(handleOf(&d.sum)->transientParent(), handleOf(&d.main));
+    // The wizard's screens stay windows of their own in the window system, whatever
+    // their links in the program.
+    for (frmPlain* f : {&d.data, &d.sum}) {
+        EXPECT_EQ(handleOf(f)->transientParent(), nullptr) << f->name().toStdString();
+        EXPECT_EQ(f->windowType(), Qt::Window) << f->name().toStdString();
+    }
     // And forward again.
     d.sum.hideForm();
     d.sum.showForm();
@@ -187,6 +205,10 @@ TEST(WindowOwner, AStepBackNeverMakesTwoWindowsOwnEachOther)
     EXPECT_EQ(d.data.owner(), &d.main);
     for (Form* f = &d.sum; f; f = f->owner())
         ASSERT_NE(f->owner(), &d.sum) << "a chain of owners never comes back";
+    // A tool window opened from the screen now on the screen is the screen's there.
+    d.tool.showForm();
+    EXPECT_EQ(d.tool.owner(), &d.sum);
+    EXPECT_EQ(handleOf(&d.tool)->transientParent(), handleOf(&d.sum));
 }
 
 TEST(WindowOwner, AVisibleWindowKeepsItsOwnerWhenAnotherBringsItForward)
@@ -263,9 +285,11 @@ void letTheProgramLook()
 
 } // namespace
 
-// The desktop lists a plain window of the program (a taskbar entry), not one that
-// belongs to another, and an owner the program hid is listed nowhere: the user
-// could never bring such a window back once it is minimised.
+// Every desktop lists a plain window of the program (a taskbar entry), the main
+// window and the wizard's screens that stand in for it, not always one that belongs
+// to another, and a window whose owner the program hid may be listed nowhere: the
+// user could never bring such a window back once it is minimised. The program
+// minimised as a whole, or left with a screen minimised, stays so.
 TEST(WindowState, AMinimisedWindowComesBackWhenNothingOfTheProgramWouldStayReachable)
 {
     struct Case {
@@ -282,18 +306,27 @@ TEST(WindowState, AMinimisedWindowComesBackWhenNothingOfTheProgramWouldStayReach
     };
     auto none = [](Desk&) {};
     const Case cases[] = {
-        {"a wizard screen, the main window hidden", wizard, {&Desk::data}, none, true},
+        {"a wizard screen, the main window hidden", wizard, {&Desk::data}, none, false},
         {"a tool window and the screen that follows it into the minimised state, the main window hidden",
-         [&](Desk& d) { wizard(d); d.tool.showForm(); }, {&Desk::tool, &Desk::data}, none, true},
+         [&](Desk& d) { wizard(d); d.tool.showForm(); }, {&Desk::tool, &Desk::data}, none, false},
+        {"a wizard screen and the tool window a window manager takes along, the main window hidden",
+         [&](Desk& d) { wizard(d); d.tool.showForm(); }, {&Desk::data, &Desk::tool}, none, false},
         {"one of two screens while the other stays shown",
          [&](Desk& d) { wizard(d); d.sum.showForm(); }, {&Desk::sum}, none, false},
         {"one of two screens, the other hidden afterwards",
          [&](Desk& d) { wizard(d); d.sum.showForm(); }, {&Desk::sum}, [](Desk& d) { d.data.hideForm(); },
-         true},
+         false},
         {"the main window alone: the desktop lists it", [](Desk& d) { d.main.showForm(); }, {&Desk::main}, none,
          false},
         {"a tool window with the main window that owns it",
          [](Desk& d) { d.main.showForm(); d.tool.showForm(); }, {&Desk::main, &Desk::tool}, none, false},
+        {"a tool window left alone, the screen that owns it hidden",
+         [&](Desk& d) { wizard(d); d.tool.showForm(); d.data.hideForm(); }, {&Desk::tool}, none, true},
+        {"the wait dialog of a step, the main window hidden under it",
+         [](Desk& d) { d.main.showForm(); d.wait.showForm(); d.main.hideForm(); }, {&Desk::wait}, none, true},
+        {"a tool window of the main window, the main window hidden afterwards",
+         [](Desk& d) { d.main.showForm(); d.tool.showForm(); }, {&Desk::tool}, [](Desk& d) { d.main.hideForm(); },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

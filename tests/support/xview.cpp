@@ -26,6 +26,7 @@ XView::XView(const QString& display) : display_(display)
     utf8_ = atom("UTF8_STRING");
     type_ = atom("_NET_WM_WINDOW_TYPE");
     typeDialog_ = atom("_NET_WM_WINDOW_TYPE_DIALOG");
+    typeNormal_ = atom("_NET_WM_WINDOW_TYPE_NORMAL");
     protocols_ = atom("WM_PROTOCOLS");
     delete_ = atom("WM_DELETE_WINDOW");
     stacking_ = atom("_NET_CLIENT_LIST_STACKING");
@@ -274,7 +275,10 @@ QRect XView::frameOf(quint32 w)
 void XView::readDetails(XWindow& w)
 {
     w.title = QString::fromUtf8(property(w.id, name_, utf8_));
-    w.dialog = atoms(w.id, type_, XCB_ATOM_ATOM).contains(typeDialog_);
+    const QList<quint32> types = atoms(w.id, type_, XCB_ATOM_ATOM);
+    w.dialog = types.contains(typeDialog_);
+    // The first type a window manager knows counts; Qt names one only.
+    w.normal = !types.isEmpty() && types.first() == typeNormal_;
     const QList<quint32> state = atoms(w.id, state_, XCB_ATOM_ATOM);
     w.above = state.contains(stateAbove_);
     w.attention = state.contains(stateAttention_);

@@ -28,6 +28,7 @@ struct XWindow {
     qint64 pid = 0;
     QString title;
     bool dialog = false;
+    bool normal = false; // its type is a plain window (_NET_WM_WINDOW_TYPE_NORMAL)
     bool above = false; // the window manager keeps it always on top
     bool attention = false; // its taskbar button asks for attention (_NET_WM_STATE_DEMANDS_ATTENTION)
     quint32 owner = 0;  // its WM_TRANSIENT_FOR, 0 for none
@@ -88,7 +89,7 @@ private:
 
     xcb_connection_t* c_ = nullptr;
     quint32 root_ = 0;
-    quint32 pid_ = 0, name_ = 0, utf8_ = 0, type_ = 0, typeDialog_ = 0, protocols_ = 0, delete_ = 0;
+    quint32 pid_ = 0, name_ = 0, utf8_ = 0, type_ = 0, typeDialog_ = 0, typeNormal_ = 0, protocols_ = 0, delete_ = 0;
     quint32 stacking_ = 0, state_ = 0, stateAbove_ = 0, stateAttention_ = 0, active_ = 0, ping_ = 0, changeState_ = 0, wmState_ = 0;
     quint32 pings_ = 0;
     QString display_;

@@ -163,8 +163,9 @@ TEST(WindowFlagsUnderAWindowManager, KeptOnTopChangedWhileHiddenHoldsWhenTheWind
 
 // A wizard screen greys its close box as it loads, shown before and hidden since:
 // the close function is withdrawn from the hints the window manager reads (and
-// given back) on the same X window, which comes back where it stood and keeps its
-// owner; greyed or given back while shown, it stays in place too.
+// given back) on the same X window, which comes back where it stood and stays a
+// plain window owned by none (it stands in for the main window); greyed or given
+// back while shown, it stays in place too.
 TEST(WindowFlagsUnderAWindowManager, TheCloseBoxIsGreyedOnTheSameWindow)
 {
     frmPlain main(QStringLiteral("frmMainC"), 7000, 6000);
@@ -187,6 +188,11 @@ TEST(WindowFlagsUnderAWindowManager, TheCloseBoxIsGreyedOnTheSameWindow)
         return motif.size() < 2 || !(motif[0] & FlagFunctions) || (motif[1] & (FuncAll | FuncClose));
     };
     ASSERT_TRUE(closeAllowed());
+    // The type a window manager reads first: a plain window, not a dialog.
+    const auto plain = [&] {
+        const std::vector<uint32_t> type = property32(data, "_NET_WM_WINDOW_TYPE");
+        return !type.empty() && type[0] == atomNamed("_NET_WM_WINDOW_TYPE_NORMAL");
+    };
     for (const bool on : {false, true, false}) {
         SCOPED_TRACE(on ? "given back while hidden" : "greyed while hidden");
         data.hideForm();
@@ -198,7 +204,8 @@ TEST(WindowFlagsUnderAWindowManager, TheCloseBoxIsGreyedOnTheSameWindow)
         EXPECT_EQ(nativeOf(data), id) << "the window was made anew";
         EXPECT_EQ(closeAllowed(), on);
         EXPECT_EQ(text(after), text(stood));
-        EXPECT_EQ(ownerInTheWindowSystem(data), nativeOf(main));
+        EXPECT_EQ(ownerInTheWindowSystem(data), xcb_window_t(0));
+        EXPECT_TRUE(plain());
     }
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on ? "given back while shown" : "greyed while shown");
@@ -209,7 +216,8 @@ TEST(WindowFlagsUnderAWindowManager, TheCloseBoxIsGreyedOnTheSameWindow)
         QPoint after;
         ASSERT_TRUE(restsAt(data, &after));
         EXPECT_EQ(text(after), text(stood));
-        EXPECT_EQ(ownerInTheWindowSystem(data), nativeOf(main));
+        EXPECT_EQ(ownerInTheWindowSystem(data), xcb_window_t(0));
+        EXPECT_TRUE(plain());
     }
     unloadAll({&data, &main});
 }

@@ -125,16 +125,14 @@ xcb_window_t xinputPressWindow(xcb_connection_t* c, const xcb_generic_event_t* e
 }
 #endif
 
-// The window in front (a modal window, the wait dialog) with the keyboard, and no
-// window it blocks above it.
-// A window manager raising the modal window may keep the order of windows that
+// No window that `front` (a modal window, the wait dialog) blocks stands above it.
+// A window manager raising the window in front may keep the order of windows that
 // share an owner (openbox does: the memo opened from a screen shares the box's),
 // and may refuse to put it above a window of that family: each blocked window
 // stacked above it is put right below it instead, the lowest first, so that those
 // keep their order among themselves.
-void inFrontOfBlocked(QWindow* front)
+void putBlockedBelow(QWindow* front)
 {
-    bringToFront(front);
 #if HK_PLATFORM_XCB
     xcb_connection_t* c = nativex11::connection();
     const xcb_atom_t restack = c ? nativex11::atom(c, "_NET_RESTACK_WINDOW") : xcb_atom_t(XCB_ATOM_NONE);
@@ -164,6 +162,13 @@ void inFrontOfBlocked(QWindow* front)
         }
     xcb_flush(c);
 #endif
+}
+
+// The window in front with the keyboard, and no window it blocks above it.
+void inFrontOfBlocked(QWindow* front)
+{
+    bringToFront(front);
+    putBlockedBelow(front);
 }
 
 // The top-level window of the program whose native window (or a native child of
@@ -230,6 +235,18 @@ public:
             if (const xcb_window_t w = xinputPressWindow(nativex11::connection(), e))
                 seen(topLevelOf(w), true);
             break;
+        case XCB_PROPERTY_NOTIFY: {
+            // The window manager restacked: a window may have gone above the one in
+            // front by a way that neither presses nor gives the keyboard (icewm
+            // raises a window whose title bar is clicked and leaves the keyboard
+            // where it was).
+            const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+            xcb_connection_t* c = nativex11::connection();
+            if (c && p->window == xcb_setup_roots_iterator(xcb_get_setup(c)).data->root &&
+                p->atom == stackingAtom(c))
+                restacked();
+            break;
+        }
         case XCB_FOCUS_IN: {
             const auto* f = reinterpret_cast<const xcb_focus_in_event_t*>(e);
             // The keyboard given to the window itself, not merely to what lies under
@@ -250,6 +267,29 @@ public:
     }
 
 private:
+#if HK_PLATFORM_XCB
+    static xcb_atom_t stackingAtom(xcb_connection_t* c)
+    {
+        static xcb_atom_t a = nativex11::atom(c, "_NET_CLIENT_LIST_STACKING");
+        return a;
+    }
+#endif
+
+    // Only the windows blocked by a modal window are put back under it: nothing
+    // else is asked of the window manager, so a request it refuses changes
+    // nothing, and brings no new notice.
+    void restacked()
+    {
+        if (pending_ || restackPending_)
+            return;
+        restackPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            restackPending_ = false;
+            if (QWindow* m = QGuiApplication::modalWindow(); m && m->isVisible())
+                putBlockedBelow(m);
+        });
+    }
+
     // A press on `w`, or the keyboard given to it.
     void seen(QWindow* w, bool press)
     {
@@ -304,6 +344,7 @@ private:
     int focusAnswers_ = 0;
     QPointer<QWindow> front_;
     bool pending_ = false;
+    bool restackPending_ = false;
 };
 
 } // namespace

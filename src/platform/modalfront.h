@@ -8,7 +8,9 @@
 // under it, with every window the user sees ignoring every click. So a press on a
 // blocked window, or the keyboard given to one, brings the modal window back in
 // front with the keyboard, as a desktop does for a modal box: once per press or
-// per activation, never in answer to what that request itself brings about.
+// per activation, never in answer to what that request itself brings about. A
+// window manager's restacking that puts a blocked window above it (read from its
+// stacking list) puts that window back under it, and nothing more.
 //
 // The wait dialog is no modal window: it greys the screen it reports on while the
 // work runs, and the user may still work in the memo beside it. A press on that

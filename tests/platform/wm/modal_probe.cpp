@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QStandardPaths>
+
 #include <string>
 #include <vector>
 
@@ -66,15 +69,42 @@ public:
     void lend() { setLendsOwnership(true); }
 };
 
-void openFrom(Form& from, Form& f)
+// Shows `f` kept on top as a command of `from` does: `from` owns it. Kept on top
+// as it loads, as the memo and the wait dialog are.
+void openOnTopFrom(Form& from, Form& f)
 {
     const HandlerScope running(&from);
+    f.load();
+    changeWindowFlags(&f, f.windowFlags() | Qt::WindowStaysOnTopHint);
     f.showForm();
 }
 
-void keepOnTop(QWidget& w)
+// A left click at a point of the screen, through the X server as the user's mouse
+// makes it (xdotool); false when it could not be made.
+bool clickAt(QPoint p)
 {
-    changeWindowFlags(&w, w.windowFlags() | Qt::WindowStaysOnTopHint);
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (xdotool.isEmpty())
+        return false;
+    QProcess run;
+    run.start(xdotool, {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
+                        QString::number(p.y()), QStringLiteral("click"), QStringLiteral("1")});
+    return run.waitForFinished(30000) && run.exitCode() == 0;
+}
+
+// A point of `in` that lies in none of `outside`, away from the edges, in its lower
+// part (the client area); a null point when there is none.
+QPoint pointOf(const QRect& in, const std::vector<QRect>& outside)
+{
+    for (int y = in.bottom() - 12; y > in.top() + in.height() / 3; y -= 8)
+        for (int x = in.left() + 12; x < in.right() - 12; x += 8) {
+            bool free = true;
+            for (const QRect& r : outside)
+                free = free && !r.adjusted(-4, -4, 4, 4).contains(QPoint(x, y));
+            if (free)
+                return QPoint(x, y);
+        }
+    return QPoint();
 }
 
 std::string states(const std::vector<QWidget*>& ws)
@@ -82,7 +112,8 @@ std::string states(const std::vector<QWidget*>& ws)
     std::string out;
     for (QWidget* w : ws)
         out += w->objectName().toStdString() + (viewable(*w) ? " viewable" : " not viewable") + " at " +
-               std::to_string(stackedByTheWindowManager(*w)) + (keptAbove(*w) ? " above" : "") +
+               std::to_string(stackedByTheWindowManager(*w)) + " drawn at " + std::to_string(stackedAt(*w)) +
+               (keptAbove(*w) ? " above" : "") +
                (w->isEnabled() ? "" : " greyed") + (activeWindow() == nativeOf(*w) ? " active" : "") + "; ";
     return out;
 }
@@ -100,32 +131,31 @@ TEST(ModalFrontUnderAWindowManager, AClickOnTheScreenTheWaitDialogGreysBringsItB
 
     screen.showForm();
     ASSERT_TRUE(pumpUntil([&] { return shown(screen); }, 60000));
-    openFrom(screen, memo);
-    keepOnTop(memo);
+    openOnTopFrom(screen, memo);
     ASSERT_TRUE(pumpUntil([&] { return shown(memo) && keptAbove(memo); }, 60000)) << states(all);
     // The long work starts: the dialog shows, kept on top, and the screen greys.
-    openFrom(screen, wait);
-    keepOnTop(wait);
+    openOnTopFrom(screen, wait);
     screen.setEnabled(false);
-    ASSERT_TRUE(pumpUntil(
-        [&] {
-            return shown(wait) && keptAbove(wait) &&
-                   stackedByTheWindowManager(wait) > stackedByTheWindowManager(memo);
-        },
-        60000))
+    // Shown, it has the keyboard.
+    ASSERT_TRUE(pumpUntil([&] { return shown(wait) && keptAbove(wait) && activeWindow() == nativeOf(wait); }, 60000))
         << states(all);
 
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         // The user works in the memo: it comes over the dialog.
-        activateAsAClickDoes(memo);
+        const QPoint inMemo = pointOf(onScreen(memo).frame, {onScreen(wait).frame});
+        ASSERT_FALSE(inMemo.isNull()) << states(all);
+        ASSERT_TRUE(clickAt(inMemo)) << "needs xdotool (scripts/setup installs it)";
         ASSERT_TRUE(pumpUntil([&] { return activeWindow() == nativeOf(memo); }, 60000)) << states(all);
-        // Then clicks the greyed screen.
-        activateAsAClickDoes(screen);
+        // Then clicks the greyed screen where neither covers it.
+        const QPoint inScreen = pointOf(onScreen(screen).frame, {onScreen(memo).frame, onScreen(wait).frame});
+        ASSERT_FALSE(inScreen.isNull()) << states(all);
+        ASSERT_TRUE(clickAt(inScreen));
         EXPECT_TRUE(pumpUntil(
             [&] {
                 return activeWindow() == nativeOf(wait) &&
-                       stackedByTheWindowManager(wait) > stackedByTheWindowManager(memo);
+                       stackedByTheWindowManager(wait) > stackedByTheWindowManager(memo) &&
+                       stackedAt(wait) > stackedAt(memo);
             },
             60000))
             << "the wait dialog is not back above the memo with the keyboard: " << states(all);

@@ -15,9 +15,9 @@
 // one that merely has the keyboard as it appears: its owner for the window manager
 // (the transient parent of its native window), which keeps it above the opener and
 // brings it forward when the opener is clicked. A wizard screen belongs to its
-// opener only in the program: the window system sees a plain window of its own. It opens centred on its opener
-// (the first window on the screen), and no part of its frame is ever placed
-// outside the screen's available area.
+// opener only in the program: the window system sees a plain window of its own.
+// It opens centred on its opener (the first window on the screen), and no part of
+// its frame is ever placed outside the screen's available area.
 // When it goes, the keyboard goes back to its owner.
 
 #include "platform/colors.h"

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHash>
 #include <QHideEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -44,6 +45,26 @@ QPointer<Form>& currentSlot()
 {
     static QPointer<Form> f;
     return f;
+}
+// One count for the moments the forms note (worked in, shown, greyed), so that
+// they compare.
+quint64 nextMoment()
+{
+    static quint64 last = 0;
+    return ++last;
+}
+// When each form was last shown by showForm() from hidden, when it was last
+// greyed, and the form the user was in then (the one whose opening or command
+// greyed it, when that was not itself).
+struct Moments {
+    quint64 shown = 0;
+    quint64 greyed = 0;
+    QPointer<Form> greyedIn;
+};
+QHash<const Form*, Moments>& moments()
+{
+    static QHash<const Form*, Moments> m;
+    return m;
 }
 } // namespace
 
@@ -124,6 +145,7 @@ Form::Form(const QString& name, QWidget* parent) : QWidget(parent, Qt::Window)
 
 Form::~Form()
 {
+    moments().remove(this);
     FormRegistry::remove(this);
 }
 
@@ -171,6 +193,7 @@ void Form::showForm()
     if (!wasLoaded && loadEndedHidden_)
         return;
     if (!isVisible()) {
+        moments()[this].shown = nextMoment();
         takeOwner(openerForShowing());
         if (placePending_)
             placeByRule();
@@ -287,8 +310,11 @@ bool Form::passKeyboardToOwned(bool click)
     // window) brings forward the window greying it and gives that one the keyboard.
     // That is the window whose minimising this one followed (down the same links
     // where that one followed another in turn), or else the one it owns that the
-    // user last worked in, at any depth: the window manager may have given the
-    // keyboard to a memo beside it as the other went. One left minimised comes back:
+    // user last worked in, at any depth, of those that grey it where there is one
+    // (shown since it was greyed: a window greys its opener as it loads, before it
+    // shows; or the one the user was in as it was greyed): the
+    // window manager may have given the keyboard to a memo beside it as the other
+    // went, which counts as worked in as well. One left minimised comes back:
     // a greyed window on the screen without it is a dead end. Not while this one is
     // minimised itself: a window manager may hand the keyboard to the window under
     // one the user minimises just before that one follows it, and a window asked to
@@ -307,7 +333,15 @@ bool Form::passKeyboardToOwned(bool click)
             if (f == this || f->unloading_ || !f->isVisible() || !f->isEnabled())
                 continue;
             const bool ownedHere = firstUpTheOwners(f->owner_.data(), f, [this](const Form* o) { return o == this; });
-            if (ownedHere && (!to || f->workedIn_ > to->workedIn_))
+            if (!ownedHere)
+                continue;
+            const Moments greyed = moments().value(this);
+            const auto greying = [&](const Form* w) {
+                return w && (w == greyed.greyedIn || moments().value(w).shown > greyed.greyed);
+            };
+            const bool since = greying(f);
+            const bool toSince = greying(to);
+            if (!to || since > toSince || (since == toSince && f->workedIn_ > to->workedIn_))
                 to = f;
         }
     if (!to)
@@ -419,8 +453,7 @@ void Form::closeEvent(QCloseEvent* e)
 
 void Form::activated()
 {
-    static quint64 lastWorkedIn = 0;
-    workedIn_ = ++lastWorkedIn;
+    workedIn_ = nextMoment();
     // Back in front with the keyboard: no longer the window its greyed owners
     // followed (nor the one between, each greyed by the next). Cleared earlier, as
     // it is only brought back, the owner given the keyboard next (the window manager
@@ -450,6 +483,11 @@ void Form::changeEvent(QEvent* e)
     // No longer greyed: the window it followed no longer greys it.
     if (e->type() == QEvent::EnabledChange && isEnabled())
         followed_ = nullptr;
+    if (e->type() == QEvent::EnabledChange && !isEnabled()) {
+        Moments& m = moments()[this];
+        m.greyed = nextMoment();
+        m.greyedIn = FormRegistry::current() != this ? FormRegistry::current() : nullptr;
+    }
 }
 
 void Form::setBackColor(Color c)

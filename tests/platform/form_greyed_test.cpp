@@ -200,6 +200,25 @@ TEST_F(GreyedRule, TheWindowAScreenFollowedNoLongerCountsOnceBackInFront)
     EXPECT_EQ(nameOf(QApplication::activeWindow()), nameOf(&top)) << states(all());
 }
 
+// A window manager that minimises an owner before the windows it owns (openbox
+// takes a window's whole tree along) leaves no window the screen followed; the
+// memo beside may get the keyboard as the windows go. The greyed screen given the
+// keyboard then hands it to the window shown since it was greyed (the one greying
+// it), not to the memo shown before, though the memo was activated last.
+TEST_F(GreyedRule, AGreyedScreenHandsTheKeyboardToTheWindowShownSinceItWasGreyedBeforeAMemoBeside)
+{
+    open(false, true);
+    minimiseAsAWindowManagerDoes(screen);
+    minimiseAsAWindowManagerDoes(window);
+    minimiseAsAWindowManagerDoes(memo);
+    keyboardTo(memo);
+    keyboardTo(main);
+    for (Form* f : {&screen, &memo, &window})
+        restoreAsAWindowManagerDoes(*f);
+    keyboardTo(screen);
+    EXPECT_EQ(nameOf(QApplication::activeWindow()), nameOf(&window)) << states(all());
+}
+
 // A click on a greyed window that has the keyboard already (a window manager gave it
 // to it as the window greying it went out of sight) hands it on as its activation
 // does; no activation comes with such a click.

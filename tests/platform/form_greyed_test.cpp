@@ -205,7 +205,7 @@ TEST_F(GreyedRule, TheWindowAScreenFollowedNoLongerCountsOnceBackInFront)
 // memo beside may get the keyboard as the windows go. The greyed screen given the
 // keyboard then hands it to the window shown since it was greyed (the one greying
 // it), not to the memo shown before, though the memo was activated last.
-TEST_F(GreyedRule, AGreyedScreenHandsTheKeyboardToTheWindowShownSinceItWasGreyedBeforeAMemoBeside)
+TEST_F(GreyedRule, AGreyedScreenHandsTheKeyboardToTheWindowGreyingItBeforeAMemoBeside)
 {
     open(false, true);
     minimiseAsAWindowManagerDoes(screen);

@@ -195,12 +195,12 @@ void Form::showForm()
     if (!isVisible()) {
         moments()[this].shown = nextMoment();
         takeOwner(openerForShowing());
+        askForTheFrame();
+        // Shown again without a load since: put back where its frame stood as it
+        // shows (showEvent).
         if (placePending_)
             placeByRule();
-        else
-            standWhereItStood();
         placePending_ = false;
-        placedForShowing_ = true;
     }
     endKeyboardHandBack();
     show();
@@ -556,14 +556,11 @@ void Form::hideEvent(QHideEvent* e)
 {
     QWidget::hideEvent(e);
     // Read before anything the window system says of the hidden window arrives.
-    if (!e->spontaneous() && !standsHidden_) {
-        hiddenFrame_ = frameTopLeft();
-        standsHidden_ = true;
-        // Hidden before the frame it was placed for came (the start-up hides the
-        // main window for its notice at once): the frame read as it shows again
-        // still places it, or it would stand off its place by that frame for the
-        // rest of the session, and every window opened from it too.
-        hiddenUnsettled_ = placeUnsettled_ && restsWhere(placedClient_);
+    if (!e->spontaneous() && !place_.hiddenFrame) {
+        place_.hiddenFrame = frameTopLeft();
+        // Elsewhere than it was put (moved by the user, or still passing through a
+        // place as its frame goes on): where it stands is its place.
+        place_.unsettled = place_.unsettled && restsWhere(place_.client);
     }
 }
 
@@ -582,19 +579,12 @@ void Form::showEvent(QShowEvent* e)
     if (!e->spontaneous())
         readyForMapping(windowHandle());
     everShown_ = true;
-    // Shown again by something other than showForm() (a plain show() of a hidden
-    // window): it is put back where its frame stood, or Qt asks for it at the place
-    // its frame had, taken as the client area's, and the window comes back lower by
-    // its title bar.
-    if (standsHidden_ && !placedForShowing_ && !e->spontaneous())
+    // Shown again (by showForm() or a plain show()): it is put back where its frame
+    // stood, or Qt asks for it at the place its frame had, taken as the client
+    // area's, and the window comes back lower by its title bar.
+    if (place_.hiddenFrame && !e->spontaneous())
         standWhereItStood();
-    if (standsHidden_ && hiddenUnsettled_ && !e->spontaneous()) {
-        placeUnsettled_ = true;
-        placedClient_ = geometry().topLeft();
-    }
-    hiddenUnsettled_ = false;
-    placedForShowing_ = false;
-    standsHidden_ = false;
+    place_.hiddenFrame.reset();
     keepOuterSize();
     // Window managers put their frame on some time after the window appears,
     // and not every one says so with an event; a busy one may take seconds.
@@ -631,16 +621,18 @@ bool Form::event(QEvent* e)
             // screen; only while it may still arrive, and only where the program put
             // the window, so neither a user's own move nor a place the window
             // passes through as the frame goes on moves it.
-            if (isVisible() && restsWhere(movedClient_))
+            if (isVisible() && restsWhere(place_.client))
                 keepOnScreen();
             // Once a frame is there and the window rests where it was put, a little
             // longer only, for the frame to be finished.
-            if (!knownFrameMargins().isNull() && restsWhere(movedClient_))
+            if (!knownFrameMargins().isNull() && restsWhere(place_.client))
                 frameWatch_ = std::min(frameWatch_, kFrameFinishTicks);
             if (--frameWatch_ <= 0 || !isVisible()) {
                 killTimer(frameTimer_);
                 frameTimer_ = 0;
-                placeUnsettled_ = false;
+                // Hidden meanwhile, it still waits for its frame at its next showing.
+                if (isVisible())
+                    place_.unsettled = false;
                 keepOuterSize(); // wherever the window is now, if it waited for a rest
             }
             return true;

@@ -30,6 +30,7 @@
 #include <QWidget>
 
 #include <climits>
+#include <optional>
 
 namespace hk {
 
@@ -198,6 +199,9 @@ private:
     void applyOwner();
     void handOwnedWindowsUp();
     void placeByRule();
+    // Learns the frame the window manager will give the window before its first
+    // showing (platform/nativeframe.h).
+    void askForTheFrame();
     QSize outerSizeGuess() const;
     QMargins frameGuess() const;
     QPoint frameTopLeft() const;
@@ -240,21 +244,20 @@ private:
     bool lends_ = false;
     bool wizard_ = false;
     bool placePending_ = false; // loaded since it was last placed
-    // Placed by the rule for a frame that was only guessed: the guess and where the
-    // client area was put, until the real frame is known.
-    bool placeUnsettled_ = false;
-    QMargins placedFor_;
-    QPoint placedClient_;
-    QPoint movedClient_; // where the program last put the client area
-    QMargins lastFrame_; // the frame last read while the window was shown
-    // Where the frame stood when the window was hidden (or where code moved it
-    // since): what the window system reports of a hidden window says nothing.
-    bool standsHidden_ = false;
-    QPoint hiddenFrame_;
-    // Hidden while placed for a frame not yet read, and not moved since: placed
-    // by the rule again once the frame read after the next showing differs.
-    bool hiddenUnsettled_ = false;
-    bool placedForShowing_ = false; // showForm() put it in its place for this showing
+    QMargins lastFrame_; // the frame last read while shown, or told before mapping
+    // Where the program put the window, and what that depends on (see "Place" in
+    // docs/architecture.md for how these combine).
+    struct Place {
+        QPoint client;     // where the program last put the client area
+        QMargins frameFor; // the frame the rule last placed it for
+        // Placed by the rule for a frame not read yet, and not moved since: placed by
+        // the rule again once the frame read while it is shown differs.
+        bool unsettled = false;
+        // Hidden by code: where its frame stands meanwhile (or where code moved it
+        // since), whatever the window system says of the hidden window.
+        std::optional<QPoint> hiddenFrame;
+    };
+    Place place_;
     bool everShown_ = false;
     quint64 workedIn_ = 0; // when the user last worked in it (shown or activated)
     // Greyed, it followed this window it owns as that was minimised: the one that

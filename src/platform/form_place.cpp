@@ -1,7 +1,9 @@
 // Where a form stands and how big it is: its outer geometry in twips, the frame
-// the window manager puts round it (learnt only some time after showing), where it
-// opens after each load, and the rule that keeps its whole frame on the screen.
+// the window manager puts round it (asked for before the window first shows, read
+// again once it is on), where it opens after each load, and the rule that keeps its
+// whole frame on the screen.
 #include "platform/form.h"
+#include "platform/nativeframe.h"
 #include "platform/nativestate.h"
 #include "platform/ownerchain.h"
 
@@ -25,14 +27,16 @@ QMargins Form::frameGuess() const
     const QMargins own = knownFrameMargins();
     if (!own.isNull() || windowFlags().testFlag(Qt::FramelessWindowHint))
         return own;
-    // Hidden, or shown and not framed yet: the frame it last had while shown.
+    // Hidden, or shown and not framed yet: the frame it last had while shown, or
+    // the one the window manager said it would give it.
     if (!lastFrame_.isNull())
         return lastFrame_;
-    // Not framed yet (never shown): one window manager frames the windows of one
-    // program alike, so the frame around its owner is the best guess, or the one it
-    // last had when it has just hidden itself (a wizard's step onwards). Without
-    // a guess the window opens a frame's height off and jumps into place once its
-    // frame is known, later the busier the machine.
+    // Never framed, and the window manager did not say (it cannot, or was too busy
+    // to): one window manager frames the windows of one program alike, so the frame
+    // around its owner is the best guess, or the one it last had when it has just
+    // hidden itself (a wizard's step onwards). Without a guess the window opens a
+    // frame's height off and moves into place once its frame is known, later the
+    // busier the machine.
     const Form* framed =
         firstUpTheOwners(static_cast<const Form*>(owner_), this, [](const Form* f) {
             return !f->knownFrameMargins().isNull() || !f->lastFrame_.isNull();
@@ -45,8 +49,8 @@ QMargins Form::frameGuess() const
 
 QPoint Form::frameTopLeft() const
 {
-    if (standsHidden_ && !isVisible())
-        return hiddenFrame_;
+    if (place_.hiddenFrame && !isVisible())
+        return *place_.hiddenFrame;
     const QMargins m = frameGuess();
     return geometry().topLeft() - QPoint(m.left(), m.top());
 }
@@ -61,12 +65,9 @@ void Form::moveFrameTo(QPoint frame)
     const QMargins m = frameGuess();
     const QPoint client = frame + QPoint(m.left(), m.top());
     setGeometry(QRect(client, size()));
-    movedClient_ = geometry().topLeft();
-    if (standsHidden_ && !isVisible()) {
-        // Put elsewhere by code while hidden: that place stands, whatever frame comes.
-        hiddenUnsettled_ = hiddenUnsettled_ && frame == hiddenFrame_;
-        hiddenFrame_ = frame;
-    }
+    place_.client = geometry().topLeft();
+    if (place_.hiddenFrame && !isVisible())
+        place_.hiddenFrame = frame;
 }
 
 void Form::standWhereItStood()
@@ -75,9 +76,26 @@ void Form::standWhereItStood()
     // frame stood (the frame's corner given as the client area's); shown from
     // there, it would come back higher by its title bar at every showing. It is
     // put back where its frame stood instead.
-    if (standsHidden_)
-        moveFrameTo(hiddenFrame_);
+    if (place_.hiddenFrame)
+        moveFrameTo(*place_.hiddenFrame);
     keepOnScreen();
+}
+
+void Form::askForTheFrame()
+{
+    // Asked once: a window manager frames a window alike at every showing, and the
+    // frame read while it is shown replaces the answer.
+    if (isVisible() || windowFlags().testFlag(Qt::FramelessWindowHint))
+        return;
+    if (lastFrame_.isNull())
+        lastFrame_ = frameBeforeMapping(windowHandle());
+    // Sized by its outer size: the client area is sized for that frame before it
+    // shows, not once the frame is on.
+    if (outerWanted_.isValid() && !lastFrame_.isNull() && sizedFor_ != lastFrame_) {
+        sizedFor_ = lastFrame_;
+        resize(std::max(1, outerWanted_.width() - sizedFor_.left() - sizedFor_.right()),
+               std::max(1, outerWanted_.height() - sizedFor_.top() - sizedFor_.bottom()));
+    }
 }
 
 void Form::placeByRule()
@@ -96,14 +114,15 @@ void Form::placeByRule()
     const QSize outer = outerSizeGuess();
     moveFrameTo(anchor.center() - QPoint(outer.width() / 2, outer.height() / 2));
     keepOnScreen();
-    placeUnsettled_ = knownFrameMargins().isNull();
-    placedFor_ = frameGuess();
-    placedClient_ = geometry().topLeft();
+    // Whether the frame it was placed for is the one it gets shows only once it is
+    // read on the shown window.
+    place_.unsettled = true;
+    place_.frameFor = frameGuess();
 }
 
 void Form::settlePlace()
 {
-    if (!placeUnsettled_ || !isVisible())
+    if (!place_.unsettled || !isVisible())
         return;
     const QMargins real = knownFrameMargins();
     if (real.isNull())
@@ -113,14 +132,14 @@ void Form::settlePlace()
     // window manager is still putting its frame on) read where it is only passing
     // through. A frame read while it is being built may still change, so until the
     // watch for the frame is over, a later reading places it again.
-    if (!restsWhere(placedClient_))
+    if (!restsWhere(place_.client))
         return;
-    if (real != placedFor_) {
+    if (real != place_.frameFor) {
         if (minimisedNow())
             return;
         placeByRule();
     }
-    placeUnsettled_ = frameTimer_ != 0;
+    place_.unsettled = frameTimer_ != 0;
 }
 
 bool Form::minimisedNow() const
@@ -164,8 +183,6 @@ void Form::keepOnScreen()
     const int y = std::max(avail.top(), std::min(at.y(), avail.top() + avail.height() - outer.height()));
     if (QPoint(x, y) != at && !minimisedNow())
         moveFrameTo(QPoint(x, y));
-    if (placeUnsettled_)
-        placedClient_ = geometry().topLeft();
 }
 
 QMargins Form::knownFrameMargins() const
@@ -213,6 +230,8 @@ int Form::height() const
 
 void Form::move(int l, int t, int w, int h)
 {
+    // Put there by code: that place stands, whatever frame comes.
+    place_.unsettled = false;
     moveFrameTo(QPoint(twipsToPx(l == kKeep ? left() : l), twipsToPx(t == kKeep ? top() : t)));
     if (w == kKeep && h == kKeep) {
         if (isVisible())
@@ -246,7 +265,7 @@ void Form::keepOuterSize()
     // it only passes through; a resize then would keep it there. So the size waits
     // until the window rests where the program put it, or the watch for the frame
     // is over (the user may have moved it by then).
-    if (frameTimer_ && !restsWhere(movedClient_))
+    if (frameTimer_ && !restsWhere(place_.client))
         return;
     if (minimisedNow())
         return;

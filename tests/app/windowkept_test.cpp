@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -139,11 +140,13 @@ public:
 
     bool isActive(quint32 id) { return x->activeWindow() == id; }
 
-    // The start-up's notice closed with its close box as soon as it shows (it shows
-    // after the main window, which stands hidden meanwhile) and the main window back;
-    // false when the start-up came without it (the notice's page, fetched under a
-    // time-out before the main window shows, may not arrive on a loaded machine).
-    bool closeTheNoticeAsItShows()
+    // The start-up's notice closed as soon as it shows (it shows after the main
+    // window, which stands hidden meanwhile), with 閉じる(&B) or else with its close
+    // box, and the main window back; false when the start-up came without it (the
+    // notice's page, fetched under a time-out before the main window shows, may not
+    // arrive on a loaded machine), or, with a failure recorded, when the notice
+    // would not close.
+    bool closeTheNoticeAsItShows(bool byItsButton = false)
     {
         const auto noticeFetched = [&] {
             return server_.requests().contains(QStringLiteral("/Hoshikazu/start-up0002.html"));
@@ -151,13 +154,23 @@ public:
         if (!waitFor([&] { return window(kNotice) || (window(kMain) && !noticeFetched()); }, 120000) ||
             !window(kNotice))
             return false;
-        return waitFor(
-            [&] {
-                if (const auto notice = window(kNotice))
-                    x->askToClose(notice->id);
-                return !window(kNotice) && window(kMain);
-            },
-            60000);
+        const auto closed = [&] { return !window(kNotice) && window(kMain); };
+        if (byItsButton) {
+            if (!pressUntil(kNotice, QStringLiteral("alt+b"), closed, 20000))
+                return false;
+            return true;
+        }
+        if (!waitFor(
+                [&] {
+                    if (const auto notice = window(kNotice))
+                        x->askToClose(notice->id);
+                    return closed();
+                },
+                60000)) {
+            failure = "the notice's close box did not close it: " + describe();
+            return false;
+        }
+        return true;
     }
 
     // A click of the left button on the main window's 常に手前に表示する(&K); false,
@@ -274,17 +287,24 @@ TEST_P(RealProgramKeptOnTop, ChangesOnTheWindowOnTheScreen)
             << program.failure;
         ASSERT_TRUE(program.waitUntil(
             [&] {
-                return program.window(kMemo)->above == onTopAtStart && program.window(kMain)->above == onTopAtStart;
+                const auto memo = program.window(kMemo);
+                const auto main = program.window(kMain);
+                return memo && main && memo->above == onTopAtStart && main->above == onTopAtStart;
             },
             60000))
             << program.describe();
-        const quint32 mainId = program.window(kMain)->id;
-        const quint32 memoId = program.window(kMemo)->id;
+        const auto mainShown = program.window(kMain);
+        const auto memoShown = program.window(kMemo);
+        ASSERT_TRUE(mainShown && memoShown) << program.describe();
+        const quint32 mainId = mainShown->id;
+        const quint32 memoId = memoShown->id;
         const auto mainAt = program.restingFrame(kMain);
         const auto memoAt = program.restingFrame(kMemo);
         ASSERT_TRUE(mainAt && memoAt) << program.describe();
         if (notice) {
-            ASSERT_EQ(program.closedWindow(kNotice)->owner, mainId) << program.describe();
+            const auto closed = program.closedWindow(kNotice);
+            ASSERT_TRUE(closed) << program.describe();
+            ASSERT_EQ(closed->owner, mainId) << program.describe();
         }
 
         // Pressed on the window by its access key, or clicked where no key is named.
@@ -316,6 +336,7 @@ TEST_P(RealProgramKeptOnTop, ChangesOnTheWindowOnTheScreen)
                 ASSERT_TRUE(program.clickMainOnTop()) << program.failure;
                 ASSERT_TRUE(program.waitUntil(changed, 20000)) << "the click changed nothing: " << program.describe();
             }
+            ASSERT_TRUE(program.window(kMain)) << "the main window is not shown: " << program.describe();
             ASSERT_TRUE(program.caughtUp(program.window(kMain)->id));
             EXPECT_EQ(program.askingForAttention(), "") << "asks for attention the user did not call for: "
                                                         << program.describe();
@@ -352,63 +373,67 @@ TEST_P(RealProgramKeptOnTop, ChangesOnTheWindowOnTheScreen)
 #endif
 }
 
-// The main window opens at the same place whether the settings keep it on top or
-// not: put on top right after its first showing, it is not mapped again (which
-// once left it a title bar's height lower).
-TEST_P(RealProgramKeptOnTop, TheMainWindowOpensAtTheSamePlaceKeptOnTopOrNot)
+// The main window stands at one place start after start, whether the settings keep
+// it on top or not, and whether the start-up showed its notice (closed with
+// 閉じる(&B) or with its close box as soon as it shows) or not: where it stands
+// with neither. Put on top right after its first showing, it is not mapped again
+// (which once left it a title bar's height lower); hidden for the notice, at times
+// before the window manager's frame reached it, it came back a title bar higher in
+// some starts, on a busy machine only (the probe holds the frame back on purpose:
+// WindowPlaceUnderAWindowManager.AWindowWhoseFrameIsHeldBackStandsInItsPlace).
+TEST_P(RealProgramKeptOnTop, TheMainWindowStandsAtOnePlaceKeptOnTopOrNotWithOrWithoutTheNotice)
 {
 #if !HK_HAVE_XCB
     GTEST_SKIP() << "built without the X client library (libxcb)";
 #else
-    std::optional<QPoint> opened[2];
-    for (const bool onTop : {true, false}) {
-        SCOPED_TRACE(onTop ? "kept on top" : "not kept on top");
-        Program program(GetParam(), onTop, false);
-        HK_REAL_PROGRAM_UP(program);
-        ASSERT_TRUE(program.waitUntil([&] { return program.window(kMain)->above == onTop; }, 60000))
-            << program.describe();
-        opened[onTop] = program.restingFrame(kMain);
-        ASSERT_TRUE(opened[onTop]) << program.describe();
-    }
-    EXPECT_EQ(where(*opened[true]), where(*opened[false]));
-#endif
-}
-
-// The main window stands at one place start after start: once the start-up notice
-// is closed, where it stands without a notice, kept on top or not. The start-up
-// hides it for the notice, at times before the window manager's frame reached it;
-// it then came back a title bar higher, in about half the starts.
-TEST_P(RealProgramKeptOnTop, TheMainWindowStandsAtOnePlaceAfterTheNotice)
-{
-#if !HK_HAVE_XCB
-    GTEST_SKIP() << "built without the X client library (libxcb)";
-#else
-    std::optional<QPoint> alone;
-    {
-        Program program(GetParam(), false, false);
-        HK_REAL_PROGRAM_UP(program);
-        alone = program.restingFrame(kMain);
-        ASSERT_TRUE(alone) << program.describe();
-    }
-    int notices = 0;
-    for (const bool onTop : {true, false, true, false, true, false}) {
-        SCOPED_TRACE(std::string("a start with the notice, ") + (onTop ? "kept on top" : "not kept on top"));
-        Program program(GetParam(), onTop, false, QStringLiteral("window place test notice"));
+    enum class Notice { None, ClosedByItsButton, ClosedByItsCloseBox };
+    struct Start {
+        const char* name;
+        bool onTop;
+        Notice notice;
+    };
+    // The first start is the one every other is held to.
+    const Start starts[] = {
+        {"not kept on top, no notice", false, Notice::None},
+        {"kept on top, no notice", true, Notice::None},
+        {"not kept on top, the notice closed with 閉じる(&B)", false, Notice::ClosedByItsButton},
+        {"kept on top, the notice closed with 閉じる(&B)", true, Notice::ClosedByItsButton},
+        {"not kept on top, the notice closed with its close box", false, Notice::ClosedByItsCloseBox},
+        {"kept on top, the notice closed with its close box", true, Notice::ClosedByItsCloseBox},
+    };
+    std::optional<QPoint> first;
+    std::map<Notice, int> noticesShown;
+    for (const Start& s : starts) {
+        SCOPED_TRACE(s.name);
+        Program program(GetParam(), s.onTop, false,
+                        s.notice == Notice::None ? QString() : QStringLiteral("window place test notice"));
         if (!program.skip.empty())
             GTEST_SKIP() << program.skip;
         ASSERT_TRUE(program.failure.empty()) << program.failure;
-        if (program.closeTheNoticeAsItShows())
-            ++notices;
+        if (s.notice != Notice::None) {
+            const auto shown = program.closeTheNoticeAsItShows(s.notice == Notice::ClosedByItsButton);
+            ASSERT_TRUE(program.failure.empty()) << program.failure;
+            if (shown)
+                ++noticesShown[s.notice];
+        }
         HK_REAL_PROGRAM_UP(program);
-        ASSERT_TRUE(program.waitUntil([&] { return program.window(kMain)->above == onTop; }, 60000))
+        ASSERT_TRUE(program.waitUntil(
+            [&] {
+                const auto main = program.window(kMain);
+                return main && main->above == s.onTop;
+            },
+            60000))
             << program.describe();
         const auto at = program.restingFrame(kMain);
         ASSERT_TRUE(at) << program.describe();
-        EXPECT_EQ(where(*at), where(*alone)) << program.describe();
+        if (!first)
+            first = at;
+        EXPECT_EQ(where(*at), where(*first)) << program.describe();
     }
     // The notice's page is fetched under a time-out: on a loaded machine a start
-    // may come without its notice, but not every one.
-    EXPECT_GT(notices, 0) << "no start showed the notice";
+    // may come without its notice, but each way of closing it is tried.
+    EXPECT_GT(noticesShown[Notice::ClosedByItsButton], 0) << "no start showed the notice to close with 閉じる(&B)";
+    EXPECT_GT(noticesShown[Notice::ClosedByItsCloseBox], 0) << "no start showed the notice to close with its close box";
 #endif
 }
 
@@ -435,12 +460,19 @@ TEST_P(RealProgramKeptOnTop, AScreenBroughtBackStandsWhereItStood)
     ASSERT_TRUE(program.keyUntil(kData, QStringLiteral("alt+t"), shown(kSum), 180000)) << program.failure;
     const auto sumAt = program.restingFrame(kSum);
     ASSERT_TRUE(sumAt) << program.describe();
-    const quint32 sumId = program.window(kSum)->id;
+    const auto sum = program.window(kSum);
+    ASSERT_TRUE(sum) << program.describe();
+    const quint32 sumId = sum->id;
 
     // 閉じる(&A) on the memo, メモ(X) on the sum screen.
     ASSERT_TRUE(program.keyUntil(kMemo, QStringLiteral("alt+a"), gone(kMemo))) << program.failure;
     ASSERT_TRUE(program.keyUntil(kSum, QStringLiteral("alt+x"), shown(kMemo))) << program.failure;
-    ASSERT_TRUE(program.waitUntil([&] { return program.window(kMemo)->owner == sumId; }, 20000))
+    ASSERT_TRUE(program.waitUntil(
+        [&] {
+            const auto memo = program.window(kMemo);
+            return memo && memo->owner == sumId;
+        },
+        20000))
         << program.describe();
 
     ASSERT_TRUE(program.keyUntil(kSum, QStringLiteral("alt+l"), [&] { return shown(kData)() && gone(kSum)(); },

@@ -11,17 +11,27 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QElapsedTimer>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -186,6 +196,60 @@ protected:
     return ::testing::AssertionSuccess();
 }
 
+// Every event the X server sent the program until now has been handled: a property
+// of the window's own, changed now, has come back to it as an event (the X server
+// sends its events in order), and the event loop has passed that event on.
+::testing::AssertionResult caughtUp(QWidget& w)
+{
+    struct Mark : QAbstractNativeEventFilter {
+        xcb_window_t window = XCB_WINDOW_NONE;
+        xcb_atom_t atom = XCB_ATOM_NONE;
+        bool seen = false;
+        bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+        {
+            if (type != "xcb_generic_event_t")
+                return false;
+            const auto* e = static_cast<const xcb_generic_event_t*>(message);
+            if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+                const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+                seen = seen || (p->window == window && p->atom == atom);
+            }
+            return false;
+        }
+    } mark;
+    mark.window = nativeOf(w);
+    mark.atom = atomNamed("_HK_PROBE_MARK");
+    qApp->installNativeEventFilter(&mark);
+    static uint32_t count = 0;
+    ++count;
+    xcb_connection_t* c = xConnection();
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, mark.window, mark.atom, XCB_ATOM_CARDINAL, 32, 1, &count);
+    xcb_flush(c);
+    const bool seen = pumpUntil([&] { return mark.seen; }, 60000);
+    qApp->removeNativeEventFilter(&mark);
+    if (!seen)
+        return ::testing::AssertionFailure() << "the program never heard of a change it made itself";
+    return ::testing::AssertionSuccess();
+}
+
+// The window manager has let go of the window: unmapped, out of any frame, and no
+// longer in its care (WM_STATE gone, or Withdrawn).
+bool letGo(QWidget& w)
+{
+    const std::vector<uint32_t> state = property32(w, "WM_STATE");
+    return !viewable(w) && frameOf(w) == nativeOf(w) && (state.empty() || state.front() == 0);
+}
+
+// Every window given has been let go by the window manager: the next case opens
+// its own on a screen clear of them.
+::testing::AssertionResult takenDown(std::initializer_list<QWidget*> windows)
+{
+    if (pumpUntil([&] { return std::all_of(windows.begin(), windows.end(), [](QWidget* w) { return letGo(*w); }); },
+                  60000))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the window manager kept a window taken down";
+}
+
 QPoint centredOn(const QRect& anchor, QSize outer)
 {
     return anchor.center() - QPoint(outer.width() / 2, outer.height() / 2);
@@ -239,12 +303,12 @@ TEST(WindowPlaceUnderAWindowManager, AWindowClosedAndOpenedAgainOpensWhereItOpen
             openings.push_back(at);
             hk::test::clickOn(w.Command1);
             ASSERT_FALSE(w.isVisible());
-            pumpFor(200);
+            ASSERT_TRUE(takenDown({&w}));
         }
         for (size_t i = 1; i < openings.size(); ++i)
             EXPECT_EQ(text(openings[i]), text(openings[0])) << "opening " << i + 1;
         opener.unload();
-        pumpFor(200);
+        ASSERT_TRUE(takenDown({&opener}));
     }
 }
 
@@ -294,7 +358,7 @@ TEST(WindowPlaceUnderAWindowManager, AWindowHiddenAndShownAgainStaysWhereItWas)
         EXPECT_EQ(text(moved.frame.topLeft()), text(m.to));
         for (int showing = 0; showing < 2; ++showing) {
             w.hideForm();
-            pumpFor(200);
+            ASSERT_TRUE(takenDown({&w}));
             w.showForm();
             OnScreen again;
             ASSERT_TRUE(settles(w, &again));
@@ -401,7 +465,7 @@ TEST(WindowStateUnderAWindowManager, NothingIconifiedLeavesTheProgramOutOfReach)
                               << (viewable(main) ? "" : "the main window");
         screen.unload();
         main.unload();
-        pumpFor(200);
+        ASSERT_TRUE(takenDown({&screen, &main}));
     }
 }
 
@@ -452,7 +516,7 @@ TEST(WindowStateUnderAWindowManager, AManagerThatIconifiesAgainAndAgainEndsWithT
     setWayBackClock({});
     screen.unload();
     main.unload();
-    pumpFor(200);
+    ASSERT_TRUE(takenDown({&screen, &main}));
 }
 
 // The main window is listed by the desktop (a taskbar, the window manager's list of
@@ -469,7 +533,7 @@ TEST(WindowStateUnderAWindowManager, TheMainWindowIconifiedStaysIconified)
     EXPECT_FALSE(viewable(main));
     EXPECT_EQ(main.formWindowState(), FormWindowState::Minimized);
     main.unload();
-    pumpFor(200);
+    ASSERT_TRUE(takenDown({&main}));
 }
 
 // A window given a state while hidden (a screen the wizard keeps loaded behind the
@@ -522,7 +586,7 @@ TEST(WindowStateUnderAWindowManager, AHiddenWindowGivenAStateStaysOffTheScreen)
     EXPECT_TRUE(pumpUntil([&] { return shownNormal(screen); }, 10000));
     screen.unload();
     main.unload();
-    pumpFor(200);
+    ASSERT_TRUE(takenDown({&screen, &main}));
 }
 
 // A box offers only its close box: it asks the window manager for no minimise and no
@@ -567,7 +631,7 @@ TEST(WindowStateUnderAWindowManager, AMessageBoxOffersOnlyItsCloseBox)
     for (const char* action : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
         EXPECT_EQ(std::count(allowed.begin(), allowed.end(), atomNamed(action)), 0) << action;
     main.unload();
-    pumpFor(200);
+    ASSERT_TRUE(takenDown({&main}));
 }
 
 // A window hidden by code and shown again stands where it stood, with its size,
@@ -590,10 +654,10 @@ TEST(WindowPlaceUnderAWindowManager, AWindowShownAgainStandsWhereItStoodWhatever
         for (int showing = 1; showing <= 2; ++showing) {
             SCOPED_TRACE(showing);
             w.hideForm();
-            pumpFor(200);
+            ASSERT_TRUE(takenDown({&w}));
             if (c.toldTheFrameCorner) {
                 tellPlaceAsAWindowManagerDoes(w, stood.frame.topLeft());
-                pumpFor(200);
+                ASSERT_TRUE(caughtUp(w));
             }
             EXPECT_EQ(text(QPoint(w.left(), w.top())), text(twips)) << "its place read while hidden";
             w.showForm();
@@ -604,7 +668,7 @@ TEST(WindowPlaceUnderAWindowManager, AWindowShownAgainStandsWhereItStoodWhatever
         }
         w.unload();
         opener.unload();
-        pumpFor(200);
+        ASSERT_TRUE(takenDown({&w, &opener}));
     }
 }
 
@@ -631,10 +695,10 @@ TEST(WindowPlaceUnderAWindowManager, AWindowHiddenBeforeItsFrameCameStandsInItsP
                 leaving = onScreen(w);
                 ASSERT_FALSE(w.isVisible());
             }
-            pumpFor(200);
+            ASSERT_TRUE(takenDown({&w}));
             if (c.toldTheFrameCorner) {
                 tellPlaceAsAWindowManagerDoes(w, leaving.frame.topLeft());
-                pumpFor(200);
+                ASSERT_TRUE(caughtUp(w));
             }
             w.showForm();
             OnScreen at;
@@ -642,10 +706,177 @@ TEST(WindowPlaceUnderAWindowManager, AWindowHiddenBeforeItsFrameCameStandsInItsP
             EXPECT_EQ(text(at.frame.topLeft()), text(centredOn(w.screen()->availableGeometry(), at.frame.size())))
                 << text(at) << ", frame " << text(at.frame.size());
             w.unload();
-            pumpFor(200);
+            ASSERT_TRUE(takenDown({&w}));
         }
     }
 }
+
+// ---- the window manager held back ----------------------------------------------------------
+
+namespace {
+
+// The window manager's process: the one HK_WINDOW_MANAGER_PID names (a run by hand),
+// or else the openbox or icewm that runs beside the probe (wm_place_test.cpp starts
+// both); 0 when there is none.
+pid_t windowManagerProcess()
+{
+    bool named = false;
+    const int pid = qEnvironmentVariableIntValue("HK_WINDOW_MANAGER_PID", &named);
+    if (named)
+        return pid_t(pid);
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isProcess = false;
+        const int candidate = entry.toInt(&isProcess);
+        QFile stat(proc.filePath(entry + QStringLiteral("/stat")));
+        if (!isProcess || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state parent ...": the name may hold spaces and brackets.
+        const QByteArray line = stat.readAll();
+        const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
+        if (open < 0 || close < open)
+            continue;
+        const QByteArray name = line.mid(open + 1, close - open - 1);
+        const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+        if (rest.size() >= 2 && rest.at(1).toInt() == int(getppid()) && (name == "openbox" || name == "icewm"))
+            return pid_t(candidate);
+    }
+    return 0;
+}
+
+// The state letter of a process as the kernel reports it ('T': stopped).
+char processState(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return '?';
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close >= 0 && close + 2 < line.size() ? line.at(close + 2) : '?';
+}
+
+// The X server answers a request within `ms` (asked on a connection of its own: the
+// program's would wait as long as the server is grabbed).
+bool serverAnswers(int ms)
+{
+    static xcb_connection_t* const c = xcb_connect(nullptr, nullptr);
+    if (!c || xcb_connection_has_error(c))
+        return false;
+    const xcb_get_input_focus_cookie_t asked = xcb_get_input_focus(c);
+    xcb_flush(c);
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        void* reply = nullptr;
+        xcb_generic_error_t* error = nullptr;
+        if (xcb_poll_for_reply(c, asked.sequence, &reply, &error)) {
+            std::free(reply);
+            std::free(error);
+            return true;
+        }
+        const qint64 left = ms - t.elapsed();
+        if (left <= 0)
+            return false;
+        pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+        ::poll(&fd, 1, int(left));
+    }
+}
+
+// The window manager stopped while a case holds it, so that whatever it would do
+// for a window (its frame above all) comes only after what the program does
+// meanwhile; it goes on at the latest when the case ends.
+class HeldWindowManager {
+public:
+    explicit HeldWindowManager(pid_t pid) : pid_(pid) {}
+    ~HeldWindowManager() { release(); }
+    HeldWindowManager(const HeldWindowManager&) = delete;
+    HeldWindowManager& operator=(const HeldWindowManager&) = delete;
+
+    // True once the process has stopped (not merely been told to) outside a grab of
+    // the X server: a window manager grabs it while it frames a window, and stopped
+    // then, it would hold every other program of the display still, the probe too.
+    bool hold()
+    {
+        for (int attempt = 0; attempt < 100 && !held_; ++attempt) {
+            if (::kill(pid_, SIGSTOP) != 0)
+                return false;
+            QElapsedTimer t;
+            t.start();
+            while (processState(pid_) != 'T' && t.elapsed() < 60000)
+                QThread::yieldCurrentThread();
+            if (processState(pid_) == 'T' && serverAnswers(1000))
+                held_ = true;
+            else
+                ::kill(pid_, SIGCONT);
+        }
+        return held_;
+    }
+    void release()
+    {
+        if (held_)
+            ::kill(pid_, SIGCONT);
+        held_ = false;
+    }
+    bool held() const { return held_; }
+
+private:
+    pid_t pid_;
+    bool held_ = false;
+};
+
+// Runs `then` as the widget is about to be mapped (its Show event comes after the
+// program has placed it, before Qt asks the X server to map it), and `after` once
+// Qt has asked for the mapping, where the program has put it for that.
+class BeforeMapping : public QObject {
+public:
+    BeforeMapping(QWidget& w, std::function<void()> then, std::function<void()> after = {})
+        : then_(std::move(then)), after_(std::move(after))
+    {
+        w.installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && !e->spontaneous())
+            then_();
+        if (e->type() == QEvent::ShowToParent && after_)
+            after_();
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+    std::function<void()> after_;
+};
+
+// Runs `then` as the window manager's frame reaches the program: the X server tells
+// it that its window, framed, was mapped (the last the window manager does as it
+// frames a window), before the program has handled that or what came before.
+class AsTheFrameComes : public QAbstractNativeEventFilter {
+public:
+    AsTheFrameComes(QWidget& w, std::function<void()> then) : w_(w), then_(std::move(then))
+    {
+        qApp->installNativeEventFilter(this);
+    }
+    ~AsTheFrameComes() override { qApp->removeNativeEventFilter(this); }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+            const auto* m = reinterpret_cast<const xcb_map_notify_event_t*>(e);
+            if (m->window == nativeOf(w_) && frameOf(w_) != nativeOf(w_))
+                then_();
+        }
+        return false;
+    }
+
+private:
+    QWidget& w_;
+    std::function<void()> then_;
+};
+
+} // namespace
 
 // ---- a wizard's screens, unloaded and loaded again --------------------------------------
 
@@ -673,6 +904,102 @@ private:
 };
 
 } // namespace
+
+// The start-up with its notice: the first window of the program shows (put on top
+// at once when the user left it so), its notice opens over it, kept on top, and the
+// first window hides before any more of the window system's events are handled;
+// the notice closes, and the first window shows again. Meanwhile the window manager
+// is held still at a moment that matters, so that whatever it does from there on
+// comes only after what the program does next: as the first window maps, as its
+// frame reaches the program, as the notice maps, as the first window maps again.
+// The first window stands where it stands shown alone, centred on the screen with
+// its frame counted, and it is put there before it maps, both times: its place
+// does not hang on when its frame comes. (Placed for no frame and moved once the
+// frame came, it went back to where it was first put, a title bar higher, in some
+// starts on a busy machine.)
+TEST(WindowPlaceUnderAWindowManager, AWindowWhoseFrameIsHeldBackStandsInItsPlace)
+{
+    const pid_t wm = windowManagerProcess();
+    ASSERT_NE(wm, 0) << "no window manager beside the probe (or name it in HK_WINDOW_MANAGER_PID)";
+    enum Moment { AsItMaps, AsItsFrameReachesTheProgram, AsTheNoticeMaps, AsItMapsAgain, Never };
+    const char* const moments[] = {"as it maps", "as its frame reaches the program", "as the notice maps",
+                                   "as it maps again", "never"};
+    int k = 0;
+    for (const bool onTop : {false, true}) {
+        for (const Moment moment : {AsItMaps, AsItsFrameReachesTheProgram, AsTheNoticeMaps, AsItMapsAgain, Never}) {
+            SCOPED_TRACE(std::string("held ") + moments[moment] + (onTop ? ", kept on top" : ""));
+            ++k;
+            frmStep main(QStringLiteral("frmMainH%1").arg(k), 7065, 10380);
+            main.setRootWindow(true);
+            frmPlain notice(QStringLiteral("frmInfoH%1").arg(k), 7200, 5400);
+            QtDesktop desktop;
+            HeldWindowManager held(wm);
+            bool stopped = true;
+            int mapping = 0;
+            const auto holdAt = [&](Moment m) {
+                if (m == moment && !held.held())
+                    stopped = stopped && held.hold();
+            };
+            // Where the program put the client area as it mapped the window, each time.
+            std::vector<QPoint> put;
+            const BeforeMapping mainMaps(main, [&] {
+                holdAt(++mapping == 1 ? AsItMaps : AsItMapsAgain);
+            }, [&] { put.push_back(main.geometry().topLeft()); });
+            const BeforeMapping noticeMaps(notice, [&] { holdAt(AsTheNoticeMaps); });
+            const AsTheFrameComes frameComes(main, [&] {
+                if (mapping == 1)
+                    holdAt(AsItsFrameReachesTheProgram);
+            });
+
+            main.showForm();
+            if (onTop)
+                desktop.setAlwaysOnTop(&main, true);
+            if (moment == AsItsFrameReachesTheProgram) {
+                ASSERT_TRUE(pumpUntil([&] { return held.held(); }, 60000)) << "no frame reached the program";
+                ASSERT_TRUE(caughtUp(main));
+            } else {
+                QApplication::processEvents();
+            }
+            notice.load();
+            desktop.setAlwaysOnTop(&notice, true);
+            notice.showForm();
+            QApplication::processEvents();
+            ASSERT_TRUE(stopped) << "the window manager did not stop";
+            // The program waits a while at most for a window manager to map a window
+            // it hides before that (platform/nativestate.h); held longer, the window
+            // manager would map it only after it was hidden. It goes on here, and the
+            // frame reaches the X server as the window hides.
+            if (!viewable(main))
+                held.release();
+            main.hideForm();
+            held.release();
+            ASSERT_TRUE(settles(notice));
+            ASSERT_TRUE(pumpUntil([&] { return letGo(main); }, 60000)) << "the window manager kept the hidden window";
+
+            // The notice closes: it shows the first window again as it goes.
+            main.showForm();
+            notice.unload();
+            ASSERT_TRUE(stopped) << "the window manager did not stop";
+            if (held.held()) {
+                // The program goes on without the frame for a while: every event
+                // that came so far is handled.
+                ASSERT_TRUE(caughtUp(main));
+                held.release();
+            }
+            OnScreen at;
+            ASSERT_TRUE(settles(main, &at));
+            EXPECT_EQ(text(at.frame.topLeft()), text(centredOn(main.screen()->availableGeometry(), at.frame.size())))
+                << text(at) << ", frame " << text(at.frame.size());
+            EXPECT_EQ(text(at.frame.size()), text(QSize(twipsToPx(7065), twipsToPx(10380))));
+            // Placed for its frame before it was framed, both times: it never moved.
+            ASSERT_EQ(put.size(), 2u);
+            EXPECT_EQ(text(put[0]), text(at.client.topLeft())) << "first put elsewhere: " << text(at);
+            EXPECT_EQ(text(put[1]), text(at.client.topLeft())) << "put elsewhere as it showed again: " << text(at);
+            main.unload();
+            ASSERT_TRUE(pumpUntil([&] { return letGo(main) && letGo(notice); }, 60000));
+        }
+    }
+}
 
 // A wizard's screen unloaded by a step back or forward and loaded again by the next
 // step comes back where it opened the first time, at every reload, centred on the
@@ -703,7 +1030,7 @@ TEST(WindowPlaceUnderAWindowManager, AWizardScreenLoadedAgainComesBackWhereItFir
         const bool shown = f.isVisible();
         f.unload();
         if (shown && stood.count(&f)) {
-            pumpFor(100);
+            ASSERT_TRUE(takenDown({&f}));
             tellPlaceAsAWindowManagerDoes(f, stood[&f].frame.topLeft());
         }
     };
@@ -792,7 +1119,7 @@ TEST(WindowPlaceUnderAWindowManager, AWindowOpenedFromOneJustHiddenOpensInItsPla
         << "its client area was first put elsewhere than where it stands";
     next.unload();
     opener.unload();
-    pumpFor(200);
+    ASSERT_TRUE(takenDown({&next, &opener}));
 }
 
 // The window that has the keyboard, as the X server has it.
@@ -922,7 +1249,7 @@ TEST(WindowStackUnderAWindowManager, ABoxStandsAboveTheProgramsAlwaysOnTopWindow
         }
         memo.unload();
         screen.unload();
-        pumpFor(200);
+        ASSERT_TRUE(takenDown({&memo, &screen}));
     }
 }
 
@@ -973,7 +1300,7 @@ TEST(WindowStackUnderAWindowManager, TheMemoKeptOnTopStaysAboveAWizardScreenItDi
     data.unload();
     memo.unload();
     main.unload();
-    pumpFor(200);
+    ASSERT_TRUE(takenDown({&data, &memo, &main}));
 }
 
 // Shown again from the window it once opened, a window takes that window's place
@@ -1012,7 +1339,7 @@ TEST(WindowStackUnderAWindowManager, AnOwnerChangedOnTheScreenIsTheWindowManager
     tool.unload();
     screen.unload();
     main.unload();
-    pumpFor(200);
+    ASSERT_TRUE(takenDown({&tool, &screen, &main}));
 }
 
 // ---- a window put always on top as it opens ---------------------------------------------
@@ -1051,6 +1378,6 @@ TEST(WindowPlaceUnderAWindowManager, AWindowPutOnTopAsItOpensOpensWhereAnyOtherD
         EXPECT_EQ(text(at.frame.topLeft()), text(centredOn(main.screen()->availableGeometry(), wanted)));
         EXPECT_TRUE(pumpUntil([&] { return keptAbove(main) == onTop; }, 10000));
         main.unload();
-        pumpFor(200);
+        ASSERT_TRUE(takenDown({&main}));
     }
 }

@@ -1,0 +1,168 @@
+#include "platform/nativeframe.h"
+
+#include "platform/nativex11.h"
+
+#include <QWindow>
+
+#if HK_PLATFORM_XCB
+#include <QDeadlineTimer>
+
+#include <cstdlib>
+#include <memory>
+
+#include <poll.h>
+#endif
+
+namespace hk {
+
+#if HK_PLATFORM_XCB
+
+namespace {
+
+// A window manager busy with other windows may take a while; one that never
+// answers must not hold the program for long.
+constexpr int kAnswerWaitMs = 2000;
+
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+// A connection of the platform's own to the display the application uses, for
+// waiting on an event without turning the application's event loop: Qt reads every
+// event of its own connection. Null when none could be made, or when it leads to
+// another server than `window` lives on.
+xcb_connection_t* watchConnection(xcb_window_t window)
+{
+    static xcb_connection_t* c = [] {
+        xcb_connection_t* made = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(made)) {
+            xcb_disconnect(made);
+            return static_cast<xcb_connection_t*>(nullptr);
+        }
+        return made;
+    }();
+    if (!c || xcb_connection_has_error(c))
+        return nullptr;
+    // The application's window is there on it: the same server.
+    Reply<xcb_get_window_attributes_reply_t> a(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr), &std::free);
+    return a ? c : nullptr;
+}
+
+bool offered(xcb_connection_t* c, xcb_window_t root, xcb_atom_t request)
+{
+    const xcb_atom_t supported = nativex11::atom(c, "_NET_SUPPORTED");
+    if (supported == XCB_ATOM_NONE)
+        return false;
+    Reply<xcb_get_property_reply_t> p(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr),
+        &std::free);
+    if (!p || p->format != 32 || p->type != XCB_ATOM_ATOM)
+        return false;
+    const auto* v = static_cast<const xcb_atom_t*>(xcb_get_property_value(p.get()));
+    const int n = xcb_get_property_value_length(p.get()) / int(sizeof(xcb_atom_t));
+    for (int i = 0; i < n; ++i)
+        if (v[i] == request)
+            return true;
+    return false;
+}
+
+// The window's _NET_FRAME_EXTENTS (left, right, top, bottom) as margins; none when
+// it has none.
+bool readExtents(xcb_connection_t* c, xcb_window_t w, xcb_atom_t extents, QMargins& out)
+{
+    Reply<xcb_get_property_reply_t> p(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr),
+        &std::free);
+    if (!p || p->format != 32 || p->type != XCB_ATOM_CARDINAL || xcb_get_property_value_length(p.get()) < 16)
+        return false;
+    const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(p.get()));
+    out = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+    return true;
+}
+
+} // namespace
+
+QMargins frameBeforeMapping(QWindow* window)
+{
+    if (!window || !window->handle() || window->isVisible() || !nativex11::connection())
+        return QMargins();
+    const auto w = xcb_window_t(window->winId());
+    xcb_connection_t* c = watchConnection(w);
+    if (!c)
+        return QMargins();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_atom_t request = nativex11::atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = nativex11::atom(c, "_NET_FRAME_EXTENTS");
+    if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE || !offered(c, root, request))
+        return QMargins();
+    // What the application's own connection has asked of the window so far (its
+    // type, its decorations) is done before the question is asked on this one.
+    xcb_connection_t* app = nativex11::connection();
+    std::free(xcb_get_input_focus_reply(app, xcb_get_input_focus(app), nullptr));
+    // Asked for a stand-in carrying what decides the frame (the window's type, its
+    // decorations, its size hints, its owner), not for the window itself: a window
+    // manager may tell the window it asks about where that would stand (openbox
+    // does, at its frame's corner), and a window being placed must hear nothing of
+    // the kind.
+    Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr), &std::free);
+    if (!g)
+        return QMargins();
+    const xcb_window_t stand = xcb_generate_id(c);
+    const uint32_t watch = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, stand, root, -g->width - 100, -g->height - 100, g->width, g->height,
+                      0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &watch);
+    for (const char* name : {"_MOTIF_WM_HINTS", "_NET_WM_WINDOW_TYPE", "WM_NORMAL_HINTS", "WM_TRANSIENT_FOR"}) {
+        const xcb_atom_t a = nativex11::atom(c, name);
+        if (a == XCB_ATOM_NONE)
+            continue;
+        Reply<xcb_get_property_reply_t> p(
+            xcb_get_property_reply(c, xcb_get_property(c, 0, w, a, XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr),
+            &std::free);
+        if (p && p->type != XCB_ATOM_NONE && p->format != 0)
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, stand, a, p->type, p->format,
+                                uint32_t(xcb_get_property_value_length(p.get()) / (p->format / 8)),
+                                xcb_get_property_value(p.get()));
+    }
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = stand;
+    ev.type = request;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+
+    QMargins frame;
+    bool answered = false;
+    const QDeadlineTimer deadline(kAnswerWaitMs);
+    while (!answered && !xcb_connection_has_error(c)) {
+        Reply<xcb_generic_event_t> e(xcb_poll_for_event(c), &std::free);
+        if (!e) {
+            const qint64 left = deadline.remainingTime();
+            if (left == 0)
+                break;
+            pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+            ::poll(&fd, 1, int(left));
+            continue;
+        }
+        if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            continue;
+        const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e.get());
+        if (p->window == stand && p->atom == extents && p->state == XCB_PROPERTY_NEW_VALUE)
+            answered = readExtents(c, stand, extents, frame);
+    }
+    xcb_destroy_window(c, stand);
+    xcb_flush(c);
+    // A frame is never smaller than nothing.
+    if (!answered || frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
+        return QMargins();
+    return frame;
+}
+
+#else
+
+QMargins frameBeforeMapping(QWindow*) { return QMargins(); }
+
+#endif
+
+} // namespace hk

@@ -201,10 +201,13 @@ private:
         QWindow* focus = QGuiApplication::focusWindow();
         if (focus && focus == leaving_ && keyboardLeavesAHiddenWindow())
             return; // asked for as the window that goes loses the keyboard
-        if (focus && focus == to->windowHandle()) {
+        if (focus && focus == to->windowHandle() && keyboardLeavesAHiddenWindow()) {
             end(); // the window manager gave it there itself
             return;
         }
+        // Without a window manager, activations the program asked for earlier may
+        // still be on their way (the window that goes, shown a moment ago): only
+        // the program's own request, coming last, says where the keyboard ends.
         ask();
     }
 

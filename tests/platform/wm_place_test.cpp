@@ -144,12 +144,16 @@ std::vector<Run> everyRun()
     return runs;
 }
 
-// What the probe printed, as shown in this test's own output: GoogleTest's word
-// for a skipped case is CTest's sign that this test skipped, and a probe that
-// failed with it in its output would read Skipped.
+// GoogleTest's word for a skipped case, which CTest takes anywhere in this test's
+// output for a sign that this test skipped: a probe that failed with it in its
+// output would read Skipped. This test's own output never holds it (the failure
+// messages below name it only by this constant).
+const QString kSkippedMark = QStringLiteral("[  SKIPPED ]");
+
+// What the probe printed, as shown in this test's own output.
 std::string shown(QString out)
 {
-    out.replace(QStringLiteral("[  SKIPPED ]"), QStringLiteral("[ skipped! ]"));
+    out.replace(kSkippedMark, QStringLiteral("[ skipped! ]"));
     return out.toStdString();
 }
 
@@ -207,7 +211,7 @@ TEST_P(ProbeUnderAWindowManager, EveryCaseOfTheGroupPasses)
     for (const QString& c : cases)
         EXPECT_TRUE(out.contains(QStringLiteral("[       OK ] ") + c + QStringLiteral(" (")))
             << c.toStdString() << " did not pass";
-    EXPECT_FALSE(out.contains(QStringLiteral("[  SKIPPED ]")))
+    EXPECT_FALSE(out.contains(kSkippedMark))
         << "a case skipped inside the probe (leave it out in kLeftOut, with the reason):\n"
         << shown(out);
     EXPECT_TRUE(display.windowManagerRunning()) << name << " ended early: " << display.windowManagerOutput();

@@ -10,6 +10,7 @@
 // (icewm drew the box above a memo it listed above the box).
 
 #include "app/realprogram.h"
+#include "support/wmcaughtup.h"
 
 #include <gtest/gtest.h>
 
@@ -103,59 +104,6 @@ public:
     bool keyUntilShown(const QString& on, const QString& keys, const QString& title)
     {
         return keyUntil(on, keys, [&] { return shown(title) != 0; });
-    }
-
-    // The window manager has handled every event the X server gave it before this
-    // call (and what it did about them has reached the server): it answers a request
-    // for the frame it would give a window of this test's own, which it reads after
-    // all of those. False when no answer came within `ms`.
-    bool windowManagerCaughtUp(int ms = 60000)
-    {
-        xcb_connection_t* c = xcb_connect(display->name().toLatin1().constData(), nullptr);
-        if (xcb_connection_has_error(c)) {
-            xcb_disconnect(c);
-            return false;
-        }
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        const auto atomOf = [c](const char* name) {
-            xcb_intern_atom_reply_t* a =
-                xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-            const xcb_atom_t out = a ? a->atom : xcb_atom_t(XCB_ATOM_NONE);
-            free(a);
-            return out;
-        };
-        const xcb_atom_t request = atomOf("_NET_REQUEST_FRAME_EXTENTS");
-        const xcb_atom_t extents = atomOf("_NET_FRAME_EXTENTS");
-        const xcb_window_t w = xcb_generate_id(c);
-        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_create_window(c, XCB_COPY_FROM_PARENT, w, root, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
-        xcb_client_message_event_t ev{};
-        ev.response_type = XCB_CLIENT_MESSAGE;
-        ev.format = 32;
-        ev.window = w;
-        ev.type = request;
-        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char*>(&ev));
-        xcb_flush(c);
-        bool answered = false;
-        QElapsedTimer t;
-        t.start();
-        while (!answered && t.elapsed() < ms && !xcb_connection_has_error(c)) {
-            xcb_generic_event_t* e = xcb_poll_for_event(c);
-            if (!e) {
-                QThread::msleep(5);
-                continue;
-            }
-            if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
-                const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
-                answered = p->window == w && p->atom == extents;
-            }
-            free(e);
-        }
-        xcb_destroy_window(c, w);
-        xcb_disconnect(c);
-        return answered;
     }
 
     // A left click at a point of the screen, as the user's mouse makes it.

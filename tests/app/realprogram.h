@@ -36,6 +36,7 @@ class UnderEachWindowManager : public ::testing::TestWithParam<VirtualDisplay::W
 #include "core/settings.h"
 #include "platform/textfile.h"
 #include "support/fixtureserver.h"
+#include "support/wmcaughtup.h"
 #include "support/xview.h"
 
 #include <QDir>
@@ -201,6 +202,9 @@ public:
     // The program has handled all the window system told it so far, and what it
     // asked for in turn has reached the window manager (its window `id` answered).
     bool caughtUp(quint32 id) { return x->caughtUp(id, 60000); }
+    // The window manager has read every request the X server had for it before now
+    // (support/wmcaughtup.h).
+    bool windowManagerCaughtUp(int ms = 60000) { return hk::test::windowManagerCaughtUp(display->name(), ms); }
     std::string output() { return program_.readAll().toStdString(); }
     // Which window has the keyboard, as the window manager names it and as the X
     // server sends keys, and the program's windows by their ids.

@@ -64,11 +64,17 @@ public:
         return w && x->activeWindow() == w->id && x->inputFocus() == w->id;
     }
 
-    // On the shown window `from`, `keys` until `done` holds (a key that reached no
-    // window is pressed again). A failure recorded when it never did.
+    // On the shown window `from`, `keys` until `done` holds. The key is pressed
+    // again only while the program shows no sign of it (a key that reached no
+    // window): once `from` has gone or the wait dialog is up, the step is the
+    // program's, awaited however long it takes (the step from the sum screen times
+    // its draws first, for tens of seconds on a busy machine, and `from` is hidden
+    // meanwhile, so a key pressed again would find no window to go to). A failure
+    // recorded when it never did.
     bool keyUntil(const QString& from, const QString& keys, const std::function<bool()>& done)
     {
-        if (pressUntil(from, keys, done, 20000) && waitFor(done))
+        const auto begun = [&] { return done() || !window(from) || waitDialogShown(); };
+        if (pressUntil(from, keys, begun, 60000) && waitFor(done))
             return true;
         failure += " (" + keys.toStdString() + " on " + from.toStdString() + ")";
         return false;

@@ -436,10 +436,15 @@ TEST(FormGeometryTest, WhatTheWindowSystemReportsWhileTheFrameGoesOnDecidesNothi
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Opened from a framed window, so it is placed for the right frame at once.
+        // The opener has been told of its frame, as a window manager tells it, and
+        // stands where it goes with it: else it would be placed for it at its first
+        // look at its frame, which a busy machine may bring before the window
+        // under test is read, and the window would no longer be centred on it.
         LateFrameForm opener;
         opener.setObjectName(QStringLiteral("frmFramedOpener"));
-        opener.frame = real;
         opener.showForm();
+        opener.frameArrives(real);
+        QApplication::processEvents();
         LateFrameForm f;
         f.load();
         f.move(0, 0, 9000, 6000);
@@ -497,10 +502,12 @@ TEST(FormGeometryTest, AWindowShownAgainStandsWhereItStoodWhateverItWasToldWhile
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The opener told of its frame and placed for it, as above.
         LateFrameForm opener;
         opener.setObjectName(QStringLiteral("frmFramedOpener"));
-        opener.frame = real;
         opener.showForm();
+        opener.frameArrives(real);
+        QApplication::processEvents();
         LateFrameForm f;
         f.load();
         f.move(0, 0, 9000, 6000);

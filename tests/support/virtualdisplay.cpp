@@ -144,8 +144,9 @@ VirtualDisplay::VirtualDisplay(WindowManager wm, const QString& screen)
     if (wm == WindowManager::None)
         return;
     const QString program = QStandardPaths::findExecutable(QString::fromStdString(nameOf(wm)));
-    // A start that fails on a busy machine gets one more try.
-    if (!startWindowManager(wm, program) && !startWindowManager(wm, program))
+    // Once: a window manager that does not take the display where it is installed
+    // is a failure of the test's, never tried again until it holds.
+    if (!startWindowManager(wm, program))
         name_.clear();
 }
 

@@ -363,9 +363,9 @@ TEST(GreyedOwnerUnderAWindowManager, AClickOnAGreyedScreenLeftAloneBringsItsWind
     iconifyAsTheUserDoes(g.window);
     ASSERT_TRUE(pumpUntil([&] { return gone(g.window); }, 60000)) << states(g.all());
     ASSERT_TRUE(windowManagerDone());
-    if (!back(g.screen))
-        GTEST_SKIP() << "this window manager minimises a window's owner with it (openbox): it never leaves the "
-                        "screen alone with its window minimised";
+    // A window manager that minimises a window's owner with it (openbox) never
+    // leaves the screen so: the case is left out for it (wm_place_test.cpp).
+    ASSERT_TRUE(back(g.screen)) << "the screen went with its window: " << states(g.all());
     g.screen.setEnabled(false);
     activateAsAClickDoes(g.main);
     ASSERT_TRUE(pumpUntil([&] { return activeWindow() == nativeOf(g.main); }, 60000)) << states(g.all());

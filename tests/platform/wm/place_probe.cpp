@@ -529,7 +529,9 @@ TEST(WindowStateUnderAWindowManager, TheMainWindowIconifiedStaysIconified)
     MinimisedWatch watch(main);
     iconifyAsTheUserDoes(main);
     ASSERT_TRUE(pumpUntil([&] { return watch.saw; }, 10000));
-    pumpFor(500);
+    // Whatever the program asks of the window manager as it hears of it has been
+    // carried out, and heard of in turn.
+    ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
     EXPECT_FALSE(viewable(main));
     EXPECT_EQ(main.formWindowState(), FormWindowState::Minimized);
     main.unload();
@@ -1159,7 +1161,7 @@ TEST(WindowPlaceUnderAWindowManager, AClickOnAGreyedOpenerGivesTheKeyboardToTheW
         EXPECT_TRUE(pumpUntil([&] { return hasTheKeyboard(w); }, 20000))
             << "the keyboard is with "
             << (QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->title().toStdString() : "none");
-        pumpFor(300);
+        ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
         EXPECT_TRUE(hasTheKeyboard(w)) << "and stays there";
     }
     QObject::disconnect(watch);
@@ -1216,7 +1218,7 @@ TEST(WindowStackUnderAWindowManager, ABoxStandsAboveTheProgramsAlwaysOnTopWindow
         ASSERT_TRUE(pumpUntil([&] { return screen.isActiveWindow(); }, 20000));
         ASSERT_EQ(FormRegistry::dialogOwner(), &screen);
 
-        bool shown = false, hasKeyboard = false, above = false;
+        bool shown = false, hasKeyboard = false, answered = false, above = false;
         int boxAt = -1, memoAt = -1, screenAt = -1;
         hk::test::whenModalShows([&](QWidget* box) {
             shown = boxSettles(*box);
@@ -1224,7 +1226,7 @@ TEST(WindowStackUnderAWindowManager, ABoxStandsAboveTheProgramsAlwaysOnTopWindow
                 return box->isActiveWindow() && keyboardFocus() != xcb_window_t(XCB_WINDOW_NONE) &&
                        QGuiApplication::focusWindow() == box->windowHandle();
             }, 10000);
-            pumpFor(300);
+            answered = caughtUpBothWays();
             above = keptAbove(*box);
             boxAt = stackedAt(*box);
             memoAt = c.top == Top::Shown ? stackedAt(memo) : -1;
@@ -1239,6 +1241,7 @@ TEST(WindowStackUnderAWindowManager, ABoxStandsAboveTheProgramsAlwaysOnTopWindow
         else
             QtMessageBox().show(QStringLiteral("?"), MsgIcon::Question, MsgButtons::YesNo, QString());
         ASSERT_TRUE(shown) << "the box never settled";
+        ASSERT_TRUE(answered) << "the window manager never answered";
         EXPECT_TRUE(hasKeyboard) << "the box does not have the keyboard";
         EXPECT_GT(boxAt, screenAt) << "bottom to top: box " << boxAt << ", screen " << screenAt;
         if (c.top == Top::Shown) {
@@ -1294,7 +1297,7 @@ TEST(WindowStackUnderAWindowManager, TheMemoKeptOnTopStaysAboveAWizardScreenItDi
     // The user works in the screen: the memo stays above it.
     activateAsAClickDoes(data);
     ASSERT_TRUE(pumpUntil([&] { return data.isActiveWindow(); }, 20000));
-    pumpFor(300);
+    ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
     EXPECT_GT(stackedAt(memo), stackedAt(data)) << "the screen came over the memo when the user worked in it";
 
     data.unload();

@@ -5,6 +5,7 @@
 // window manager act meanwhile; and a plain window of the program to put under it.
 
 #include "platform/form.h"
+#include "support/wmcaughtup.h"
 
 #include <gtest/gtest.h>
 
@@ -274,52 +275,8 @@ inline std::string text(const OnScreen& s)
 
 // The window manager has read every request the X server had for it before now,
 // and the program every event the X server had for it by the time the window
-// manager answered: a window manager reads its requests in the order they came,
-// and the X server sends every client its events in order. The question asked is
-// the frame extents of a window of the probe's own that is never shown (EWMH
-// _NET_REQUEST_FRAME_EXTENTS, which openbox and icewm answer by setting
-// _NET_FRAME_EXTENTS on it); the answer is awaited as the program's own event
-// loop hands it on, after what came before it. `ms` only guards against a hang.
-inline bool windowManagerCaughtUp(int ms = 60000)
-{
-    xcb_connection_t* c = xConnection();
-    static const xcb_window_t asker = [c] {
-        const xcb_window_t w = xcb_generate_id(c);
-        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_create_window(c, 0, w, rootWindow(), -10, -10, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-        return w;
-    }();
-    struct Answer : QAbstractNativeEventFilter {
-        xcb_atom_t extents = atomNamed("_NET_FRAME_EXTENTS");
-        bool given = false;
-        bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
-        {
-            const auto* e = static_cast<const xcb_generic_event_t*>(message);
-            if (type == "xcb_generic_event_t" && (e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
-                const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
-                given = given || (p->window == asker && p->atom == extents && p->state == XCB_PROPERTY_NEW_VALUE);
-            }
-            return false;
-        }
-    } answer;
-    qApp->installNativeEventFilter(&answer);
-    xcb_delete_property(c, asker, answer.extents);
-    xcb_client_message_event_t ev{};
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = asker;
-    ev.type = atomNamed("_NET_REQUEST_FRAME_EXTENTS");
-    xcb_send_event(c, 0, rootWindow(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&ev));
-    xcb_flush(c);
-    const bool answered = pumpUntil([&] { return answer.given; }, ms);
-    qApp->removeNativeEventFilter(&answer);
-    // What the program made of the events before the answer (a window's new place,
-    // its state) reaches its windows as the event loop runs once more.
-    QApplication::processEvents();
-    return answered;
-}
+// manager answered (support/wmcaughtup.h, asked on the program's own connection).
+using hk::test::windowManagerCaughtUp;
 
 // Both sides have caught up: the window manager has read what the program asked,
 // the program what the window manager then told it, and the window manager what

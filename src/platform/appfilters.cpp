@@ -1,6 +1,8 @@
 // Filters on the whole application's events, installed once by the first form.
 #include "platform/appfilters.h"
 
+#include "platform/nativestate.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
@@ -110,9 +112,11 @@ namespace {
 // restored at once. A modal box is answered before anything else can be done, so
 // it never stays minimised: the program would wait unseen.
 
+// As the whole program reads it: a window rolled up to its title bar is on the
+// screen, though the toolkit may count it minimised (platform/nativestate.h).
 bool isMinimised(const QWidget* w)
 {
-    return w->windowState() & Qt::WindowMinimized;
+    return minimised(w);
 }
 
 // A window of the program the user can meet: not a menu, tooltip or the like.
@@ -172,9 +176,14 @@ void restoreFromMinimised(QWidget* w)
         w->setProperty(kRestoredAt, recent);
         return;
     }
+    // The window manager has yet to act on a restore asked for before: asked for
+    // again, it would count against the brake.
+    if (!(w->windowState() & Qt::WindowMinimized) && w->windowHandle() &&
+        !(w->windowHandle()->windowStates() & Qt::WindowMinimized))
+        return;
     recent.append(now);
     w->setProperty(kRestoredAt, recent);
-    w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    bringBack(w);
 }
 
 void giveAWayBack()
@@ -198,7 +207,9 @@ public:
 
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if ((e->type() == QEvent::WindowStateChange || e->type() == QEvent::Hide) && o->isWidgetType() &&
+        if ((e->type() == QEvent::WindowStateChange || e->type() == QEvent::Hide ||
+             e->type() == windowManagerStateEvent()) &&
+            o->isWidgetType() &&
             static_cast<QWidget*>(o)->isWindow() && !pending_) {
             pending_ = true;
             QTimer::singleShot(0, this, [this] {

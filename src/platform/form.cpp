@@ -17,9 +17,9 @@
 #include <QPointer>
 #include <QTimerEvent>
 #include <QWindow>
-#include <QWindowStateChangeEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace hk {
 
@@ -45,26 +45,6 @@ QPointer<Form>& currentSlot()
 {
     static QPointer<Form> f;
     return f;
-}
-// One count for the moments the forms note (worked in, shown, greyed), so that
-// they compare.
-quint64 nextMoment()
-{
-    static quint64 last = 0;
-    return ++last;
-}
-// When each form was last shown by showForm() from hidden, when it was last
-// greyed, and the form the user was in then (the one whose opening or command
-// greyed it, when that was not itself).
-struct Moments {
-    quint64 shown = 0;
-    quint64 greyed = 0;
-    QPointer<Form> greyedIn;
-};
-QHash<const Form*, Moments>& moments()
-{
-    static QHash<const Form*, Moments> m;
-    return m;
 }
 } // namespace
 
@@ -141,12 +121,18 @@ Form::Form(const QString& name, QWidget* parent) : QWidget(parent, Qt::Window)
     keepAWayBack();
     keepModalInFront();
     keepFocusThroughGreying(this);
+    watchWindowManagerStates();
 }
 
 Form::~Form()
 {
-    moments().remove(this);
     FormRegistry::remove(this);
+}
+
+quint64 Form::nextStamp()
+{
+    static quint64 last = 0;
+    return ++last;
 }
 
 void Form::resetControls()
@@ -193,7 +179,7 @@ void Form::showForm()
     if (!wasLoaded && loadEndedHidden_)
         return;
     if (!isVisible()) {
-        moments()[this].shown = nextMoment();
+        shownAt_ = nextStamp();
         takeOwner(openerForShowing());
         askForTheFrame();
         // Shown again without a load since: put back where its frame stood as it
@@ -257,10 +243,15 @@ void Form::applyOwner()
     // and brought back from there like any program's main window. A window owned
     // by a hidden one is listed by some window managers and not by others. X11
     // window managers read the owner only from dialog windows.
-    Form* const nativeOwner = wizard_ ? nullptr : owner_.data();
+    // So is the wait dialog while the window it reports on is hidden (a wizard's step
+    // hides the screen it leaves as it works): the only window of the program on the
+    // screen, for seconds or minutes, which the user may minimise and must find again
+    // in the desktop's list; re-pointed as that window hides or shows again.
+    const bool standsAlone = wizard_ || (lends_ && owner_ && !owner_->isVisible());
+    Form* const nativeOwner = standsAlone ? nullptr : owner_.data();
     const Qt::WindowType type = nativeOwner ? Qt::Dialog : Qt::Window;
     const Qt::WindowFlags flags = windowFlags();
-    if ((flags & Qt::WindowType_Mask) != type && !isVisible())
+    if ((flags & Qt::WindowType_Mask) != type && (!isVisible() || lends_))
         changeWindowFlags(this, (flags & ~Qt::WindowType_Mask) | type);
     QWindow* own = windowHandle();
     if (!own) {
@@ -304,46 +295,52 @@ void Form::returnFocusToOwner()
                      this);
 }
 
-bool Form::passKeyboardToOwned(bool click)
+Form* Form::windowGreyingIt() const
 {
-    // A greyed window takes no keys: a click on it (which makes it the active
-    // window) brings forward the window greying it and gives that one the keyboard.
     // That is the window whose minimising this one followed (down the same links
     // where that one followed another in turn), or else the one it owns that the
     // user last worked in, at any depth, of those that grey it where there is one
     // (shown since it was greyed: a window greys its opener as it loads, before it
-    // shows; or the one the user was in as it was greyed): the
-    // window manager may have given the keyboard to a memo beside it as the other
-    // went, which counts as worked in as well. One left minimised comes back:
-    // a greyed window on the screen without it is a dead end. Not while this one is
-    // minimised itself: a window manager may hand the keyboard to the window under
-    // one the user minimises just before that one follows it, and a window asked to
-    // take the keyboard then came back (with its owners) as it was minimised. One
-    // the user rolled up to its title bar is unrolled at a click only: the window
-    // manager may give the greyed window the keyboard as the other rolls up, and a
-    // roll-up undone at once would leave the user no way to look under it.
-    if (windowState() & Qt::WindowMinimized)
-        return false;
+    // shows; or the one the user was in as it was greyed): the window manager may
+    // have given the keyboard to a memo beside it as the other went, which counts as
+    // worked in as well.
     Form* to = nullptr;
     for (Form* f = followed_; f && f->owner_ == (to ? to : this) && f->loaded_ && !f->unloading_ && f->isVisible();
          f = f->followed_)
         to = f;
-    if (!to)
-        for (Form* f : loadedList()) {
-            if (f == this || f->unloading_ || !f->isVisible() || !f->isEnabled())
-                continue;
-            const bool ownedHere = firstUpTheOwners(f->owner_.data(), f, [this](const Form* o) { return o == this; });
-            if (!ownedHere)
-                continue;
-            const Moments greyed = moments().value(this);
-            const auto greying = [&](const Form* w) {
-                return w && (w == greyed.greyedIn || moments().value(w).shown > greyed.greyed);
-            };
-            const bool since = greying(f);
-            const bool toSince = greying(to);
-            if (!to || since > toSince || (since == toSince && f->workedIn_ > to->workedIn_))
-                to = f;
-        }
+    if (to)
+        return to;
+    const auto greying = [this](const Form* w) {
+        return w && (w == userWasInAsGreyed_ || w->shownAt_ > greyedAt_);
+    };
+    for (Form* f : loadedList()) {
+        if (f == this || f->unloading_ || !f->isVisible() || !f->isEnabled())
+            continue;
+        const bool ownedHere = firstUpTheOwners(f->owner_.data(), f, [this](const Form* o) { return o == this; });
+        if (!ownedHere)
+            continue;
+        const bool since = greying(f);
+        const bool toSince = greying(to);
+        if (!to || since > toSince || (since == toSince && f->workedIn_ > to->workedIn_))
+            to = f;
+    }
+    return to;
+}
+
+bool Form::passKeyboardToOwned(bool click)
+{
+    // A greyed window takes no keys: a click on it (which makes it the active window)
+    // brings forward the window greying it and gives that one the keyboard. One left
+    // minimised comes back: a greyed window on the screen without it is a dead end.
+    // Not while this one is minimised itself: a window manager may hand the keyboard
+    // to the window under one the user minimises just before that one follows it, and
+    // a window asked to take the keyboard then came back (with its owners) as it was
+    // minimised. One the user rolled up to its title bar is unrolled at a click only:
+    // the window manager may give the greyed window the keyboard as the other rolls
+    // up, and a roll-up undone at once would leave the user no way to look under it.
+    if (minimisedNow())
+        return false;
+    Form* to = windowGreyingIt();
     if (!to)
         return false;
     if (rolledUp(to->windowHandle())) {
@@ -352,11 +349,29 @@ bool Form::passKeyboardToOwned(bool click)
         // Mapped again as it unrolls: Qt asks for the keyboard for it then.
         unroll(to->windowHandle());
     }
-    if (to->windowState() & Qt::WindowMinimized)
-        to->setWindowState(to->windowState() & ~Qt::WindowMinimized);
+    bringBack(to);
     to->raise();
     to->activateWindow();
     return true;
+}
+
+void Form::passKeyboardOnSoon(bool click)
+{
+    // The press that made this window active may be on its own minimise button: the
+    // window manager minimises it at the release, and a request to activate the
+    // window greying it that reached the window manager after that brought both back.
+    // So the keyboard passes on only once the window manager has acted on the press
+    // and the release, and only if this window is still on the screen then, greyed.
+    handOnClick_ = handOnClick_ || click;
+    if (handOnPending_)
+        return;
+    handOnPending_ = true;
+    afterTheUsersPress(this, [this] {
+        handOnPending_ = false;
+        const bool clicked = std::exchange(handOnClick_, false);
+        if (greyedOnTheScreen())
+            passKeyboardToOwned(clicked);
+    });
 }
 
 bool Form::greyedOnTheScreen() const
@@ -364,7 +379,16 @@ bool Form::greyedOnTheScreen() const
     return loaded_ && !unloading_ && isVisible() && !isEnabled();
 }
 
-void Form::keepGreyedOwnerWithIt(Qt::WindowStates old)
+void Form::followMinimisedState()
+{
+    const bool now = loaded_ && !unloading_ && isVisible() && minimisedNow();
+    if (now == minimisedSeen_)
+        return;
+    minimisedSeen_ = now;
+    keepGreyedOwnerWithIt(now);
+}
+
+void Form::keepGreyedOwnerWithIt(bool now)
 {
     // A greyed window takes no clicks or keys: alone on the screen it is a dead end
     // that only the window greying it leads out of, and a window manager may
@@ -373,30 +397,29 @@ void Form::keepGreyedOwnerWithIt(Qt::WindowStates old)
     // and a greyed window brought back (its taskbar button, a pager, the program's
     // way back) brings back the window greying it, above it with the keyboard. Each
     // step answers a change that came from elsewhere and asks only for the state a
-    // window does not have yet, so nothing here ever undoes itself.
-    const bool was = old & Qt::WindowMinimized;
-    const bool now = windowState() & Qt::WindowMinimized;
-    if (was == now || !loaded_ || unloading_ || !isVisible())
+    // window does not have yet, so nothing here ever undoes itself. A window rolled
+    // up to its title bar is on the screen: neither minimised nor brought back.
+    if (!loaded_ || unloading_ || !isVisible())
         return;
     Form* o = owner_.data();
-    const bool ownerFollows = o && o->greyedOnTheScreen() && bool(o->windowState() & Qt::WindowMinimized) != now;
+    const bool ownerFollows = o && o->greyedOnTheScreen() && o->minimisedNow() != now;
     if (now) {
         // The first of the windows it owns to go is the one the user minimised;
         // those a window manager takes along as the owner follows come after.
         if (ownerFollows) {
             o->followed_ = this;
-            o->setWindowState(o->windowState() | Qt::WindowMinimized);
+            minimise(o);
         }
         return;
     }
     if (ownerFollows)
-        o->setWindowState(o->windowState() & ~Qt::WindowMinimized);
+        bringBack(o);
     // The window greying it comes back (and the windows between, each greyed by
     // the next, with it); another it owns that a window manager minimised along
     // with it stays as that left it: brought back too, it would take the keyboard
     // as the window manager maps it.
-    if (!isEnabled())
-        passKeyboardToOwned(false);
+    if (!isEnabled() && windowGreyingIt())
+        passKeyboardOnSoon(false);
 }
 
 bool Form::unload(UnloadMode mode)
@@ -453,7 +476,7 @@ void Form::closeEvent(QCloseEvent* e)
 
 void Form::activated()
 {
-    workedIn_ = nextMoment();
+    workedIn_ = nextStamp();
     // Back in front with the keyboard: no longer the window its greyed owners
     // followed (nor the one between, each greyed by the next). Cleared earlier, as
     // it is only brought back, the owner given the keyboard next (the window manager
@@ -474,19 +497,20 @@ void Form::changeEvent(QEvent* e)
 {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::WindowStateChange)
-        keepGreyedOwnerWithIt(static_cast<QWindowStateChangeEvent*>(e)->oldState());
+        followMinimisedState();
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && loaded_ && isVisible()) {
-        if (!isEnabled() && passKeyboardToOwned(false))
+        if (!isEnabled() && !minimisedNow() && windowGreyingIt()) {
+            passKeyboardOnSoon(false);
             return;
+        }
         activated();
     }
     // No longer greyed: the window it followed no longer greys it.
     if (e->type() == QEvent::EnabledChange && isEnabled())
         followed_ = nullptr;
     if (e->type() == QEvent::EnabledChange && !isEnabled()) {
-        Moments& m = moments()[this];
-        m.greyed = nextMoment();
-        m.greyedIn = FormRegistry::current() != this ? FormRegistry::current() : nullptr;
+        greyedAt_ = nextStamp();
+        userWasInAsGreyed_ = FormRegistry::current() != this ? FormRegistry::current() : nullptr;
     }
 }
 
@@ -507,7 +531,7 @@ void Form::applyBackColor()
 FormWindowState Form::formWindowState() const
 {
     const Qt::WindowStates s = windowState();
-    if (s & Qt::WindowMinimized)
+    if (minimisedNow())
         return FormWindowState::Minimized;
     if (s & Qt::WindowMaximized)
         return FormWindowState::Maximized;
@@ -552,9 +576,19 @@ void Form::enableBodyDrag(QWidget* handle)
         handle->installEventFilter(this);
 }
 
+void Form::ownedReportsFollow()
+{
+    for (Form* f : loadedList())
+        if (f->owner_ == this && f->lends_ && f->isVisible())
+            f->applyOwner();
+}
+
 void Form::hideEvent(QHideEvent* e)
 {
     QWidget::hideEvent(e);
+    minimisedSeen_ = false;
+    if (!e->spontaneous())
+        ownedReportsFollow();
     // Read before anything the window system says of the hidden window arrives.
     if (!e->spontaneous() && !place_.hiddenFrame) {
         place_.hiddenFrame = frameTopLeft();
@@ -584,6 +618,8 @@ void Form::showEvent(QShowEvent* e)
     // area's, and the window comes back lower by its title bar.
     if (place_.hiddenFrame && !e->spontaneous())
         standWhereItStood();
+    if (!e->spontaneous())
+        ownedReportsFollow();
     place_.hiddenFrame.reset();
     keepOuterSize();
     // Window managers put their frame on some time after the window appears,
@@ -595,13 +631,17 @@ void Form::showEvent(QShowEvent* e)
 
 bool Form::event(QEvent* e)
 {
+    if (e->type() == windowManagerStateEvent()) {
+        followMinimisedState();
+        return true;
+    }
     switch (e->type()) {
     case QEvent::MouseButtonPress:
         // A click on a greyed window (passed up from its greyed controls, none of
         // which takes it): the window manager may have given it the keyboard
         // before, so no activation need follow the click.
         if (!isEnabled() && loaded_ && isVisible())
-            passKeyboardToOwned(true);
+            passKeyboardOnSoon(true);
         break;
     case QEvent::Move:
     case QEvent::Resize:

@@ -197,6 +197,9 @@ private:
     Form* openerForShowing();
     void takeOwner(Form* opener);
     void applyOwner();
+    // The wait dialog this window owns stands alone while this one is hidden (see
+    // applyOwner): told as this window hides or shows.
+    void ownedReportsFollow();
     void handOwnedWindowsUp();
     void placeByRule();
     // Learns the frame the window manager will give the window before its first
@@ -210,15 +213,27 @@ private:
     void noteFrame();
     // The window stands where the program put its client area.
     bool restsWhere(QPoint client) const;
+    // Minimised as the whole program reads it (platform/nativestate.h): a window
+    // rolled up to its title bar is on the screen.
     bool minimisedNow() const;
     void returnFocusToOwner();
+    // The window a greyed window hands the keyboard on to (see passKeyboardToOwned);
+    // null for none.
+    Form* windowGreyingIt() const;
     // `click`: the user clicked the greyed window (a window rolled up is unrolled).
     bool passKeyboardToOwned(bool click);
+    // The same, once the window manager has acted on the user's press (a press on
+    // this window's own minimise button makes it active before the release
+    // minimises it), and only if this window is not minimised by then.
+    void passKeyboardOnSoon(bool click);
     // Loaded, on the screen (minimised or not) and greyed.
     bool greyedOnTheScreen() const;
-    // A change of this window's minimised state from `old`, followed by its greyed
-    // owner and, for a greyed window brought back, by the window greying it.
-    void keepGreyedOwnerWithIt(Qt::WindowStates old);
+    // Reads whether the window is minimised now and, where that changed, keeps its
+    // greyed owner with it (keepGreyedOwnerWithIt).
+    void followMinimisedState();
+    // A change of this window's minimised state to `now`, followed by its greyed owner
+    // and, for a greyed window brought back, by the window greying it.
+    void keepGreyedOwnerWithIt(bool now);
     void standWhereItStood();
 
     bool loaded_ = false;
@@ -259,10 +274,25 @@ private:
     };
     Place place_;
     bool everShown_ = false;
-    quint64 workedIn_ = 0; // when the user last worked in it (shown or activated)
+    // Stamps of one count for all forms (Form::nextStamp), so that they compare:
+    // when the user last worked in it (shown or activated), when showForm() last
+    // showed it from hidden, when it was last greyed.
+    quint64 workedIn_ = 0;
+    quint64 shownAt_ = 0;
+    quint64 greyedAt_ = 0;
+    // The form the user was in as this one was greyed (the one whose opening or
+    // command greyed it), when that was not this one.
+    QPointer<Form> userWasInAsGreyed_;
     // Greyed, it followed this window it owns as that was minimised: the one that
     // greys it, brought back with it.
     QPointer<Form> followed_;
+    // Minimised as last read (followMinimisedState).
+    bool minimisedSeen_ = false;
+    // A hand-on waits for the window manager (passKeyboardOnSoon); one of the
+    // presses it waits for was a click on this window.
+    bool handOnPending_ = false;
+    bool handOnClick_ = false;
+    static quint64 nextStamp();
 };
 
 // The forms that are loaded now, by name.

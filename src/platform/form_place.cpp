@@ -15,6 +15,18 @@
 
 namespace hk {
 
+namespace {
+// The toolkit leaves the minimised state before it changes a window's place or size,
+// so the window system would map a window it counts minimised again (and, with some
+// window managers, its owner and the windows it owns with it): such a window, or one
+// minimised (platform/nativestate.h), is neither moved nor sized; a frame that came
+// or changed meanwhile waits for the restore.
+bool heldFromPlacing(const Form* f)
+{
+    return (f->windowState() & Qt::WindowMinimized) || minimised(f);
+}
+} // namespace
+
 QSize Form::outerSizeGuess() const
 {
     if (outerWanted_.isValid())
@@ -135,7 +147,7 @@ void Form::settlePlace()
     if (!restsWhere(place_.client))
         return;
     if (real != place_.frameFor) {
-        if (minimisedNow())
+        if (heldFromPlacing(this))
             return;
         placeByRule();
     }
@@ -144,15 +156,10 @@ void Form::settlePlace()
 
 bool Form::minimisedNow() const
 {
-    // The toolkit leaves the minimised state before it changes a window's place or
-    // size, so the window system would bring a minimised window back (and, with
-    // some window managers, its owner and the windows it owns). What a frame that
-    // came or changed meanwhile asks for waits for the restore. The window manager
-    // may have minimised it before the toolkit has heard of it.
-    if (windowState() & Qt::WindowMinimized)
-        return true;
-    QWindow* native = windowHandle();
-    return native && ((native->windowStates() & Qt::WindowMinimized) || heldMinimised(native));
+    // As the whole program reads it: the window manager may have minimised it
+    // before the toolkit has heard of it, and a window rolled up to its title bar is
+    // on the screen (platform/nativestate.h).
+    return minimised(this);
 }
 
 bool Form::restsWhere(QPoint client) const
@@ -181,7 +188,7 @@ void Form::keepOnScreen()
     // Too big for the screen: the title bar and the left edge stay reachable.
     const int x = std::max(avail.left(), std::min(at.x(), avail.left() + avail.width() - outer.width()));
     const int y = std::max(avail.top(), std::min(at.y(), avail.top() + avail.height() - outer.height()));
-    if (QPoint(x, y) != at && !minimisedNow())
+    if (QPoint(x, y) != at && !heldFromPlacing(this))
         moveFrameTo(QPoint(x, y));
 }
 
@@ -267,7 +274,7 @@ void Form::keepOuterSize()
     // is over (the user may have moved it by then).
     if (frameTimer_ && !restsWhere(place_.client))
         return;
-    if (minimisedNow())
+    if (heldFromPlacing(this))
         return;
     // Only a changed frame moves the client size, so a user's own resizing stands.
     sizedFor_ = m;

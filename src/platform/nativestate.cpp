@@ -2,14 +2,23 @@
 
 #include "platform/nativex11.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QThread>
+#include <QTimer>
+#include <QWidget>
 #include <QWindow>
 
 #if HK_PLATFORM_XCB
+#include <QAbstractNativeEventFilter>
+#include <QGuiApplication>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 #endif
 
 namespace hk {
@@ -119,23 +128,309 @@ void readyForUnmapping(QWindow* window)
         waitForTheWindowManager([&] { return mapped(c, w) || stillHeld(c, w, wmState); });
 }
 
-bool heldMinimised(QWindow* window)
+namespace {
+
+using Reply = std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>;
+
+std::vector<xcb_atom_t> atomsIn(const Reply& p)
 {
-    xcb_connection_t* c = nativex11::connection();
-    if (!c || !window || !window->handle())
-        return false;
+    if (!p || p->format != 32 || p->type != XCB_ATOM_ATOM)
+        return {};
+    const auto* v = static_cast<const xcb_atom_t*>(xcb_get_property_value(p.get()));
+    return std::vector<xcb_atom_t>(v, v + xcb_get_property_value_length(p.get()) / int(sizeof(xcb_atom_t)));
+}
+
+bool holds(const std::vector<xcb_atom_t>& atoms, xcb_atom_t a)
+{
+    return a != XCB_ATOM_NONE && std::find(atoms.begin(), atoms.end(), a) != atoms.end();
+}
+
+xcb_window_t rootOf(xcb_connection_t* c)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+// What the window manager has set on a window and says it supports, read in one
+// round trip.
+struct WindowManagerView {
+    quint32 wmState = kNoState;
+    std::vector<xcb_atom_t> netState;
+    std::vector<xcb_atom_t> supported;
+};
+
+WindowManagerView viewOf(xcb_connection_t* c, xcb_window_t w)
+{
     const xcb_atom_t wmState = wmStateAtom(c);
-    if (wmState == XCB_ATOM_NONE)
+    const xcb_atom_t netState = nativex11::atom(c, "_NET_WM_STATE");
+    const xcb_atom_t supported = nativex11::atom(c, "_NET_SUPPORTED");
+    const auto stateCookie = xcb_get_property(c, 0, w, wmState, wmState, 0, 1);
+    const auto netCookie = xcb_get_property(c, 0, w, netState, XCB_ATOM_ATOM, 0, 64);
+    const auto supportedCookie = xcb_get_property(c, 0, rootOf(c), supported, XCB_ATOM_ATOM, 0, 1024);
+    WindowManagerView v;
+    const Reply state(xcb_get_property_reply(c, stateCookie, nullptr), &std::free);
+    if (state && state->type == wmState && xcb_get_property_value_length(state.get()) >= 4)
+        v.wmState = *static_cast<const quint32*>(xcb_get_property_value(state.get()));
+    v.netState = atomsIn(Reply(xcb_get_property_reply(c, netCookie, nullptr), &std::free));
+    v.supported = atomsIn(Reply(xcb_get_property_reply(c, supportedCookie, nullptr), &std::free));
+    return v;
+}
+
+bool supports(xcb_connection_t* c, const char* name)
+{
+    const xcb_atom_t supported = nativex11::atom(c, "_NET_SUPPORTED");
+    return holds(atomsIn(Reply(
+                     xcb_get_property_reply(c, xcb_get_property(c, 0, rootOf(c), supported, XCB_ATOM_ATOM, 0, 1024),
+                                            nullptr),
+                     &std::free)),
+                 nativex11::atom(c, name));
+}
+
+QWindow* nativeOf(const QWidget* w)
+{
+    QWindow* native = w ? w->windowHandle() : nullptr;
+    return native && native->handle() ? native : nullptr;
+}
+
+bool toolkitMinimised(const QWidget* w)
+{
+    const QWindow* native = w->windowHandle();
+    return (w->windowState() & Qt::WindowMinimized) || (native && (native->windowStates() & Qt::WindowMinimized));
+}
+
+// Adds or removes a state of the window's through the window manager, as a program
+// asks for it.
+void askForNetState(xcb_connection_t* c, xcb_window_t w, bool add, const char* name)
+{
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = w;
+    ev.type = nativex11::atom(c, "_NET_WM_STATE");
+    ev.data.data32[0] = add ? 1 : 0;
+    ev.data.data32[1] = nativex11::atom(c, name);
+    ev.data.data32[3] = 1; // asked for by a program
+    xcb_send_event(c, 0, rootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+}
+
+} // namespace
+
+bool minimised(const QWidget* window)
+{
+    if (!window)
         return false;
-    return wmStateOf(c, xcb_window_t(window->winId()), wmState) == kIconicState;
+    const bool toolkit = toolkitMinimised(window);
+    xcb_connection_t* c = nativex11::connection();
+    QWindow* native = nativeOf(window);
+    if (!c || !native || wmStateAtom(c) == XCB_ATOM_NONE)
+        return toolkit;
+    const WindowManagerView v = viewOf(c, xcb_window_t(native->winId()));
+    const bool iconic = v.wmState == kIconicState;
+    const xcb_atom_t hidden = nativex11::atom(c, "_NET_WM_STATE_HIDDEN");
+    if (!holds(v.supported, hidden))
+        return toolkit || iconic;
+    if (holds(v.netState, hidden))
+        return true;
+    // Iconic without HIDDEN: rolled up to its title bar, on the screen.
+    return !iconic && toolkit;
+}
+
+void minimise(QWidget* window)
+{
+    if (!window || minimised(window))
+        return;
+    xcb_connection_t* c = nativex11::connection();
+    QWindow* native = nativeOf(window);
+    // A window rolled up (or one the toolkit counts minimised already, which it asks
+    // nothing for) is minimised through its state.
+    if (c && native &&
+        (toolkitMinimised(window) ||
+         holds(viewOf(c, xcb_window_t(native->winId())).netState, nativex11::atom(c, "_NET_WM_STATE_SHADED"))) &&
+        supports(c, "_NET_WM_STATE_HIDDEN"))
+        askForNetState(c, xcb_window_t(native->winId()), true, "_NET_WM_STATE_HIDDEN");
+    window->setWindowState(window->windowState() | Qt::WindowMinimized);
+}
+
+void bringBack(QWidget* window)
+{
+    if (!window || !minimised(window))
+        return;
+    if (toolkitMinimised(window)) {
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        return;
+    }
+    // The toolkit has not heard yet: a window mapped again leaves the Iconic state.
+    xcb_connection_t* c = nativex11::connection();
+    if (QWindow* native = nativeOf(window); c && native) {
+        xcb_map_window(c, xcb_window_t(native->winId()));
+        xcb_flush(c);
+    }
+}
+
+namespace {
+
+class StateWatch : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+        xcb_connection_t* c = nativex11::connection();
+        if (!c || (p->atom != wmStateAtom(c) && p->atom != nativex11::atom(c, "_NET_WM_STATE")))
+            return false;
+        for (QWindow* w : QGuiApplication::topLevelWindows()) {
+            if (!w->handle() || xcb_window_t(w->winId()) != p->window)
+                continue;
+            // Posted: the toolkit handles the same notice first.
+            if (QObject* widget = QWidget::find(WId(p->window)))
+                QCoreApplication::postEvent(widget, new QEvent(windowManagerStateEvent()));
+            break;
+        }
+        return false;
+    }
+};
+
+// Polls until the pointer's buttons are up, then asks the window manager for the
+// frame of a window never shown (_NET_REQUEST_FRAME_EXTENTS) and waits for its answer:
+// it reads its requests and the X server's events in order.
+class AfterThePress : public QObject {
+public:
+    AfterThePress(QObject* context, std::function<void()> then) : QObject(context), then_(std::move(then))
+    {
+        connect(&tick_, &QTimer::timeout, this, [this] { step(); });
+        tick_.start(kTickMs);
+        step();
+    }
+    ~AfterThePress() override { dropStandIn(); }
+
+private:
+    static constexpr int kTickMs = 10;
+    // A window manager that stopped answering holds nothing for long.
+    static constexpr int kAnswerWaitMs = 2000;
+
+    void step()
+    {
+        xcb_connection_t* c = nativex11::connection();
+        if (!c) {
+            finish();
+            return;
+        }
+        if (!standIn_) {
+            std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> p(
+                xcb_query_pointer_reply(c, xcb_query_pointer(c, rootOf(c)), nullptr), &std::free);
+            constexpr quint16 kButtons = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 |
+                                         XCB_KEY_BUT_MASK_BUTTON_3 | XCB_KEY_BUT_MASK_BUTTON_4 |
+                                         XCB_KEY_BUT_MASK_BUTTON_5;
+            if (p && (p->mask & kButtons))
+                return;
+            if (!supports(c, "_NET_REQUEST_FRAME_EXTENTS")) {
+                finish();
+                return;
+            }
+            standIn_ = xcb_generate_id(c);
+            xcb_create_window(c, XCB_COPY_FROM_PARENT, standIn_, rootOf(c), 0, 0, 1, 1, 0,
+                              XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+            xcb_client_message_event_t ev{};
+            ev.response_type = XCB_CLIENT_MESSAGE;
+            ev.format = 32;
+            ev.window = standIn_;
+            ev.type = nativex11::atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+            xcb_send_event(c, 0, rootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                           reinterpret_cast<const char*>(&ev));
+            xcb_flush(c);
+            asked_.start();
+            return;
+        }
+        const xcb_atom_t extents = nativex11::atom(c, "_NET_FRAME_EXTENTS");
+        const Reply p(xcb_get_property_reply(c, xcb_get_property(c, 0, standIn_, extents, XCB_ATOM_CARDINAL, 0, 4),
+                                             nullptr),
+                      &std::free);
+        if ((p && xcb_get_property_value_length(p.get()) > 0) || asked_.elapsed() >= kAnswerWaitMs)
+            finish();
+    }
+
+    void finish()
+    {
+        tick_.stop();
+        dropStandIn();
+        const std::function<void()> then = std::move(then_);
+        deleteLater();
+        if (then)
+            then();
+    }
+
+    void dropStandIn()
+    {
+        if (!standIn_)
+            return;
+        if (xcb_connection_t* c = nativex11::connection()) {
+            xcb_destroy_window(c, standIn_);
+            xcb_flush(c);
+        }
+        standIn_ = 0;
+    }
+
+    std::function<void()> then_;
+    QTimer tick_;
+    QElapsedTimer asked_;
+    xcb_window_t standIn_ = 0;
+};
+
+} // namespace
+
+void watchWindowManagerStates()
+{
+    static bool installed = false;
+    if (installed || !qApp || !nativex11::connection())
+        return;
+    installed = true;
+    qApp->installNativeEventFilter(new StateWatch);
+}
+
+void afterTheUsersPress(QObject* context, std::function<void()> then)
+{
+    if (!nativex11::connection() || !context) {
+        then();
+        return;
+    }
+    new AfterThePress(context, std::move(then));
 }
 
 #else
 
 void readyForMapping(QWindow*) {}
 void readyForUnmapping(QWindow*) {}
-bool heldMinimised(QWindow*) { return false; }
+bool minimised(const QWidget* window)
+{
+    return window && (window->windowState() & Qt::WindowMinimized);
+}
+void minimise(QWidget* window)
+{
+    if (window && !minimised(window))
+        window->setWindowState(window->windowState() | Qt::WindowMinimized);
+}
+void bringBack(QWidget* window)
+{
+    if (window && minimised(window))
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+}
+void watchWindowManagerStates() {}
+void afterTheUsersPress(QObject*, std::function<void()> then)
+{
+    then();
+}
 
 #endif
+
+QEvent::Type windowManagerStateEvent()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
 
 } // namespace hk

@@ -10,7 +10,21 @@
 // writes "starts minimised" into a window's hints when the program minimises it,
 // but not back when the window manager restores it: mapped again later, the window
 // comes up minimised under a window manager that heeds the hint (icewm again).
+//
+// Minimised or not is read here for the whole program. Qt (6.4, X11) counts a window
+// minimised whenever the window manager marks it Iconic in WM_STATE, and openbox marks
+// a window rolled up to its title bar so (with _NET_WM_STATE_SHADED and without
+// _NET_WM_STATE_HIDDEN): the window is on the screen, and the program took it for
+// minimised and took the screen it greys along. Both openbox and icewm refuse the
+// ICCCM's request to iconify a rolled-up window, and honour _NET_WM_STATE_HIDDEN asked
+// for it.
 
+#include <QEvent>
+
+#include <functional>
+
+class QObject;
+class QWidget;
 class QWindow;
 
 namespace hk {
@@ -26,8 +40,34 @@ void readyForMapping(QWindow* window);
 // it is still to map it at the program's request (a while at most).
 void readyForUnmapping(QWindow* window);
 
-// The window manager holds `window` minimised (WM_STATE Iconic), whether or not the
-// toolkit has heard of it yet. False on a platform without these properties.
-bool heldMinimised(QWindow* window);
+// The top-level `window` is minimised: where the window manager names
+// _NET_WM_STATE_HIDDEN among what it supports (_NET_SUPPORTED), a window it marks so;
+// one it holds Iconic without it is on the screen, rolled up; one it has not marked
+// Iconic is as the toolkit has it (minimised when the program's own request to
+// minimise it is on its way). Under a window manager without that state, the toolkit's
+// state or WM_STATE Iconic (the window manager may have minimised it before the
+// toolkit has heard of it). The toolkit's state alone on a platform without these
+// properties.
+bool minimised(const QWidget* window);
+
+// Asks the window manager to minimise `window`, or to bring it back, whatever the
+// toolkit believes of it (it believes a window rolled up under openbox minimised
+// already, and would ask nothing). Asks only for a state the window does not have.
+void minimise(QWidget* window);
+void bringBack(QWidget* window);
+
+// The event a shown top-level widget of the program is sent (posted) when the window
+// manager changed its WM_STATE or _NET_WM_STATE: what minimised() reads may have
+// changed where the toolkit saw no change of its own (openbox minimising a window
+// rolled up, which it counted minimised already). Watched from the first call on.
+QEvent::Type windowManagerStateEvent();
+void watchWindowManagerStates();
+
+// Calls `then` once, in the event loop, when no pointer button is held any longer and
+// the window manager has answered a request sent after that: by then it has acted on
+// the user's press and release on its frame (a press on a frame's minimise button
+// makes the window active, the release minimises it). Dropped when `context` goes.
+// At once where no window manager answers such requests (or off X11).
+void afterTheUsersPress(QObject* context, std::function<void()> then);
 
 } // namespace hk

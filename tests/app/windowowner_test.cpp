@@ -12,9 +12,17 @@
 #include <QMap>
 #include <QThread>
 
+#if HK_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #if HK_HAVE_XCB
@@ -233,6 +241,7 @@ public:
 
     // The window manager has `id` as its active window.
     bool activeIs(quint32 id) { return x->activeWindow() == id; }
+    QString displayName() const { return display->name(); }
     // What the close box in the window's frame sends.
     void askToClose(quint32 id) { x->askToClose(id); }
     // Holds for `looks` looks in a row, a while apart (what comes back from minimised
@@ -600,6 +609,118 @@ TEST_P(RealProgramOwners, AGreyedScreenNeverStandsWithoutTheWindowThatGreysIt)
     ASSERT_TRUE(checkGreying(p, {"統計(&K) over 詳細 over the count screen", details, QStringLiteral("alt+k"),
                                  QStringLiteral("Hoshikazu  統計"), kCount}));
     ASSERT_TRUE(p.closeBackTo(details, kCount)) << p.describe();
+#endif
+}
+
+#if HK_HAVE_XCB
+namespace {
+
+// A window's states as the window manager keeps them (_NET_WM_STATE), and what its
+// roll-up button asks (the window manager's own request, as any client may send it),
+// on a connection of the test's own.
+class NetStates {
+public:
+    explicit NetStates(const QString& display) : c_(xcb_connect(display.toLatin1().constData(), nullptr)) {}
+    ~NetStates() { xcb_disconnect(c_); }
+    NetStates(const NetStates&) = delete;
+    NetStates& operator=(const NetStates&) = delete;
+
+    bool ok() const { return !xcb_connection_has_error(c_); }
+    bool has(quint32 w, const char* name)
+    {
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> p(
+            xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64),
+                                   nullptr),
+            &std::free);
+        if (!p || p->format != 32)
+            return false;
+        const auto* v = static_cast<const xcb_atom_t*>(xcb_get_property_value(p.get()));
+        const int n = xcb_get_property_value_length(p.get()) / 4;
+        return std::find(v, v + n, atom(name)) != v + n;
+    }
+    bool rolledUp(quint32 w) { return has(w, "_NET_WM_STATE_SHADED"); }
+    bool minimised(quint32 w) { return has(w, "_NET_WM_STATE_HIDDEN"); }
+    void rollUp(quint32 w, bool up)
+    {
+        xcb_client_message_event_t ev{};
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = w;
+        ev.type = atom("_NET_WM_STATE");
+        ev.data.data32[0] = up ? 1 : 0;
+        ev.data.data32[1] = atom("_NET_WM_STATE_SHADED");
+        ev.data.data32[3] = 2; // the user asked
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        xcb_send_event(c_, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&ev));
+        xcb_flush(c_);
+    }
+
+private:
+    xcb_atom_t atom(const char* name)
+    {
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> a(
+            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(std::strlen(name)), name), nullptr), &std::free);
+        return a ? a->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+    xcb_connection_t* c_;
+};
+
+} // namespace
+#endif // HK_HAVE_XCB
+
+// A window rolled up to its title bar is on the screen: 手動更新 over the data-count
+// screen rolled up (openbox marks it Iconic in WM_STATE, and the program took that for
+// a minimise: both windows went, and nothing of the program was left on the screen)
+// leaves the screen where it is; the screen rolled up instead goes with 手動更新
+// minimised from the taskbar (both window managers refuse the ICCCM's request to
+// iconify a window rolled up: under icewm the screen stayed behind, greyed) and comes
+// back with it, 手動更新 above it with the keyboard.
+TEST_P(RealProgramOwners, ARolledUpWindowIsOnTheScreenAndGoesAndComesWithTheOther)
+{
+#if !HK_HAVE_XCB
+    GTEST_SKIP() << "built without the X client library (libxcb)";
+#else
+    Program p(GetParam());
+    HK_REAL_PROGRAM_UP(p);
+    NetStates net(p.displayName());
+    ASSERT_TRUE(net.ok());
+    const QString update = QStringLiteral("Hoshikazu　手動更新");
+
+    ASSERT_TRUE(p.next(kMain, QStringLiteral("alt+a"), kData));
+    ASSERT_TRUE(p.keyUntil(kData, QStringLiteral("alt+v"), [&] { return p.shown(update) && p.shown(kData); }))
+        << p.failure;
+    const auto updateAt = p.window(update);
+    const auto screenAt = p.window(kData);
+    ASSERT_TRUE(updateAt && screenAt) << p.describe();
+    const quint32 window = updateAt->first.id;
+    const quint32 screen = screenAt->first.id;
+    ASSERT_TRUE(p.caughtUp(window));
+
+    net.rollUp(window, true);
+    ASSERT_TRUE(p.waitUntil([&] { return net.rolledUp(window); }, 60000)) << p.describe();
+    ASSERT_TRUE(p.caughtUp(screen));
+    const auto screenStays = [&] {
+        return p.shown(kData) && p.iconic(kData) == false && !net.minimised(screen) && !net.minimised(window);
+    };
+    EXPECT_TRUE(p.stays(screenStays)) << "the roll-up was taken for a minimise: " << p.describe();
+    net.rollUp(window, false);
+    ASSERT_TRUE(p.waitUntil([&] { return !net.rolledUp(window) && p.shown(update); }, 60000)) << p.describe();
+
+    net.rollUp(screen, true);
+    ASSERT_TRUE(p.waitUntil([&] { return net.rolledUp(screen); }, 60000)) << p.describe();
+    ASSERT_TRUE(p.caughtUp(window));
+    p.minimise(window);
+    const auto bothGone = [&] { return net.minimised(window) && net.minimised(screen); };
+    EXPECT_TRUE(p.waitUntil(bothGone, 60000)) << "the rolled-up screen stayed behind: " << p.describe();
+    EXPECT_TRUE(p.stays(bothGone)) << "came back by itself: " << p.describe();
+
+    p.restore(window);
+    const auto bothBack = [&] {
+        return !net.minimised(window) && !net.minimised(screen) && p.shown(update) && p.activeIs(window);
+    };
+    EXPECT_TRUE(p.waitUntil(bothBack, 60000)) << "not both back, 手動更新 with the keyboard: " << p.describe();
+    EXPECT_TRUE(p.stays(bothBack)) << "went again: " << p.describe();
 #endif
 }
 

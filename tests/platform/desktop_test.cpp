@@ -124,6 +124,38 @@ struct Desk {
 
 // ---- owner ----------------------------------------------------------------------------------
 
+// The wait dialog is the only window of the program on the screen while the screen it
+// reports on is hidden (a wizard's step hides the screen it leaves as it works): a
+// plain window owned by none in the window system then, which the desktop lists, and
+// owned by that screen again as the screen shows again; in the program it belongs to
+// the screen throughout.
+TEST(WindowOwner, TheWaitDialogStandsAloneWhileTheWindowItReportsOnIsHidden)
+{
+    Desk d;
+    d.main.showForm();
+    d.data.showForm();
+    d.main.hideForm();
+    d.wait.showForm();
+    ASSERT_EQ(d.wait.owner(), &d.data);
+    const auto ownedInTheWindowSystem = [&] {
+        return d.wait.windowType() == Qt::Dialog && d.wait.windowHandle() &&
+               d.wait.windowHandle()->transientParent() == d.data.windowHandle();
+    };
+    const auto plain = [&] {
+        return d.wait.windowType() == Qt::Window && d.wait.windowHandle() &&
+               !d.wait.windowHandle()->transientParent();
+    };
+    EXPECT_TRUE(ownedInTheWindowSystem());
+
+    d.data.hideForm();
+    EXPECT_TRUE(plain()) << "type " << int(d.wait.windowType());
+    EXPECT_EQ(d.wait.owner(), &d.data);
+    EXPECT_TRUE(d.wait.isVisible());
+
+    d.data.showForm();
+    EXPECT_TRUE(ownedInTheWindowSystem()) << "type " << int(d.wait.windowType());
+}
+
 // The owner in the program, and in the window system: the same, but for a wizard
 // screen, which stands in for the main window the wizard hides and is a plain
 // window of its own there, listed by the desktop as the main window is.
@@ -322,8 +354,10 @@ TEST(WindowState, AMinimisedWindowComesBackWhenNothingOfTheProgramWouldStayReach
          [](Desk& d) { d.main.showForm(); d.tool.showForm(); }, {&Desk::main, &Desk::tool}, none, false},
         {"a tool window left alone, the screen that owns it hidden",
          [&](Desk& d) { wizard(d); d.tool.showForm(); d.data.hideForm(); }, {&Desk::tool}, none, true},
-        {"the wait dialog of a step, the main window hidden under it",
-         [](Desk& d) { d.main.showForm(); d.wait.showForm(); d.main.hideForm(); }, {&Desk::wait}, none, true},
+        {"the wait dialog of a step, the window it reports on hidden under it: a plain window, listed",
+         [](Desk& d) { d.main.showForm(); d.wait.showForm(); d.main.hideForm(); }, {&Desk::wait}, none, false},
+        {"the wait dialog of a step, the wizard screen it reports on hidden under it",
+         [&](Desk& d) { wizard(d); d.wait.showForm(); d.data.hideForm(); }, {&Desk::wait}, none, false},
         {"a tool window of the main window, the main window hidden afterwards",
          [](Desk& d) { d.main.showForm(); d.tool.showForm(); }, {&Desk::tool}, [](Desk& d) { d.main.hideForm(); },
          true},

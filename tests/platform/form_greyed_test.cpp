@@ -236,3 +236,31 @@ TEST_F(GreyedRule, AClickOnAGreyedWindowThatHasTheKeyboardHandsItOn)
         QApplication::processEvents();
     EXPECT_EQ(nameOf(QApplication::activeWindow()), nameOf(&window)) << states(all());
 }
+
+// The window a screen followed wins over the rule for none followed: a window opened
+// for the greyed screen since it was greyed (a memo its command opened) counts as
+// greying it, and the user worked in it after the window greying the screen. The
+// window the user minimised, which the screen followed, is the one a restore of the
+// screen brings back with the keyboard, not the memo worked in last; the memo stays
+// where it is.
+TEST_F(GreyedRule, AScreenBroughtBackBringsTheWindowItFollowedBeforeOneWorkedInLater)
+{
+    main.showForm();
+    openFrom(main, screen);
+    openFrom(screen, window);
+    screen.setEnabled(false);
+    keyboardTo(window);
+    openFrom(screen, memo); // shown since the screen was greyed
+    keyboardTo(memo);
+    ASSERT_EQ(QApplication::activeWindow(), &memo) << states(all());
+
+    minimiseAsAWindowManagerDoes(window);
+    ASSERT_TRUE(minimised(window) && minimised(screen)) << states(all());
+    ASSERT_FALSE(minimised(memo)) << states(all());
+
+    restoreAsAWindowManagerDoes(screen);
+    keyboardTo(screen);
+    EXPECT_FALSE(minimised(window) || minimised(screen)) << states(all());
+    EXPECT_EQ(nameOf(QApplication::activeWindow()), nameOf(&window)) << states(all());
+    EXPECT_FALSE(minimised(memo)) << states(all());
+}

@@ -402,3 +402,106 @@ TEST(GreyedOwnerUnderAWindowManager, AClickOnAGreyedScreenUnrollsTheWindowGreyin
         60000))
         << "the window did not come unrolled above its screen with the keyboard: " << states(g.all());
 }
+
+namespace {
+
+// The window manager keeps the window minimised (_NET_WM_STATE_HIDDEN, which both
+// window managers support): a window rolled up is on the screen, whatever WM_STATE
+// says (openbox marks it Iconic).
+bool hidden(QWidget& w)
+{
+    const std::vector<uint32_t> state = property32(w, "_NET_WM_STATE");
+    return std::count(state.begin(), state.end(), atomNamed("_NET_WM_STATE_HIDDEN")) > 0;
+}
+
+// The user minimises the window. Both window managers refuse the ICCCM's request to
+// iconify a window rolled up (a frame's button iconifies it from inside the window
+// manager): one rolled up is minimised through its state, as a pager asks.
+void minimiseAsTheUserDoes(QWidget& w)
+{
+    if (!rolledUp(w)) {
+        iconifyAsTheUserDoes(w);
+        return;
+    }
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = nativeOf(w);
+    ev.type = atomNamed("_NET_WM_STATE");
+    ev.data.data32[0] = 1; // add
+    ev.data.data32[1] = atomNamed("_NET_WM_STATE_HIDDEN");
+    ev.data.data32[3] = 2; // the user asked
+    xcb_send_event(xConnection(), 0, rootWindow(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(xConnection());
+}
+
+} // namespace
+
+// A window rolled up to its title bar (its button, or openbox's mouse wheel on the
+// title bar) is on the screen: the window greying a screen rolled up takes nothing
+// along, and the screen takes it for no minimise (openbox marks a rolled-up window
+// Iconic, and the screen went with it). Rolled up, either still goes and comes back
+// with the other: the greyed screen rolled up goes when the window greying it is
+// minimised (both window managers refuse to iconify a rolled-up window as ICCCM asks
+// it, and it stayed behind, greyed and alone), and comes back with it.
+TEST(GreyedOwnerUnderAWindowManager, AWindowRolledUpIsOnTheScreenAndStillGoesAndComesWithTheOther)
+{
+    struct Case {
+        const char* name;
+        bool rollTheScreen; // the greyed screen rolled up, not the window greying it
+    };
+    const Case cases[] = {
+        {"the window greying the screen rolled up", false},
+        {"the greyed screen rolled up", true},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GreyedScreen g(QStringLiteral("RU%1").arg(++k));
+        ASSERT_TRUE(g.up());
+        Form& rolled = c.rollTheScreen ? static_cast<Form&>(g.screen) : static_cast<Form&>(g.window);
+
+        rollUpAsItsButtonDoes(rolled);
+        ASSERT_TRUE(pumpUntil([&] { return rolledUp(rolled); }, 60000)) << states(g.all());
+        ASSERT_TRUE(windowManagerDone());
+        const auto bothOn = [&] {
+            return !hidden(g.screen) && !hidden(g.window) && (c.rollTheScreen || back(g.screen)) &&
+                   (!c.rollTheScreen || back(g.window)) && g.screen.formWindowState() != FormWindowState::Minimized &&
+                   g.window.formWindowState() != FormWindowState::Minimized;
+        };
+        EXPECT_TRUE(stays(bothOn)) << "a roll-up taken for a minimise: " << states(g.all());
+
+        minimiseAsTheUserDoes(g.window);
+        const auto bothGone = [&] { return hidden(g.window) && hidden(g.screen); };
+        EXPECT_TRUE(pumpUntil(bothGone, 60000)) << "the greyed screen was left on the screen: " << states(g.all());
+        EXPECT_TRUE(windowManagerDone());
+        EXPECT_TRUE(stays(bothGone)) << "came back by itself: " << states(g.all());
+
+        activateAsAClickDoes(g.window);
+        const auto bothBack = [&] { return !hidden(g.window) && !hidden(g.screen); };
+        EXPECT_TRUE(pumpUntil(bothBack, 60000)) << "not both back: " << states(g.all());
+        EXPECT_TRUE(windowManagerDone());
+        EXPECT_TRUE(stays(bothBack)) << "went again: " << states(g.all());
+    }
+}
+
+// The user presses the greyed screen's own minimise button: the press makes the
+// screen active (and the program would hand the keyboard on to the window greying
+// it), the release minimises it, and the window manager takes the window along. The
+// program's hand-on, reaching the window manager after that, brought both back: here
+// the window manager minimises the screen right after making it active, before the
+// program has heard of either. Nothing comes back.
+TEST(GreyedOwnerUnderAWindowManager, AGreyedScreenMinimisedByItsOwnButtonStaysSoWithItsWindow)
+{
+    GreyedScreen g(QStringLiteral("GM"));
+    ASSERT_TRUE(g.up());
+
+    activateAsAClickDoes(g.screen);
+    iconifyAsTheUserDoes(g.screen);
+    const auto bothGone = [&] { return gone(g.screen) && gone(g.window); };
+    EXPECT_TRUE(pumpUntil(bothGone, 60000)) << states(g.all());
+    EXPECT_TRUE(windowManagerDone());
+    EXPECT_TRUE(stays(bothGone)) << "came back: " << states(g.all());
+}

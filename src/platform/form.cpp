@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHash>
 #include <QHideEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -295,7 +294,7 @@ void Form::returnFocusToOwner()
                      this);
 }
 
-Form* Form::windowGreyingIt() const
+Form* Form::windowToHandOnTo() const
 {
     // That is the window whose minimising this one followed (down the same links
     // where that one followed another in turn), or else the one it owns that the
@@ -340,7 +339,7 @@ bool Form::passKeyboardToOwned(bool click)
     // up, and a roll-up undone at once would leave the user no way to look under it.
     if (minimisedNow())
         return false;
-    Form* to = windowGreyingIt();
+    Form* to = windowToHandOnTo();
     if (!to)
         return false;
     if (rolledUp(to->windowHandle())) {
@@ -418,7 +417,7 @@ void Form::keepGreyedOwnerWithIt(bool now)
     // the next, with it); another it owns that a window manager minimised along
     // with it stays as that left it: brought back too, it would take the keyboard
     // as the window manager maps it.
-    if (!isEnabled() && windowGreyingIt())
+    if (!isEnabled() && windowToHandOnTo())
         passKeyboardOnSoon(false);
 }
 
@@ -499,7 +498,7 @@ void Form::changeEvent(QEvent* e)
     if (e->type() == QEvent::WindowStateChange)
         followMinimisedState();
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && loaded_ && isVisible()) {
-        if (!isEnabled() && !minimisedNow() && windowGreyingIt()) {
+        if (!isEnabled() && !minimisedNow() && windowToHandOnTo()) {
             passKeyboardOnSoon(false);
             return;
         }

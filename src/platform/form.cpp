@@ -342,6 +342,11 @@ bool Form::passKeyboardToOwned(bool click)
     Form* to = windowToHandOnTo();
     if (!to)
         return false;
+    // Minimised by the window manager a moment ago, before the program has heard of
+    // it: the user's own minimise, which this window is about to follow. Brought back
+    // now, the minimise would be undone by the program's own late request.
+    if (to->minimisedNow() && !(to->windowState() & Qt::WindowMinimized))
+        return false;
     if (rolledUp(to->windowHandle())) {
         if (!click)
             return false;

@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHash>
 #include <QHideEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -295,7 +294,7 @@ void Form::returnFocusToOwner()
                      this);
 }
 
-Form* Form::windowGreyingIt() const
+Form* Form::windowToHandOnTo() const
 {
     // That is the window whose minimising this one followed (down the same links
     // where that one followed another in turn), or else the one it owns that the
@@ -340,8 +339,13 @@ bool Form::passKeyboardToOwned(bool click)
     // up, and a roll-up undone at once would leave the user no way to look under it.
     if (minimisedNow())
         return false;
-    Form* to = windowGreyingIt();
+    Form* to = windowToHandOnTo();
     if (!to)
+        return false;
+    // Minimised by the window manager a moment ago, before the program has heard of
+    // it: the user's own minimise, which this window is about to follow. Brought back
+    // now, the minimise would be undone by the program's own late request.
+    if (to->minimisedNow() && !(to->windowState() & Qt::WindowMinimized))
         return false;
     if (rolledUp(to->windowHandle())) {
         if (!click)
@@ -418,7 +422,7 @@ void Form::keepGreyedOwnerWithIt(bool now)
     // the next, with it); another it owns that a window manager minimised along
     // with it stays as that left it: brought back too, it would take the keyboard
     // as the window manager maps it.
-    if (!isEnabled() && windowGreyingIt())
+    if (!isEnabled() && windowToHandOnTo())
         passKeyboardOnSoon(false);
 }
 
@@ -499,7 +503,7 @@ void Form::changeEvent(QEvent* e)
     if (e->type() == QEvent::WindowStateChange)
         followMinimisedState();
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && loaded_ && isVisible()) {
-        if (!isEnabled() && !minimisedNow() && windowGreyingIt()) {
+        if (!isEnabled() && !minimisedNow() && windowToHandOnTo()) {
             passKeyboardOnSoon(false);
             return;
         }

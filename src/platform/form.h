@@ -219,7 +219,7 @@ private:
     void returnFocusToOwner();
     // The window a greyed window hands the keyboard on to (see passKeyboardToOwned);
     // null for none.
-    Form* windowGreyingIt() const;
+    Form* windowToHandOnTo() const;
     // `click`: the user clicked the greyed window (a window rolled up is unrolled).
     bool passKeyboardToOwned(bool click);
     // The same, once the window manager has acted on the user's press (a press on

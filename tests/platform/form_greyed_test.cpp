@@ -255,6 +255,8 @@ TEST_F(GreyedRule, AScreenBroughtBackBringsTheWindowItFollowedBeforeOneWorkedInL
     ASSERT_EQ(QApplication::activeWindow(), &memo) << states(all());
 
     minimiseAsAWindowManagerDoes(window);
+    // The window manager gives the keyboard to what is left: the memo.
+    keyboardTo(memo);
     ASSERT_TRUE(minimised(window) && minimised(screen)) << states(all());
     ASSERT_FALSE(minimised(memo)) << states(all());
 

@@ -66,6 +66,12 @@ QHash<const Form*, Moments>& moments()
     static QHash<const Form*, Moments> m;
     return m;
 }
+// What the rule keeping a modal window in front needs of a form.
+FormFacts formFacts(const QWidget* w)
+{
+    const auto* f = qobject_cast<const Form*>(w);
+    return f ? FormFacts{f->isLoaded(), f->isWaitDialog(), f->owner()} : FormFacts{};
+}
 } // namespace
 
 // ---- FormRegistry -------------------------------------------------------------------
@@ -139,7 +145,7 @@ Form::Form(const QString& name, QWidget* parent) : QWidget(parent, Qt::Window)
     applyBackColor();
     pairPressesWithinOneWindow();
     keepAWayBack();
-    keepModalInFront();
+    keepModalInFront(&formFacts);
     keepFocusThroughGreying(this);
 }
 
@@ -207,7 +213,7 @@ void Form::showForm()
     raise();
     activateWindow();
     activated();
-    if (!lends_)
+    if (!waitDialog_)
         HandlerScope::shownByCommand(this);
 }
 
@@ -231,7 +237,7 @@ Form* Form::openerForShowing()
     // window beside it, even one whose own command opens the screen (the memo),
     // would carry the screen into its own layer, above a window kept on top.
     return firstUpTheOwners(FormRegistry::opener(), nullptr, [this](const Form* f) {
-        return f != this && !f->lends_ && f->loaded_ && (!wizard_ || f->root_ || f->wizard_);
+        return f != this && !f->waitDialog_ && f->loaded_ && (!wizard_ || f->root_ || f->wizard_);
     });
 }
 

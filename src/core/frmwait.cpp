@@ -13,7 +13,7 @@ constexpr int kClientHeight = 2025;
 
 frmWait::frmWait(App& app, QWidget* parent) : Form(QStringLiteral("frmWait"), parent), app_(app)
 {
-    setLendsOwnership(true);
+    setWaitDialog(true);
     // Created in design order; the later ones lie above the shape.
     cmdSkip = new CommandButton(this);
     cmdSkip->setObjectName(QStringLiteral("cmdSkip"));

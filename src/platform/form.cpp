@@ -45,6 +45,12 @@ QPointer<Form>& currentSlot()
     static QPointer<Form> f;
     return f;
 }
+// What the rule keeping a modal window in front needs of a form.
+FormFacts formFacts(const QWidget* w)
+{
+    const auto* f = qobject_cast<const Form*>(w);
+    return f ? FormFacts{f->isLoaded(), f->isWaitDialog(), f->owner()} : FormFacts{};
+}
 } // namespace
 
 // ---- FormRegistry -------------------------------------------------------------------
@@ -118,7 +124,7 @@ Form::Form(const QString& name, QWidget* parent) : QWidget(parent, Qt::Window)
     applyBackColor();
     pairPressesWithinOneWindow();
     keepAWayBack();
-    keepModalInFront();
+    keepModalInFront(&formFacts);
     keepFocusThroughGreying(this);
     watchWindowManagerStates();
 }
@@ -192,7 +198,7 @@ void Form::showForm()
     raise();
     activateWindow();
     activated();
-    if (!lends_)
+    if (!waitDialog_)
         HandlerScope::shownByCommand(this);
 }
 
@@ -216,7 +222,7 @@ Form* Form::openerForShowing()
     // window beside it, even one whose own command opens the screen (the memo),
     // would carry the screen into its own layer, above a window kept on top.
     return firstUpTheOwners(FormRegistry::opener(), nullptr, [this](const Form* f) {
-        return f != this && !f->lends_ && f->loaded_ && (!wizard_ || f->root_ || f->wizard_);
+        return f != this && !f->waitDialog_ && f->loaded_ && (!wizard_ || f->root_ || f->wizard_);
     });
 }
 
@@ -246,11 +252,11 @@ void Form::applyOwner()
     // hides the screen it leaves as it works): the only window of the program on the
     // screen, for seconds or minutes, which the user may minimise and must find again
     // in the desktop's list; re-pointed as that window hides or shows again.
-    const bool standsAlone = wizard_ || (lends_ && owner_ && !owner_->isVisible());
+    const bool standsAlone = wizard_ || (waitDialog_ && owner_ && !owner_->isVisible());
     Form* const nativeOwner = standsAlone ? nullptr : owner_.data();
     const Qt::WindowType type = nativeOwner ? Qt::Dialog : Qt::Window;
     const Qt::WindowFlags flags = windowFlags();
-    if ((flags & Qt::WindowType_Mask) != type && (!isVisible() || lends_))
+    if ((flags & Qt::WindowType_Mask) != type && (!isVisible() || waitDialog_))
         changeWindowFlags(this, (flags & ~Qt::WindowType_Mask) | type);
     QWindow* own = windowHandle();
     if (!own) {
@@ -583,7 +589,7 @@ void Form::enableBodyDrag(QWidget* handle)
 void Form::ownedReportsFollow()
 {
     for (Form* f : loadedList())
-        if (f->owner_ == this && f->lends_ && f->isVisible())
+        if (f->owner_ == this && f->waitDialog_ && f->isVisible())
             f->applyOwner();
 }
 

@@ -122,8 +122,8 @@ public:
         CentreOfScreen, // centred on the screen whatever opened it
     };
     Placement placement() const { return placement_; }
-    // It only reports on the work of its owner (the wait dialog), which it greys.
-    bool lendsOwnership() const { return lends_; }
+    // The wait dialog: it only reports on the work of its owner, which it greys.
+    bool isWaitDialog() const { return waitDialog_; }
 
     // ---- what the user did (for tests and the session's end) ----
     // The same path as the close box: QueryUnload with ControlMenu.
@@ -141,9 +141,9 @@ protected:
     void setPlacement(Placement p) { placement_ = p; }
     // The program's first window: no window owns it.
     void setRootWindow(bool on) { root_ = on; }
-    // A window that only reports on the work of another (the wait dialog): what
-    // opens while it is in front belongs to its owner instead.
-    void setLendsOwnership(bool on) { lends_ = on; }
+    // The wait dialog, which only reports on the work of another: what opens while
+    // it is in front belongs to its owner instead.
+    void setWaitDialog(bool on) { waitDialog_ = on; }
     // One of the wizard's screens: it belongs to the first window or to another
     // wizard screen, never to a window beside them (a tool window, the memo). It
     // stands in for the first window, which the wizard hides: to the window system
@@ -256,7 +256,7 @@ private:
     QPointer<Form> owner_;
     Placement placement_ = Placement::CentreOnOpener;
     bool root_ = false;
-    bool lends_ = false;
+    bool waitDialog_ = false;
     bool wizard_ = false;
     bool placePending_ = false; // loaded since it was last placed
     QMargins lastFrame_; // the frame last read while shown, or told before mapping

@@ -1,6 +1,6 @@
 #include "platform/modalfront.h"
 
-#include "platform/form.h"
+#include "platform/nativewindow.h"
 #include "platform/nativex11.h"
 
 #include <QAbstractNativeEventFilter>
@@ -11,14 +11,16 @@
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
 
-#if HK_PLATFORM_XCB
 #include <algorithm>
+#include <vector>
+
+#if HK_PLATFORM_XCB
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <vector>
 #endif
 
 namespace hk {
@@ -45,23 +47,13 @@ void bringToFront(QWindow* window)
         return;
 #if HK_PLATFORM_XCB
     xcb_connection_t* c = nativex11::connection();
-    const xcb_atom_t active =
-        c && window->handle() ? nativex11::atom(c, "_NET_ACTIVE_WINDOW") : xcb_atom_t(XCB_ATOM_NONE);
-    if (active != XCB_ATOM_NONE) {
+    if (c && window->handle() && nativex11::offered(c, "_NET_ACTIVE_WINDOW")) {
         // As a taskbar asks: a window manager raises and focuses the window for the
         // user's sake, where the program's own request (Qt's) may only be noted as a
         // wish, or may focus without raising.
-        xcb_client_message_event_t ev{};
-        ev.response_type = XCB_CLIENT_MESSAGE;
-        ev.format = 32;
-        ev.window = xcb_window_t(window->winId());
-        ev.type = active;
-        ev.data.data32[0] = 2; // from a pager
-        ev.data.data32[1] = XCB_CURRENT_TIME;
-        ev.data.data32[2] = 0;
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char*>(&ev));
+        constexpr uint32_t kFromAPager = 2;
+        nativex11::request(c, xcb_window_t(window->winId()), nativex11::atom(c, "_NET_ACTIVE_WINDOW"), kFromAPager,
+                           XCB_CURRENT_TIME);
         xcb_flush(c);
         return;
     }
@@ -73,24 +65,6 @@ void bringToFront(QWindow* window)
 namespace {
 
 #if HK_PLATFORM_XCB
-// The windows the window manager stacks, bottom to top (EWMH
-// _NET_CLIENT_LIST_STACKING); empty where it does not say.
-std::vector<xcb_window_t> stacking(xcb_connection_t* c, xcb_window_t root)
-{
-    std::vector<xcb_window_t> out;
-    const xcb_atom_t list = nativex11::atom(c, "_NET_CLIENT_LIST_STACKING");
-    if (list == XCB_ATOM_NONE)
-        return out;
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> p(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, root, list, XCB_ATOM_WINDOW, 0, 4096), nullptr),
-        &std::free);
-    if (p && p->format == 32 && p->type == XCB_ATOM_WINDOW) {
-        const auto* v = static_cast<const xcb_window_t*>(xcb_get_property_value(p.get()));
-        out.assign(v, v + xcb_get_property_value_length(p.get()) / int(sizeof(xcb_window_t)));
-    }
-    return out;
-}
-
 // XInput 2's major opcode on this connection, 0 without it: the toolkit takes the
 // pointer's events through it, and the core protocol's press never comes then.
 uint8_t xinputOpcode(xcb_connection_t* c)
@@ -125,52 +99,6 @@ xcb_window_t xinputPressWindow(xcb_connection_t* c, const xcb_generic_event_t* e
 }
 #endif
 
-// No window that `front` (a modal window, the wait dialog) blocks stands above it.
-// A window manager raising the window in front may keep the order of windows that
-// share an owner (openbox does: the memo opened from a screen shares the box's),
-// and may refuse to put it above a window of that family: each blocked window
-// stacked above it is put right below it instead, the lowest first, so that those
-// keep their order among themselves.
-void putBlockedBelow(QWindow* front)
-{
-#if HK_PLATFORM_XCB
-    xcb_connection_t* c = nativex11::connection();
-    const xcb_atom_t restack = c ? nativex11::atom(c, "_NET_RESTACK_WINDOW") : xcb_atom_t(XCB_ATOM_NONE);
-    if (restack == XCB_ATOM_NONE || !front->handle())
-        return;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const auto self = xcb_window_t(front->winId());
-    const std::vector<xcb_window_t> order = stacking(c, root);
-    const auto at = std::find(order.begin(), order.end(), self);
-    if (at == order.end())
-        return;
-    for (auto i = at + 1; i != order.end(); ++i)
-        for (QWindow* w : QGuiApplication::topLevelWindows()) {
-            if (!w->handle() || xcb_window_t(w->winId()) != *i || !w->isVisible() ||
-                (w->windowStates() & Qt::WindowMinimized) || !blockedBy(w, front))
-                continue;
-            xcb_client_message_event_t ev{};
-            ev.response_type = XCB_CLIENT_MESSAGE;
-            ev.format = 32;
-            ev.window = *i;
-            ev.type = restack;
-            ev.data.data32[0] = 2; // from a pager: openbox takes it from no one else
-            ev.data.data32[1] = self;
-            ev.data.data32[2] = XCB_STACK_MODE_BELOW;
-            xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                           reinterpret_cast<const char*>(&ev));
-        }
-    xcb_flush(c);
-#endif
-}
-
-// The window in front with the keyboard, and no window it blocks above it.
-void inFrontOfBlocked(QWindow* front)
-{
-    bringToFront(front);
-    putBlockedBelow(front);
-}
-
 // The top-level window of the program whose native window (or a native child of
 // it) is `id`.
 [[maybe_unused]] QWindow* topLevelOf(WId id)
@@ -185,41 +113,15 @@ void inFrontOfBlocked(QWindow* front)
     return nullptr;
 }
 
-// The window that must stand in front of `w`, for a press on it or the keyboard
-// given to it: the modal window that blocks it, or the wait dialog that greys it
-// (the form it reports on, or one of that form's owners); null for none.
-QWindow* frontFor(QWindow* w)
-{
-    if (!w)
-        return nullptr;
-    if (QWindow* modal = QGuiApplication::modalWindow())
-        return blockedBy(w, modal) ? modal : nullptr;
-    const Form* greyed = nullptr;
-    for (QWidget* t : QApplication::topLevelWidgets())
-        if (t->windowHandle() == w)
-            greyed = qobject_cast<const Form*>(t);
-    if (!greyed || greyed->isEnabled() || !greyed->isLoaded())
-        return nullptr;
-    for (QWidget* t : QApplication::topLevelWidgets()) {
-        const auto* f = qobject_cast<const Form*>(t);
-        if (!f || !f->lendsOwnership() || !f->isLoaded() || !f->isVisible() || !f->isEnabled() ||
-            !f->windowHandle())
-            continue;
-        QSet<const Form*> seen{f};
-        for (const Form* o = f->owner(); o && !seen.contains(o); o = o->owner()) {
-            if (o == greyed)
-                return f->windowHandle();
-            seen.insert(o);
-        }
-    }
-    return nullptr;
-}
+// The window a press reached, or the keyboard was given to.
+enum class Reach { Press, Keyboard };
 
 // Toolkits drop a blocked window's mouse events before any window sees them, so
-// the press is read from the window system's own events.
+// the press is read from the window system's own events; so are the window
+// manager's restacking, its states on the program's windows and their mapping.
 class ModalFront : public QObject, public QAbstractNativeEventFilter {
 public:
-    using QObject::QObject;
+    ModalFront(FormFactsOf facts, QObject* parent) : QObject(parent), facts_(facts) {}
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
@@ -229,31 +131,51 @@ public:
         const auto* e = static_cast<const xcb_generic_event_t*>(message);
         switch (e->response_type & 0x7f) {
         case XCB_BUTTON_PRESS:
-            seen(topLevelOf(reinterpret_cast<const xcb_button_press_event_t*>(e)->event), true);
+            bringForwardWhatBlocks(topLevelOf(reinterpret_cast<const xcb_button_press_event_t*>(e)->event),
+                                   Reach::Press);
             break;
         case XCB_GE_GENERIC:
             if (const xcb_window_t w = xinputPressWindow(nativex11::connection(), e))
-                seen(topLevelOf(w), true);
+                bringForwardWhatBlocks(topLevelOf(w), Reach::Press);
             break;
         case XCB_PROPERTY_NOTIFY: {
-            // The window manager restacked: a window may have gone above the one in
-            // front by a way that neither presses nor gives the keyboard (icewm
-            // raises a window whose title bar is clicked and leaves the keyboard
-            // where it was).
             const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
             xcb_connection_t* c = nativex11::connection();
-            if (c && p->window == xcb_setup_roots_iterator(xcb_get_setup(c)).data->root &&
-                p->atom == stackingAtom(c))
-                restacked();
+            if (!c)
+                break;
+            if (p->window == nativex11::root(c) && p->atom == atomNamed(c, stackingAtom_, "_NET_CLIENT_LIST_STACKING"))
+                later(restackPending_, [this] { restacked(); });
+            else if (p->atom == atomNamed(c, stateAtom_, "_NET_WM_STATE"))
+                if (QWindow* w = topLevelOf(p->window); w && w != QGuiApplication::modalWindow())
+                    later(layerPending_, [this] { keepInTheHighestLayer(); });
             break;
         }
+        case XCB_MAP_NOTIFY:
+            if (QWindow* w = topLevelOf(reinterpret_cast<const xcb_map_notify_event_t*>(e)->window)) {
+                if (w == unmappedModal_ && w == QGuiApplication::modalWindow()) {
+                    // A modal window brought back from minimised (the window manager
+                    // iconifies a box with the window under it, and the program
+                    // brings a box back at once): mapped again, it has no keyboard
+                    // under icewm, and nothing else would have it.
+                    unmappedModal_ = nullptr;
+                    front_ = w;
+                    later(pending_, [this] { inFrontOfBlocked(); });
+                }
+                later(layerPending_, [this] { keepInTheHighestLayer(); });
+            }
+            break;
+        case XCB_UNMAP_NOTIFY:
+            if (QWindow* w = topLevelOf(reinterpret_cast<const xcb_unmap_notify_event_t*>(e)->window);
+                w && w == QGuiApplication::modalWindow() && w->isVisible())
+                unmappedModal_ = w;
+            break;
         case XCB_FOCUS_IN: {
             const auto* f = reinterpret_cast<const xcb_focus_in_event_t*>(e);
             // The keyboard given to the window itself, not merely to what lies under
             // the pointer inside it.
             if (f->detail != XCB_NOTIFY_DETAIL_POINTER && f->detail != XCB_NOTIFY_DETAIL_POINTER_ROOT &&
                 f->detail != XCB_NOTIFY_DETAIL_NONE)
-                seen(topLevelOf(f->event), false);
+                bringForwardWhatBlocks(topLevelOf(f->event), Reach::Keyboard);
             break;
         }
         default:
@@ -268,36 +190,68 @@ public:
 
 private:
 #if HK_PLATFORM_XCB
-    static xcb_atom_t stackingAtom(xcb_connection_t* c)
+    static xcb_atom_t atomNamed(xcb_connection_t* c, xcb_atom_t& kept, const char* name)
     {
-        static xcb_atom_t a = nativex11::atom(c, "_NET_CLIENT_LIST_STACKING");
-        return a;
+        if (kept == XCB_ATOM_NONE)
+            kept = nativex11::atom(c, name);
+        return kept;
     }
 #endif
 
-    // Only the windows blocked by a modal window are put back under it: nothing
-    // else is asked of the window manager, so a request it refuses changes
-    // nothing, and brings no new notice.
-    void restacked()
+    // Runs `act` once the toolkit and the forms have handled the events at hand (the
+    // toolkit hands the keyboard back to a modal window, without raising it), once
+    // for all that came meanwhile.
+    template <typename Act>
+    void later(bool& pending, Act act)
     {
-        if (pending_ || restackPending_)
+        if (pending)
             return;
-        restackPending_ = true;
-        QTimer::singleShot(0, this, [this] {
-            restackPending_ = false;
-            if (QWindow* m = QGuiApplication::modalWindow(); m && m->isVisible())
-                putBlockedBelow(m);
+        pending = true;
+        QTimer::singleShot(0, this, [&pending, act] {
+            pending = false;
+            act();
         });
     }
 
-    // A press on `w`, or the keyboard given to it.
-    void seen(QWindow* w, bool press)
+    // The window that must stand in front of `w`, for a press on it or the keyboard
+    // given to it: the modal window that blocks it, or the wait dialog that greys it
+    // (the form it reports on, or one of that form's owners); null for none.
+    QWindow* frontFor(QWindow* w) const
+    {
+        if (!w)
+            return nullptr;
+        if (QWindow* modal = QGuiApplication::modalWindow())
+            return blockedBy(w, modal) ? modal : nullptr;
+        const QWidget* greyed = nullptr;
+        const QWidgetList tops = QApplication::topLevelWidgets();
+        for (const QWidget* t : tops)
+            if (t->windowHandle() == w)
+                greyed = t;
+        if (!greyed || greyed->isEnabled() || !facts_(greyed).loaded)
+            return nullptr;
+        for (const QWidget* t : tops) {
+            const FormFacts f = facts_(t);
+            if (!f.waitDialog || !f.loaded || !t->isVisible() || !t->isEnabled() || !t->windowHandle())
+                continue;
+            QSet<const QWidget*> seen{t};
+            for (const QWidget* o = f.owner; o && !seen.contains(o); o = facts_(o).owner) {
+                if (o == greyed)
+                    return t->windowHandle();
+                seen.insert(o);
+            }
+        }
+        return nullptr;
+    }
+
+    // A press on `w`, or the keyboard given to it: the window in front of it comes
+    // forward.
+    void bringForwardWhatBlocks(QWindow* w, Reach how)
     {
         QWindow* front = frontFor(w);
         if (!front) {
             // The window in front (or one it owns) has the keyboard: the next time a
             // window it blocks gets it, that is a new activation.
-            if (!press && w)
+            if (how == Reach::Keyboard && w)
                 answered_ = nullptr;
             return;
         }
@@ -305,13 +259,13 @@ private:
         // having had it since this was last answered, is the window manager's
         // answer to that request (or its refusal), not the user's: asked again,
         // the two could go on handing the keyboard back and forth.
-        if (!press && answered_ == front)
+        if (how == Reach::Keyboard && answered_ == front)
             return;
         // A brake besides: a window manager that hands the keyboard back to the
         // blocked window each time the window in front gets it would otherwise
         // play ping-pong with this for as long as the box is up. Presses are the
         // user's own and are always answered.
-        if (!press) {
+        if (how == Reach::Keyboard) {
             if (!span_.isValid() || span_.elapsed() >= kFocusAnswerSpanMs || front != spanFront_) {
                 span_.start();
                 spanFront_ = front;
@@ -324,38 +278,140 @@ private:
         }
         answered_ = front;
         front_ = front;
-        if (pending_)
+        later(pending_, [this] { inFrontOfBlocked(); });
+    }
+
+    // The window in front with the keyboard, in the highest layer of the windows it
+    // blocks, and none of those above it. Asked in that order: the window manager
+    // reads its requests in turn.
+    void inFrontOfBlocked()
+    {
+        QWindow* front = front_;
+        if (!front || !front->isVisible())
             return;
-        pending_ = true;
-        // After the toolkit and the forms have handled the event themselves (the
-        // toolkit hands the keyboard back to a modal window, without raising it).
-        QTimer::singleShot(0, this, [this] {
-            pending_ = false;
-            if (front_ && front_->isVisible())
-                inFrontOfBlocked(front_);
-        });
+        keepInTheHighestLayer();
+        bringToFront(front);
+        putBlockedBelow(front, Asked::All);
+    }
+
+    // A blocked window on the screen that the window manager keeps on top (the memo
+    // shown kept on top, brought back, or put on top through the window manager's
+    // menu or a pager) takes the modal window into its layer: a window manager keeps
+    // a window kept on top above every window that is not, whatever else is asked of
+    // it (openbox lowered the memo within its layer at each request to put it under
+    // the box, and rewrote its stacking list each time). Asked once per modal window:
+    // a window manager that refuses is not asked again, and the box's own states
+    // are not read for it, so what the window manager writes on the box in answer
+    // sets off nothing.
+    void keepInTheHighestLayer()
+    {
+        QWindow* modal = QGuiApplication::modalWindow();
+        if (!modal || !modal->isVisible() || !modal->handle() || modal == liftedModal_)
+            return;
+        const std::vector<QWindow*> shown = topLevelsShown();
+        const bool wanted =
+            std::any_of(shown.begin(), shown.end(), [&](QWindow* w) { return blockedBy(w, modal) && keptAbove(w); });
+        if (!wanted || keptAbove(modal))
+            return;
+        liftedModal_ = modal;
+        askToKeepAbove(modal);
+        // Lifted into the layer, it is still to come over what stands there: the
+        // window manager puts a window that changes layer where it likes within it.
+        putBlockedBelow(modal, Asked::All);
+    }
+
+    // The program's top-level windows on the screen: shown, not minimised, no popup.
+    static std::vector<QWindow*> topLevelsShown()
+    {
+        std::vector<QWindow*> out;
+        for (QWindow* w : QGuiApplication::topLevelWindows())
+            if (w->handle() && w->isVisible() && !(w->windowStates() & Qt::WindowMinimized))
+                out.push_back(w);
+        return out;
+    }
+
+    // The window manager restacked: a blocked window may have gone above the modal
+    // window by a way that neither presses nor gives the keyboard (icewm raises a
+    // window whose title bar is clicked and leaves the keyboard where it was, and
+    // its window menu's Raise). Only a window newly stacked above it is put back
+    // under it: the window manager rewrites its list after each request, honoured or
+    // not, and a window it left above stays asked once.
+    void restacked()
+    {
+        if (QWindow* m = QGuiApplication::modalWindow(); m && m->isVisible())
+            putBlockedBelow(m, Asked::NewlyAbove);
+    }
+
+    enum class Asked { All, NewlyAbove };
+
+    // No window that `front` (a modal window, the wait dialog) blocks stands above
+    // it. A window manager raising the window in front may keep the order of windows
+    // that share an owner (openbox does: the memo opened from a screen shares the
+    // box's), and may refuse to put it above a window of that family: each blocked
+    // window stacked above it is put right below it instead, the lowest first, so
+    // that those keep their order among themselves (openbox lowers it within its
+    // layer). The windows read above it are kept, so that a stacking list rewritten
+    // later with them still there asks nothing (`Asked::NewlyAbove`).
+    void putBlockedBelow(QWindow* front, Asked which)
+    {
+#if HK_PLATFORM_XCB
+        xcb_connection_t* c = nativex11::connection();
+        if (!c || !front->handle())
+            return;
+        if (front != readFor_) {
+            readFor_ = front;
+            readAbove_.clear();
+        }
+        const auto self = xcb_window_t(front->winId());
+        const std::vector<xcb_window_t> order = nativex11::stacking(c);
+        const auto at = std::find(order.begin(), order.end(), self);
+        std::vector<xcb_window_t> above;
+        if (at != order.end())
+            for (auto i = at + 1; i != order.end(); ++i)
+                for (QWindow* w : topLevelsShown())
+                    if (xcb_window_t(w->winId()) == *i && blockedBy(w, front))
+                        above.push_back(*i);
+        for (xcb_window_t w : above)
+            if (which == Asked::All || std::find(readAbove_.begin(), readAbove_.end(), w) == readAbove_.end())
+                nativex11::restack(c, w, self, false);
+        readAbove_ = above;
+        xcb_flush(c);
+#else
+        (void)front;
+        (void)which;
+#endif
     }
 
     static constexpr int kFocusAnswers = 3;
     static constexpr qint64 kFocusAnswerSpanMs = 1000;
+    FormFactsOf facts_;
     QPointer<QWindow> answered_;
     QPointer<QWindow> spanFront_;
     QElapsedTimer span_;
     int focusAnswers_ = 0;
     QPointer<QWindow> front_;
+    QPointer<QWindow> liftedModal_;
+    QPointer<QWindow> unmappedModal_;
+    QPointer<QWindow> readFor_;
+    std::vector<uint32_t> readAbove_;
     bool pending_ = false;
     bool restackPending_ = false;
+    bool layerPending_ = false;
+#if HK_PLATFORM_XCB
+    xcb_atom_t stackingAtom_ = XCB_ATOM_NONE;
+    xcb_atom_t stateAtom_ = XCB_ATOM_NONE;
+#endif
 };
 
 } // namespace
 
-void keepModalInFront()
+void keepModalInFront(FormFactsOf facts)
 {
     static bool installed = false;
-    if (installed || !qApp)
+    if (installed || !qApp || !facts)
         return;
     installed = true;
-    auto* filter = new ModalFront(qApp);
+    auto* filter = new ModalFront(facts, qApp);
     qApp->installNativeEventFilter(filter);
 }
 

@@ -42,17 +42,7 @@ std::vector<QWindow*> shownWindowsOwnedBy(xcb_connection_t* c, QWindow* owner)
     }
     if (owned.size() < 2)
         return owned;
-    std::vector<xcb_window_t> stacking;
-    if (const xcb_atom_t list = nativex11::atom(c, "_NET_CLIENT_LIST_STACKING"); list != XCB_ATOM_NONE) {
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> p(
-            xcb_get_property_reply(c, xcb_get_property(c, 0, root, list, XCB_ATOM_WINDOW, 0, 4096), nullptr),
-            &std::free);
-        if (p && p->format == 32 && p->type == XCB_ATOM_WINDOW) {
-            const auto* v = static_cast<const xcb_window_t*>(xcb_get_property_value(p.get()));
-            stacking.assign(v, v + xcb_get_property_value_length(p.get()) / int(sizeof(xcb_window_t)));
-        }
-    }
+    const std::vector<xcb_window_t> stacking = nativex11::stacking(c);
     const auto at = [&](const QWindow* w) {
         const auto i = std::find(stacking.begin(), stacking.end(), xcb_window_t(w->winId()));
         return i == stacking.end() ? -1 : int(i - stacking.begin());
@@ -61,26 +51,6 @@ std::vector<QWindow*> shownWindowsOwnedBy(xcb_connection_t* c, QWindow* owner)
     return owned;
 }
 
-// Asks the window manager to stack `window` right above `sibling` (EWMH
-// _NET_RESTACK_WINDOW, sent as a pager sends it: openbox takes it from no one else).
-// A request to go above a named window is only a place in the stack; a request to
-// go to the top is more to icewm (see below).
-void restackAbove(xcb_connection_t* c, xcb_window_t root, xcb_window_t window, xcb_window_t sibling)
-{
-    const xcb_atom_t restack = nativex11::atom(c, "_NET_RESTACK_WINDOW");
-    if (restack == XCB_ATOM_NONE)
-        return;
-    xcb_client_message_event_t ev{};
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = window;
-    ev.type = restack;
-    ev.data.data32[0] = 2; // from a pager
-    ev.data.data32[1] = sibling;
-    ev.data.data32[2] = XCB_STACK_MODE_ABOVE;
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&ev));
-}
 #endif
 
 // Tells the window manager whether it keeps `window` above the others (EWMH
@@ -101,17 +71,7 @@ void tellWindowManagerAbove(QWindow* window, bool above)
     if (state == XCB_ATOM_NONE)
         return;
     if (window->isVisible()) {
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        xcb_client_message_event_t ev{};
-        ev.response_type = XCB_CLIENT_MESSAGE;
-        ev.format = 32;
-        ev.window = win;
-        ev.type = state;
-        ev.data.data32[0] = above ? 1 : 0; // add, remove
-        ev.data.data32[1] = names[0];
-        ev.data.data32[2] = names[1];
-        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char*>(&ev));
+        nativex11::request(c, win, state, above ? 1 : 0 /* add, remove */, names[0], names[1]);
         // A window put on top goes to the top of the kept-on-top layer, over the
         // windows it owns that are kept on top themselves (they stay where they are
         // in that layer): openbox lifts them again only at the next click on the
@@ -125,20 +85,14 @@ void tellWindowManagerAbove(QWindow* window, bool above)
             xcb_window_t sibling = win;
             for (QWindow* owned : shownWindowsOwnedBy(c, window)) {
                 const auto id = xcb_window_t(owned->winId());
-                restackAbove(c, root, id, sibling);
+                nativex11::restack(c, id, sibling, true);
                 sibling = id;
             }
         }
         xcb_flush(c);
         return;
     }
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> p(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, win, state, XCB_ATOM_ATOM, 0, 1024), nullptr), &std::free);
-    std::vector<xcb_atom_t> atoms;
-    if (p && p->format == 32 && p->type == XCB_ATOM_ATOM) {
-        const auto* v = static_cast<const xcb_atom_t*>(xcb_get_property_value(p.get()));
-        atoms.assign(v, v + xcb_get_property_value_length(p.get()) / int(sizeof(xcb_atom_t)));
-    }
+    const std::vector<xcb_atom_t> atoms = nativex11::states(c, win);
     std::vector<xcb_atom_t> now;
     for (xcb_atom_t a : atoms)
         if (a != names[0] && a != names[1])
@@ -241,6 +195,26 @@ void changeWindowFlags(QWidget* window, Qt::WindowFlags flags)
     native->setFlags((flags & ~kOnTop) | (native->flags() & kOnTop));
     tellWindowManagerAbove(native, flags.testFlag(Qt::WindowStaysOnTopHint));
     window->installEventFilter(aboveAsItMaps());
+}
+
+bool keptAbove(QWindow* window)
+{
+#if HK_PLATFORM_XCB
+    xcb_connection_t* c = nativex11::connection();
+    if (!c || !window || !window->handle())
+        return false;
+    const std::vector<xcb_atom_t> now = nativex11::states(c, xcb_window_t(window->winId()));
+    const xcb_atom_t above = nativex11::atom(c, "_NET_WM_STATE_ABOVE");
+    return above != XCB_ATOM_NONE && std::find(now.begin(), now.end(), above) != now.end();
+#else
+    (void)window;
+    return false;
+#endif
+}
+
+void askToKeepAbove(QWindow* window)
+{
+    tellWindowManagerAbove(window, true);
 }
 
 bool rolledUp(QWindow* window)

@@ -39,6 +39,16 @@ void tellWindowSystemOwner(QWindow* window, QWindow* owner);
 // their asking for attention.
 void changeWindowFlags(QWidget* window, Qt::WindowFlags flags);
 
+// The window manager keeps `window` above the windows not kept on top
+// (_NET_WM_STATE_ABOVE), whoever asked it: the program, or the user through the
+// window manager's menu or a pager. False on a platform without such a state.
+bool keptAbove(QWindow* window);
+
+// Asks the window manager to keep `window` (shown) above the windows not kept on top,
+// as changeWindowFlags does, without the widget's own flag: for a window that stands
+// in that layer only for a while (a box over a window kept on top that came back).
+void askToKeepAbove(QWindow* window);
+
 // The window manager keeps `window` rolled up to its title bar (EWMH
 // _NET_WM_STATE_SHADED): its client area is off the screen, and icewm gives it the
 // keyboard only once it is unrolled. False on a platform without such a state.

@@ -8,6 +8,14 @@
 // with the keyboard, after every click: above it as the window manager lists its
 // windows (_NET_CLIENT_LIST_STACKING) and as the X server draws their frames
 // (icewm drew the box above a memo it listed above the box).
+//
+// The box stands in the highest layer of the windows it blocks while it is up: the
+// memo kept on top that comes back from minimised, is put on top, raised or put on
+// top again through the window manager takes the box above it, and the program
+// never answers the window manager's own restacking (openbox, refused a request to
+// put the memo under a box not kept on top, rewrote its stacking list, and the
+// program asked again at each rewrite: about 1,300 rewrites a second). A box whose
+// screen the user minimises comes back with the keyboard.
 
 #include "app/realprogram.h"
 #include "support/wmcaughtup.h"
@@ -25,11 +33,81 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 using hk::test::XWindow;
 using namespace hk::test::titles;
 
 namespace {
+
+// What reaches the root window of the display, on a connection of its own: each
+// rewrite of the window manager's stacking list, and each request to put a window
+// under another (_NET_RESTACK_WINDOW, below: the program's own; a pager's raise asks
+// above). A request sent to the root with the substructure masks reaches every
+// client watching those on it.
+class RootWatch {
+public:
+    explicit RootWatch(const QString& display) : c_(xcb_connect(display.toLatin1().constData(), nullptr))
+    {
+        if (xcb_connection_has_error(c_))
+            return;
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        stacking_ = atomOf("_NET_CLIENT_LIST_STACKING");
+        restack_ = atomOf("_NET_RESTACK_WINDOW");
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
+        // Watching from here on: the server has the mask once it answers.
+        free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+        ok_ = stacking_ != XCB_ATOM_NONE && restack_ != XCB_ATOM_NONE;
+    }
+    ~RootWatch() { xcb_disconnect(c_); }
+    RootWatch(const RootWatch&) = delete;
+    RootWatch& operator=(const RootWatch&) = delete;
+
+    bool ok() const { return ok_; }
+    // What came since the last call, counted now.
+    struct Counts {
+        int rewrites = 0;
+        int putUnder = 0;
+    };
+    Counts take()
+    {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+            const uint8_t kind = e->response_type & 0x7f;
+            if (kind == XCB_PROPERTY_NOTIFY) {
+                const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+                if (p->window == root_ && p->atom == stacking_)
+                    ++counts_.rewrites;
+            } else if (kind == XCB_CLIENT_MESSAGE) {
+                const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
+                if (m->type == restack_ && m->data.data32[2] == XCB_STACK_MODE_BELOW)
+                    ++counts_.putUnder;
+            }
+            free(e);
+        }
+        const Counts out = counts_;
+        counts_ = {};
+        return out;
+    }
+
+private:
+    xcb_atom_t atomOf(const char* name)
+    {
+        xcb_intern_atom_reply_t* a =
+            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t out = a ? a->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(a);
+        return out;
+    }
+
+    xcb_connection_t* c_;
+    xcb_window_t root_ = 0;
+    xcb_atom_t stacking_ = XCB_ATOM_NONE, restack_ = XCB_ATOM_NONE;
+    bool ok_ = false;
+    Counts counts_;
+};
 
 class Session : public hk::test::RealProgram {
 public:
@@ -93,6 +171,69 @@ public:
     }
     QRect frame(quint32 id) { return x->frameOf(id); }
     quint32 shownId(const QString& title) { return shown(title); }
+    bool iconic(quint32 id) { return x->iconic(id); }
+    bool keptOnTop(quint32 id)
+    {
+        for (const XWindow& w : windows())
+            if (w.id == id)
+                return w.above;
+        return false;
+    }
+    std::unique_ptr<RootWatch> watchRoot() { return std::make_unique<RootWatch>(display->name()); }
+
+    // The box stands above the memo as the window manager lists them and as the X
+    // server draws them, with the keyboard: what the user needs to answer it.
+    bool boxInFront(quint32 box, quint32 memo)
+    {
+        return stackedAt(box) > stackedAt(memo) && drawnAt(box) > drawnAt(memo) && activeWindow() == box &&
+               inputFocus() == box;
+    }
+    std::string state(quint32 box, quint32 memo)
+    {
+        return "box listed at " + std::to_string(stackedAt(box)) + ", drawn at " + std::to_string(drawnAt(box)) +
+               (keptOnTop(box) ? " kept on top" : "") + "; memo listed at " + std::to_string(stackedAt(memo)) +
+               ", drawn at " + std::to_string(drawnAt(memo)) + (keptOnTop(memo) ? " kept on top" : "") +
+               (iconic(memo) ? " iconic" : "") + "; " + keyboard();
+    }
+
+    // As a pager or the window manager's own menu asks of the window manager: the
+    // window raised within its layer (a restack above all, as openbox's and icewm's
+    // Raise), or kept on top.
+    void askTheWindowManager(quint32 id, const char* what)
+    {
+        xcb_connection_t* c = xcb_connect(display->name().toLatin1().constData(), nullptr);
+        if (xcb_connection_has_error(c)) {
+            xcb_disconnect(c);
+            return;
+        }
+        const auto atomOf = [c](const char* name) {
+            xcb_intern_atom_reply_t* a =
+                xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+            const xcb_atom_t out = a ? a->atom : xcb_atom_t(XCB_ATOM_NONE);
+            free(a);
+            return out;
+        };
+        xcb_client_message_event_t ev{};
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = id;
+        if (std::strcmp(what, "raise") == 0) {
+            ev.type = atomOf("_NET_RESTACK_WINDOW");
+            ev.data.data32[0] = 2; // from a pager
+            ev.data.data32[1] = XCB_WINDOW_NONE;
+            ev.data.data32[2] = XCB_STACK_MODE_ABOVE;
+        } else {
+            ev.type = atomOf("_NET_WM_STATE");
+            ev.data.data32[0] = 1; // add
+            ev.data.data32[1] = atomOf("_NET_WM_STATE_ABOVE");
+            ev.data.data32[3] = 2; // from a pager
+        }
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&ev));
+        xcb_flush(c);
+        xcb_disconnect(c);
+    }
     quint32 activeWindow() { return x->activeWindow(); }
     quint32 inputFocus() { return x->inputFocus(); }
 
@@ -170,6 +311,7 @@ TEST_P(RealProgramModalFront, AClickOnAWindowTheBoxBlocksBringsTheBoxBackOnTopWi
         ASSERT_TRUE(run.keyUntilShown(kMain, QStringLiteral("alt+a"), kData)) << run.failure;
         ASSERT_TRUE(run.keyUntilShown(kData, QStringLiteral("alt+u"), kMemo)) << run.failure;
         memo = run.shownId(kMemo);
+        ASSERT_NE(memo, 0u) << run.keyboard();
         ASSERT_TRUE(run.waitUntil([&] { return run.memoOnTop(); }, 60000)) << "the memo is not kept on top";
         // 総数に拘らない(&Q): the box.
         ASSERT_TRUE(run.keyUntil(kData, QStringLiteral("alt+q"), [&] { return (box = run.box()) != 0; }))
@@ -187,6 +329,7 @@ TEST_P(RealProgramModalFront, AClickOnAWindowTheBoxBlocksBringsTheBoxBackOnTopWi
         return [&run, &box, id] { return pointOf(run.frame(id), {run.frame(box)}); };
     };
     const quint32 data = run.shownId(kData);
+    ASSERT_NE(data, 0u) << run.keyboard();
     const Target targets[] = {
         {"the memo's client area", visibleBodyOf(memo)},
         {"the memo's title bar",
@@ -204,6 +347,9 @@ TEST_P(RealProgramModalFront, AClickOnAWindowTheBoxBlocksBringsTheBoxBackOnTopWi
         ASSERT_FALSE(p.isNull()) << "the box covers the window clicked";
         run.clickAt(p);
         ASSERT_TRUE(run.settled(box)) << "the window manager or the program did not answer";
+        // The window manager may rewrite its list a moment after the frames moved:
+        // what the user needs holds once both have.
+        run.waitUntil([&] { return run.boxInFront(box, memo); }, 60000);
         EXPECT_GT(run.stackedAt(box), run.stackedAt(memo))
             << "the window manager stacks the box under the memo after a click at " << hk::test::where(p) << ": "
             << run.keyboard();
@@ -214,6 +360,142 @@ TEST_P(RealProgramModalFront, AClickOnAWindowTheBoxBlocksBringsTheBoxBackOnTopWi
     }
 
     // The box still holds the keyboard: the first Return answers it.
+    run.type(QStringLiteral("Return"));
+    EXPECT_TRUE(run.gone(box)) << "Return did not answer the box: " << run.keyboard();
+#endif
+}
+
+// The path and its kin: the box opens over the data screen, and then the
+// memo beside it (blocked by it) changes through the window manager alone, with no
+// press on the program's windows. After each change the box stands above the memo
+// with the keyboard, the program sends at most one request to put the memo back under
+// it, and once all is answered nothing restacks any more: no rewrite of the stacking
+// list and no request while the window manager and the program answer twice over.
+struct LayerStep {
+    const char* what;
+    std::function<void(Session&, quint32 memo)> act;
+};
+struct LayerRow {
+    const char* what;
+    bool memoOnTop;       // the memo's 常に手前に表示する(&F), as the user left it
+    bool memoMinimised;   // the memo minimised before the box opens
+    std::vector<LayerStep> steps;
+};
+
+class RealProgramBoxLayer : public ::testing::TestWithParam<std::tuple<hk::test::VirtualDisplay::WindowManager, int>> {
+};
+
+std::vector<LayerRow> layerRows()
+{
+    const LayerStep backFromMinimised{"the memo brought back from minimised (the window list, a taskbar)",
+                                      [](Session& run, quint32 memo) { run.restore(memo); }};
+    const LayerStep raised{"the memo raised through the window manager (its window menu's Raise, a pager)",
+                           [](Session& run, quint32 memo) { run.askTheWindowManager(memo, "raise"); }};
+    const LayerStep putOnTop{"the memo put on top through the window manager (its window menu's layer, a pager)",
+                             [](Session& run, quint32 memo) { run.askTheWindowManager(memo, "above"); }};
+    return {
+        {"the memo kept on top, minimised as the box opens", true, true, {backFromMinimised, raised, putOnTop}},
+        {"the memo not kept on top", false, false, {putOnTop, raised}},
+    };
+}
+
+TEST_P(RealProgramBoxLayer, TheBoxStandsAboveTheWindowsItBlocksAndNothingLoops)
+{
+#if !HK_HAVE_XCB
+    GTEST_SKIP() << "built without the X client library (libxcb)";
+#else
+    const auto [wm, rowAt] = GetParam();
+    const LayerRow row = layerRows().at(size_t(rowAt));
+    SCOPED_TRACE(row.what);
+    Session run(wm, [&](hk::AppState& s) {
+        s.bytNewSosu = 1; // 過去にない総数を加える(&P) ticked: 総数に拘らない(&Q) asks the box
+        s.bytMemoTemae = row.memoOnTop ? 1 : 0;
+    });
+    HK_REAL_PROGRAM_UP(run);
+
+    ASSERT_TRUE(run.keyUntilShown(kMain, QStringLiteral("alt+a"), kData)) << run.failure;
+    ASSERT_TRUE(run.keyUntilShown(kData, QStringLiteral("alt+u"), kMemo)) << run.failure;
+    const quint32 memo = run.shownId(kMemo);
+    ASSERT_NE(memo, 0u) << run.keyboard();
+    ASSERT_TRUE(run.waitUntil([&] { return run.keptOnTop(memo) == row.memoOnTop; }, 60000))
+        << run.state(0, memo);
+    if (row.memoMinimised) {
+        ASSERT_TRUE(run.caughtUp(memo));
+        run.minimise(memo);
+        ASSERT_TRUE(run.waitUntil([&] { return run.iconic(memo); }, 60000)) << run.state(0, memo);
+    }
+    quint32 box = 0;
+    ASSERT_TRUE(run.keyUntil(kData, QStringLiteral("alt+q"), [&] { return (box = run.box()) != 0; }))
+        << run.failure;
+    ASSERT_TRUE(run.settled(box));
+    // No window kept on top on the screen as it opens: neither is the box.
+    ASSERT_FALSE(run.keptOnTop(box)) << run.state(box, memo);
+
+    const std::unique_ptr<RootWatch> watch = run.watchRoot();
+    ASSERT_TRUE(watch->ok());
+    for (const LayerStep& step : row.steps) {
+        SCOPED_TRACE(step.what);
+        watch->take();
+        step.act(run, memo);
+        ASSERT_TRUE(run.settled(box)) << "the window manager or the program did not answer";
+        EXPECT_TRUE(run.waitUntil([&] { return run.boxInFront(box, memo); }, 60000))
+            << "the memo covers the box: " << run.state(box, memo);
+        const RootWatch::Counts answering = watch->take();
+        EXPECT_LE(answering.putUnder, 2) << "requests to put the memo under the box, with "
+                                         << answering.rewrites << " rewrites of the stacking list";
+        // Nothing more happens by itself: the program asks nothing while the window
+        // manager and the program answer twice over.
+        ASSERT_TRUE(run.settled(box) && run.settled(box));
+        const RootWatch::Counts after = watch->take();
+        EXPECT_EQ(after.rewrites, 0) << "the stacking list went on changing: " << run.state(box, memo);
+        EXPECT_EQ(after.putUnder, 0) << "the program went on asking: " << run.state(box, memo);
+    }
+
+    // The box still holds the keyboard: the first Return answers it.
+    run.type(QStringLiteral("Return"));
+    EXPECT_TRUE(run.gone(box)) << "Return did not answer the box: " << run.keyboard();
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(, RealProgramBoxLayer,
+                         ::testing::Combine(::testing::Values(hk::test::VirtualDisplay::WindowManager::Openbox,
+                                                              hk::test::VirtualDisplay::WindowManager::IceWM),
+                                            ::testing::Values(0, 1)),
+                         [](const auto& i) {
+                             return hk::test::VirtualDisplay::nameOf(std::get<0>(i.param)) +
+                                    (std::get<1>(i.param) == 0 ? "_memoOnTopBackFromMinimised" : "_memoPutOnTop");
+                         });
+
+// A box over the data screen, the screen minimised by the user: a box is answered
+// before anything else, so it comes back at once with its screen, and it holds the
+// keyboard (icewm gave the box back no keyboard, and Return did nothing until a
+// click).
+TEST_P(RealProgramModalFront, ABoxWhoseScreenIsMinimisedComesBackWithTheKeyboard)
+{
+#if !HK_HAVE_XCB
+    GTEST_SKIP() << "built without the X client library (libxcb)";
+#else
+    Session run(GetParam(), [](hk::AppState& s) { s.bytNewSosu = 1; });
+    HK_REAL_PROGRAM_UP(run);
+    ASSERT_TRUE(run.keyUntilShown(kMain, QStringLiteral("alt+a"), kData)) << run.failure;
+    const quint32 data = run.shownId(kData);
+    ASSERT_NE(data, 0u) << run.keyboard();
+    quint32 box = 0;
+    ASSERT_TRUE(run.keyUntil(kData, QStringLiteral("alt+q"), [&] { return (box = run.box()) != 0; }))
+        << run.failure;
+    ASSERT_TRUE(run.settled(box));
+
+    run.minimise(data);
+    ASSERT_TRUE(run.settled(box)) << "the window manager or the program did not answer";
+    EXPECT_TRUE(run.waitUntil(
+        [&] {
+            return !run.iconic(box) && run.stackedAt(box) >= 0 && run.activeWindow() == box &&
+                   run.inputFocus() == box;
+        },
+        60000))
+        << "the box is not back with the keyboard: " << (run.iconic(box) ? "the box is iconic; " : "")
+        << (run.iconic(data) ? "the data screen is iconic; " : "") << run.keyboard();
+
     run.type(QStringLiteral("Return"));
     EXPECT_TRUE(run.gone(box)) << "Return did not answer the box: " << run.keyboard();
 #endif

@@ -45,7 +45,7 @@ namespace {
 class frmPlain : public Form {
 public:
     frmPlain(const QString& name, int w = 4500, int h = 3000) : Form(name), w_(w), h_(h) {}
-    using Form::setLendsOwnership;
+    using Form::setWaitDialog;
     using Form::setPlacement;
     using Form::setRootWindow;
     using Form::setWizardScreen;
@@ -110,7 +110,7 @@ struct Desk {
         main.setRootWindow(true);
         data.setWizardScreen(true);
         sum.setWizardScreen(true);
-        wait.setLendsOwnership(true);
+        wait.setWaitDialog(true);
     }
     bool wizardScreen(const frmPlain& f) const { return &f == &data || &f == &sum; }
     ~Desk()

@@ -66,7 +66,7 @@ bool shown(QWidget& w)
 class frmWaitLike : public frmPlain {
 public:
     using frmPlain::frmPlain;
-    void lend() { setLendsOwnership(true); }
+    void beWaitDialog() { setWaitDialog(true); }
 };
 
 // Shows `f` kept on top as a command of `from` does: `from` owns it. Kept on top
@@ -126,7 +126,7 @@ TEST(ModalFrontUnderAWindowManager, AClickOnTheScreenTheWaitDialogGreysBringsItB
     screen.setRootWindow(true);
     frmPlain memo(QStringLiteral("frmMemoMF"), 6000, 3000);
     frmWaitLike wait(QStringLiteral("frmWaitMF"), 4000, 1500);
-    wait.lend();
+    wait.beWaitDialog();
     const std::vector<QWidget*> all{&screen, &memo, &wait};
 
     screen.showForm();

@@ -888,7 +888,7 @@ namespace {
 class frmStep : public Form {
 public:
     explicit frmStep(const QString& name, int w, int h) : Form(name), w_(w), h_(h) {}
-    using Form::setLendsOwnership;
+    using Form::setWaitDialog;
     using Form::setRootWindow;
 
 protected:
@@ -1019,7 +1019,7 @@ TEST(WindowPlaceUnderAWindowManager, AWizardScreenLoadedAgainComesBackWhereItFir
     frmStep sum(QStringLiteral("frmSosuW"), 10200, 7000);
     frmStep count(QStringLiteral("frmKosuW"), 11000, 7600);
     frmStep wait(QStringLiteral("frmWaitW"), 4500, 1500);
-    wait.setLendsOwnership(true);
+    wait.setWaitDialog(true);
     // Where each window last stood, read from the server.
     std::map<const Form*, OnScreen> stood;
     main.showForm();

@@ -1,10 +1,16 @@
 #include "platform/form_focus.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <QWindow>
+
+#if HK_PLATFORM_XCB
+#include <xcb/xcb.h>
+#endif
 
 namespace hk {
 
@@ -117,13 +123,105 @@ private:
     QPointer<QWidget> movedTo_; // where the greying left the focus (none: nowhere)
 };
 
+// Which of the program's windows the keyboard left while still on the screen, as
+// the X server tells it (read from its events, before the toolkit acts on them).
+// The X server takes the keyboard from a window it unmaps only after it tells the
+// window so; a window the keyboard left before that news lost it to another's
+// doing: the user's click on another window (the window manager gave that window
+// the keyboard) while the program was still on its way to closing this one. A box
+// of the program's own taking the keyboard is no such doing: the window has it
+// back once the box goes.
+class KeyboardLeaves : public QAbstractNativeEventFilter {
+public:
+    static KeyboardLeaves& watch()
+    {
+        static KeyboardLeaves* w = [] {
+            auto* k = new KeyboardLeaves;
+            qApp->installNativeEventFilter(k);
+            return k;
+        }();
+        return *w;
+    }
+
+    // The keyboard left `window` while it was on the screen, since it last had it.
+    bool leftWhileShown(const QWindow* window) const
+    {
+        return window && left_.contains(window->winId());
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+#if HK_PLATFORM_XCB
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        switch (e->response_type & 0x7f) {
+        case XCB_MAP_NOTIFY:
+            unmapped_.remove(reinterpret_cast<const xcb_map_notify_event_t*>(e)->window);
+            break;
+        case XCB_UNMAP_NOTIFY:
+            unmapped_.insert(reinterpret_cast<const xcb_unmap_notify_event_t*>(e)->window);
+            break;
+        case XCB_DESTROY_NOTIFY: {
+            const xcb_window_t w = reinterpret_cast<const xcb_destroy_notify_event_t*>(e)->window;
+            unmapped_.remove(w);
+            left_.remove(w);
+            break;
+        }
+        case XCB_FOCUS_IN: {
+            const auto* f = reinterpret_cast<const xcb_focus_in_event_t*>(e);
+            if (!counts(f->mode, f->detail))
+                break;
+            left_.remove(f->event);
+            if (ownBox(f->event))
+                left_.clear();
+            break;
+        }
+        case XCB_FOCUS_OUT: {
+            const auto* f = reinterpret_cast<const xcb_focus_out_event_t*>(e);
+            if (counts(f->mode, f->detail) && !unmapped_.contains(f->event))
+                left_.insert(f->event);
+            break;
+        }
+        default:
+            break;
+        }
+#else
+        Q_UNUSED(type);
+        Q_UNUSED(message);
+#endif
+        return false;
+    }
+
+private:
+#if HK_PLATFORM_XCB
+    // The keyboard itself moving, not a grab's coming or going nor a move inside
+    // the window or under the pointer.
+    static bool counts(uint8_t mode, uint8_t detail)
+    {
+        return mode == XCB_NOTIFY_MODE_NORMAL && detail != XCB_NOTIFY_DETAIL_INFERIOR &&
+               detail != XCB_NOTIFY_DETAIL_POINTER;
+    }
+#endif
+    static bool ownBox(quintptr id)
+    {
+        for (const QWindow* w : QGuiApplication::allWindows())
+            if (w->handle() && w->winId() == id)
+                return w->modality() != Qt::NonModal;
+        return false;
+    }
+
+    QSet<quintptr> left_;     // windows the keyboard left while shown
+    QSet<quintptr> unmapped_; // windows the X server said are unmapped
+};
+
 // One hand-back of the keyboard to the window the user was in before (see
 // handKeyboardBack), from the window's going to the user's next key or click.
 class HandBack : public QObject {
 public:
     HandBack(QWidget* to, QWidget* leaving) : to_(to), leaving_(leaving ? leaving->windowHandle() : nullptr)
     {
-        to->installEventFilter(this);
+        // On the application only: it sees the events of `to` as well.
         qApp->installEventFilter(this);
         connect(qApp, &QGuiApplication::focusWindowChanged, this, &HandBack::focusMoved);
     }
@@ -133,6 +231,8 @@ public:
         end();
         if (!to)
             return;
+        if (leaving && keyboardLeavesAHiddenWindow() && KeyboardLeaves::watch().leftWhileShown(leaving->windowHandle()))
+            return; // the user's doing came first: it stands
         underWay() = new HandBack(to, leaving);
         underWay()->askWhenDue();
     }
@@ -143,8 +243,6 @@ public:
             underWay() = nullptr;
             h->over_ = true;
             qApp->removeEventFilter(h);
-            if (h->to_)
-                h->to_->removeEventFilter(h);
             h->deleteLater();
         }
     }
@@ -187,13 +285,19 @@ private:
         return QGuiApplication::platformName() == QLatin1String("xcb");
     }
 
+    // One of the program's own windows: no box, menu or tooltip.
+    static bool plainWindow(const QWindow* w)
+    {
+        return w && (w->type() == Qt::Window || w->type() == Qt::Dialog) && w->modality() == Qt::NonModal;
+    }
+
     void askWhenDue()
     {
         if (over_ || asked_)
             return;
         QWidget* to = to_;
-        if (!to || !to->isVisible()) {
-            end();
+        if (!to || !to->isVisible() || to->isMinimized() || QApplication::activeModalWidget()) {
+            end(); // gone (minimised: never brought back by a request), or a box up: that one has the keyboard
             return;
         }
         if (!to->isEnabled())
@@ -214,7 +318,6 @@ private:
     void ask()
     {
         asked_ = true;
-        ++asks_;
         to_->activateWindow();
         // Without a window manager nothing comes after the program's own request.
         if (!keyboardLeavesAHiddenWindow())
@@ -229,7 +332,7 @@ private:
             askWhenDue();
             return;
         }
-        if (!to_ || !to_->isVisible() || !to_->isEnabled()) {
+        if (!to_ || !to_->isVisible() || to_->isMinimized() || !to_->isEnabled()) {
             end();
             return;
         }
@@ -240,29 +343,34 @@ private:
         // The window manager gave the keyboard elsewhere before the window asked for
         // had it: asked again, unless a box or dialog took it (that one keeps it), or
         // the window manager keeps refusing.
-        const bool plainWindow = !now || ((now->type() == Qt::Window || now->type() == Qt::Dialog) &&
-                                          now->modality() == Qt::NonModal);
-        if (!plainWindow || QApplication::activeModalWidget() || asks_ > kAgain) {
+        if ((now && !plainWindow(now)) || QApplication::activeModalWidget() ||
+            askedAgain_ == kAskedAgainAtMost) {
             end();
             return;
         }
+        ++askedAgain_;
         ask();
     }
 
-    static constexpr int kAgain = 2;
+    // How many times the window is asked for again after the first request, should
+    // the window manager go on giving the keyboard elsewhere.
+    static constexpr int kAskedAgainAtMost = 2;
     QPointer<QWidget> to_;
     QPointer<QWindow> leaving_;
     bool asked_ = false;
     bool over_ = false;
-    int asks_ = 0;
+    int askedAgain_ = 0;
 };
 
 } // namespace
 
 void keepFocusThroughGreying(QWidget* window)
 {
-    if (window)
-        new GreyedFocus(window);
+    if (!window)
+        return;
+    new GreyedFocus(window);
+    // Watching from the first window on, before any keyboard moves.
+    KeyboardLeaves::watch();
 }
 
 void handKeyboardBack(QWidget* to, QWidget* leaving)

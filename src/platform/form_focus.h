@@ -26,7 +26,12 @@
 // closes a tool may give its opener back its controls only after). Should the
 // window manager then give the keyboard to another window of the program before
 // this one has it, it is asked for again. The user's next key or click, a window
-// the program shows, or the window hidden ends it.
+// the program shows, a box, or the window hidden or minimised ends it. A click on
+// another window that reached the window system before the program closed the
+// window (the window manager gave that window the keyboard, while the window was
+// still on the screen) is the user's next action as well: no hand-back starts. A
+// box or dialog hands the keyboard back to the window it belonged to the same way
+// as it closes.
 //
 class QWidget;
 

@@ -1,6 +1,7 @@
 #include "platform/realservices.h"
 
 #include "platform/form.h"
+#include "platform/form_focus.h"
 #include "platform/japantime.h"
 #include "platform/nativewindow.h"
 
@@ -73,6 +74,26 @@ void ownDialog(QWidget& dialog)
     }
 }
 
+namespace {
+
+// As a box or dialog goes, the keyboard goes back to the window it belonged to
+// (ownDialog), as it does when a window goes (platform/form_focus.h): the window
+// manager gives it to a window of its own choice, under icewm the one that had it
+// before the box (a memo beside, clicked while the box was up).
+void keyboardBackFrom(QWidget& dialog)
+{
+    const QWindow* owner = dialog.windowHandle() ? dialog.windowHandle()->transientParent() : nullptr;
+    if (!owner)
+        return;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == owner) {
+            handKeyboardBack(w, nullptr); // the dialog's native window goes with it
+            return;
+        }
+}
+
+} // namespace
+
 // ---- message box ----------------------------------------------------------
 
 MsgAnswer QtMessageBox::show(const QString& text, MsgIcon icon, MsgButtons buttons,
@@ -144,6 +165,7 @@ MsgAnswer QtMessageBox::showBox(const QString& text, MsgIcon icon, MsgButtons bu
         break;
     }
     box.exec();
+    keyboardBackFrom(box);
     return answers.value(box.clickedButton(), onClose);
 }
 
@@ -174,7 +196,9 @@ QString QtDialogs::inputBox(const QString& prompt, const QString& title, const Q
     dlg.setTextEchoMode(QLineEdit::Normal);
     dlg.setTextValue(defaultText);
     ownDialog(dlg);
-    return dlg.exec() == QDialog::Accepted ? dlg.textValue() : QString();
+    const bool accepted = dlg.exec() == QDialog::Accepted;
+    keyboardBackFrom(dlg);
+    return accepted ? dlg.textValue() : QString();
 }
 
 namespace {
@@ -185,7 +209,9 @@ QString chooseFile(const QString& title, const QString& dir, const QString& filt
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     ownDialog(dlg);
-    if (dlg.exec() != QDialog::Accepted)
+    const bool accepted = dlg.exec() == QDialog::Accepted;
+    keyboardBackFrom(dlg);
+    if (!accepted)
         return QString();
     return dlg.selectedFiles().value(0);
 }

@@ -14,6 +14,14 @@
 #include <functional>
 
 #if HK_HAVE_XCB
+#include <xcb/xcb.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <sys/types.h>
+#endif
+
+#if HK_HAVE_XCB
 
 using hk::test::XWindow;
 using namespace hk::test::titles;
@@ -68,6 +76,77 @@ public:
     // Keys typed on the window in front, no window named.
     void type(const QString& keys) { pressKeys(keys); }
     std::string describe() override { return RealProgram::describe() + "; " + keyboard(); }
+
+    // The box: a window of the program's name that belongs to another.
+    quint32 box()
+    {
+        for (const XWindow& w : windows())
+            if (w.title == kMain && w.dialog)
+                return w.id;
+        return 0;
+    }
+    QRect frame(quint32 id) { return x->frameOf(id); }
+    // A point of the window's client area, on the screen; a null point when it
+    // cannot be read.
+    QPoint onScreen(quint32 id, QPoint inClient)
+    {
+        xcb_connection_t* c = xcb_connect(display->name().toLatin1().constData(), nullptr);
+        QPoint out;
+        if (!xcb_connection_has_error(c)) {
+            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+            if (xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(
+                    c, xcb_translate_coordinates(c, id, root, int16_t(inClient.x()), int16_t(inClient.y())),
+                    nullptr)) {
+                out = QPoint(t->dst_x, t->dst_y);
+                free(t);
+            }
+        }
+        xcb_disconnect(c);
+        return out;
+    }
+    // A left click at a point of the screen, as the user's mouse makes it, once the
+    // window manager has given the window `to` the keyboard for it (the X server's
+    // focus event on that window, however soon the program takes it back).
+    bool clickGivingTheKeyboardTo(QPoint at, quint32 to)
+    {
+        xcb_connection_t* c = xcb_connect(display->name().toLatin1().constData(), nullptr);
+        bool seen = false;
+        if (!xcb_connection_has_error(c)) {
+            const uint32_t mask = XCB_EVENT_MASK_FOCUS_CHANGE;
+            xcb_change_window_attributes(c, to, XCB_CW_EVENT_MASK, &mask);
+            free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); // selected before the click
+            run({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                 QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+            seen = waitFor(
+                [&] {
+                    while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+                        seen = seen || ((e->response_type & 0x7f) == XCB_FOCUS_IN &&
+                                        reinterpret_cast<xcb_focus_in_event_t*>(e)->event == to);
+                        free(e);
+                    }
+                    return seen;
+                },
+                60000);
+        }
+        xcb_disconnect(c);
+        return seen;
+    }
+    // Left clicks at points of the screen, as the user's mouse makes them, all
+    // reaching the X server while the program reads nothing: they wait for it in
+    // the order made, the window manager answering each meanwhile.
+    bool clicksWhileTheProgramWaits(const QList<QPoint>& points)
+    {
+        const pid_t pid = pid_t(program_.processId());
+        if (pid <= 0 || ::kill(pid, SIGSTOP) != 0)
+            return false;
+        QStringList args;
+        for (const QPoint& p : points)
+            args << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(p.x())
+                 << QString::number(p.y()) << QStringLiteral("click") << QStringLiteral("1");
+        run(args);
+        ::kill(pid, SIGCONT);
+        return true;
+    }
 };
 
 // How the memo came to have the keyboard last before the window greying the count
@@ -115,6 +194,7 @@ TEST_P(RealProgramKeyboardBack, AWindowThatGreysItsScreenGivesItTheKeyboardBackA
         ASSERT_TRUE(p.keyUntil(kCount, QStringLiteral("alt+r"), [&] { return p.shown(kChance) != 0; }))
             << p.failure;
         const quint32 chance = p.shown(kChance);
+        ASSERT_NE(chance, 0u) << p.describe();
         ASSERT_TRUE(p.waitUntil([&] { return p.keyboardIsOn(chance); }, 60000)) << p.describe();
         ASSERT_TRUE(p.caughtUp(chance)) << "the program did not answer the window manager's ping: " << p.describe();
         if (way.minimise) {
@@ -142,6 +222,116 @@ TEST_P(RealProgramKeyboardBack, AWindowThatGreysItsScreenGivesItTheKeyboardBackA
         ASSERT_TRUE(p.caughtUp(count)) << p.describe();
         EXPECT_TRUE(p.stays([&] { return p.keyboardIsOn(count); }))
             << "the keyboard went elsewhere: " << p.describe();
+    }
+#endif
+}
+
+// The data screen's 総数に拘らない(&Q), ticked with 過去にない総数を加える on, unticks that
+// and says so in a box; the memo, opened from the main window and kept on top, stands
+// beside it. While the box is up the user clicks the memo: the box comes back
+// forward with the keyboard, and under
+// icewm the memo is now the window that had the keyboard last before the box, which
+// icewm gives it to as the box goes. Return answers the box: the data screen that
+// asked has the keyboard (its next access key is not lost to the memo).
+TEST_P(RealProgramKeyboardBack, ABoxGivesTheKeyboardBackToTheWindowThatAskedAsItCloses)
+{
+#if !HK_HAVE_XCB
+    GTEST_SKIP() << "built without the X client library (libxcb)";
+#else
+    // 過去にない総数を加える(&P) ticked, as the user leaves it.
+    Session p(GetParam(), [](hk::AppState& s) { s.bytNewSosu = 1; });
+    HK_REAL_PROGRAM_UP(p);
+
+    ASSERT_TRUE(p.keyUntil(kMain, QStringLiteral("alt+f"), [&] { return p.shown(kMemo) != 0; })) << p.failure;
+    ASSERT_TRUE(p.memoOnTop()) << "the memo is not kept on top: " << p.describe();
+    ASSERT_TRUE(p.next(kMain, QStringLiteral("alt+a"), kData)) << p.failure;
+    const quint32 data = p.shown(kData);
+    const quint32 memo = p.shown(kMemo);
+    ASSERT_NE(data, 0u) << p.describe();
+    ASSERT_NE(memo, 0u) << p.describe();
+
+    // 総数に拘らない(&Q): the box.
+    quint32 box = 0;
+    ASSERT_TRUE(p.keyUntil(kData, QStringLiteral("alt+q"), [&] { return (box = p.box()) != 0; })) << p.failure;
+    ASSERT_TRUE(p.waitUntil([&] { return p.keyboardIsOn(box); }, 60000)) << p.describe();
+    ASSERT_TRUE(p.caughtUp(box)) << p.describe();
+
+    // A click on the memo, where the box leaves it to be seen: the window manager
+    // gives it the keyboard, and the box comes back forward with it.
+    const QRect m = p.frame(memo);
+    const QRect b = p.frame(box);
+    const QPoint inMemo(m.right() - 60, m.top() + m.height() * 2 / 5);
+    ASSERT_FALSE(b.adjusted(-4, -4, 4, 4).contains(inMemo)) << "the box covers the memo's text: " << p.describe();
+    ASSERT_TRUE(p.clickGivingTheKeyboardTo(inMemo, memo)) << "the click did not give the memo the keyboard: " << p.describe();
+    ASSERT_TRUE(p.waitUntil([&] { return p.keyboardIsOn(box); }, 60000))
+        << "the box did not take the keyboard back: " << p.describe();
+    ASSERT_TRUE(p.caughtUp(box)) << p.describe();
+
+    // Typed blind, as the user types on the window in front.
+    p.type(QStringLiteral("Return"));
+    ASSERT_TRUE(p.waitUntil([&] { return p.box() == 0; }, 60000)) << "Return did not answer the box: " << p.describe();
+    EXPECT_TRUE(p.waitUntil([&] { return p.keyboardIsOn(data); }, 60000))
+        << "the data screen did not get the keyboard back: " << p.describe();
+    ASSERT_TRUE(p.caughtUp(data)) << p.describe();
+    EXPECT_TRUE(p.stays([&] { return p.keyboardIsOn(data); })) << "the keyboard went elsewhere: " << p.describe();
+#endif
+}
+
+// The count screen with 確率 over it (greying it) and the memo kept on top beside.
+// The memo had the keyboard last before 確率, so icewm gives it the keyboard as 確率
+// goes. The user clicks 確率's 閉じる(&P) and at once the memo: both clicks reach the
+// X server before the program has read the first (the window manager gives the memo
+// the keyboard for the second meanwhile). The memo keeps the keyboard: the program's
+// hand-back to the count screen gives way to the user's click, even one the program
+// reads only after it asked.
+TEST_P(RealProgramKeyboardBack, AClickRightAfterAWindowClosesKeepsTheKeyboardWhereTheUserClicked)
+{
+#if !HK_HAVE_XCB
+    GTEST_SKIP() << "built without the X client library (libxcb)";
+#else
+    Session p(GetParam());
+    HK_REAL_PROGRAM_UP(p);
+
+    ASSERT_TRUE(p.keyUntil(kMain, QStringLiteral("alt+f"), [&] { return p.shown(kMemo) != 0; })) << p.failure;
+    ASSERT_TRUE(p.memoOnTop()) << "the memo is not kept on top: " << p.describe();
+    ASSERT_TRUE(p.next(kMain, QStringLiteral("alt+a"), kData)) << p.failure;
+    ASSERT_TRUE(p.next(kData, QStringLiteral("alt+t"), kSum)) << p.failure;
+    ASSERT_TRUE(p.next(kSum, QStringLiteral("alt+k"), kCount)) << p.failure;
+    const quint32 count = p.shown(kCount);
+    const quint32 memo = p.shown(kMemo);
+    ASSERT_NE(count, 0u) << p.describe();
+    ASSERT_NE(memo, 0u) << p.describe();
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_TRUE(p.keyUntil(kCount, QStringLiteral("alt+r"), [&] { return p.shown(kChance) != 0; }))
+            << p.failure;
+        const quint32 chance = p.shown(kChance);
+        ASSERT_NE(chance, 0u) << p.describe();
+        ASSERT_TRUE(p.waitUntil([&] { return p.keyboardIsOn(chance); }, 60000)) << p.describe();
+        ASSERT_TRUE(p.clickOn(memo)) << p.describe();
+        ASSERT_TRUE(p.waitUntil([&] { return p.keyboardIsOn(memo); }, 60000)) << p.describe();
+        ASSERT_TRUE(p.clickOn(chance)) << p.describe();
+        ASSERT_TRUE(p.waitUntil([&] { return p.keyboardIsOn(chance); }, 60000)) << p.describe();
+        ASSERT_TRUE(p.caughtUp(chance)) << p.describe();
+
+        // 閉じる(&P) stands at (10470, 5880) twips on 確率, 810 by 330: its middle.
+        const QPoint close = p.onScreen(chance, QPoint(725, 403));
+        ASSERT_FALSE(close.isNull()) << p.describe();
+        ASSERT_FALSE(p.frame(memo).adjusted(-4, -4, 4, 4).contains(close))
+            << "the memo covers 閉じる(&P) at " << hk::test::where(close) << ": " << p.describe();
+        // The memo's text, kept on top over 確率: a click there changes nothing else.
+        const QRect m = p.frame(memo);
+        const QPoint inMemo(m.left() + m.width() * 2 / 3, m.top() + m.height() * 2 / 5);
+        ASSERT_TRUE(p.clicksWhileTheProgramWaits({close, inMemo})) << p.describe();
+
+        ASSERT_TRUE(p.waitUntil([&] { return !p.shown(kChance); }, 60000)) << "確率 did not close: " << p.describe();
+        ASSERT_TRUE(p.caughtUp(count)) << p.describe();
+        EXPECT_TRUE(p.waitUntil([&] { return p.keyboardIsOn(memo); }, 60000))
+            << "the memo clicked did not keep the keyboard: " << p.describe();
+        ASSERT_TRUE(p.caughtUp(memo)) << p.describe();
+        EXPECT_TRUE(p.stays([&] { return p.keyboardIsOn(memo); }))
+            << "the hand-back took the keyboard from the memo clicked: " << p.describe();
     }
 #endif
 }

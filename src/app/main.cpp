@@ -7,6 +7,9 @@
 // environment variable HOSHIKAZU_APP_DIR) names another. HOSHIKAZU_SERVER
 // (http://127.0.0.1:PORT) sends every request of the run to one server.
 //
+// The run ends with status 0, but for a start-up that failed or refused to run
+// (status 1); a start-up question answered with an ending choice is the user's end.
+//
 // SIGINT, SIGTERM and SIGHUP end the run as the main window's exit does, without
 // its question: settings, kept log and memo are saved. One that comes before the
 // start-up began ends the run with nothing written; so does one that comes before
@@ -76,10 +79,11 @@ int main(int argc, char** argv)
     // The shutdown has saved the settings, the kept log and every window's own
     // files by the time the main window unloads. The run ends there and then: an
     // operation that was pumping messages when the window closed must not go on
-    // writing after the settings were saved.
-    mainWindow->endApplication = [] {
+    // writing after the settings were saved. A start-up that failed or refused to
+    // run ends with a failure status; any other end (the user's, a signal's) with 0.
+    mainWindow->endApplication = [root = mainWindow.get()] {
         std::fflush(nullptr);
-        std::_Exit(0);
+        std::_Exit(root->exitStatus());
     };
     // A signal during the start-up is answered once it is over; so is the desktop
     // session ending, which closes the main window without a question.
@@ -93,7 +97,7 @@ int main(int argc, char** argv)
         return 0;
     mainWindow->load();
     if (!mainWindow->isLoaded())
-        return 0;
+        return mainWindow->exitStatus();
     outsideEnd.setReady();
     const int rc = QApplication::exec();
     // Windows hold the App by reference: they go before it.

@@ -216,6 +216,9 @@ public:
     // and diagnostics): "exit" when it ended through the start-up exit,
     // "error" through the error exit, "ready" when it completed.
     QString startupOutcome() const { return outcome_; }
+    // The status the run ends with, as a script sees it: 1 when the start-up failed
+    // or refused to run, 0 when it completed or the user chose to end it.
+    int exitStatus() const { return startFailed_ ? 1 : 0; }
 
 protected:
     void designControls() override;
@@ -244,6 +247,7 @@ private:
     bool startupTiming();
     bool startupShow();
     void startupExit();
+    void startupRefused();
     void errorExit();
     void applyIdleState();
     void showNotice();
@@ -257,6 +261,7 @@ private:
     App& app_;
     bool ended_ = false;
     QString outcome_;
+    bool startFailed_ = false;
     // The kept log in List5 is the one read from disk (or the user chose to go on
     // without it). Until then the shutdown must not write List5 over the file.
     bool keptLogLoaded_ = false;

@@ -72,6 +72,7 @@ QString cutNotice(const QString& page)
 void frmMain::Form_Load()
 {
     outcome_.clear();
+    startFailed_ = false;
     ended_ = false;
     keptLogLoaded_ = false;
     settingsInUse_ = false;
@@ -87,6 +88,8 @@ void frmMain::Form_Load()
     }
 }
 
+// The start-up exit, for an end the user chose (a start-up question answered with
+// an ending choice, an end asked while it ran): the run ends with status 0.
 void frmMain::startupExit()
 {
     if (outcome_.isEmpty())
@@ -97,9 +100,21 @@ void frmMain::startupExit()
     unload(UnloadMode::Code);
 }
 
+// The start-up exit for a start-up that could not run (another copy on the
+// folder, a path too long, a clock no server confirms, the server's update hours,
+// a failure flagged in `bytErr`): a script that started the program learns from
+// the status that it did not come up. An end asked meanwhile (which also gives up
+// a clock check under way) stays the user's own.
+void frmMain::startupRefused()
+{
+    startFailed_ = app_.st.bytEnd != 1;
+    startupExit();
+}
+
 void frmMain::errorExit()
 {
     outcome_ = QStringLiteral("error");
+    startFailed_ = true;
     unloadWait(app_);
     closeForm(QStringLiteral("frmMenu"));
     closeForm(QStringLiteral("frmInfo"));
@@ -139,7 +154,7 @@ bool frmMain::startupSettings()
     prcAppPath(app_);
     prcAppDataOpen(app_);
     if (st.bytEnd == 1 || st.bytErr == 1) {
-        startupExit();
+        startupRefused();
         return false;
     }
 
@@ -151,7 +166,7 @@ bool frmMain::startupSettings()
         app_.svc.msg->showAboveEveryWindow(QStringLiteral("Hoshikazuはすでに起動しています。"),
                                            MsgIcon::Exclamation, MsgButtons::Ok,
                                            QString::fromLatin1(kAppTitle));
-        startupExit();
+        startupRefused();
         return false;
     }
     // Only now that no other instance can be mid-save.
@@ -159,7 +174,7 @@ bool frmMain::startupSettings()
 
     if (st.strAppPath.size() > 230) {
         msgBox(app_, QStringLiteral("パスが長すぎます。"), MsgIcon::Exclamation, MsgButtons::Ok);
-        startupExit();
+        startupRefused();
         return false;
     }
     return true;
@@ -185,7 +200,7 @@ bool frmMain::startupTimeOut()
 bool frmMain::startupClock()
 {
     if (!checkClockOrTell(app_)) {
-        startupExit();
+        startupRefused();
         return false;
     }
 
@@ -197,7 +212,7 @@ bool frmMain::startupClock()
                QStringLiteral("ただ今の時間帯前後(火、金の12：58～13：05)はサーバーでデータを更新して"
                               "いますのでHoshikazuを起動出来ません。"),
                MsgIcon::Information, MsgButtons::Ok);
-        startupExit();
+        startupRefused();
         return false;
     }
     return true;
@@ -383,7 +398,7 @@ bool frmMain::startupTiming()
             app_.svc.sound->stop(QStringLiteral("mp3data"));
             app_.svc.sound->close(QStringLiteral("mp3data"));
         }
-        startupExit();
+        startupRefused();
         return false;
     }
     return true;

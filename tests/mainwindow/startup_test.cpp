@@ -12,8 +12,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 using namespace hk;
 using namespace hk::test;
@@ -344,6 +348,92 @@ TEST_F(StartupTest, DataOrLogFolderThatCannotBeCreatedEndsWithTheStartUpError)
         QString content;
         ASSERT_TRUE(readTextFile(dir.file(name), &content));
         EXPECT_EQ(content, QStringLiteral("x"));
+    }
+}
+
+// A script that starts the program reads from its status whether it came up: every
+// end the start-up takes on its own (a refusal, the error exit) is a failure; an
+// end the user chose (a question answered with an ending choice, an end asked while
+// the start-up ran) is not. The status is read as the run ends, as main() does.
+TEST_F(StartupTest, EachEndOfTheStartUpGivesTheRunItsExitStatus)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ProgramRun&, const QString&)> prepare;
+        QDateTime when;
+        int pathLength; // 0: an ordinary folder
+        bool empty;     // a new folder with nothing copied into it
+        const char* outcome;
+        int status;
+    };
+    const auto timeOut = [](MsgAnswer a) {
+        return [a](ProgramRun& r, const QString& dir) {
+            ASSERT_TRUE(writeTextFile(dir + QStringLiteral("/TimeOut.txt"), QStringLiteral("200000")));
+            r.fx.msg.pushAnswer(a);
+        };
+    };
+    const auto none = [](ProgramRun&, const QString&) {};
+    const QDateTime at11 = tuesdayAt(11, 0);
+    const Case cases[] = {
+        {"completed", none, at11, 0, false, "ready", 0},
+        {"long time-out accepted", timeOut(MsgAnswer::Yes), at11, 0, false, "ready", 0},
+        {"long time-out declined", timeOut(MsgAnswer::No), at11, 0, false, "exit", 0},
+        {"long time-out cancelled", timeOut(MsgAnswer::Cancel), at11, 0, false, "exit", 0},
+        {"unreadable kept log declined",
+         [](ProgramRun& r, const QString& dir) {
+             QDir().mkpath(dir + QStringLiteral("/LogFolder/tempLog.dat"));
+             r.fx.msg.pushAnswer(MsgAnswer::No);
+         },
+         at11, 0, false, "exit", 0},
+        {"an end asked while the start page loads",
+         [](ProgramRun& r, const QString&) {
+             r.fx.pump.onPump = [&r] {
+                 if (r.app.fWait && r.app.fWait->isLoaded())
+                     r.app.st.bytEnd = 1;
+             };
+         },
+         at11, 0, false, "exit", 0},
+        {"path of 230 characters", none, at11, 230, false, "ready", 0},
+        {"path of 231 characters", none, at11, 231, false, "exit", 1},
+        {"second instance", [](ProgramRun& r, const QString&) { r.fx.instance.anotherRuns = true; }, at11, 0,
+         false, "exit", 1},
+        {"clock no server confirms",
+         [](ProgramRun& r, const QString&) { sharedServer().setNow(r.fx.clock.now().addSecs(3600)); }, at11, 0,
+         false, "exit", 1},
+        {"server's update hours", none, tuesdayAt(12, 58), 0, false, "exit", 1},
+        {"new empty folder", none, at11, 0, true, "error", 1},
+        {"missing picture",
+         [](ProgramRun&, const QString& dir) {
+             ASSERT_TRUE(QFile::remove(dir + QStringLiteral("/image/0011.JPG")));
+         },
+         at11, 0, false, "error", 1},
+        {"log folder that cannot be made",
+         [](ProgramRun&, const QString& dir) {
+             ASSERT_TRUE(writeTextFile(dir + QStringLiteral("/LogFolder"), QStringLiteral("x")));
+         },
+         at11, 0, false, "error", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir emptyDir;
+        std::unique_ptr<AppFolder> filled;
+        if (!c.empty)
+            filled = c.pathLength ? std::make_unique<AppFolder>(c.pathLength) : std::make_unique<AppFolder>();
+        const QString dir = c.empty ? emptyDir.path() : filled->path();
+        ProgramRun run(dir, c.when);
+        int endedWith = -1;
+        run.main->endApplication = [&run, &endedWith] { endedWith = run.main->exitStatus(); };
+        ASSERT_NO_FATAL_FAILURE(c.prepare(run, dir));
+        EXPECT_EQ(run.start(), QString::fromLatin1(c.outcome)) << run.fx.msg.texts().join(QLatin1Char('|')).toStdString();
+        run.fx.pump.onPump = nullptr;
+        if (QString::fromLatin1(c.outcome) == QStringLiteral("ready")) {
+            EXPECT_EQ(endedWith, -1) << "the run ended";
+            EXPECT_EQ(run.main->exitStatus(), 0);
+        } else {
+            EXPECT_EQ(endedWith, c.status);
+        }
+        if (c.empty)
+            EXPECT_EQ(run.fx.msg.texts(), QStringList{kStartError});
     }
 }
 

@@ -11,11 +11,12 @@
 // but not back when the window manager restores it: mapped again later, the window
 // comes up minimised under a window manager that heeds the hint (icewm again).
 //
-// Minimised or not is read here for the whole program. Qt (6.4, X11) counts a window
-// minimised whenever the window manager marks it Iconic in WM_STATE, and openbox marks
-// a window rolled up to its title bar so (with _NET_WM_STATE_SHADED and without
-// _NET_WM_STATE_HIDDEN): the window is on the screen, and the program took it for
-// minimised and took the screen it greys along. Both openbox and icewm refuse the
+// Minimised or not is read here for the whole program, from the X server at each
+// question. openbox marks a window rolled up to its title bar Iconic in WM_STATE (with
+// _NET_WM_STATE_SHADED and without _NET_WM_STATE_HIDDEN): the window is on the screen.
+// Qt (6.4, X11) counts an Iconic window minimised unless its own reading of what the
+// window manager supports, made once and when that changes, names HIDDEN, and the
+// program took a roll-up for a minimise and took the screen it greys along. Both openbox and icewm refuse the
 // ICCCM's request to iconify a rolled-up window, and honour _NET_WM_STATE_HIDDEN asked
 // for it.
 

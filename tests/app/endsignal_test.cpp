@@ -425,3 +425,84 @@ TEST(JapanTimeInAnyZone, TheRealProgramStartsUnderEveryZone)
         EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
     }
 }
+
+// ---- the status a script reads -----------------------------------------------------------
+
+// A start-up that fails tells whoever started the program so by its status; one the
+// user ends by answering its question with an ending choice does not. Each box is
+// answered by its key, as the user answers it.
+TEST(RealProgram, AStartUpThatFailsEndsWithAFailureStatusOneTheUserEndsDoesNot)
+{
+    if (inTheServersUpdateWindow())
+        GTEST_SKIP() << "the program does not start at this hour";
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (!VirtualDisplay::available(VirtualDisplay::WindowManager::Openbox) || xdotool.isEmpty())
+        GTEST_SKIP() << "needs Xvfb, openbox, the X client library and xdotool (scripts/setup installs them)";
+    FixtureServer server;
+    ASSERT_TRUE(server.isRunning());
+    ASSERT_TRUE(server.setNotice(QString()));
+    VirtualDisplay xserver(VirtualDisplay::WindowManager::Openbox);
+    ASSERT_TRUE(xserver.isRunning()) << "no virtual display managed by openbox could be started: "
+                                     << xserver.windowManagerOutput();
+    const QString display = xserver.name();
+
+    const struct {
+        const char* name;
+        bool assets;            // the pictures, sounds and digit files copied in
+        const char* timeOut;    // TimeOut.txt, none when null
+        const char* key;        // what answers the box
+        int status;
+    } cases[] = {
+        // The pictures are missing: 「メインフォームを起動中にエラーしました、終了します。」
+        {"a new folder with nothing copied into it", false, nullptr, "Return", 1},
+        // 「タイムアウトの設定が長すぎますがよろしいですか？」 answered いいえ.
+        {"a long time-out the user declines", true, "200000", "alt+n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        QTemporaryDir runtime;
+        ASSERT_TRUE(dir.isValid() && runtime.isValid());
+        if (c.assets)
+            copyTree(QStringLiteral(HK_ASSETS_DIR), dir.path());
+        if (c.timeOut) {
+            QFile f(dir.filePath(QStringLiteral("TimeOut.txt")));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.timeOut);
+        }
+        QProcess program;
+        Ender endProgram{program};
+        program.setProcessEnvironment(programEnvironment(runtime.path(), server.baseUrl(), &xserver));
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QStringLiteral(HK_PROGRAM), {QStringLiteral("--app-dir"), dir.path()});
+        ASSERT_TRUE(program.waitForStarted(10000));
+
+        // The box, the program's one window of its name that takes keys (the wait
+        // dialog shares the title and ignores them): its key is pressed on the
+        // topmost window of that title until the program has ended.
+        const QString title = QStringLiteral("Hoshikazu");
+        bool ended = false;
+        for (int presses = 0; presses < 20 && !ended; ++presses) {
+            QStringList shown;
+            const bool up = waitFor(
+                [&] {
+                    shown = visibleWindows(xdotool, display, title);
+                    return !shown.isEmpty() || program.state() != QProcess::Running;
+                },
+                120000);
+            ASSERT_TRUE(up) << "no box came: " << program.readAll().toStdString();
+            if (program.state() != QProcess::Running)
+                break;
+            for (const QString& id : shown)
+                EXPECT_LT(windowHeight(xdotool, display, id), 500) << "the main window came up";
+            xdotoolRun(xdotool, display, {QStringLiteral("windowactivate"), QStringLiteral("--sync"), shown.last()});
+            xdotoolRun(xdotool, display, {QStringLiteral("key"), QStringLiteral("--clearmodifiers"),
+                                          QString::fromLatin1(c.key)});
+            ended = program.waitForFinished(3000);
+        }
+        ended = ended || program.waitForFinished(60000);
+        ASSERT_TRUE(ended) << "the box's answer did not end the program";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), c.status) << program.readAll().toStdString();
+    }
+}

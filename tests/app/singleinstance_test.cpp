@@ -205,7 +205,7 @@ TEST(RealProgram, OneCopyPerApplicationFolderHoweverTheFolderIsNamed)
         x.askToClose(shown.first().id);
         EXPECT_TRUE(second.p.waitForFinished(60000)) << "the refused copy did not end";
         EXPECT_EQ(second.p.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(second.p.exitCode(), 0);
+        EXPECT_EQ(second.p.exitCode(), 1) << "a refused copy tells the one who started it that it did not run";
         EXPECT_EQ(contentsOf(app), before) << "the refused copy wrote into the folder";
     }
     EXPECT_EQ(first->p.state(), QProcess::Running);
@@ -314,7 +314,7 @@ TEST(RealProgram, TheRefusalStandsAboveTheRunningCopysAlwaysOnTopWindows)
     x.askToClose(box);
     EXPECT_TRUE(second.p.waitForFinished(60000)) << "the refused copy did not end";
     EXPECT_EQ(second.p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.p.exitCode(), 0);
+    EXPECT_EQ(second.p.exitCode(), 1) << "a refused copy tells the one who started it that it did not run";
     EXPECT_EQ(first.p.state(), QProcess::Running);
     endBySignal(first);
     EXPECT_TRUE(stage.display->windowManagerRunning()) << "openbox ended early: "

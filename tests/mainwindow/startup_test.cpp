@@ -432,8 +432,9 @@ TEST_F(StartupTest, EachEndOfTheStartUpGivesTheRunItsExitStatus)
         } else {
             EXPECT_EQ(endedWith, c.status);
         }
-        if (c.empty)
+        if (c.empty) {
             EXPECT_EQ(run.fx.msg.texts(), QStringList{kStartError});
+        }
     }
 }
 

@@ -55,11 +55,17 @@ QProcessEnvironment programEnvironment(const QString& runtime, const QString& se
 
 bool waitFor(const std::function<bool()>& done, int ms)
 {
+    // The answer is the reading that ended the wait: asked once more, a window seen a
+    // moment ago (the wait dialog as the start-up goes on) may be gone.
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < ms)
+    for (;;) {
+        if (done())
+            return true;
+        if (t.elapsed() >= ms)
+            return false;
         QThread::msleep(50);
-    return done();
+    }
 }
 
 } // namespace

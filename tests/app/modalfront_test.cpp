@@ -413,8 +413,10 @@ TEST_P(RealProgramBoxLayer, TheBoxStandsAboveTheWindowsItBlocksAndNothingLoops)
     });
     HK_REAL_PROGRAM_UP(run);
 
+    // メモ(&F) from the main window, then 条件設定(&A): the memo stands beside the
+    // wizard, owned by the main window the wizard hides (minimised, it goes alone).
+    ASSERT_TRUE(run.keyUntilShown(kMain, QStringLiteral("alt+f"), kMemo)) << run.failure;
     ASSERT_TRUE(run.keyUntilShown(kMain, QStringLiteral("alt+a"), kData)) << run.failure;
-    ASSERT_TRUE(run.keyUntilShown(kData, QStringLiteral("alt+u"), kMemo)) << run.failure;
     const quint32 memo = run.shownId(kMemo);
     ASSERT_NE(memo, 0u) << run.keyboard();
     ASSERT_TRUE(run.waitUntil([&] { return run.keptOnTop(memo) == row.memoOnTop; }, 60000))

@@ -1,5 +1,7 @@
 #include "platform/form_focus.h"
 
+#include "platform/nativestate.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEvent>
@@ -296,7 +298,7 @@ private:
         if (over_ || asked_)
             return;
         QWidget* to = to_;
-        if (!to || !to->isVisible() || to->isMinimized() || QApplication::activeModalWidget()) {
+        if (!to || !to->isVisible() || minimised(to) || QApplication::activeModalWidget()) {
             end(); // gone (minimised: never brought back by a request), or a box up: that one has the keyboard
             return;
         }
@@ -317,6 +319,13 @@ private:
 
     void ask()
     {
+        // Read from the window manager as the request goes: a window the user
+        // minimised a moment ago, before the toolkit heard of it, would be brought
+        // back by it.
+        if (!to_ || minimised(to_)) {
+            end();
+            return;
+        }
         asked_ = true;
         to_->activateWindow();
         // Without a window manager nothing comes after the program's own request.
@@ -332,7 +341,7 @@ private:
             askWhenDue();
             return;
         }
-        if (!to_ || !to_->isVisible() || to_->isMinimized() || !to_->isEnabled()) {
+        if (!to_ || !to_->isVisible() || minimised(to_) || !to_->isEnabled()) {
             end();
             return;
         }

@@ -365,7 +365,7 @@ TEST_P(RealProgramModalFront, AClickOnAWindowTheBoxBlocksBringsTheBoxBackOnTopWi
 #endif
 }
 
-// The path and its kin: the box opens over the data screen, and then the
+// The path a user met and its kin: the box opens over the data screen, and then the
 // memo beside it (blocked by it) changes through the window manager alone, with no
 // press on the program's windows. After each change the box stands above the memo
 // with the keyboard, the program sends at most one request to put the memo back under

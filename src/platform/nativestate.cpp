@@ -145,11 +145,6 @@ bool holds(const std::vector<xcb_atom_t>& atoms, xcb_atom_t a)
     return a != XCB_ATOM_NONE && std::find(atoms.begin(), atoms.end(), a) != atoms.end();
 }
 
-xcb_window_t rootOf(xcb_connection_t* c)
-{
-    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-}
-
 // What the window manager has set on a window and says it supports, read in one
 // round trip.
 struct WindowManagerView {
@@ -165,7 +160,7 @@ WindowManagerView viewOf(xcb_connection_t* c, xcb_window_t w)
     const xcb_atom_t supported = nativex11::atom(c, "_NET_SUPPORTED");
     const auto stateCookie = xcb_get_property(c, 0, w, wmState, wmState, 0, 1);
     const auto netCookie = xcb_get_property(c, 0, w, netState, XCB_ATOM_ATOM, 0, 64);
-    const auto supportedCookie = xcb_get_property(c, 0, rootOf(c), supported, XCB_ATOM_ATOM, 0, 1024);
+    const auto supportedCookie = xcb_get_property(c, 0, nativex11::root(c), supported, XCB_ATOM_ATOM, 0, 1024);
     WindowManagerView v;
     const Reply state(xcb_get_property_reply(c, stateCookie, nullptr), &std::free);
     if (state && state->type == wmState && xcb_get_property_value_length(state.get()) >= 4)
@@ -173,16 +168,6 @@ WindowManagerView viewOf(xcb_connection_t* c, xcb_window_t w)
     v.netState = atomsIn(Reply(xcb_get_property_reply(c, netCookie, nullptr), &std::free));
     v.supported = atomsIn(Reply(xcb_get_property_reply(c, supportedCookie, nullptr), &std::free));
     return v;
-}
-
-bool supports(xcb_connection_t* c, const char* name)
-{
-    const xcb_atom_t supported = nativex11::atom(c, "_NET_SUPPORTED");
-    return holds(atomsIn(Reply(
-                     xcb_get_property_reply(c, xcb_get_property(c, 0, rootOf(c), supported, XCB_ATOM_ATOM, 0, 1024),
-                                            nullptr),
-                     &std::free)),
-                 nativex11::atom(c, name));
 }
 
 QWindow* nativeOf(const QWidget* w)
@@ -195,23 +180,6 @@ bool toolkitMinimised(const QWidget* w)
 {
     const QWindow* native = w->windowHandle();
     return (w->windowState() & Qt::WindowMinimized) || (native && (native->windowStates() & Qt::WindowMinimized));
-}
-
-// Adds or removes a state of the window's through the window manager, as a program
-// asks for it.
-void askForNetState(xcb_connection_t* c, xcb_window_t w, bool add, const char* name)
-{
-    xcb_client_message_event_t ev{};
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = w;
-    ev.type = nativex11::atom(c, "_NET_WM_STATE");
-    ev.data.data32[0] = add ? 1 : 0;
-    ev.data.data32[1] = nativex11::atom(c, name);
-    ev.data.data32[3] = 1; // asked for by a program
-    xcb_send_event(c, 0, rootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&ev));
-    xcb_flush(c);
 }
 
 } // namespace
@@ -247,8 +215,12 @@ void minimise(QWidget* window)
     if (c && native &&
         (toolkitMinimised(window) ||
          holds(viewOf(c, xcb_window_t(native->winId())).netState, nativex11::atom(c, "_NET_WM_STATE_SHADED"))) &&
-        supports(c, "_NET_WM_STATE_HIDDEN"))
-        askForNetState(c, xcb_window_t(native->winId()), true, "_NET_WM_STATE_HIDDEN");
+        nativex11::offered(c, "_NET_WM_STATE_HIDDEN")) {
+        // Added as a program asks for a state of its own window (source 1).
+        nativex11::request(c, xcb_window_t(native->winId()), nativex11::atom(c, "_NET_WM_STATE"), 1,
+                           nativex11::atom(c, "_NET_WM_STATE_HIDDEN"), 0, 1);
+        xcb_flush(c);
+    }
     window->setWindowState(window->windowState() | Qt::WindowMinimized);
 }
 
@@ -322,25 +294,25 @@ private:
         }
         if (!standIn_) {
             std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> p(
-                xcb_query_pointer_reply(c, xcb_query_pointer(c, rootOf(c)), nullptr), &std::free);
+                xcb_query_pointer_reply(c, xcb_query_pointer(c, nativex11::root(c)), nullptr), &std::free);
             constexpr quint16 kButtons = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 |
                                          XCB_KEY_BUT_MASK_BUTTON_3 | XCB_KEY_BUT_MASK_BUTTON_4 |
                                          XCB_KEY_BUT_MASK_BUTTON_5;
             if (p && (p->mask & kButtons))
                 return;
-            if (!supports(c, "_NET_REQUEST_FRAME_EXTENTS")) {
+            if (!nativex11::offered(c, "_NET_REQUEST_FRAME_EXTENTS")) {
                 finish();
                 return;
             }
             standIn_ = xcb_generate_id(c);
-            xcb_create_window(c, XCB_COPY_FROM_PARENT, standIn_, rootOf(c), 0, 0, 1, 1, 0,
+            xcb_create_window(c, XCB_COPY_FROM_PARENT, standIn_, nativex11::root(c), 0, 0, 1, 1, 0,
                               XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
             xcb_client_message_event_t ev{};
             ev.response_type = XCB_CLIENT_MESSAGE;
             ev.format = 32;
             ev.window = standIn_;
             ev.type = nativex11::atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-            xcb_send_event(c, 0, rootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+            xcb_send_event(c, 0, nativex11::root(c), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                            reinterpret_cast<const char*>(&ev));
             xcb_flush(c);
             asked_.start();

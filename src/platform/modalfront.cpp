@@ -303,15 +303,38 @@ private:
     // a window manager that refuses is not asked again, and the box's own states
     // are not read for it, so what the window manager writes on the box in answer
     // sets off nothing.
+    //
+    // Already in that layer, the modal window is brought forward once when a window
+    // it blocks newly stands kept on top (put on top again, or brought back so): the
+    // window manager places such a window at the top of the layer, over the box
+    // (icewm then lists the box above the window it draws over it, so the stacking
+    // list shows nothing to answer). That is a change of the program's own window,
+    // read against the last reading: the box's answer changes no state of theirs,
+    // so it asks nothing more.
     void keepInTheHighestLayer()
     {
         QWindow* modal = QGuiApplication::modalWindow();
-        if (!modal || !modal->isVisible() || !modal->handle() || modal == liftedModal_)
+        if (!modal || !modal->isVisible() || !modal->handle())
             return;
-        const std::vector<QWindow*> shown = topLevelsShown();
-        const bool wanted =
-            std::any_of(shown.begin(), shown.end(), [&](QWindow* w) { return blockedBy(w, modal) && keptAbove(w); });
-        if (!wanted || keptAbove(modal))
+        std::vector<WId> kept;
+        for (QWindow* w : topLevelsShown())
+            if (blockedBy(w, modal) && keptAbove(w))
+                kept.push_back(w->winId());
+        const bool newlyKept = modal == keptFor_ && std::any_of(kept.begin(), kept.end(), [&](WId w) {
+                                   return std::find(keptRead_.begin(), keptRead_.end(), w) == keptRead_.end();
+                               });
+        keptFor_ = modal;
+        keptRead_ = kept;
+        if (kept.empty())
+            return;
+        if (keptAbove(modal)) {
+            if (newlyKept) {
+                front_ = modal;
+                later(pending_, [this] { inFrontOfBlocked(); });
+            }
+            return;
+        }
+        if (modal == liftedModal_)
             return;
         liftedModal_ = modal;
         askToKeepAbove(modal);
@@ -391,6 +414,8 @@ private:
     int focusAnswers_ = 0;
     QPointer<QWindow> front_;
     QPointer<QWindow> liftedModal_;
+    QPointer<QWindow> keptFor_;
+    std::vector<WId> keptRead_;
     QPointer<QWindow> unmappedModal_;
     QPointer<QWindow> readFor_;
     std::vector<uint32_t> readAbove_;

@@ -198,7 +198,7 @@ public:
 
     // As a pager or the window manager's own menu asks of the window manager: the
     // window raised within its layer (a restack above all, as openbox's and icewm's
-    // Raise), or kept on top.
+    // Raise), kept on top, or no longer kept on top.
     void askTheWindowManager(quint32 id, const char* what)
     {
         xcb_connection_t* c = xcb_connect(display->name().toLatin1().constData(), nullptr);
@@ -224,7 +224,7 @@ public:
             ev.data.data32[2] = XCB_STACK_MODE_ABOVE;
         } else {
             ev.type = atomOf("_NET_WM_STATE");
-            ev.data.data32[0] = 1; // add
+            ev.data.data32[0] = std::strcmp(what, "notabove") == 0 ? 0 : 1; // remove, add
             ev.data.data32[1] = atomOf("_NET_WM_STATE_ABOVE");
             ev.data.data32[3] = 2; // from a pager
         }
@@ -393,8 +393,14 @@ std::vector<LayerRow> layerRows()
                            [](Session& run, quint32 memo) { run.askTheWindowManager(memo, "raise"); }};
     const LayerStep putOnTop{"the memo put on top through the window manager (its window menu's layer, a pager)",
                              [](Session& run, quint32 memo) { run.askTheWindowManager(memo, "above"); }};
+    const LayerStep offTop{"the memo no longer kept on top through the window manager",
+                           [](Session& run, quint32 memo) { run.askTheWindowManager(memo, "notabove"); }};
+    // Kept on top again while the box already stands in that layer: icewm puts the
+    // memo over the box and leaves its stacking list saying the opposite.
+    const LayerStep backOnTop{"the memo kept on top again, the box already in that layer", putOnTop.act};
     return {
-        {"the memo kept on top, minimised as the box opens", true, true, {backFromMinimised, raised, putOnTop}},
+        {"the memo kept on top, minimised as the box opens", true, true,
+         {backFromMinimised, offTop, backOnTop, raised, putOnTop}},
         {"the memo not kept on top", false, false, {putOnTop, raised}},
     };
 }

@@ -51,6 +51,14 @@ FormFacts formFacts(const QWidget* w)
     const auto* f = qobject_cast<const Form*>(w);
     return f ? FormFacts{f->isLoaded(), f->isWaitDialog(), f->owner()} : FormFacts{};
 }
+// The wait dialog is on the screen, reporting on `w` or on a window `w` owns.
+bool greyedByTheWaitDialog(const Form* w)
+{
+    return std::any_of(loadedList().begin(), loadedList().end(), [w](const Form* f) {
+        return f->isWaitDialog() && f->isVisible() && f->isEnabled() &&
+               firstUpTheOwners(f->owner(), f, [w](const Form* o) { return o == w; });
+    });
+}
 } // namespace
 
 // ---- FormRegistry -------------------------------------------------------------------
@@ -344,6 +352,12 @@ bool Form::passKeyboardToOwned(bool click)
     // the window manager may give the greyed window the keyboard as the other rolls
     // up, and a roll-up undone at once would leave the user no way to look under it.
     if (minimisedNow())
+        return false;
+    // The wait dialog greying it is brought forward by the window layer at the same
+    // press or activation, with the windows beside it put under it (modalfront.h).
+    // Handed on here as well, once the window manager had caught up, the keyboard
+    // went to a memo opened and worked in since, over the dialog.
+    if (!followed_ && greyedByTheWaitDialog(this))
         return false;
     Form* to = windowToHandOnTo();
     if (!to)

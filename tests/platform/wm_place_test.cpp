@@ -48,6 +48,9 @@ const Group kGroups[] = {
     {"Map", {"WindowMapUnderAWindowManager"}},
     {"Greyed", {"GreyedOwnerUnderAWindowManager"}},
     {"ModalFront", {"ModalFrontUnderAWindowManager"}},
+    // Holds the window manager (a grab of the X server) while the program hears of a
+    // press: apart from every other case.
+    {"GreyedHandOn", {"GreyedHandOnUnderAWindowManager"}},
 };
 
 // Cases that do not apply under one window manager, and why.

@@ -3,7 +3,8 @@
 // click on the memo brings the memo over the dialog (the memo is not greyed: the user
 // may work in it meanwhile); a click on the greyed screen then brings the dialog
 // back above the memo with the keyboard, as a click on a window a modal box blocks
-// brings the box back. Part of the window-manager probe (see wm_place_test.cpp).
+// brings the box back, whichever window the user last worked in. Part of the
+// window-manager probe (see wm_place_test.cpp).
 #include "platform/form.h"
 #include "platform/handlerscope.h"
 #include "platform/nativewindow.h"
@@ -120,47 +121,76 @@ std::string states(const std::vector<QWidget*>& ws)
 
 } // namespace
 
+// The memo opened before the work began, or once it had begun (a command of the
+// screen opened it while the dialog was up): the screen then counts the memo among
+// the windows greying it, worked in after the dialog, and the rule for a greyed
+// screen alone would hand the keyboard to the memo at that click.
 TEST(ModalFrontUnderAWindowManager, AClickOnTheScreenTheWaitDialogGreysBringsItBackAboveTheMemo)
 {
-    frmPlain screen(QStringLiteral("frmSosuMF"), 7000, 5500);
-    screen.setRootWindow(true);
-    frmPlain memo(QStringLiteral("frmMemoMF"), 6000, 3000);
-    frmWaitLike wait(QStringLiteral("frmWaitMF"), 4000, 1500);
-    wait.beWaitDialog();
-    const std::vector<QWidget*> all{&screen, &memo, &wait};
+    struct Case {
+        const char* name;
+        bool memoOpenedDuringTheWork;
+    };
+    const Case cases[] = {
+        {"the memo opened before the work began", false},
+        {"the memo opened once the work had begun", true},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++k;
+        frmPlain screen(QStringLiteral("frmSosuMF%1").arg(k), 7000, 5500);
+        screen.setRootWindow(true);
+        frmPlain memo(QStringLiteral("frmMemoMF%1").arg(k), 6000, 3000);
+        frmWaitLike wait(QStringLiteral("frmWaitMF%1").arg(k), 4000, 1500);
+        wait.beWaitDialog();
+        const std::vector<QWidget*> all{&screen, &memo, &wait};
 
-    screen.showForm();
-    ASSERT_TRUE(pumpUntil([&] { return shown(screen); }, 60000));
-    openOnTopFrom(screen, memo);
-    ASSERT_TRUE(pumpUntil([&] { return shown(memo) && keptAbove(memo); }, 60000)) << states(all);
-    // The long work starts: the dialog shows, kept on top, and the screen greys.
-    openOnTopFrom(screen, wait);
-    screen.setEnabled(false);
-    // Shown, it has the keyboard.
-    ASSERT_TRUE(pumpUntil([&] { return shown(wait) && keptAbove(wait) && activeWindow() == nativeOf(wait); }, 60000))
-        << states(all);
+        screen.showForm();
+        ASSERT_TRUE(pumpUntil([&] { return shown(screen); }, 60000));
+        if (!c.memoOpenedDuringTheWork) {
+            openOnTopFrom(screen, memo);
+            ASSERT_TRUE(pumpUntil([&] { return shown(memo) && keptAbove(memo); }, 60000)) << states(all);
+        }
+        // The long work starts: the dialog shows, kept on top, and the screen greys.
+        openOnTopFrom(screen, wait);
+        screen.setEnabled(false);
+        // Shown, it has the keyboard.
+        ASSERT_TRUE(
+            pumpUntil([&] { return shown(wait) && keptAbove(wait) && activeWindow() == nativeOf(wait); }, 60000))
+            << states(all);
+        if (c.memoOpenedDuringTheWork) {
+            openOnTopFrom(screen, memo);
+            ASSERT_TRUE(pumpUntil([&] { return shown(memo) && keptAbove(memo); }, 60000)) << states(all);
+        }
+        ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
 
-    for (int round = 1; round <= 2; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        // The user works in the memo: it comes over the dialog.
-        const QPoint inMemo = pointOf(onScreen(memo).frame, {onScreen(wait).frame});
-        ASSERT_FALSE(inMemo.isNull()) << states(all);
-        ASSERT_TRUE(clickAt(inMemo)) << "needs xdotool (scripts/setup installs it)";
-        ASSERT_TRUE(pumpUntil([&] { return activeWindow() == nativeOf(memo); }, 60000)) << states(all);
-        // Then clicks the greyed screen where neither covers it.
-        const QPoint inScreen = pointOf(onScreen(screen).frame, {onScreen(memo).frame, onScreen(wait).frame});
-        ASSERT_FALSE(inScreen.isNull()) << states(all);
-        ASSERT_TRUE(clickAt(inScreen));
-        EXPECT_TRUE(pumpUntil(
-            [&] {
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            // The user works in the memo: it comes over the dialog.
+            const QPoint inMemo = pointOf(onScreen(memo).frame, {onScreen(wait).frame});
+            ASSERT_FALSE(inMemo.isNull()) << states(all);
+            ASSERT_TRUE(clickAt(inMemo)) << "needs xdotool (scripts/setup installs it)";
+            ASSERT_TRUE(pumpUntil([&] { return activeWindow() == nativeOf(memo); }, 60000)) << states(all);
+            ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
+            // Then clicks the greyed screen where neither covers it.
+            const QPoint inScreen = pointOf(onScreen(screen).frame, {onScreen(memo).frame, onScreen(wait).frame});
+            ASSERT_FALSE(inScreen.isNull()) << states(all);
+            ASSERT_TRUE(clickAt(inScreen));
+            const auto waitInFront = [&] {
                 return activeWindow() == nativeOf(wait) &&
                        stackedByTheWindowManager(wait) > stackedByTheWindowManager(memo) &&
                        stackedAt(wait) > stackedAt(memo);
-            },
-            60000))
-            << "the wait dialog is not back above the memo with the keyboard: " << states(all);
-    }
+            };
+            EXPECT_TRUE(pumpUntil(waitInFront, 60000))
+                << "the wait dialog is not back above the memo with the keyboard: " << states(all);
+            // Whatever else the program does about the click (a greyed screen hands the
+            // keyboard on once the window manager has acted on the press) leaves it so.
+            ASSERT_TRUE(caughtUpBothWays() && caughtUpBothWays()) << "the window manager never answered";
+            EXPECT_TRUE(waitInFront()) << "the wait dialog did not stay in front: " << states(all);
+        }
 
-    screen.setEnabled(true);
-    unloadAll({&wait, &memo, &screen});
+        screen.setEnabled(true);
+        unloadAll({&wait, &memo, &screen});
+    }
 }

@@ -1,0 +1,190 @@
+// The keyboard a greyed screen hands on to the window greying it, under a real
+// window manager, where the window manager minimises the screen right after giving it
+// the keyboard: the user's press on the greyed screen's own minimise button makes
+// the screen active, and the release minimises it (the window manager takes the
+// window greying it along). The program's request to hand the keyboard on, read by
+// the window manager after that, brought both back. Here the window manager is held
+// while the program hears of the press, so that whatever the program asks at once
+// reaches it only after the minimise: the order a busy machine gives at random. Part
+// of the window-manager probe (see wm_place_test.cpp).
+#include "platform/form.h"
+#include "platform/handlerscope.h"
+#include "probe_x.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+#include <string>
+#include <vector>
+
+#include <xcb/xcb.h>
+
+using namespace hk;
+using namespace hk::probe;
+
+namespace {
+
+bool iconic(QWidget& w)
+{
+    const std::vector<uint32_t> state = property32(w, "WM_STATE");
+    return !state.empty() && state.front() == 3;
+}
+
+bool gone(QWidget& w)
+{
+    return !viewable(w) && iconic(w);
+}
+
+bool back(QWidget& w)
+{
+    return viewable(w) && onScreen(w).framed() && !iconic(w);
+}
+
+xcb_window_t activeWindow()
+{
+    xcb_connection_t* c = xConnection();
+    XReply<xcb_get_property_reply_t> p(
+        xcb_get_property_reply(
+            c, xcb_get_property(c, 0, rootWindow(), atomNamed("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1), nullptr),
+        &std::free);
+    if (!p || xcb_get_property_value_length(p.get()) < 4)
+        return 0;
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(p.get()));
+}
+
+// The window the X server gives the keys to.
+xcb_window_t inputFocus()
+{
+    xcb_connection_t* c = xConnection();
+    XReply<xcb_get_input_focus_reply_t> r(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
+    return r ? r->focus : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+// Shows `f` as a command of `from` does: `from` owns it.
+void openFrom(Form& from, Form& f)
+{
+    const HandlerScope running(&from);
+    f.showForm();
+}
+
+// The X server serves the program's own connection only while this lives (a server
+// grab): the window manager reads what it is sent meanwhile, in the order sent, only
+// once it is let go. It is let go at the latest as the case ends.
+class WindowManagerHeld {
+public:
+    WindowManagerHeld()
+    {
+        xcb_grab_server(xConnection());
+        xcb_flush(xConnection());
+    }
+    ~WindowManagerHeld() { release(); }
+    WindowManagerHeld(const WindowManagerHeld&) = delete;
+    WindowManagerHeld& operator=(const WindowManagerHeld&) = delete;
+    void release()
+    {
+        if (!held_)
+            return;
+        held_ = false;
+        xcb_ungrab_server(xConnection());
+        xcb_flush(xConnection());
+    }
+
+private:
+    bool held_ = true;
+};
+
+// Counts the times the program has made the widget its active window.
+class Activations : public QObject {
+public:
+    explicit Activations(QWidget& w) { w.installEventFilter(this); }
+    int count() const { return count_; }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowActivate)
+            ++count_;
+        return false;
+    }
+
+private:
+    int count_ = 0;
+};
+
+std::string states(const std::vector<Form*>& forms)
+{
+    std::string out;
+    for (Form* f : forms)
+        out += f->name().toStdString() + (viewable(*f) ? " viewable" : " not viewable") +
+               (iconic(*f) ? " iconic" : "") + (f->isEnabled() ? "" : " greyed") +
+               (activeWindow() == nativeOf(*f) ? " active" : "") +
+               (inputFocus() == nativeOf(*f) ? " keys" : "") +
+               (QGuiApplication::focusWindow() == f->windowHandle() ? " focus" : "") + "; ";
+    return out;
+}
+
+} // namespace
+
+// The main window, a wizard screen opened from it and a window opened from the
+// screen that greys it. The window manager gives the greyed screen the keyboard (the
+// press on its minimise button) and minimises it (the release) before it reads
+// anything the program asks as it hears of the keyboard. The screen and the window
+// greying it stay minimised, and come back together from the window's taskbar button,
+// the window above with the keyboard.
+TEST(GreyedHandOnUnderAWindowManager, AGreyedScreenMinimisedAsItIsMadeActiveStaysSoWithItsWindow)
+{
+    frmPlain main(QStringLiteral("frmMainHO"), 7000, 6000);
+    main.setRootWindow(true);
+    frmPlain screen(QStringLiteral("frmDataHO"), 6500, 5000);
+    screen.setWizardScreen(true);
+    frmPlain window(QStringLiteral("frmAddDataHO"), 5000, 3500);
+    const std::vector<Form*> all{&main, &screen, &window};
+
+    main.showForm();
+    ASSERT_TRUE(pumpUntil([&] { return back(main); }, 60000)) << states(all);
+    openFrom(main, screen);
+    ASSERT_TRUE(pumpUntil([&] { return back(screen); }, 60000)) << states(all);
+    openFrom(screen, window);
+    screen.setEnabled(false);
+    // The window greying the screen has the keyboard, as the window manager, the X
+    // server and the program see it.
+    const auto windowHasTheKeyboard = [&] {
+        return back(window) && activeWindow() == nativeOf(window) && inputFocus() == nativeOf(window) &&
+               QGuiApplication::focusWindow() == window.windowHandle();
+    };
+    ASSERT_TRUE(pumpUntil(windowHasTheKeyboard, 60000)) << states(all);
+    ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
+    ASSERT_TRUE(windowHasTheKeyboard()) << states(all);
+
+    {
+        const Activations screenActivated(screen);
+        WindowManagerHeld held;
+        // The press: the window manager gives the screen the keyboard.
+        xcb_set_input_focus(xConnection(), XCB_INPUT_FOCUS_PARENT, nativeOf(screen), XCB_CURRENT_TIME);
+        // The release on the button: the window manager will minimise the screen, and
+        // reads that before whatever the program asks as it hears of the keyboard.
+        iconifyAsTheUserDoes(screen);
+        ASSERT_TRUE(pumpUntil([&] { return screenActivated.count() > 0; }, 60000))
+            << "the program never heard that the screen has the keyboard: " << states(all);
+        // Whatever the program asks at once is on its way to the window manager.
+        QApplication::processEvents();
+        xcb_flush(xConnection());
+    }
+
+    const auto bothGone = [&] { return gone(screen) && gone(window); };
+    EXPECT_TRUE(pumpUntil(bothGone, 60000)) << "not both minimised: " << states(all);
+    // The window manager has read whatever the program asked since, and the program
+    // has answered what it did about it.
+    ASSERT_TRUE(caughtUpBothWays() && caughtUpBothWays()) << "the window manager never answered";
+    EXPECT_TRUE(bothGone()) << "brought back by the program's own late request: " << states(all);
+
+    activateAsAClickDoes(window);
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            return back(screen) && back(window) && stackedAt(window) > stackedAt(screen) &&
+                   activeWindow() == nativeOf(window);
+        },
+        60000))
+        << "not both back, the window above with the keyboard: " << states(all);
+
+    unloadAll({&window, &screen, &main});
+}

@@ -387,11 +387,20 @@ void Form::passKeyboardOnSoon(bool click)
     // So the keyboard passes on only once the window manager has acted on the press
     // and the release, and only if this window is still on the screen then, greyed.
     handOnClick_ = handOnClick_ || click;
-    if (handOnPending_)
+    // Asked again while a wait is on: the window manager's answer to the earlier
+    // request may predate this press (and a minimise at its release), so the wait
+    // starts over once that answer comes.
+    if (handOnPending_) {
+        handOnAgain_ = true;
         return;
+    }
     handOnPending_ = true;
     afterTheUsersPress(this, [this] {
         handOnPending_ = false;
+        if (std::exchange(handOnAgain_, false)) {
+            passKeyboardOnSoon(false);
+            return;
+        }
         const bool clicked = std::exchange(handOnClick_, false);
         if (greyedOnTheScreen())
             passKeyboardToOwned(clicked);

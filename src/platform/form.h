@@ -292,6 +292,7 @@ private:
     // presses it waits for was a click on this window.
     bool handOnPending_ = false;
     bool handOnClick_ = false;
+    bool handOnAgain_ = false;
     static quint64 nextStamp();
 };
 

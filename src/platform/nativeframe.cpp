@@ -48,24 +48,6 @@ xcb_connection_t* watchConnection(xcb_window_t window)
     return a ? c : nullptr;
 }
 
-bool offered(xcb_connection_t* c, xcb_window_t root, xcb_atom_t request)
-{
-    const xcb_atom_t supported = nativex11::atom(c, "_NET_SUPPORTED");
-    if (supported == XCB_ATOM_NONE)
-        return false;
-    Reply<xcb_get_property_reply_t> p(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr),
-        &std::free);
-    if (!p || p->format != 32 || p->type != XCB_ATOM_ATOM)
-        return false;
-    const auto* v = static_cast<const xcb_atom_t*>(xcb_get_property_value(p.get()));
-    const int n = xcb_get_property_value_length(p.get()) / int(sizeof(xcb_atom_t));
-    for (int i = 0; i < n; ++i)
-        if (v[i] == request)
-            return true;
-    return false;
-}
-
 // The window's _NET_FRAME_EXTENTS (left, right, top, bottom) as margins; none when
 // it has none.
 bool readExtents(xcb_connection_t* c, xcb_window_t w, xcb_atom_t extents, QMargins& out)
@@ -90,10 +72,10 @@ QMargins frameBeforeMapping(QWindow* window)
     xcb_connection_t* c = watchConnection(w);
     if (!c)
         return QMargins();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_window_t root = nativex11::root(c);
     const xcb_atom_t request = nativex11::atom(c, "_NET_REQUEST_FRAME_EXTENTS");
     const xcb_atom_t extents = nativex11::atom(c, "_NET_FRAME_EXTENTS");
-    if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE || !offered(c, root, request))
+    if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE || !nativex11::offered(c, "_NET_REQUEST_FRAME_EXTENTS"))
         return QMargins();
     // What the application's own connection has asked of the window so far (its
     // type, its decorations) is done before the question is asked on this one.

@@ -48,6 +48,9 @@ const Group kGroups[] = {
     {"Map", {"WindowMapUnderAWindowManager"}},
     {"Greyed", {"GreyedOwnerUnderAWindowManager"}},
     {"ModalFront", {"ModalFrontUnderAWindowManager"}},
+    {"HandBack", {"KeyboardHandBackUnderAWindowManager"}},
+    // Holds the window manager (SIGSTOP): apart from every other case.
+    {"HeldHandBack", {"KeyboardHandBackUnderAWindowManager.TheScreenIsAskedForAgainWhileTheWindowManagerGivesTheKeyboardElsewhere"}},
 };
 
 // Cases that do not apply under one window manager, and why.

@@ -272,8 +272,9 @@ TEST(KeyboardHandBackUnderAWindowManager, NothingIsAskedOnceTheUserOrTheProgramM
 {
     struct Meanwhile {
         const char* what;
-        // Acts and says which window the keyboard is to stay with (none: the screen
-        // stays minimised).
+        // Acts (before the screen is given its controls back, or as it is) and says
+        // which window the keyboard is to stay with (none: the screen stays
+        // minimised).
         std::function<QWidget*(Windows&)> act;
     };
     // The user's key counts whatever window the keyboard is on.
@@ -322,10 +323,22 @@ TEST(KeyboardHandBackUnderAWindowManager, NothingIsAskedOnceTheUserOrTheProgramM
              EXPECT_TRUE(pumpUntil([&] { return hasTheKeyboard(*box); }, 60000)) << keyboardText();
              return box.get();
          }},
-        {"the user minimises the screen",
+        // The keyboard on the memo (icewm's own choice as the tool goes), the screen
+        // minimised as the command gives it its controls back. The toolkit asks for
+        // no window it has seen unmapped: the program must read the window manager's
+        // own word, the toolkit not having read the news yet.
+        {"the user minimises the screen as the command gives it its controls back",
          [](Windows& w) -> QWidget* {
+             activateAsAClickDoes(w.memo);
+             EXPECT_TRUE(pumpUntil([&] { return hasTheKeyboard(w.memo); }, 60000)) << keyboardText();
+             EXPECT_TRUE(caughtUpBothWays());
              iconifyAsTheUserDoes(w.screen);
-             EXPECT_TRUE(pumpUntil([&] { return iconic(w.screen) && !w.screen.isActiveWindow(); }, 60000));
+             QElapsedTimer t;
+             t.start();
+             while (!iconic(w.screen) && t.elapsed() < 60000)
+                 QThread::msleep(2);
+             EXPECT_TRUE(iconic(w.screen)) << "the window manager did not minimise the screen";
+             w.screen.setEnabled(true);
              return nullptr;
          }},
     };

@@ -148,7 +148,7 @@ public:
     // The keyboard left `window` while it was on the screen, since it last had it.
     bool leftWhileShown(const QWindow* window) const
     {
-        return window && left_.contains(window->winId());
+        return window && window->handle() && left_.contains(window->winId());
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
@@ -219,21 +219,23 @@ private:
 
 // One hand-back of the keyboard to the window the user was in before (see
 // handKeyboardBack), from the window's going to the user's next key or click.
-class HandBack : public QObject {
+class HandBack : public QObject, public QAbstractNativeEventFilter {
 public:
     HandBack(QWidget* to, QWidget* leaving) : to_(to), leaving_(leaving ? leaving->windowHandle() : nullptr)
     {
         // On the application only: it sees the events of `to` as well.
         qApp->installEventFilter(this);
+        qApp->installNativeEventFilter(this);
         connect(qApp, &QGuiApplication::focusWindowChanged, this, &HandBack::focusMoved);
     }
+    ~HandBack() override { qApp->removeNativeEventFilter(this); }
 
     static void start(QWidget* to, QWidget* leaving)
     {
         end();
         if (!to)
             return;
-        if (leaving && keyboardLeavesAHiddenWindow() && KeyboardLeaves::watch().leftWhileShown(leaving->windowHandle()))
+        if (leaving && userWentElsewhere(leaving->windowHandle()))
             return; // the user's doing came first: it stands
         underWay() = new HandBack(to, leaving);
         underWay()->askWhenDue();
@@ -245,6 +247,7 @@ public:
             underWay() = nullptr;
             h->over_ = true;
             qApp->removeEventFilter(h);
+            qApp->removeNativeEventFilter(h);
             h->deleteLater();
         }
     }
@@ -272,6 +275,30 @@ public:
         return false;
     }
 
+    // The X server's own word that the window asked for has the keyboard. The
+    // toolkit's is no proof: it takes its own request, which the X server hands
+    // back to it as to every watcher of the root window, for the window's having
+    // the keyboard, while the window manager may still give it elsewhere.
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+#if HK_PLATFORM_XCB
+        if (over_ || !asked_ || !to_ || type != "xcb_generic_event_t")
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) != XCB_FOCUS_IN)
+            return false;
+        const auto* f = reinterpret_cast<const xcb_focus_in_event_t*>(e);
+        const QWindow* to = to_->windowHandle();
+        if (to && to->handle() && f->event == to->winId() && f->mode == XCB_NOTIFY_MODE_NORMAL &&
+            f->detail != XCB_NOTIFY_DETAIL_INFERIOR && f->detail != XCB_NOTIFY_DETAIL_POINTER)
+            end();
+#else
+        Q_UNUSED(type);
+        Q_UNUSED(message);
+#endif
+        return false;
+    }
+
 private:
     static QPointer<HandBack>& underWay()
     {
@@ -287,6 +314,17 @@ private:
         return QGuiApplication::platformName() == QLatin1String("xcb");
     }
 
+    // The keyboard left the window that goes while it was still on the screen: the
+    // user's click elsewhere, which the X server handled before the program's
+    // closing. The program may read that news only after it closed the window (an
+    // access key clicks its button from a timer, which can run first): the
+    // window manager's giving the keyboard to the window clicked then looks like
+    // its own choice as the window went, and must not be answered.
+    static bool userWentElsewhere(const QWindow* leaving)
+    {
+        return leaving && keyboardLeavesAHiddenWindow() && KeyboardLeaves::watch().leftWhileShown(leaving);
+    }
+
     // One of the program's own windows: no box, menu or tooltip.
     static bool plainWindow(const QWindow* w)
     {
@@ -298,8 +336,11 @@ private:
         if (over_ || asked_)
             return;
         QWidget* to = to_;
-        if (!to || !to->isVisible() || minimised(to) || QApplication::activeModalWidget()) {
-            end(); // gone (minimised: never brought back by a request), or a box up: that one has the keyboard
+        if (!to || !to->isVisible() || minimised(to) || QApplication::activeModalWidget() ||
+            userWentElsewhere(leaving_)) {
+            // Gone (minimised: never brought back by a request), a box up (that one
+            // has the keyboard), or the user's click elsewhere read only now.
+            end();
             return;
         }
         if (!to->isEnabled())
@@ -346,7 +387,10 @@ private:
             return;
         }
         if (now && now == to_->windowHandle()) {
-            end();
+            // Where the window system has the final word (X11), the window is known
+            // to have the keyboard only as the X server says so (nativeEventFilter).
+            if (!keyboardLeavesAHiddenWindow())
+                end();
             return;
         }
         // The window manager gave the keyboard elsewhere before the window asked for

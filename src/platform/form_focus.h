@@ -29,7 +29,8 @@
 // the program shows, a box, or the window hidden or minimised ends it. A click on
 // another window that reached the window system before the program closed the
 // window (the window manager gave that window the keyboard, while the window was
-// still on the screen) is the user's next action as well: no hand-back starts. A
+// still on the screen) is the user's next action as well, read before the program
+// closed the window or only after: nothing is asked for. A
 // box or dialog hands the keyboard back to the window it belonged to the same way
 // as it closes.
 //

@@ -51,6 +51,9 @@ const Group kGroups[] = {
     // Holds the window manager (a grab of the X server) while the program hears of a
     // press: apart from every other case.
     {"GreyedHandOn", {"GreyedHandOnUnderAWindowManager"}},
+    {"HandBack", {"KeyboardHandBackUnderAWindowManager"}},
+    // Holds the window manager (SIGSTOP): apart from every other case.
+    {"HeldHandBack", {"KeyboardHandBackUnderAWindowManager.TheScreenIsAskedForAgainWhileTheWindowManagerGivesTheKeyboardElsewhere"}},
 };
 
 // Cases that do not apply under one window manager, and why.

@@ -1,0 +1,397 @@
+// The keyboard handed back to the screen a tool was opened from, as the tool
+// closes, under a real window manager (platform/form_focus.h): the program asks the
+// window manager for it once the tool has lost the keyboard and the screen is no
+// longer greyed, asks again while the window manager gives it elsewhere (twice at
+// most), and asks for nothing once the user has acted meanwhile. Every request the
+// program sends is counted as the X server hands it to a watcher of the root window,
+// so each case reads what the program did, not where the keyboard happened to be.
+// Part of the window-manager probe (see wm_place_test.cpp).
+#include "held_wm.h"
+#include "platform/form.h"
+#include "platform/handlerscope.h"
+#include "probe_x.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+using namespace hk;
+using namespace hk::probe;
+using hk::probe::held::HeldWindowManager;
+using hk::probe::held::windowManagerProcess;
+
+namespace {
+
+// The requests the program sends the window manager to give a window the keyboard
+// (_NET_ACTIVE_WINDOW from an application), as the X server hands them to every
+// client watching the root window's children; and the window manager's own giving
+// of the keyboard, made from here while it is held.
+class KeyboardRequests {
+public:
+    KeyboardRequests() : c_(xcb_connect(nullptr, nullptr))
+    {
+        if (xcb_connection_has_error(c_))
+            return;
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        // The toolkit sends its requests with the structure-notify mask, the
+        // program's own with the substructure-notify mask.
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
+        active_ = atomNamed("_NET_ACTIVE_WINDOW");
+        roundTrip();
+    }
+    ~KeyboardRequests() { xcb_disconnect(c_); }
+    KeyboardRequests(const KeyboardRequests&) = delete;
+    KeyboardRequests& operator=(const KeyboardRequests&) = delete;
+
+    bool ok() const { return !xcb_connection_has_error(c_) && active_ != XCB_ATOM_NONE; }
+
+    // How many times the program has asked for `w`, of everything it has sent so
+    // far: its requests reach the X server before the answer to a question asked on
+    // its own connection after them, and what the X server handed on for them
+    // reaches here before the answer to a question asked here after that.
+    int askedFor(QWidget& w)
+    {
+        xcb_connection_t* program = xConnection();
+        std::free(xcb_get_input_focus_reply(program, xcb_get_input_focus(program), nullptr));
+        roundTrip();
+        while (xcb_generic_event_t* e = xcb_poll_for_queued_event(c_)) {
+            if ((e->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
+                if (m->type == active_ && m->format == 32 && m->data.data32[0] == 1)
+                    ++asked_[m->window];
+            }
+            std::free(e);
+        }
+        return asked_[nativeOf(w)];
+    }
+
+    // What was asked, for a failure's message.
+    std::string text()
+    {
+        std::string out = "asked:";
+        for (const auto& [window, times] : asked_)
+            out += " " + std::to_string(window) + " x" + std::to_string(times);
+        return out + "; the X input focus on " + std::to_string(focus());
+    }
+
+    // The X input focus, as the X server has it now.
+    xcb_window_t focus()
+    {
+        XReply<xcb_get_input_focus_reply_t> f(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr),
+                                              &std::free);
+        return f ? f->focus : xcb_window_t(XCB_WINDOW_NONE);
+    }
+
+    // Gives `w` the keyboard as a window manager does.
+    void giveTo(QWidget& w)
+    {
+        xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT, nativeOf(w), XCB_CURRENT_TIME);
+        roundTrip();
+    }
+
+private:
+    void roundTrip() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
+
+    xcb_connection_t* c_;
+    xcb_window_t root_ = XCB_WINDOW_NONE;
+    xcb_atom_t active_ = XCB_ATOM_NONE;
+    std::map<xcb_window_t, int> asked_;
+};
+
+// The user's mouse and keyboard through the X server (xdotool); false when they
+// could not be used.
+bool xdotool(const QStringList& args)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (program.isEmpty())
+        return false;
+    QProcess run;
+    run.start(program, args);
+    return run.waitForFinished(60000) && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
+}
+
+bool clickAt(QPoint p)
+{
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
+                    QString::number(p.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+QPoint middleOf(QWidget& w)
+{
+    return rectOnRoot(nativeOf(w)).center();
+}
+
+bool hasTheKeyboard(QWidget& w)
+{
+    xcb_connection_t* c = xConnection();
+    XReply<xcb_get_input_focus_reply_t> f(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
+    return QGuiApplication::focusWindow() == w.windowHandle() && f && f->focus == nativeOf(w);
+}
+
+// Minimised as the window manager marks it (WM_STATE Iconic).
+bool iconic(QWidget& w)
+{
+    const std::vector<uint32_t> state = property32(w, "WM_STATE");
+    return !state.empty() && state.front() == 3;
+}
+
+std::string keyboardText()
+{
+    const QWindow* f = QGuiApplication::focusWindow();
+    return "the keyboard is with " + (f ? f->title().toStdString() : std::string("none of the program's windows"));
+}
+
+// A window of the program shown at a place of its own, in twips (it opens centred,
+// as every window the program shows does).
+class frmAt : public frmPlain {
+public:
+    frmAt(const QString& name, int left, int top, int width, int height)
+        : frmPlain(name, width, height), left_(left), top_(top)
+    {
+    }
+    void showAtItsPlace()
+    {
+        showForm();
+        move(left_, top_);
+    }
+
+private:
+    int left_, top_;
+};
+
+// The screen the user works in, a memo and another window beside it, and a tool
+// opened from the screen (its command greys the screen while the tool is up, where
+// asked) with the keyboard.
+struct Windows {
+    frmAt screen, memo, other;
+    frmPlain tool;
+    explicit Windows(const QString& k, bool greyed)
+        : screen(QStringLiteral("frmScreen") + k, 300, 300, 7500, 6000),
+          memo(QStringLiteral("frmMemo") + k, 9600, 300, 3600, 3600),
+          other(QStringLiteral("frmOther") + k, 9600, 4800, 3600, 2400),
+          tool(QStringLiteral("frmTool") + k, 4500, 3000)
+    {
+        // The memo and the other window belong to no window here (the memo belongs to
+        // the main window, which the wizard's screens do not own).
+        memo.setRootWindow(true);
+        other.setRootWindow(true);
+        screen.showAtItsPlace();
+        memo.showAtItsPlace();
+        other.showAtItsPlace();
+        EXPECT_TRUE(caughtUpBothWays()) << "the window manager never answered";
+        // The user's click on the screen.
+        activateAsAClickDoes(screen);
+        EXPECT_TRUE(pumpUntil([&] { return hasTheKeyboard(screen); }, 60000)) << keyboardText();
+        {
+            const HandlerScope running(&screen);
+            tool.showForm();
+        }
+        EXPECT_EQ(tool.owner(), &screen);
+        if (greyed)
+            screen.setEnabled(false);
+        EXPECT_TRUE(pumpUntil([&] { return hasTheKeyboard(tool); }, 60000)) << keyboardText();
+        EXPECT_TRUE(caughtUpBothWays()) << "the window manager never answered";
+    }
+    ~Windows()
+    {
+        screen.setEnabled(true);
+        unloadAll({&tool, &other, &memo, &screen});
+    }
+};
+
+} // namespace
+
+// The window manager held, the tool closed: nothing gives the keyboard on, and the
+// program asks for the screen once the tool has lost it. The window manager then
+// gives the keyboard to another window of the program instead, three times: the
+// program asks again after the first two, and then leaves it where it is, so that a
+// window manager that keeps refusing is not asked without end.
+TEST(KeyboardHandBackUnderAWindowManager, TheScreenIsAskedForAgainWhileTheWindowManagerGivesTheKeyboardElsewhere)
+{
+    const pid_t wm = windowManagerProcess();
+    ASSERT_NE(wm, 0) << "no window manager beside the probe (or name it in HK_WINDOW_MANAGER_PID)";
+    KeyboardRequests requests;
+    ASSERT_TRUE(requests.ok()) << "no connection of its own to the X server";
+    Windows w(QStringLiteral("Again"), false);
+    const int before = requests.askedFor(w.screen);
+    {
+        // The pointer off the program's windows: the X server gives the keyboard to
+        // none of them as the tool goes.
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("1279"),
+                             QStringLiteral("1023")}))
+            << "needs xdotool (scripts/setup installs it)";
+        HeldWindowManager held(wm);
+        ASSERT_TRUE(held.hold()) << "the window manager could not be held";
+        w.tool.unload();
+        ASSERT_TRUE(pumpUntil([&] { return requests.askedFor(w.screen) == before + 1; }, 60000))
+            << "the program never asked for the screen " << nativeOf(w.screen) << ": " << keyboardText() << "; "
+            << requests.text();
+        Form* const elsewhere[] = {&w.memo, &w.other, &w.memo};
+        int given = 0;
+        for (Form* to : elsewhere) {
+            ++given;
+            SCOPED_TRACE("given to " + to->objectName().toStdString() + ", time " + std::to_string(given));
+            const int was = requests.askedFor(w.screen);
+            requests.giveTo(*to);
+            // The program has read it: it has the keyboard there, or the program
+            // asked again (the toolkit then takes its own request for the
+            // screen's having it).
+            ASSERT_TRUE(pumpUntil(
+                [&] {
+                    return QGuiApplication::focusWindow() == to->windowHandle() ||
+                           requests.askedFor(w.screen) > was;
+                },
+                60000))
+                << keyboardText();
+            EXPECT_EQ(requests.askedFor(w.screen) - before, 1 + std::min(given, 2))
+                << "asked again after the window manager gave the keyboard elsewhere " << given << " time(s)";
+        }
+    }
+    ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
+}
+
+// The screen greyed while its tool was up, the tool closed: the program waits for
+// the screen to be given its controls back before it asks for it. Meanwhile the
+// user acts, or the program does: once the screen is enabled again nothing is asked,
+// and the keyboard stays where that left it.
+TEST(KeyboardHandBackUnderAWindowManager, NothingIsAskedOnceTheUserOrTheProgramMovedOnMeanwhile)
+{
+    struct Meanwhile {
+        const char* what;
+        // Acts (before the screen is given its controls back, or as it is) and says
+        // which window the keyboard is to stay with (none: the screen stays
+        // minimised).
+        std::function<QWidget*(Windows&)> act;
+    };
+    // The user's key counts whatever window the keyboard is on.
+    int keys = 0;
+    struct KeyWatch : QObject {
+        int* seen;
+        explicit KeyWatch(int* s) : seen(s) { qApp->installEventFilter(this); }
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
+                ++*seen;
+            return false;
+        }
+    } keyWatch(&keys);
+    std::unique_ptr<QMessageBox> box;
+    const Meanwhile cases[] = {
+        {"the user clicks the memo",
+         [](Windows& w) -> QWidget* {
+             EXPECT_TRUE(clickAt(middleOf(w.memo))) << "needs xdotool (scripts/setup installs it)";
+             EXPECT_TRUE(pumpUntil([&] { return hasTheKeyboard(w.memo); }, 60000)) << keyboardText();
+             return &w.memo;
+         }},
+        {"the window manager gives the memo the keyboard, and the user types there",
+         [&keys](Windows& w) -> QWidget* {
+             activateAsAClickDoes(w.memo);
+             EXPECT_TRUE(pumpUntil([&] { return hasTheKeyboard(w.memo); }, 60000)) << keyboardText();
+             EXPECT_TRUE(caughtUpBothWays());
+             const int before = keys;
+             EXPECT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("x")}))
+                 << "needs xdotool (scripts/setup installs it)";
+             EXPECT_TRUE(pumpUntil([&] { return keys > before; }, 60000)) << "the key never reached the program";
+             return &w.memo;
+         }},
+        {"the program shows another window",
+         [](Windows& w) -> QWidget* {
+             w.other.showForm();
+             EXPECT_TRUE(pumpUntil([&] { return hasTheKeyboard(w.other); }, 60000)) << keyboardText();
+             return &w.other;
+         }},
+        {"the program shows a box",
+         [&box](Windows&) -> QWidget* {
+             box = std::make_unique<QMessageBox>(QMessageBox::Information, QStringLiteral("box"),
+                                                 QStringLiteral("box"), QMessageBox::Ok);
+             box->setWindowModality(Qt::ApplicationModal);
+             box->show();
+             EXPECT_TRUE(pumpUntil([&] { return hasTheKeyboard(*box); }, 60000)) << keyboardText();
+             return box.get();
+         }},
+        // The keyboard on the memo (icewm's own choice as the tool goes), the screen
+        // minimised as the command gives it its controls back. The toolkit asks for
+        // no window it has seen unmapped: the program must read the window manager's
+        // own word, the toolkit not having read the news yet.
+        {"the user minimises the screen as the command gives it its controls back",
+         [](Windows& w) -> QWidget* {
+             activateAsAClickDoes(w.memo);
+             EXPECT_TRUE(pumpUntil([&] { return hasTheKeyboard(w.memo); }, 60000)) << keyboardText();
+             EXPECT_TRUE(caughtUpBothWays());
+             iconifyAsTheUserDoes(w.screen);
+             QElapsedTimer t;
+             t.start();
+             while (!iconic(w.screen) && t.elapsed() < 60000)
+                 QThread::msleep(2);
+             EXPECT_TRUE(iconic(w.screen)) << "the window manager did not minimise the screen";
+             w.screen.setEnabled(true);
+             return nullptr;
+         }},
+    };
+    KeyboardRequests requests;
+    ASSERT_TRUE(requests.ok()) << "no connection of its own to the X server";
+    int k = 0;
+    for (const Meanwhile& c : cases) {
+        SCOPED_TRACE(c.what);
+        Windows w(QStringLiteral("Stop%1").arg(++k), true);
+        w.tool.unload();
+        // The window manager's own choice as the tool went is made and read.
+        ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
+        const int before = requests.askedFor(w.screen);
+        QWidget* const keeps = c.act(w);
+        ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
+
+        w.screen.setEnabled(true);
+        ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
+        EXPECT_EQ(requests.askedFor(w.screen), before) << "the screen was asked for: " << keyboardText();
+        if (keeps)
+            EXPECT_TRUE(hasTheKeyboard(*keeps)) << keyboardText();
+        else
+            EXPECT_TRUE(iconic(w.screen)) << "the screen was brought back";
+        if (box) {
+            box->done(0);
+            box.reset();
+        }
+    }
+}
+
+// The user closes the tool with its close button's access key and at once clicks
+// the memo: the window manager gives the memo the keyboard while the tool is still
+// on the screen, but the access key clicks its button from a timer of the toolkit's
+// own, which may run before the program reads what the X server sent meanwhile. So
+// the program closes the tool first, and reads only then that the tool lost the
+// keyboard, and that the memo has it: that is the user's doing, and it stands.
+TEST(KeyboardHandBackUnderAWindowManager, AClickElsewhereReadOnlyAfterTheToolClosedKeepsTheKeyboard)
+{
+    KeyboardRequests requests;
+    ASSERT_TRUE(requests.ok()) << "no connection of its own to the X server";
+    Windows w(QStringLiteral("Late"), false);
+    const int before = requests.askedFor(w.screen);
+
+    ASSERT_TRUE(clickAt(middleOf(w.memo))) << "needs xdotool (scripts/setup installs it)";
+    // Nothing of it read by the program yet: the X server's own word.
+    QElapsedTimer t;
+    t.start();
+    while (requests.focus() != nativeOf(w.memo) && t.elapsed() < 60000)
+        QThread::msleep(2);
+    ASSERT_EQ(requests.focus(), nativeOf(w.memo)) << "the window manager did not give the memo the keyboard";
+    w.tool.unload();
+
+    ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
+    EXPECT_EQ(requests.askedFor(w.screen), before) << "the screen was asked for: " << keyboardText();
+    EXPECT_TRUE(hasTheKeyboard(w.memo)) << keyboardText();
+}

@@ -401,8 +401,20 @@ private:
             end();
             return;
         }
+        if (againPending_)
+            return;
+        // The window manager gives a window the keyboard at the user's press on it
+        // before the press itself reaches the program: asked again only once the
+        // window manager has acted on the press and the release, so that the
+        // user's click, read meanwhile, ends this instead.
         ++askedAgain_;
-        ask();
+        againPending_ = true;
+        afterTheUsersPress(this, [this] {
+            againPending_ = false;
+            if (over_ || !to_ || QGuiApplication::focusWindow() == to_->windowHandle())
+                return;
+            ask();
+        });
     }
 
     // How many times the window is asked for again after the first request, should
@@ -413,6 +425,7 @@ private:
     bool asked_ = false;
     bool over_ = false;
     int askedAgain_ = 0;
+    bool againPending_ = false;
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "held_wm.h"
 #include "platform/form.h"
 #include "platform/handlerscope.h"
+#include "platform/nativestate.h"
 #include "probe_x.h"
 
 #include <gtest/gtest.h>
@@ -240,26 +241,32 @@ TEST(KeyboardHandBackUnderAWindowManager, TheScreenIsAskedForAgainWhileTheWindow
         ASSERT_TRUE(pumpUntil([&] { return requests.askedFor(w.screen) == before + 1; }, 60000))
             << "the program never asked for the screen " << nativeOf(w.screen) << ": " << keyboardText() << "; "
             << requests.text();
-        Form* const elsewhere[] = {&w.memo, &w.other, &w.memo};
+        // Asked again each time only once the window manager would have acted on a
+        // press that gave the keyboard elsewhere (held, it never answers: the
+        // program's own guard lets it go on).
+        Form* const elsewhere[] = {&w.memo, &w.other};
         int given = 0;
         for (Form* to : elsewhere) {
             ++given;
             SCOPED_TRACE("given to " + to->objectName().toStdString() + ", time " + std::to_string(given));
             const int was = requests.askedFor(w.screen);
             requests.giveTo(*to);
-            // The program has read it: it has the keyboard there, or the program
-            // asked again (the toolkit then takes its own request for the
-            // screen's having it).
-            ASSERT_TRUE(pumpUntil(
-                [&] {
-                    return QGuiApplication::focusWindow() == to->windowHandle() ||
-                           requests.askedFor(w.screen) > was;
-                },
-                60000))
-                << keyboardText();
-            EXPECT_EQ(requests.askedFor(w.screen) - before, 1 + std::min(given, 2))
-                << "asked again after the window manager gave the keyboard elsewhere " << given << " time(s)";
+            EXPECT_TRUE(pumpUntil([&] { return requests.askedFor(w.screen) > was; }, 60000))
+                << "not asked again after the window manager gave the keyboard elsewhere " << given
+                << " time(s): " << keyboardText() << "; " << requests.text();
+            EXPECT_EQ(requests.askedFor(w.screen) - before, 1 + given) << requests.text();
         }
+        // A third time: the program asks no more, though it waits as long as before
+        // (a wait begun after its own has ended too).
+        requests.giveTo(w.memo);
+        ASSERT_TRUE(pumpUntil([&] { return QGuiApplication::focusWindow() == w.memo.windowHandle(); }, 60000))
+            << keyboardText();
+        bool waited = false;
+        afterTheUsersPress(&w.memo, [&waited] { waited = true; });
+        ASSERT_TRUE(pumpUntil([&] { return waited; }, 60000)) << "the wait never ended";
+        EXPECT_EQ(requests.askedFor(w.screen) - before, 3)
+            << "asked again after the window manager gave the keyboard elsewhere a third time: "
+            << requests.text();
     }
     ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
 }

@@ -2,6 +2,7 @@
 // window manager, which puts its frame round a window only after the window is
 // shown. Not a test program of its own: test_platform starts a virtual display
 // and a window manager and runs this on them (see wm_place_test.cpp).
+#include "held_wm.h"
 #include "platform/appfilters.h"
 #include "platform/controls.h"
 #include "platform/form.h"
@@ -717,114 +718,7 @@ TEST(WindowPlaceUnderAWindowManager, AWindowHiddenBeforeItsFrameCameStandsInItsP
 
 namespace {
 
-// The window manager's process: the one HK_WINDOW_MANAGER_PID names (a run by hand),
-// or else the openbox or icewm that runs beside the probe (wm_place_test.cpp starts
-// both); 0 when there is none.
-pid_t windowManagerProcess()
-{
-    bool named = false;
-    const int pid = qEnvironmentVariableIntValue("HK_WINDOW_MANAGER_PID", &named);
-    if (named)
-        return pid_t(pid);
-    const QDir proc(QStringLiteral("/proc"));
-    for (const QString& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool isProcess = false;
-        const int candidate = entry.toInt(&isProcess);
-        QFile stat(proc.filePath(entry + QStringLiteral("/stat")));
-        if (!isProcess || !stat.open(QIODevice::ReadOnly))
-            continue;
-        // "pid (name) state parent ...": the name may hold spaces and brackets.
-        const QByteArray line = stat.readAll();
-        const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
-        if (open < 0 || close < open)
-            continue;
-        const QByteArray name = line.mid(open + 1, close - open - 1);
-        const QList<QByteArray> rest = line.mid(close + 2).split(' ');
-        if (rest.size() >= 2 && rest.at(1).toInt() == int(getppid()) && (name == "openbox" || name == "icewm"))
-            return pid_t(candidate);
-    }
-    return 0;
-}
-
-// The state letter of a process as the kernel reports it ('T': stopped).
-char processState(pid_t pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return '?';
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close >= 0 && close + 2 < line.size() ? line.at(close + 2) : '?';
-}
-
-// The X server answers a request within `ms` (asked on a connection of its own: the
-// program's would wait as long as the server is grabbed).
-bool serverAnswers(int ms)
-{
-    static xcb_connection_t* const c = xcb_connect(nullptr, nullptr);
-    if (!c || xcb_connection_has_error(c))
-        return false;
-    const xcb_get_input_focus_cookie_t asked = xcb_get_input_focus(c);
-    xcb_flush(c);
-    QElapsedTimer t;
-    t.start();
-    for (;;) {
-        void* reply = nullptr;
-        xcb_generic_error_t* error = nullptr;
-        if (xcb_poll_for_reply(c, asked.sequence, &reply, &error)) {
-            std::free(reply);
-            std::free(error);
-            return true;
-        }
-        const qint64 left = ms - t.elapsed();
-        if (left <= 0)
-            return false;
-        pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
-        ::poll(&fd, 1, int(left));
-    }
-}
-
-// The window manager stopped while a case holds it, so that whatever it would do
-// for a window (its frame above all) comes only after what the program does
-// meanwhile; it goes on at the latest when the case ends.
-class HeldWindowManager {
-public:
-    explicit HeldWindowManager(pid_t pid) : pid_(pid) {}
-    ~HeldWindowManager() { release(); }
-    HeldWindowManager(const HeldWindowManager&) = delete;
-    HeldWindowManager& operator=(const HeldWindowManager&) = delete;
-
-    // True once the process has stopped (not merely been told to) outside a grab of
-    // the X server: a window manager grabs it while it frames a window, and stopped
-    // then, it would hold every other program of the display still, the probe too.
-    bool hold()
-    {
-        for (int attempt = 0; attempt < 100 && !held_; ++attempt) {
-            if (::kill(pid_, SIGSTOP) != 0)
-                return false;
-            QElapsedTimer t;
-            t.start();
-            while (processState(pid_) != 'T' && t.elapsed() < 60000)
-                QThread::yieldCurrentThread();
-            if (processState(pid_) == 'T' && serverAnswers(1000))
-                held_ = true;
-            else
-                ::kill(pid_, SIGCONT);
-        }
-        return held_;
-    }
-    void release()
-    {
-        if (held_)
-            ::kill(pid_, SIGCONT);
-        held_ = false;
-    }
-    bool held() const { return held_; }
-
-private:
-    pid_t pid_;
-    bool held_ = false;
-};
+using namespace hk::probe::held;
 
 // Runs `then` as the widget is about to be mapped (its Show event comes after the
 // program has placed it, before Qt asks the X server to map it), and `after` once

@@ -32,18 +32,6 @@ bool iconic(QWidget& w)
     return !state.empty() && state.front() == 3;
 }
 
-// The window manager's active window (_NET_ACTIVE_WINDOW on the root).
-xcb_window_t activeWindow()
-{
-    xcb_connection_t* c = xConnection();
-    XReply<xcb_get_property_reply_t> p(
-        xcb_get_property_reply(
-            c, xcb_get_property(c, 0, rootWindow(), atomNamed("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1), nullptr),
-        &std::free);
-    if (!p || xcb_get_property_value_length(p.get()) < 4)
-        return 0;
-    return *static_cast<const xcb_window_t*>(xcb_get_property_value(p.get()));
-}
 
 bool gone(QWidget& w)
 {

@@ -25,18 +25,6 @@ using namespace hk::probe;
 
 namespace {
 
-xcb_window_t activeWindow()
-{
-    xcb_connection_t* c = xConnection();
-    XReply<xcb_get_property_reply_t> p(
-        xcb_get_property_reply(
-            c, xcb_get_property(c, 0, rootWindow(), atomNamed("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1), nullptr),
-        &std::free);
-    if (!p || xcb_get_property_value_length(p.get()) < 4)
-        return 0;
-    return *static_cast<const xcb_window_t*>(xcb_get_property_value(p.get()));
-}
-
 // Where the window stands in the window manager's stacking of the windows it
 // manages (_NET_CLIENT_LIST_STACKING), bottom first; -1: not there.
 int stackedByTheWindowManager(QWidget& w)

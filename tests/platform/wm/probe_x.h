@@ -174,6 +174,19 @@ inline std::vector<uint32_t> property32(QWidget& w, const char* name)
     return std::vector<uint32_t>(v, v + xcb_get_property_value_length(p.get()) / 4);
 }
 
+// The window manager's active window (_NET_ACTIVE_WINDOW on the root).
+inline xcb_window_t activeWindow()
+{
+    xcb_connection_t* c = xConnection();
+    XReply<xcb_get_property_reply_t> p(
+        xcb_get_property_reply(
+            c, xcb_get_property(c, 0, rootWindow(), atomNamed("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1), nullptr),
+        &std::free);
+    if (!p || xcb_get_property_value_length(p.get()) < 4)
+        return 0;
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(p.get()));
+}
+
 // The window manager's Iconify, from its title-bar button or its window menu, asked
 // for as any client may ask for it.
 inline void iconifyAsTheUserDoes(QWidget& w)

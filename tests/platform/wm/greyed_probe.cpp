@@ -61,45 +61,6 @@ bool stays(const std::function<bool()>& holds, int looks = 30)
     return true;
 }
 
-// The window manager has handled every request and notice it had before this, and
-// the program has handled what the window manager did about them and told it so
-// in turn (twice over: what the first round set off runs before the second): the
-// window manager answers a request for the frame it would give a window
-// (_NET_REQUEST_FRAME_EXTENTS), as it answers everything, in the order asked. The
-// time limit only guards against a hang.
-bool windowManagerDone()
-{
-    xcb_connection_t* c = xConnection();
-    const xcb_atom_t request = atomNamed("_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_atom_t extents = atomNamed("_NET_FRAME_EXTENTS");
-    for (int round = 0; round < 2; ++round) {
-        const xcb_window_t probe = xcb_generate_id(c);
-        xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, rootWindow(), 0, 0, 10, 10, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-        xcb_client_message_event_t ev{};
-        ev.response_type = XCB_CLIENT_MESSAGE;
-        ev.format = 32;
-        ev.window = probe;
-        ev.type = request;
-        xcb_send_event(c, 0, rootWindow(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&ev));
-        xcb_flush(c);
-        const bool answered = pumpUntil(
-            [&] {
-                XReply<xcb_get_property_reply_t> p(
-                    xcb_get_property_reply(c, xcb_get_property(c, 0, probe, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr),
-                    &std::free);
-                return p && xcb_get_property_value_length(p.get()) > 0;
-            },
-            60000);
-        xcb_destroy_window(c, probe);
-        xcb_flush(c);
-        if (!answered)
-            return false;
-    }
-    return true;
-}
-
 // The window manager gives the window the keyboard by its own choice (as it does to
 // the window under one that goes), straight through the X server.
 void keyboardGivenAsAWindowManagerDoes(QWidget& w)
@@ -218,7 +179,7 @@ struct GreyedScreen {
             return ::testing::AssertionFailure() << "the screen did not come: " << states(all());
         openFrom(screen, window);
         screen.setEnabled(false);
-        if (!pumpUntil([&] { return back(window); }, 60000) || !windowManagerDone())
+        if (!pumpUntil([&] { return back(window); }, 60000) || !caughtUpBothWays())
             return ::testing::AssertionFailure() << "the window did not come: " << states(all());
         return ::testing::AssertionSuccess();
     }
@@ -294,7 +255,7 @@ TEST(GreyedOwnerUnderAWindowManager, TheWindowThatGreysAScreenTakesItAlongAndCom
         // The user minimises a window he sees, once the program is done handing it
         // the keyboard: a hand-off the program sent after the minimise would bring
         // back what was just minimised.
-        ASSERT_TRUE(windowManagerDone());
+        ASSERT_TRUE(caughtUpBothWays());
 
         // The window manager's own choice of a window for the keyboard as the one
         // in front goes, made while the program is minimising the screen and before
@@ -307,7 +268,7 @@ TEST(GreyedOwnerUnderAWindowManager, TheWindowThatGreysAScreenTakesItAlongAndCom
         iconifyAsTheUserDoes(*onTop);
         const auto allGone = [&] { return gone(*onTop) && gone(window) && gone(screen); };
         EXPECT_TRUE(pumpUntil(allGone, 60000)) << "a greyed screen was left on the screen: " << states(all);
-        EXPECT_TRUE(windowManagerDone());
+        EXPECT_TRUE(caughtUpBothWays());
         EXPECT_TRUE(stays(allGone)) << "came back by itself: " << states(all);
 
         activateAsAClickDoes(c.restoreTheScreen ? static_cast<QWidget&>(screen) : static_cast<QWidget&>(*onTop));
@@ -316,7 +277,7 @@ TEST(GreyedOwnerUnderAWindowManager, TheWindowThatGreysAScreenTakesItAlongAndCom
                    stackedAt(window) > stackedAt(screen) && activeWindow() == nativeOf(*onTop);
         };
         EXPECT_TRUE(pumpUntil(allBack, 60000)) << "not all back, the top one above with the keyboard: " << states(all);
-        EXPECT_TRUE(windowManagerDone());
+        EXPECT_TRUE(caughtUpBothWays());
         EXPECT_TRUE(stays(allBack)) << "went again: " << states(all);
 
         unloadAll({&top, &window, &memo, &screen, &main});
@@ -332,7 +293,7 @@ TEST(GreyedOwnerUnderAWindowManager, AGreyedScreenMinimisedStaysSo)
 
     iconifyAsTheUserDoes(g.screen);
     ASSERT_TRUE(pumpUntil([&] { return gone(g.screen); }, 60000)) << states(g.all());
-    ASSERT_TRUE(windowManagerDone());
+    ASSERT_TRUE(caughtUpBothWays());
     const bool windowWent = gone(g.window);
     EXPECT_TRUE(stays([&] { return gone(g.screen) && gone(g.window) == windowWent; }))
         << "came back: " << states(g.all());
@@ -350,7 +311,7 @@ TEST(GreyedOwnerUnderAWindowManager, AClickOnAGreyedScreenLeftAloneBringsItsWind
     g.screen.setEnabled(true);
     iconifyAsTheUserDoes(g.window);
     ASSERT_TRUE(pumpUntil([&] { return gone(g.window); }, 60000)) << states(g.all());
-    ASSERT_TRUE(windowManagerDone());
+    ASSERT_TRUE(caughtUpBothWays());
     // A window manager that minimises a window's owner with it (openbox) never
     // leaves the screen so: the case is left out for it (wm_place_test.cpp).
     ASSERT_TRUE(back(g.screen)) << "the screen went with its window: " << states(g.all());
@@ -378,7 +339,7 @@ TEST(GreyedOwnerUnderAWindowManager, AClickOnAGreyedScreenUnrollsTheWindowGreyin
 
     rollUpAsItsButtonDoes(g.window);
     ASSERT_TRUE(pumpUntil([&] { return rolledUp(g.window); }, 60000)) << states(g.all());
-    ASSERT_TRUE(windowManagerDone());
+    ASSERT_TRUE(caughtUpBothWays());
     EXPECT_TRUE(rolledUp(g.window)) << "unrolled by itself: " << states(g.all());
 
     clickInTheMiddle(g.screen);
@@ -453,7 +414,7 @@ TEST(GreyedOwnerUnderAWindowManager, AWindowRolledUpIsOnTheScreenAndStillGoesAnd
 
         rollUpAsItsButtonDoes(rolled);
         ASSERT_TRUE(pumpUntil([&] { return rolledUp(rolled); }, 60000)) << states(g.all());
-        ASSERT_TRUE(windowManagerDone());
+        ASSERT_TRUE(caughtUpBothWays());
         const auto bothOn = [&] {
             return !hidden(g.screen) && !hidden(g.window) && (c.rollTheScreen || back(g.screen)) &&
                    (!c.rollTheScreen || back(g.window)) && g.screen.formWindowState() != FormWindowState::Minimized &&
@@ -464,13 +425,13 @@ TEST(GreyedOwnerUnderAWindowManager, AWindowRolledUpIsOnTheScreenAndStillGoesAnd
         minimiseAsTheUserDoes(g.window);
         const auto bothGone = [&] { return hidden(g.window) && hidden(g.screen); };
         EXPECT_TRUE(pumpUntil(bothGone, 60000)) << "the greyed screen was left on the screen: " << states(g.all());
-        EXPECT_TRUE(windowManagerDone());
+        EXPECT_TRUE(caughtUpBothWays());
         EXPECT_TRUE(stays(bothGone)) << "came back by itself: " << states(g.all());
 
         activateAsAClickDoes(g.window);
         const auto bothBack = [&] { return !hidden(g.window) && !hidden(g.screen); };
         EXPECT_TRUE(pumpUntil(bothBack, 60000)) << "not both back: " << states(g.all());
-        EXPECT_TRUE(windowManagerDone());
+        EXPECT_TRUE(caughtUpBothWays());
         EXPECT_TRUE(stays(bothBack)) << "went again: " << states(g.all());
     }
 }
@@ -490,6 +451,6 @@ TEST(GreyedOwnerUnderAWindowManager, AGreyedScreenMinimisedByItsOwnButtonStaysSo
     iconifyAsTheUserDoes(g.screen);
     const auto bothGone = [&] { return gone(g.screen) && gone(g.window); };
     EXPECT_TRUE(pumpUntil(bothGone, 60000)) << states(g.all());
-    EXPECT_TRUE(windowManagerDone());
+    EXPECT_TRUE(caughtUpBothWays());
     EXPECT_TRUE(stays(bothGone)) << "came back: " << states(g.all());
 }

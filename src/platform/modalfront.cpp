@@ -164,6 +164,14 @@ public:
                 later(layerPending_, [this] { keepInTheHighestLayer(); });
             }
             break;
+        case XCB_CONFIGURE_NOTIFY: {
+            // A frame of the program's windows restacked: icewm's window-menu Raise
+            // draws the window over the box and leaves its stacking list as it was.
+            const auto* n = reinterpret_cast<const xcb_configure_notify_event_t*>(e);
+            if (n->event == n->window && std::find(frames_.begin(), frames_.end(), n->window) != frames_.end())
+                later(restackPending_, [this] { restacked(); });
+            break;
+        }
         case XCB_UNMAP_NOTIFY:
             if (QWindow* w = topLevelOf(reinterpret_cast<const xcb_unmap_notify_event_t*>(e)->window);
                 w && w == QGuiApplication::modalWindow() && w->isVisible())
@@ -316,6 +324,7 @@ private:
         QWindow* modal = QGuiApplication::modalWindow();
         if (!modal || !modal->isVisible() || !modal->handle())
             return;
+        watchFrames(modal);
         std::vector<WId> kept;
         for (QWindow* w : topLevelsShown())
             if (blockedBy(w, modal) && keptAbove(w))
@@ -353,6 +362,40 @@ private:
         return out;
     }
 
+    // The frames of `front` and of the windows it blocks tell the program of their
+    // restacking: a window manager may draw a blocked window over the box without
+    // rewriting its stacking list (icewm's window-menu Raise), and the frames are
+    // the window manager's windows, whose changes reach no one else.
+    void watchFrames(QWindow* front)
+    {
+#if HK_PLATFORM_XCB
+        xcb_connection_t* c = nativex11::connection();
+        if (!c)
+            return;
+        std::vector<QWindow*> windows{front};
+        for (QWindow* w : topLevelsShown())
+            if (blockedBy(w, front))
+                windows.push_back(w);
+        for (QWindow* w : windows) {
+            const auto id = xcb_window_t(w->winId());
+            const xcb_window_t frame = nativex11::frameOf(c, id);
+            // Unframed, the window is the toolkit's own, whose events it selects.
+            if (frame == XCB_WINDOW_NONE || frame == id ||
+                std::find(frames_.begin(), frames_.end(), frame) != frames_.end())
+                continue;
+            nativex11::watchStructure(c, frame);
+            frames_.push_back(frame);
+        }
+        // A few windows at most: frames gone with their windows are dropped by size.
+        constexpr size_t kKept = 64;
+        if (frames_.size() > kKept)
+            frames_.erase(frames_.begin(), frames_.end() - kKept);
+        xcb_flush(c);
+#else
+        (void)front;
+#endif
+    }
+
     // The window manager restacked: a blocked window may have gone above the modal
     // window by a way that neither presses nor gives the keyboard (icewm raises a
     // window whose title bar is clicked and leaves the keyboard where it was, and
@@ -384,20 +427,56 @@ private:
         if (front != readFor_) {
             readFor_ = front;
             readAbove_.clear();
+            drawnAbove_.clear();
         }
         const auto self = xcb_window_t(front->winId());
-        const std::vector<xcb_window_t> order = nativex11::stacking(c);
-        const auto at = std::find(order.begin(), order.end(), self);
-        std::vector<xcb_window_t> above;
-        if (at != order.end())
-            for (auto i = at + 1; i != order.end(); ++i)
-                for (QWindow* w : topLevelsShown())
-                    if (xcb_window_t(w->winId()) == *i && blockedBy(w, front))
-                        above.push_back(*i);
-        for (xcb_window_t w : above)
-            if (which == Asked::All || std::find(readAbove_.begin(), readAbove_.end(), w) == readAbove_.end())
-                nativex11::restack(c, w, self, false);
-        readAbove_ = above;
+        // The blocked windows after `self` in `order`, in that order.
+        const auto blockedAbove = [&](const std::vector<xcb_window_t>& order) {
+            std::vector<xcb_window_t> above;
+            const auto at = std::find(order.begin(), order.end(), self);
+            if (at != order.end())
+                for (auto i = at + 1; i != order.end(); ++i)
+                    for (QWindow* w : topLevelsShown())
+                        if (xcb_window_t(w->winId()) == *i && blockedBy(w, front))
+                            above.push_back(*i);
+            return above;
+        };
+        const std::vector<xcb_window_t> listed = blockedAbove(nativex11::stacking(c));
+        // The same read off the frames the X server draws: the two can disagree for
+        // as long as the window manager likes, so each is compared with its own
+        // last reading, and a disagreement asks once, not at each reading.
+        std::vector<xcb_window_t> shownOrder;
+        {
+            const std::vector<xcb_window_t> frames = nativex11::drawn(c);
+            std::vector<std::pair<size_t, xcb_window_t>> at;
+            std::vector<xcb_window_t> mine{self};
+            for (QWindow* w : topLevelsShown())
+                if (blockedBy(w, front))
+                    mine.push_back(xcb_window_t(w->winId()));
+            for (xcb_window_t w : mine) {
+                const auto f = std::find(frames.begin(), frames.end(), nativex11::frameOf(c, w));
+                if (f != frames.end())
+                    at.emplace_back(size_t(f - frames.begin()), w);
+            }
+            std::sort(at.begin(), at.end());
+            for (const auto& [i, w] : at)
+                shownOrder.push_back(w);
+        }
+        const std::vector<xcb_window_t> drawnAbove = blockedAbove(shownOrder);
+        const auto in = [](const std::vector<xcb_window_t>& v, xcb_window_t w) {
+            return std::find(v.begin(), v.end(), w) != v.end();
+        };
+        std::vector<xcb_window_t> asked;
+        for (xcb_window_t w : listed)
+            if (which == Asked::All || !in(readAbove_, w))
+                asked.push_back(w);
+        for (xcb_window_t w : drawnAbove)
+            if ((which == Asked::All || !in(drawnAbove_, w)) && !in(asked, w))
+                asked.push_back(w);
+        for (xcb_window_t w : asked)
+            nativex11::restack(c, w, self, false);
+        readAbove_ = listed;
+        drawnAbove_ = drawnAbove;
         xcb_flush(c);
 #else
         (void)front;
@@ -419,6 +498,8 @@ private:
     QPointer<QWindow> unmappedModal_;
     QPointer<QWindow> readFor_;
     std::vector<uint32_t> readAbove_;
+    std::vector<uint32_t> drawnAbove_;
+    std::vector<uint32_t> frames_;
     bool pending_ = false;
     bool restackPending_ = false;
     bool layerPending_ = false;

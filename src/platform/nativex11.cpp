@@ -64,6 +64,45 @@ std::vector<xcb_window_t> stacking(xcb_connection_t* c)
     return listOf(c, root(c), atom(c, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
 }
 
+xcb_window_t frameOf(xcb_connection_t* c, xcb_window_t window)
+{
+    if (!c)
+        return XCB_WINDOW_NONE;
+    const xcb_window_t top = root(c);
+    for (int depth = 0; window != XCB_WINDOW_NONE && depth < 16; ++depth) {
+        std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> t(
+            xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr), &std::free);
+        if (!t)
+            return XCB_WINDOW_NONE;
+        if (t->parent == top)
+            return window;
+        window = t->parent;
+    }
+    return XCB_WINDOW_NONE;
+}
+
+std::vector<xcb_window_t> drawn(xcb_connection_t* c)
+{
+    if (!c)
+        return {};
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> t(
+        xcb_query_tree_reply(c, xcb_query_tree(c, root(c)), nullptr), &std::free);
+    if (!t)
+        return {};
+    const xcb_window_t* children = xcb_query_tree_children(t.get());
+    return std::vector<xcb_window_t>(children, children + xcb_query_tree_children_length(t.get()));
+}
+
+void watchStructure(xcb_connection_t* c, xcb_window_t window)
+{
+    if (!c || window == XCB_WINDOW_NONE)
+        return;
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    // The window manager may destroy the frame meanwhile: that error is no one's
+    // business (Qt would print it on the terminal).
+    xcb_discard_reply(c, xcb_change_window_attributes_checked(c, window, XCB_CW_EVENT_MASK, &mask).sequence);
+}
+
 std::vector<xcb_atom_t> states(xcb_connection_t* c, xcb_window_t window)
 {
     if (!c)

@@ -30,6 +30,19 @@ bool offered(xcb_connection_t* c, const char* name);
 // empty where it does not say.
 std::vector<xcb_window_t> stacking(xcb_connection_t* c);
 
+// The window the X server draws `window` in among the root's children: its frame
+// under a window manager that frames it, the window itself otherwise; none when the
+// server no longer knows it.
+xcb_window_t frameOf(xcb_connection_t* c, xcb_window_t window);
+
+// The root's children as the X server draws them, bottom to top: the frames' own
+// order, which a window manager may change without rewriting its stacking list.
+std::vector<xcb_window_t> drawn(xcb_connection_t* c);
+
+// Tells the program of every restacking, move and unmapping of `window`, one of the
+// window manager's (a frame): selected for the program's connection alone.
+void watchStructure(xcb_connection_t* c, xcb_window_t window);
+
 // The states the window manager keeps on `window` (_NET_WM_STATE).
 std::vector<xcb_atom_t> states(xcb_connection_t* c, xcb_window_t window);
 

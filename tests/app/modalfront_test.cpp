@@ -254,6 +254,36 @@ public:
              QString::number(p.y())});
         run({QStringLiteral("click"), QStringLiteral("1")});
     }
+    // icewm's own window menu, opened on the title bar of `id` where no window in
+    // `clear` covers it, and its Raise chosen by its key (the menu's a: the r is
+    // shared) and Return, each once the window manager has handled what came before.
+    bool raiseFromTheWindowMenu(quint32 id, const QList<QRect>& clear)
+    {
+        const QRect f = frame(id);
+        if (f.isNull())
+            return false;
+        QPoint at;
+        for (int xAt = f.left() + 60; xAt < f.right() - 60 && at.isNull(); xAt += 20) {
+            const QPoint p(xAt, f.top() + 10);
+            bool free = true;
+            for (const QRect& r : clear)
+                free = free && !r.adjusted(-4, -4, 4, 4).contains(p);
+            if (free)
+                at = p;
+        }
+        if (at.isNull())
+            return false;
+        run({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+             QString::number(at.y())});
+        run({QStringLiteral("click"), QStringLiteral("3")});
+        if (!windowManagerCaughtUp())
+            return false;
+        type(QStringLiteral("a"));
+        if (!windowManagerCaughtUp())
+            return false;
+        type(QStringLiteral("Return"));
+        return windowManagerCaughtUp();
+    }
     // All of the click's consequences have come about: the window manager handled the
     // press, the program what it was then sent, the window manager what the program
     // asked in turn.
@@ -385,7 +415,7 @@ struct LayerRow {
 class RealProgramBoxLayer : public ::testing::TestWithParam<std::tuple<hk::test::VirtualDisplay::WindowManager, int>> {
 };
 
-std::vector<LayerRow> layerRows()
+std::vector<LayerRow> layerRows(hk::test::VirtualDisplay::WindowManager wm)
 {
     const LayerStep backFromMinimised{"the memo brought back from minimised (the window list, a taskbar)",
                                       [](Session& run, quint32 memo) { run.restore(memo); }};
@@ -398,11 +428,23 @@ std::vector<LayerRow> layerRows()
     // Kept on top again while the box already stands in that layer: icewm puts the
     // memo over the box and leaves its stacking list saying the opposite.
     const LayerStep backOnTop{"the memo kept on top again, the box already in that layer", putOnTop.act};
-    return {
+    // icewm's own menu draws the memo over the box and leaves its stacking list as it
+    // was: only the frames' order tells (openbox's menu raises as its pager does).
+    const LayerStep menuRaised{"the memo raised from the window manager's own window menu",
+                               [](Session& run, quint32 memo) {
+                                   const quint32 box = run.box();
+                                   ASSERT_TRUE(run.raiseFromTheWindowMenu(memo, {run.frame(box)}))
+                                       << "no window menu on the memo's title bar: " << run.state(box, memo);
+                               }};
+    std::vector<LayerRow> rows{
         {"the memo kept on top, minimised as the box opens", true, true,
          {backFromMinimised, offTop, backOnTop, raised, putOnTop}},
         {"the memo not kept on top", false, false, {putOnTop, raised}},
     };
+    if (wm == hk::test::VirtualDisplay::WindowManager::IceWM)
+        for (LayerRow& row : rows)
+            row.steps.push_back(menuRaised);
+    return rows;
 }
 
 TEST_P(RealProgramBoxLayer, TheBoxStandsAboveTheWindowsItBlocksAndNothingLoops)
@@ -411,7 +453,7 @@ TEST_P(RealProgramBoxLayer, TheBoxStandsAboveTheWindowsItBlocksAndNothingLoops)
     GTEST_SKIP() << "built without the X client library (libxcb)";
 #else
     const auto [wm, rowAt] = GetParam();
-    const LayerRow row = layerRows().at(size_t(rowAt));
+    const LayerRow row = layerRows(wm).at(size_t(rowAt));
     SCOPED_TRACE(row.what);
     Session run(wm, [&](hk::AppState& s) {
         s.bytNewSosu = 1; // 過去にない総数を加える(&P) ticked: 総数に拘らない(&Q) asks the box

@@ -143,13 +143,6 @@ bool hasTheKeyboard(QWidget& w)
     return QGuiApplication::focusWindow() == w.windowHandle() && f && f->focus == nativeOf(w);
 }
 
-// Minimised as the window manager marks it (WM_STATE Iconic).
-bool iconic(QWidget& w)
-{
-    const std::vector<uint32_t> state = property32(w, "WM_STATE");
-    return !state.empty() && state.front() == 3;
-}
-
 std::string keyboardText()
 {
     const QWindow* f = QGuiApplication::focusWindow();

@@ -54,6 +54,7 @@ const Group kGroups[] = {
     {"HandBack", {"KeyboardHandBackUnderAWindowManager"}},
     // Holds the window manager (SIGSTOP): apart from every other case.
     {"HeldHandBack", {"KeyboardHandBackUnderAWindowManager.TheScreenIsAskedForAgainWhileTheWindowManagerGivesTheKeyboardElsewhere"}},
+    {"HeldHandBackClick", {"KeyboardHandBackUnderAWindowManager.AClickWhileTheWindowManagerIsSlowKeepsTheKeyboardWhereItLands"}},
 };
 
 // Cases that do not apply under one window manager, and why.

@@ -25,22 +25,12 @@ using namespace hk::probe;
 
 namespace {
 
-// The window manager keeps the window iconified (WM_STATE).
-bool iconic(QWidget& w)
+// Back on the screen (back()), and no longer minimised as the toolkit believes
+// either: a window the toolkit still counts minimised is one the program would
+// neither place nor hand the keyboard to.
+bool restored(QWidget& w)
 {
-    const std::vector<uint32_t> state = property32(w, "WM_STATE");
-    return !state.empty() && state.front() == 3;
-}
-
-
-bool gone(QWidget& w)
-{
-    return !viewable(w) && iconic(w);
-}
-
-bool back(QWidget& w)
-{
-    return viewable(w) && onScreen(w).framed() && !iconic(w) && !(w.windowState() & Qt::WindowMinimized);
+    return back(w) && !(w.windowState() & Qt::WindowMinimized);
 }
 
 // Shows `f` as a command of `from` does: `from` owns it.
@@ -172,14 +162,14 @@ struct GreyedScreen {
     ::testing::AssertionResult up()
     {
         main.showForm();
-        if (!pumpUntil([&] { return back(main); }, 60000))
+        if (!pumpUntil([&] { return restored(main); }, 60000))
             return ::testing::AssertionFailure() << "the main window did not come: " << states(all());
         openFrom(main, screen);
-        if (!pumpUntil([&] { return back(screen); }, 60000))
+        if (!pumpUntil([&] { return restored(screen); }, 60000))
             return ::testing::AssertionFailure() << "the screen did not come: " << states(all());
         openFrom(screen, window);
         screen.setEnabled(false);
-        if (!pumpUntil([&] { return back(window); }, 60000) || !caughtUpBothWays())
+        if (!pumpUntil([&] { return restored(window); }, 60000) || !caughtUpBothWays())
             return ::testing::AssertionFailure() << "the window did not come: " << states(all());
         return ::testing::AssertionSuccess();
     }
@@ -226,9 +216,9 @@ TEST(GreyedOwnerUnderAWindowManager, TheWindowThatGreysAScreenTakesItAlongAndCom
         frmPlain top(QStringLiteral("frmTkG%1").arg(k), 3500, 2500);
         frmPlain memo(QStringLiteral("frmMemoG%1").arg(k), 4000, 2000);
         main.showForm();
-        ASSERT_TRUE(pumpUntil([&] { return back(main); }, 60000));
+        ASSERT_TRUE(pumpUntil([&] { return restored(main); }, 60000));
         openFrom(main, screen);
-        ASSERT_TRUE(pumpUntil([&] { return back(screen); }, 60000));
+        ASSERT_TRUE(pumpUntil([&] { return restored(screen); }, 60000));
         if (c.memo) {
             // It belongs to the screen, is not greyed and greys nothing: a window
             // manager that minimises the windows an owner owns with it (icewm)
@@ -237,18 +227,18 @@ TEST(GreyedOwnerUnderAWindowManager, TheWindowThatGreysAScreenTakesItAlongAndCom
             // the keyboard on to it: asked for the keyboard while being minimised,
             // it came back, and its owner with it.
             openFrom(screen, memo);
-            ASSERT_TRUE(pumpUntil([&] { return back(memo); }, 60000));
+            ASSERT_TRUE(pumpUntil([&] { return restored(memo); }, 60000));
         }
         openFrom(screen, window);
         screen.setEnabled(false);
         ASSERT_EQ(window.owner(), &screen);
-        ASSERT_TRUE(pumpUntil([&] { return back(window); }, 60000));
+        ASSERT_TRUE(pumpUntil([&] { return restored(window); }, 60000));
         Form* onTop = &window;
         if (c.twoDeep) {
             openFrom(window, top);
             window.setEnabled(false);
             ASSERT_EQ(top.owner(), &window);
-            ASSERT_TRUE(pumpUntil([&] { return back(top); }, 60000));
+            ASSERT_TRUE(pumpUntil([&] { return restored(top); }, 60000));
             onTop = &top;
         }
         const std::vector<Form*> all{&main, &screen, &window, &top, &memo};
@@ -273,7 +263,7 @@ TEST(GreyedOwnerUnderAWindowManager, TheWindowThatGreysAScreenTakesItAlongAndCom
 
         activateAsAClickDoes(c.restoreTheScreen ? static_cast<QWidget&>(screen) : static_cast<QWidget&>(*onTop));
         const auto allBack = [&] {
-            return back(screen) && back(window) && back(*onTop) && stackedAt(*onTop) > stackedAt(screen) &&
+            return restored(screen) && restored(window) && restored(*onTop) && stackedAt(*onTop) > stackedAt(screen) &&
                    stackedAt(window) > stackedAt(screen) && activeWindow() == nativeOf(*onTop);
         };
         EXPECT_TRUE(pumpUntil(allBack, 60000)) << "not all back, the top one above with the keyboard: " << states(all);
@@ -314,14 +304,14 @@ TEST(GreyedOwnerUnderAWindowManager, AClickOnAGreyedScreenLeftAloneBringsItsWind
     ASSERT_TRUE(caughtUpBothWays());
     // A window manager that minimises a window's owner with it (openbox) never
     // leaves the screen so: the case is left out for it (wm_place_test.cpp).
-    ASSERT_TRUE(back(g.screen)) << "the screen went with its window: " << states(g.all());
+    ASSERT_TRUE(restored(g.screen)) << "the screen went with its window: " << states(g.all());
     g.screen.setEnabled(false);
     activateAsAClickDoes(g.main);
     ASSERT_TRUE(pumpUntil([&] { return activeWindow() == nativeOf(g.main); }, 60000)) << states(g.all());
     activateAsAClickDoes(g.screen);
     EXPECT_TRUE(pumpUntil(
         [&] {
-            return back(g.screen) && back(g.window) && stackedAt(g.window) > stackedAt(g.screen) &&
+            return restored(g.screen) && restored(g.window) && stackedAt(g.window) > stackedAt(g.screen) &&
                    activeWindow() == nativeOf(g.window);
         },
         60000))
@@ -345,7 +335,7 @@ TEST(GreyedOwnerUnderAWindowManager, AClickOnAGreyedScreenUnrollsTheWindowGreyin
     clickInTheMiddle(g.screen);
     EXPECT_TRUE(pumpUntil(
         [&] {
-            return !rolledUp(g.window) && back(g.window) && stackedAt(g.window) > stackedAt(g.screen) &&
+            return !rolledUp(g.window) && restored(g.window) && stackedAt(g.window) > stackedAt(g.screen) &&
                    activeWindow() == nativeOf(g.window);
         },
         60000))
@@ -416,8 +406,9 @@ TEST(GreyedOwnerUnderAWindowManager, AWindowRolledUpIsOnTheScreenAndStillGoesAnd
         ASSERT_TRUE(pumpUntil([&] { return rolledUp(rolled); }, 60000)) << states(g.all());
         ASSERT_TRUE(caughtUpBothWays());
         const auto bothOn = [&] {
-            return !hidden(g.screen) && !hidden(g.window) && (c.rollTheScreen || back(g.screen)) &&
-                   (!c.rollTheScreen || back(g.window)) && g.screen.formWindowState() != FormWindowState::Minimized &&
+            return !hidden(g.screen) && !hidden(g.window) && (c.rollTheScreen || restored(g.screen)) &&
+                   (!c.rollTheScreen || restored(g.window)) &&
+                   g.screen.formWindowState() != FormWindowState::Minimized &&
                    g.window.formWindowState() != FormWindowState::Minimized;
         };
         EXPECT_TRUE(stays(bothOn)) << "a roll-up taken for a minimise: " << states(g.all());

@@ -97,6 +97,15 @@ public:
         return f ? f->focus : xcb_window_t(XCB_WINDOW_NONE);
     }
 
+    // A pointer button is down as the X server has it: a press a window manager
+    // took and has not let go of yet leaves it so.
+    bool buttonHeld()
+    {
+        XReply<xcb_query_pointer_reply_t> p(xcb_query_pointer_reply(c_, xcb_query_pointer(c_, root_), nullptr),
+                                            &std::free);
+        return p && (p->mask & (XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 | XCB_KEY_BUT_MASK_BUTTON_3));
+    }
+
     // Gives `w` the keyboard as a window manager does.
     void giveTo(QWidget& w)
     {
@@ -141,13 +150,6 @@ bool hasTheKeyboard(QWidget& w)
     xcb_connection_t* c = xConnection();
     XReply<xcb_get_input_focus_reply_t> f(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
     return QGuiApplication::focusWindow() == w.windowHandle() && f && f->focus == nativeOf(w);
-}
-
-// Minimised as the window manager marks it (WM_STATE Iconic).
-bool iconic(QWidget& w)
-{
-    const std::vector<uint32_t> state = property32(w, "WM_STATE");
-    return !state.empty() && state.front() == 3;
 }
 
 std::string keyboardText()
@@ -269,6 +271,81 @@ TEST(KeyboardHandBackUnderAWindowManager, TheScreenIsAskedForAgainWhileTheWindow
             << requests.text();
     }
     ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
+}
+
+// The window manager slow (held), the tool closed: the program asks for the screen,
+// and the window manager's own choice as the tool went gives the keyboard to another
+// window. Before the program has read that, the user clicks the memo: the window
+// manager holds the press, and the program hears of it only after the window
+// manager has given the memo the keyboard for it. The keyboard moving elsewhere is
+// then the user's doing: the program waits until the window manager has acted on
+// the press before it asks again, reads the press meanwhile, and asks nothing more.
+// Asked again at once, its request reached the window manager after the press: a
+// request against the user's click, which took the keyboard from the window just
+// clicked wherever the window manager honoured it.
+TEST(KeyboardHandBackUnderAWindowManager, AClickWhileTheWindowManagerIsSlowKeepsTheKeyboardWhereItLands)
+{
+    const pid_t wm = windowManagerProcess();
+    ASSERT_NE(wm, 0) << "no window manager beside the probe (or name it in HK_WINDOW_MANAGER_PID)";
+    KeyboardRequests requests;
+    ASSERT_TRUE(requests.ok()) << "no connection of its own to the X server";
+    Windows w(QStringLiteral("Click"), false);
+    // The user's press on the memo, as the program reads it.
+    struct Presses : QObject {
+        int seen = 0;
+        explicit Presses(QWidget& on) { on.installEventFilter(this); }
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::MouseButtonPress)
+                ++seen;
+            return false;
+        }
+    } pressesOnTheMemo(w.memo);
+    // The pointer off the program's windows: the X server gives the keyboard to none
+    // of them as the tool goes.
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("1279"),
+                         QStringLiteral("1023")}))
+        << "needs xdotool (scripts/setup installs it)";
+    const int before = requests.askedFor(w.screen);
+    {
+        HeldWindowManager held(wm);
+        ASSERT_TRUE(held.hold()) << "the window manager could not be held";
+        w.tool.unload();
+        ASSERT_TRUE(pumpUntil([&] { return requests.askedFor(w.screen) == before + 1; }, 60000))
+            << "the program never asked for the screen " << nativeOf(w.screen) << ": " << keyboardText() << "; "
+            << requests.text();
+        // The window manager's own choice, and the user's click on the memo, both
+        // before the program reads anything more: the press waits for the window
+        // manager, which takes every click on a window it has not given the keyboard.
+        int givenToTheOther = 0;
+        const QMetaObject::Connection heard =
+            QObject::connect(qApp, &QGuiApplication::focusWindowChanged, [&](QWindow* now) {
+                if (now && now == w.other.windowHandle())
+                    ++givenToTheOther;
+            });
+        requests.giveTo(w.other);
+        ASSERT_TRUE(clickAt(middleOf(w.memo))) << "needs xdotool (scripts/setup installs it)";
+        ASSERT_TRUE(requests.buttonHeld()) << "the window manager did not take the press";
+        const bool read = pumpUntil([&] { return givenToTheOther > 0; }, 60000);
+        QObject::disconnect(heard);
+        ASSERT_TRUE(read) << "the program never heard that the other window has the keyboard: " << keyboardText();
+        // Whatever the program asks at once is on its way to the window manager.
+        QApplication::processEvents();
+        xcb_flush(xConnection());
+        EXPECT_EQ(pressesOnTheMemo.seen, 0) << "the press reached the program before the window manager";
+    }
+    // The window manager acts on all of it, in order; the program on what it hears.
+    ASSERT_TRUE(pumpUntil([&] { return pressesOnTheMemo.seen > 0; }, 60000))
+        << "the press never reached the memo: " << keyboardText();
+    ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
+    // As long as the program would wait to ask again.
+    bool waited = false;
+    afterTheUsersPress(&w.memo, [&waited] { waited = true; });
+    ASSERT_TRUE(pumpUntil([&] { return waited; }, 60000)) << "the wait never ended";
+    ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
+    EXPECT_EQ(requests.askedFor(w.screen), before + 1)
+        << "asked for the screen again after the user's click: " << requests.text();
+    EXPECT_TRUE(hasTheKeyboard(w.memo)) << keyboardText() << "; " << requests.text();
 }
 
 // The screen greyed while its tool was up, the tool closed: the program waits for

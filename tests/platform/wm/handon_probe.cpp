@@ -25,22 +25,6 @@ using namespace hk::probe;
 
 namespace {
 
-bool iconic(QWidget& w)
-{
-    const std::vector<uint32_t> state = property32(w, "WM_STATE");
-    return !state.empty() && state.front() == 3;
-}
-
-bool gone(QWidget& w)
-{
-    return !viewable(w) && iconic(w);
-}
-
-bool back(QWidget& w)
-{
-    return viewable(w) && onScreen(w).framed() && !iconic(w);
-}
-
 // The window the X server gives the keys to.
 xcb_window_t inputFocus()
 {

@@ -187,6 +187,27 @@ inline xcb_window_t activeWindow()
     return *static_cast<const xcb_window_t*>(xcb_get_property_value(p.get()));
 }
 
+// The window manager keeps the window iconified (WM_STATE Iconic). Openbox marks a
+// window rolled up so too.
+inline bool iconic(QWidget& w)
+{
+    const std::vector<uint32_t> state = property32(w, "WM_STATE");
+    return !state.empty() && state.front() == 3;
+}
+
+// Off the screen and iconified: minimised as the user sees it.
+inline bool gone(QWidget& w)
+{
+    return !viewable(w) && iconic(w);
+}
+
+// On the screen again as the X server and the window manager have it: mapped,
+// framed and no longer iconified.
+inline bool back(QWidget& w)
+{
+    return viewable(w) && onScreen(w).framed() && !iconic(w);
+}
+
 // The window manager's Iconify, from its title-bar button or its window menu, asked
 // for as any client may ask for it.
 inline void iconifyAsTheUserDoes(QWidget& w)

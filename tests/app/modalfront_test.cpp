@@ -30,6 +30,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -273,16 +274,60 @@ public:
         }
         if (at.isNull())
             return false;
+        const std::vector<quint32> before = popups();
         run({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
              QString::number(at.y())});
         run({QStringLiteral("click"), QStringLiteral("3")});
-        if (!windowManagerCaughtUp())
+        // The menu is up, holding the keyboard, before a key is typed: a key that
+        // came first would reach the box.
+        quint32 menu = 0;
+        if (!waitUntil(
+                [&] {
+                    for (quint32 p : popups())
+                        if (std::find(before.begin(), before.end(), p) == before.end())
+                            menu = p;
+                    return menu != 0;
+                },
+                60000) ||
+            !windowManagerCaughtUp())
             return false;
         type(QStringLiteral("a"));
         if (!windowManagerCaughtUp())
             return false;
         type(QStringLiteral("Return"));
-        return windowManagerCaughtUp();
+        return waitUntil(
+                   [&] {
+                       const std::vector<quint32> now = popups();
+                       return std::find(now.begin(), now.end(), menu) == now.end();
+                   },
+                   60000) &&
+               windowManagerCaughtUp();
+    }
+    // The window manager's own popups on the screen (its menus): the root's children
+    // shown with no frame asked for.
+    std::vector<quint32> popups()
+    {
+        std::vector<quint32> out;
+        xcb_connection_t* c = xcb_connect(display->name().toLatin1().constData(), nullptr);
+        if (xcb_connection_has_error(c)) {
+            xcb_disconnect(c);
+            return out;
+        }
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_query_tree_reply_t* t = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+        if (t) {
+            const xcb_window_t* children = xcb_query_tree_children(t);
+            for (int i = 0; i < xcb_query_tree_children_length(t); ++i) {
+                xcb_get_window_attributes_reply_t* a =
+                    xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr);
+                if (a && a->override_redirect && a->map_state == XCB_MAP_STATE_VIEWABLE)
+                    out.push_back(children[i]);
+                free(a);
+            }
+            free(t);
+        }
+        xcb_disconnect(c);
+        return out;
     }
     // All of the click's consequences have come about: the window manager handled the
     // press, the program what it was then sent, the window manager what the program

@@ -101,10 +101,14 @@ void Form::askForTheFrame()
         return;
     if (lastFrame_.isNull())
         lastFrame_ = frameBeforeMapping(windowHandle());
-    // Sized by its outer size: the client area is sized for that frame before it
-    // shows, not once the frame is on.
-    if (outerWanted_.isValid() && !lastFrame_.isNull() && sizedFor_ != lastFrame_) {
-        sizedFor_ = lastFrame_;
+    // Sized by its outer size: the client area is sized for the frame it will get
+    // before it shows, not once the frame is on. A window manager too busy to answer
+    // in time (a loaded machine) still frames it as it framed its owner: that frame,
+    // the one it is placed for too, or it would open bigger by a frame and shrink
+    // once framed.
+    const QMargins expected = frameGuess();
+    if (outerWanted_.isValid() && !expected.isNull() && sizedFor_ != expected) {
+        sizedFor_ = expected;
         resize(std::max(1, outerWanted_.width() - sizedFor_.left() - sizedFor_.right()),
                std::max(1, outerWanted_.height() - sizedFor_.top() - sizedFor_.bottom()));
     }
@@ -263,10 +267,20 @@ void Form::keepOuterSize()
     if (!outerWanted_.isValid() || !isVisible())
         return;
     const QMargins m = knownFrameMargins();
-    if (m == sizedFor_)
+    if (m == sizedFor_) {
+        // Sized for its frame before it showed (the window manager's answer, or
+        // the guess from its owner's frame): nothing to resize, but the native
+        // window may have heard of a place it only passes through as the frame goes
+        // on before the widget has, and would be left there.
+        if (frameTimer_ && restsWhere(place_.client) && !heldFromPlacing(this))
+            if (QWindow* native = windowHandle(); native && native->position() != geometry().topLeft())
+                native->setPosition(geometry().topLeft());
         return;
-    // Shown again and not framed yet: the frame it had is on its way back.
-    if (m.isNull() && !lastFrame_.isNull() && !windowFlags().testFlag(Qt::FramelessWindowHint))
+    }
+    // Shown and not framed yet: the frame it had, or the one it was sized for before
+    // it showed, is on its way.
+    if (m.isNull() && (!lastFrame_.isNull() || !sizedFor_.isNull()) &&
+        !windowFlags().testFlag(Qt::FramelessWindowHint))
         return;
     // While the frame goes on, the window manager may report the window at places
     // it only passes through; a resize then would keep it there. So the size waits

@@ -18,6 +18,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -627,6 +628,22 @@ protected:
     }
 };
 
+// Runs `then` once Qt has asked the window system to map the widget, where the
+// program put it for that.
+class OnShow : public QObject {
+public:
+    OnShow(QWidget& w, std::function<void()> then) : then_(std::move(then)) { w.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::ShowToParent)
+            then_();
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
+
 } // namespace
 
 // A window placed before any frame is known is placed again for the frame read, its
@@ -678,6 +695,63 @@ TEST(FormGeometryTest, AWindowFramedAfterItOpensIsPlacedForItsFrameOnce)
         EXPECT_LE(f.moves, 2) << "moves as its frame arrived";
         EXPECT_EQ(at(f.geometry().topLeft()), at(frameAt + QPoint(real.left(), real.top())))
             << "the window's place, for the frame read";
+        EXPECT_EQ(f.width(), pxToTwips(outer.width()));
+        EXPECT_EQ(f.height(), pxToTwips(outer.height()));
+        f.unload();
+        opener.unload();
+    }
+}
+
+// A window manager too busy to say before the mapping which frame it will give a
+// window (a loaded machine): the window still maps at its outer size and in its
+// place, both for the frame round its opener, the frame the same window manager
+// gives it; only a frame that turns out different moves or sizes it afterwards.
+// Sized for no frame, it mapped bigger by a frame and shrank once framed.
+TEST(FormGeometryTest, AWindowWhoseFrameIsNotToldBeforeItMapsOpensForItsOpenersFrame)
+{
+    const QSize openerSize(200, 140), outer(300, 250); // pixels
+    struct Case {
+        const char* name;
+        QMargins openerFrame; // none: the opener is not framed yet either
+        QMargins real;        // the frame the window gets
+    };
+    const Case cases[] = {
+        {"framed as its opener", QMargins(4, 24, 4, 4), QMargins(4, 24, 4, 4)},
+        {"framed otherwise than its opener", QMargins(4, 24, 4, 4), QMargins(1, 20, 1, 5)},
+        {"an opener with no frame known", QMargins(), QMargins(4, 24, 4, 4)},
+    };
+    auto text = [](QRect r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+               std::to_string(r.height());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnframedForm opener(QStringLiteral("frmTellsNothingOpener"), Form::Placement::CentreOfScreen);
+        opener.load();
+        opener.move(0, 0, pxToTwips(openerSize.width()), pxToTwips(openerSize.height()));
+        opener.showForm();
+        if (!c.openerFrame.isNull())
+            opener.frameArrives(c.openerFrame);
+        UnframedForm f(QStringLiteral("frmTellsNothing"), Form::Placement::CentreOnOpener);
+        f.load();
+        f.move(0, 0, pxToTwips(outer.width()), pxToTwips(outer.height()));
+        // Where and how big the client area is as the window is about to map.
+        QRect mapped;
+        OnShow before(f, [&] { mapped = f.geometry(); });
+        f.showForm();
+        ASSERT_EQ(f.owner(), &opener);
+
+        const QRect openerOuter = opener.geometry().marginsAdded(c.openerFrame);
+        const QPoint frameAt = openerOuter.center() - QPoint(outer.width() / 2, outer.height() / 2);
+        const QRect expected(frameAt + QPoint(c.openerFrame.left(), c.openerFrame.top()),
+                             outer.shrunkBy(c.openerFrame));
+        EXPECT_EQ(text(mapped), text(expected)) << "as it maps";
+
+        f.frameArrives(c.real);
+        QApplication::processEvents();
+        EXPECT_EQ(text(f.geometry()),
+                  text(QRect(frameAt + QPoint(c.real.left(), c.real.top()), outer.shrunkBy(c.real))))
+            << "once framed";
         EXPECT_EQ(f.width(), pxToTwips(outer.width()));
         EXPECT_EQ(f.height(), pxToTwips(outer.height()));
         f.unload();

@@ -202,9 +202,17 @@ void Form::showForm()
         placePending_ = false;
     }
     endKeyboardHandBack();
+    // Shown again while on the screen (an opening shows its window early, as its
+    // data arrive, and once more as it ends), a window is brought forward only when
+    // it needs it: the user may have minimised it meanwhile, and a raise or
+    // activation asked now reaches the window manager after that minimise, which it
+    // undoes. One minimised stays so, and one with the keyboard is in front already.
+    const bool bringForward = !isVisible() || (!minimised(this) && !isActiveWindow());
     show();
-    raise();
-    activateWindow();
+    if (bringForward) {
+        raise();
+        activateWindow();
+    }
     activated();
     if (!waitDialog_)
         HandlerScope::shownByCommand(this);

@@ -475,8 +475,16 @@ private:
                 asked.push_back(w);
         for (xcb_window_t w : asked)
             nativex11::restack(c, w, self, false);
+        // A window asked under counts as read above by both: the other reading that
+        // still shows it there is the same change, not a new one.
         readAbove_ = listed;
         drawnAbove_ = drawnAbove;
+        for (xcb_window_t w : asked) {
+            if (!in(readAbove_, w))
+                readAbove_.push_back(w);
+            if (!in(drawnAbove_, w))
+                drawnAbove_.push_back(w);
+        }
         xcb_flush(c);
 #else
         (void)front;

@@ -282,8 +282,10 @@ public:
 
 private:
     static constexpr int kTickMs = 10;
-    // A window manager that stopped answering holds nothing for long.
-    static constexpr int kAnswerWaitMs = 2000;
+    // A window manager that stopped answering holds nothing for ever. Not sooner: on
+    // a loaded machine the window manager's answer came after two seconds, and the
+    // keyboard handed on then reached it after the minimise and brought both back.
+    static constexpr int kAnswerWaitMs = 10000;
 
     void step()
     {

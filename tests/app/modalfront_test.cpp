@@ -486,9 +486,10 @@ std::vector<LayerRow> layerRows(hk::test::VirtualDisplay::WindowManager wm)
          {backFromMinimised, offTop, backOnTop, raised, putOnTop}},
         {"the memo not kept on top", false, false, {putOnTop, raised}},
     };
+    // Kept on top, the memo's title bar stands clear of the data screen for the
+    // menu's click.
     if (wm == hk::test::VirtualDisplay::WindowManager::IceWM)
-        for (LayerRow& row : rows)
-            row.steps.push_back(menuRaised);
+        rows.front().steps.push_back(menuRaised);
     return rows;
 }
 

@@ -6,11 +6,13 @@
 // (see wm_place_test.cpp).
 #include "platform/form.h"
 #include "platform/handlerscope.h"
+#include "platform/nativestate.h"
 #include "probe_x.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <functional>
@@ -169,9 +171,29 @@ struct GreyedScreen {
             return ::testing::AssertionFailure() << "the screen did not come: " << states(all());
         openFrom(screen, window);
         screen.setEnabled(false);
-        if (!pumpUntil([&] { return restored(window); }, 60000) || !caughtUpBothWays())
-            return ::testing::AssertionFailure() << "the window did not come: " << states(all());
+        if (!pumpUntil([&] { return restored(window) && windowHasTheKeyboard(); }, 60000) || !caughtUpBothWays())
+            return ::testing::AssertionFailure() << "the window did not come with the keyboard: " << states(all());
+        // The program may hear of the screen made active as it was shown only once it
+        // is greyed, and then hands the keyboard on to the window, once the window
+        // manager has answered a request of its own. Still waiting as a case begins,
+        // that hand-on reads the screen's state while the case's requests are on their
+        // way, and would bring back what the case has just minimised. A wait begun now ends
+        // after any the program began before (its answer was in first, and both look
+        // for it at the same ticks); the window manager then reads what came of it.
+        QObject waiting;
+        bool handedOn = false;
+        afterTheUsersPress(&waiting, [&handedOn] { handedOn = true; });
+        if (!pumpUntil([&] { return handedOn; }, 60000) || !caughtUpBothWays())
+            return ::testing::AssertionFailure() << "the window manager never answered: " << states(all());
+        if (!restored(window) || !windowHasTheKeyboard())
+            return ::testing::AssertionFailure() << "the window lost the keyboard: " << states(all());
         return ::testing::AssertionSuccess();
+    }
+    // The window greying the screen has the keyboard, as the window manager and the
+    // program see it: the screen made active again is news to the program.
+    bool windowHasTheKeyboard()
+    {
+        return activeWindow() == nativeOf(window) && QGuiApplication::focusWindow() == window.windowHandle();
     }
     std::vector<Form*> all() { return {&main, &screen, &window}; }
 };

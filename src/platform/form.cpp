@@ -206,12 +206,14 @@ void Form::showForm()
     // data arrive, and once more as it ends), a window is brought forward only when
     // it needs it: the user may have minimised it meanwhile, and a raise or
     // activation asked now reaches the window manager after that minimise, which it
-    // undoes. One minimised stays so, and one with the keyboard is in front already.
-    const bool bringForward = !isVisible() || (!minimised(this) && !isActiveWindow());
+    // undoes. One minimised stays so; one with the keyboard is in front already,
+    // unless the program asked the keyboard for another window a moment ago.
+    const bool bringForward =
+        !isVisible() || (!minimised(this) && (!isActiveWindow() || keyboardAskedForAnother(this)));
     show();
     if (bringForward) {
         raise();
-        activateWindow();
+        askForKeyboard(this);
     }
     activated();
     if (!waitDialog_)
@@ -383,7 +385,7 @@ bool Form::passKeyboardToOwned(bool click)
     }
     bringBack(to);
     to->raise();
-    to->activateWindow();
+    askForKeyboard(to);
     return true;
 }
 

@@ -202,9 +202,19 @@ void Form::showForm()
         placePending_ = false;
     }
     endKeyboardHandBack();
+    // Shown again while on the screen (an opening shows its window early, as its
+    // data arrive, and once more as it ends), a window is brought forward only when
+    // it needs it: the user may have minimised it meanwhile, and a raise or
+    // activation asked now reaches the window manager after that minimise, which it
+    // undoes. One minimised stays so; one with the keyboard is in front already,
+    // unless the program asked the keyboard for another window a moment ago.
+    const bool bringForward =
+        !isVisible() || (!minimised(this) && (!isActiveWindow() || keyboardAskedForAnother(this)));
     show();
-    raise();
-    activateWindow();
+    if (bringForward) {
+        raise();
+        askForKeyboard(this);
+    }
     activated();
     if (!waitDialog_)
         HandlerScope::shownByCommand(this);
@@ -375,7 +385,7 @@ bool Form::passKeyboardToOwned(bool click)
     }
     bringBack(to);
     to->raise();
-    to->activateWindow();
+    askForKeyboard(to);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEvent>
+#include <QList>
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
@@ -217,6 +218,80 @@ private:
     QSet<quintptr> unmapped_; // windows the X server said are unmapped
 };
 
+// The windows the program asked the keyboard for, oldest first, each until the
+// window system gives the keyboard to it or to one asked after it (requests reach
+// the window manager in order, so the ones before have been answered by then).
+class KeyboardRequests : public QObject, public QAbstractNativeEventFilter {
+public:
+    static KeyboardRequests& get()
+    {
+        static KeyboardRequests* r = [] {
+            auto* k = new KeyboardRequests;
+            if (QGuiApplication::platformName() == QLatin1String("xcb"))
+                qApp->installNativeEventFilter(k);
+            else
+                connect(qApp, &QGuiApplication::focusWindowChanged, k, [k](QWindow* now) {
+                    if (now)
+                        k->arrived(now->winId());
+                });
+            return k;
+        }();
+        return *r;
+    }
+
+    void asked(QWidget* window)
+    {
+        if (QWindow* w = window->windowHandle())
+            asked_.push_back({window, w->winId()});
+    }
+
+    bool pendingFor(const QWidget* other) const
+    {
+        for (const Request& r : asked_)
+            if (r.window && r.window != other && r.window->isVisible())
+                return true;
+        return false;
+    }
+
+    // The X server's word, not the toolkit's: it may take a window it hid a moment
+    // ago for the one with the keyboard.
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+#if HK_PLATFORM_XCB
+        if (type != "xcb_generic_event_t" || asked_.isEmpty())
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) != XCB_FOCUS_IN)
+            return false;
+        const auto* f = reinterpret_cast<const xcb_focus_in_event_t*>(e);
+        if (f->mode == XCB_NOTIFY_MODE_NORMAL && f->detail != XCB_NOTIFY_DETAIL_INFERIOR &&
+            f->detail != XCB_NOTIFY_DETAIL_POINTER)
+            arrived(f->event);
+#else
+        Q_UNUSED(type);
+        Q_UNUSED(message);
+#endif
+        return false;
+    }
+
+private:
+    struct Request {
+        QPointer<QWidget> window;
+        WId id;
+    };
+
+    void arrived(WId id)
+    {
+        qsizetype last = -1;
+        for (qsizetype i = 0; i < asked_.size(); ++i)
+            if (asked_[i].id == id)
+                last = i;
+        asked_.remove(0, last + 1);
+    }
+
+    QList<Request> asked_;
+};
+
 // One hand-back of the keyboard to the window the user was in before (see
 // handKeyboardBack), from the window's going to the user's next key or click.
 class HandBack : public QObject, public QAbstractNativeEventFilter {
@@ -368,7 +443,7 @@ private:
             return;
         }
         asked_ = true;
-        to_->activateWindow();
+        askForKeyboard(to_);
         // Without a window manager nothing comes after the program's own request.
         if (!keyboardLeavesAHiddenWindow())
             end();
@@ -447,6 +522,19 @@ void handKeyboardBack(QWidget* to, QWidget* leaving)
 void endKeyboardHandBack()
 {
     HandBack::end();
+}
+
+void askForKeyboard(QWidget* window)
+{
+    if (!window)
+        return;
+    KeyboardRequests::get().asked(window);
+    window->activateWindow();
+}
+
+bool keyboardAskedForAnother(const QWidget* window)
+{
+    return KeyboardRequests::get().pendingFor(window);
 }
 
 } // namespace hk

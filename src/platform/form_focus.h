@@ -48,4 +48,12 @@ void handKeyboardBack(QWidget* to, QWidget* leaving);
 // The program put another window in front: a hand-back under way ends.
 void endKeyboardHandBack();
 
+// The program's own requests for the keyboard, from the asking until the window
+// system gives it to that window (or to one asked after it), or the window goes.
+// A window shown again while it has the keyboard needs no new request, and one
+// would undo a minimise the user made meanwhile; but where a request for another
+// window is still on its way, that one would win, so this one is asked for again.
+void askForKeyboard(QWidget* window);
+bool keyboardAskedForAnother(const QWidget* window);
+
 } // namespace hk

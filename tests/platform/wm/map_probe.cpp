@@ -137,3 +137,48 @@ TEST(WindowMapUnderAWindowManager, AFrameChangedWhileMinimisedLeavesTheWindowMin
     EXPECT_EQ(f.formWindowState(), FormWindowState::Minimized);
     unloadAll({&f});
 }
+
+// A window shown again while it has the keyboard (an opening shows its screen as
+// its data arrive and once more as it ends) asks for nothing: the user's minimise
+// that the window manager has not yet acted on stays, where a new request reaching
+// it after the minimise brought the window back. But where the program has just
+// asked the keyboard for another window, the one shown last still ends with it.
+TEST(WindowMapUnderAWindowManager, AWindowShownAgainWithTheKeyboardAsksOnlyWhereAnotherWasAskedFor)
+{
+    frmPlain f(QStringLiteral("frmShownAgain"), 5000, 3500);
+    f.setRootWindow(true);
+    frmPlain other(QStringLiteral("frmAskedBefore"), 4000, 3000);
+    other.setRootWindow(true);
+    other.showForm();
+    ASSERT_TRUE(comesUpNormal(other));
+    for (const bool minimisedMeanwhile : {true, false}) {
+        SCOPED_TRACE(minimisedMeanwhile ? "minimised by the user just before"
+                                        : "the keyboard asked for another window just before");
+        f.showForm();
+        ASSERT_TRUE(comesUpNormal(f));
+        ASSERT_TRUE(pumpUntil([&] { return f.isActiveWindow() && activeWindow() == nativeOf(f); }, 60000));
+        ASSERT_TRUE(windowManagerCaughtUp());
+        // Both on the same connection, with no event read between: the window
+        // manager gets the minimise (or the other window's request) first.
+        if (minimisedMeanwhile)
+            iconifyAsTheUserDoes(f);
+        else
+            other.showForm();
+        f.showForm();
+        if (minimisedMeanwhile) {
+            ASSERT_TRUE(pumpUntil([&] { return wmStateOf(f) == kIconicState; }, 60000)) << state(f);
+            ASSERT_TRUE(windowManagerCaughtUp());
+            ASSERT_TRUE(windowManagerCaughtUp());
+            EXPECT_EQ(wmStateOf(f), kIconicState) << "came back: " << state(f);
+            EXPECT_FALSE(viewable(f)) << state(f);
+            f.setFormWindowState(FormWindowState::Normal);
+            ASSERT_TRUE(comesUpNormal(f));
+        } else {
+            ASSERT_TRUE(windowManagerCaughtUp());
+            ASSERT_TRUE(windowManagerCaughtUp());
+            EXPECT_EQ(activeWindow(), nativeOf(f)) << "the window shown last lost the keyboard to the one before";
+            EXPECT_TRUE(pumpUntil([&] { return f.isActiveWindow(); }, 60000));
+        }
+    }
+    unloadAll({&f, &other});
+}

@@ -126,6 +126,35 @@ private:
     QPointer<QWidget> movedTo_; // where the greying left the focus (none: nowhere)
 };
 
+#if HK_PLATFORM_XCB
+// The keyboard itself moving, not a grab's coming or going nor a move inside the
+// window or under the pointer.
+bool keyboardMoves(uint8_t mode, uint8_t detail)
+{
+    return mode == XCB_NOTIFY_MODE_NORMAL && detail != XCB_NOTIFY_DETAIL_INFERIOR &&
+           detail != XCB_NOTIFY_DETAIL_POINTER;
+}
+#endif
+
+// The window the X server says the keyboard moved onto, from a native event; 0
+// for any other event (and off X11).
+WId keyboardArrivedAt(const QByteArray& type, void* message)
+{
+#if HK_PLATFORM_XCB
+    if (type != "xcb_generic_event_t")
+        return 0;
+    const auto* e = static_cast<const xcb_generic_event_t*>(message);
+    if ((e->response_type & 0x7f) != XCB_FOCUS_IN)
+        return 0;
+    const auto* f = reinterpret_cast<const xcb_focus_in_event_t*>(e);
+    return keyboardMoves(f->mode, f->detail) ? WId(f->event) : 0;
+#else
+    Q_UNUSED(type);
+    Q_UNUSED(message);
+    return 0;
+#endif
+}
+
 // Which of the program's windows the keyboard left while still on the screen, as
 // the X server tells it (read from its events, before the toolkit acts on them).
 // The X server takes the keyboard from a window it unmaps only after it tells the
@@ -173,7 +202,7 @@ public:
         }
         case XCB_FOCUS_IN: {
             const auto* f = reinterpret_cast<const xcb_focus_in_event_t*>(e);
-            if (!counts(f->mode, f->detail))
+            if (!keyboardMoves(f->mode, f->detail))
                 break;
             left_.remove(f->event);
             if (ownBox(f->event))
@@ -182,7 +211,7 @@ public:
         }
         case XCB_FOCUS_OUT: {
             const auto* f = reinterpret_cast<const xcb_focus_out_event_t*>(e);
-            if (counts(f->mode, f->detail) && !unmapped_.contains(f->event))
+            if (keyboardMoves(f->mode, f->detail) && !unmapped_.contains(f->event))
                 left_.insert(f->event);
             break;
         }
@@ -197,15 +226,6 @@ public:
     }
 
 private:
-#if HK_PLATFORM_XCB
-    // The keyboard itself moving, not a grab's coming or going nor a move inside
-    // the window or under the pointer.
-    static bool counts(uint8_t mode, uint8_t detail)
-    {
-        return mode == XCB_NOTIFY_MODE_NORMAL && detail != XCB_NOTIFY_DETAIL_INFERIOR &&
-               detail != XCB_NOTIFY_DETAIL_POINTER;
-    }
-#endif
     static bool ownBox(quintptr id)
     {
         for (const QWindow* w : QGuiApplication::allWindows())
@@ -257,20 +277,9 @@ public:
     // ago for the one with the keyboard.
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
-#if HK_PLATFORM_XCB
-        if (type != "xcb_generic_event_t" || asked_.isEmpty())
-            return false;
-        const auto* e = static_cast<const xcb_generic_event_t*>(message);
-        if ((e->response_type & 0x7f) != XCB_FOCUS_IN)
-            return false;
-        const auto* f = reinterpret_cast<const xcb_focus_in_event_t*>(e);
-        if (f->mode == XCB_NOTIFY_MODE_NORMAL && f->detail != XCB_NOTIFY_DETAIL_INFERIOR &&
-            f->detail != XCB_NOTIFY_DETAIL_POINTER)
-            arrived(f->event);
-#else
-        Q_UNUSED(type);
-        Q_UNUSED(message);
-#endif
+        if (!asked_.isEmpty())
+            if (const WId at = keyboardArrivedAt(type, message))
+                arrived(at);
         return false;
     }
 
@@ -356,21 +365,11 @@ public:
     // the keyboard, while the window manager may still give it elsewhere.
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
-#if HK_PLATFORM_XCB
-        if (over_ || !asked_ || !to_ || type != "xcb_generic_event_t")
+        if (over_ || !asked_ || !to_)
             return false;
-        const auto* e = static_cast<const xcb_generic_event_t*>(message);
-        if ((e->response_type & 0x7f) != XCB_FOCUS_IN)
-            return false;
-        const auto* f = reinterpret_cast<const xcb_focus_in_event_t*>(e);
         const QWindow* to = to_->windowHandle();
-        if (to && to->handle() && f->event == to->winId() && f->mode == XCB_NOTIFY_MODE_NORMAL &&
-            f->detail != XCB_NOTIFY_DETAIL_INFERIOR && f->detail != XCB_NOTIFY_DETAIL_POINTER)
+        if (to && to->handle() && keyboardArrivedAt(type, message) == to->winId())
             end();
-#else
-        Q_UNUSED(type);
-        Q_UNUSED(message);
-#endif
         return false;
     }
 

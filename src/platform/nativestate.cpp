@@ -359,11 +359,12 @@ private:
 
 void watchWindowManagerStates()
 {
-    static bool installed = false;
-    if (installed || !qApp || !nativex11::connection())
+    // One for the program's life, held here.
+    static StateWatch* watch = nullptr;
+    if (watch || !qApp || !nativex11::connection())
         return;
-    installed = true;
-    qApp->installNativeEventFilter(new StateWatch);
+    watch = new StateWatch;
+    qApp->installNativeEventFilter(watch);
 }
 
 void afterTheUsersPress(QObject* context, std::function<void()> then)

@@ -375,9 +375,17 @@ TEST(WindowPlaceUnderAWindowManager, AWindowHiddenAndShownAgainStaysWhereItWas)
 namespace {
 
 // Notes that the window system told the window it is minimised now.
-class MinimisedWatch : public QObject {
+// The window iconified by the window manager, as the toolkit reads it or as the X
+// server unmaps it while the program has it shown: the program may bring it back
+// before the toolkit reads its state, which it then never sees minimised.
+class MinimisedWatch : public QObject, public QAbstractNativeEventFilter {
 public:
-    explicit MinimisedWatch(QWidget& w) { w.installEventFilter(this); }
+    explicit MinimisedWatch(QWidget& w) : w_(w), id_(nativeOf(w))
+    {
+        w.installEventFilter(this);
+        qApp->installNativeEventFilter(this);
+    }
+    ~MinimisedWatch() override { qApp->removeNativeEventFilter(this); }
     bool saw = false;
     bool eventFilter(QObject* o, QEvent* e) override
     {
@@ -385,6 +393,20 @@ public:
             saw = true;
         return false;
     }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) == XCB_UNMAP_NOTIFY &&
+            reinterpret_cast<const xcb_unmap_notify_event_t*>(e)->window == id_ && w_.isVisible())
+            saw = true;
+        return false;
+    }
+
+private:
+    QWidget& w_;
+    const xcb_window_t id_;
 };
 
 // On the screen in the window manager's frame, not minimised.

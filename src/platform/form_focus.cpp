@@ -261,6 +261,8 @@ public:
 
     void asked(QWidget* window)
     {
+        // A request for a window gone or hidden since is answered by nothing.
+        asked_.removeIf([](const Request& r) { return !r.window || !r.window->isVisible(); });
         if (QWindow* w = window->windowHandle())
             asked_.push_back({window, w->winId()});
     }

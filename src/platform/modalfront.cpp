@@ -362,6 +362,17 @@ private:
         return out;
     }
 
+    // `front` first, then the windows on the screen it blocks, as the X server
+    // names them.
+    static std::vector<WId> frontAndBlocked(QWindow* front)
+    {
+        std::vector<WId> out{front->winId()};
+        for (QWindow* w : topLevelsShown())
+            if (blockedBy(w, front))
+                out.push_back(w->winId());
+        return out;
+    }
+
     // The frames of `front` and of the windows it blocks tell the program of their
     // restacking: a window manager may draw a blocked window over the box without
     // rewriting its stacking list (icewm's window-menu Raise), and the frames are
@@ -372,12 +383,8 @@ private:
         xcb_connection_t* c = nativex11::connection();
         if (!c)
             return;
-        std::vector<QWindow*> windows{front};
-        for (QWindow* w : topLevelsShown())
-            if (blockedBy(w, front))
-                windows.push_back(w);
-        for (QWindow* w : windows) {
-            const auto id = xcb_window_t(w->winId());
+        for (const WId w : frontAndBlocked(front)) {
+            const auto id = xcb_window_t(w);
             const xcb_window_t frame = nativex11::frameOf(c, id);
             // Unframed, the window is the toolkit's own, whose events it selects.
             if (frame == XCB_WINDOW_NONE || frame == id ||
@@ -430,15 +437,15 @@ private:
             drawnAbove_.clear();
         }
         const auto self = xcb_window_t(front->winId());
+        const std::vector<WId> mine = frontAndBlocked(front);
         // The blocked windows after `self` in `order`, in that order.
         const auto blockedAbove = [&](const std::vector<xcb_window_t>& order) {
             std::vector<xcb_window_t> above;
             const auto at = std::find(order.begin(), order.end(), self);
             if (at != order.end())
                 for (auto i = at + 1; i != order.end(); ++i)
-                    for (QWindow* w : topLevelsShown())
-                        if (xcb_window_t(w->winId()) == *i && blockedBy(w, front))
-                            above.push_back(*i);
+                    if (std::find(mine.begin() + 1, mine.end(), WId(*i)) != mine.end())
+                        above.push_back(*i);
             return above;
         };
         const std::vector<xcb_window_t> listed = blockedAbove(nativex11::stacking(c));
@@ -449,11 +456,8 @@ private:
         {
             const std::vector<xcb_window_t> frames = nativex11::drawn(c);
             std::vector<std::pair<size_t, xcb_window_t>> at;
-            std::vector<xcb_window_t> mine{self};
-            for (QWindow* w : topLevelsShown())
-                if (blockedBy(w, front))
-                    mine.push_back(xcb_window_t(w->winId()));
-            for (xcb_window_t w : mine) {
+            for (const WId id : mine) {
+                const auto w = xcb_window_t(id);
                 const auto f = std::find(frames.begin(), frames.end(), nativex11::frameOf(c, w));
                 if (f != frames.end())
                     at.emplace_back(size_t(f - frames.begin()), w);

@@ -377,15 +377,24 @@ bool Form::passKeyboardToOwned(bool click)
     // now, the minimise would be undone by the program's own late request.
     if (to->minimisedNow() && !(to->windowState() & Qt::WindowMinimized))
         return false;
-    if (rolledUp(to->windowHandle())) {
+    const bool rolled = rolledUp(to->windowHandle());
+    if (rolled) {
         if (!click)
             return false;
         // Mapped again as it unrolls: Qt asks for the keyboard for it then.
         unroll(to->windowHandle());
     }
+    const bool comesBack = rolled || to->minimisedNow();
     bringBack(to);
     to->raise();
-    askForKeyboard(to);
+    // On the screen, the keyboard moves over without the window manager: the press
+    // that made this window active may be on its minimise button, and a request to
+    // activate the other that the window manager read after the minimise (however
+    // long the program waited for it) brought both back.
+    if (comesBack)
+        askForKeyboard(to);
+    else
+        moveKeyboardOnTo(to);
     return true;
 }
 

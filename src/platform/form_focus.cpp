@@ -538,4 +538,21 @@ bool keyboardAskedForAnother(const QWidget* window)
     return KeyboardRequests::get().pendingFor(window);
 }
 
+void moveKeyboardOnTo(QWidget* window)
+{
+    if (!window)
+        return;
+    switch (moveKeyboardWithinTheProgram(window->windowHandle())) {
+    case KeyboardMove::Given:
+        // A request until the X server's notice of it, which the event loop reads.
+        KeyboardRequests::get().asked(window);
+        return;
+    case KeyboardMove::NotMapped:
+        return;
+    case KeyboardMove::Elsewhere:
+        askForKeyboard(window);
+        return;
+    }
+}
+
 } // namespace hk

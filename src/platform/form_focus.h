@@ -56,4 +56,11 @@ void endKeyboardHandBack();
 void askForKeyboard(QWidget* window);
 bool keyboardAskedForAnother(const QWidget* window);
 
+// The keyboard moved on from the window of the program that holds it to `window`,
+// on the screen, without the window manager: a request through it, read after the
+// user minimised `window` (taking it along with its owner), brought it back. Where
+// `window` is no longer mapped, nothing; where no window of the program holds the
+// keyboard, asked for through the window manager (askForKeyboard).
+void moveKeyboardOnTo(QWidget* window);
+
 } // namespace hk

@@ -376,6 +376,36 @@ void afterTheUsersPress(QObject* context, std::function<void()> then)
     new AfterThePress(context, std::move(then));
 }
 
+KeyboardMove moveKeyboardWithinTheProgram(QWindow* window)
+{
+    xcb_connection_t* c = nativex11::connection();
+    if (!c || !window || !window->handle())
+        return KeyboardMove::Elsewhere;
+    xcb_grab_server(c);
+    const auto to = xcb_window_t(window->winId());
+    const std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
+    const QList<QWindow*> ours = QGuiApplication::topLevelWindows();
+    const bool inTheProgram = focus && std::any_of(ours.begin(), ours.end(), [&](const QWindow* w) {
+        return w->handle() && xcb_window_t(w->winId()) == focus->focus;
+    });
+    KeyboardMove result = KeyboardMove::Elsewhere;
+    if (inTheProgram) {
+        result = KeyboardMove::NotMapped;
+        xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, to), nullptr);
+        if (a && a->map_state == XCB_MAP_STATE_VIEWABLE) {
+            // Back to the window's own parent should it go: the window manager then
+            // gives the keyboard where it chooses, as for any window unmapped.
+            xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, to, XCB_CURRENT_TIME);
+            result = KeyboardMove::Given;
+        }
+        std::free(a);
+    }
+    xcb_ungrab_server(c);
+    xcb_flush(c);
+    return result;
+}
+
 #else
 
 void readyForMapping(QWindow*) {}
@@ -395,6 +425,10 @@ void bringBack(QWidget* window)
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
 }
 void watchWindowManagerStates() {}
+KeyboardMove moveKeyboardWithinTheProgram(QWindow*)
+{
+    return KeyboardMove::Elsewhere;
+}
 void afterTheUsersPress(QObject*, std::function<void()> then)
 {
     then();

@@ -71,4 +71,15 @@ void watchWindowManagerStates();
 // At once where no window manager answers such requests (or off X11).
 void afterTheUsersPress(QObject* context, std::function<void()> then);
 
+// Moves the keyboard from the window of the program that holds it to the top-level
+// `window` through the X server itself, as a program may among its own windows: a
+// window manager reads a request to activate a window however late, and brings the
+// window back from a minimise it made meanwhile (openbox and icewm both do), while
+// the keyboard set straight onto a window it has since unmapped goes nowhere. Done
+// only while `window` is mapped (read with the X server held, so that nothing comes
+// between). Elsewhere: the keyboard is in no window of the program (only the window
+// manager may move it then), or the platform has no such way.
+enum class KeyboardMove { Given, NotMapped, Elsewhere };
+KeyboardMove moveKeyboardWithinTheProgram(QWindow* window);
+
 } // namespace hk

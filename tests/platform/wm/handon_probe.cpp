@@ -9,6 +9,8 @@
 // of the window-manager probe (see wm_place_test.cpp).
 #include "platform/form.h"
 #include "platform/handlerscope.h"
+#include "held_wm.h"
+#include "platform/form_focus.h"
 #include "probe_x.h"
 
 #include <gtest/gtest.h>
@@ -101,62 +103,95 @@ std::string states(const std::vector<Form*>& forms)
 // press on its minimise button) and minimises it (the release) before it reads
 // anything the program asks as it hears of the keyboard. The screen and the window
 // greying it stay minimised, and come back together from the window's taskbar button,
-// the window above with the keyboard.
+// the window above with the keyboard. Two ways the window manager reads late: held
+// (a grab of the X server) while the program hears of the press, so that it reads
+// the program's requests after the minimise; and stopped for longer than the program
+// waits for its answer, so that the program goes on while the minimise is unread.
 TEST(GreyedHandOnUnderAWindowManager, AGreyedScreenMinimisedAsItIsMadeActiveStaysSoWithItsWindow)
 {
-    frmPlain main(QStringLiteral("frmMainHO"), 7000, 6000);
-    main.setRootWindow(true);
-    frmPlain screen(QStringLiteral("frmDataHO"), 6500, 5000);
-    screen.setWizardScreen(true);
-    frmPlain window(QStringLiteral("frmAddDataHO"), 5000, 3500);
-    const std::vector<Form*> all{&main, &screen, &window};
-
-    main.showForm();
-    ASSERT_TRUE(pumpUntil([&] { return back(main); }, 60000)) << states(all);
-    openFrom(main, screen);
-    ASSERT_TRUE(pumpUntil([&] { return back(screen); }, 60000)) << states(all);
-    openFrom(screen, window);
-    screen.setEnabled(false);
-    // The window greying the screen has the keyboard, as the window manager, the X
-    // server and the program see it.
-    const auto windowHasTheKeyboard = [&] {
-        return back(window) && activeWindow() == nativeOf(window) && inputFocus() == nativeOf(window) &&
-               QGuiApplication::focusWindow() == window.windowHandle();
+    struct Case {
+        const char* name;
+        bool stopped; // the window manager's process stopped, not the X server held
     };
-    ASSERT_TRUE(pumpUntil(windowHasTheKeyboard, 60000)) << states(all);
-    ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
-    ASSERT_TRUE(windowHasTheKeyboard()) << states(all);
+    const Case cases[] = {
+        {"the window manager held while the program hears of the press", false},
+        {"the window manager stopped past the program's wait for it", true},
+    };
+    const pid_t wm = held::windowManagerProcess();
+    ASSERT_NE(wm, 0) << "no window manager beside the probe (or name it in HK_WINDOW_MANAGER_PID)";
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++k;
+        frmPlain main(QStringLiteral("frmMainHO%1").arg(k), 7000, 6000);
+        main.setRootWindow(true);
+        frmPlain screen(QStringLiteral("frmDataHO%1").arg(k), 6500, 5000);
+        screen.setWizardScreen(true);
+        frmPlain window(QStringLiteral("frmAddDataHO%1").arg(k), 5000, 3500);
+        const std::vector<Form*> all{&main, &screen, &window};
 
-    {
-        const Activations screenActivated(screen);
-        WindowManagerHeld held;
-        // The press: the window manager gives the screen the keyboard.
-        xcb_set_input_focus(xConnection(), XCB_INPUT_FOCUS_PARENT, nativeOf(screen), XCB_CURRENT_TIME);
-        // The release on the button: the window manager will minimise the screen, and
-        // reads that before whatever the program asks as it hears of the keyboard.
-        iconifyAsTheUserDoes(screen);
-        ASSERT_TRUE(pumpUntil([&] { return screenActivated.count() > 0; }, 60000))
-            << "the program never heard that the screen has the keyboard: " << states(all);
-        // Whatever the program asks at once is on its way to the window manager.
-        QApplication::processEvents();
-        xcb_flush(xConnection());
+        main.showForm();
+        ASSERT_TRUE(pumpUntil([&] { return back(main); }, 60000)) << states(all);
+        openFrom(main, screen);
+        ASSERT_TRUE(pumpUntil([&] { return back(screen); }, 60000)) << states(all);
+        openFrom(screen, window);
+        screen.setEnabled(false);
+        // The window greying the screen has the keyboard, as the window manager, the X
+        // server and the program see it.
+        const auto windowHasTheKeyboard = [&] {
+            return back(window) && activeWindow() == nativeOf(window) && inputFocus() == nativeOf(window) &&
+                   QGuiApplication::focusWindow() == window.windowHandle();
+        };
+        ASSERT_TRUE(pumpUntil(windowHasTheKeyboard, 60000)) << states(all);
+        ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
+        ASSERT_TRUE(windowHasTheKeyboard()) << states(all);
+
+        {
+            const Activations screenActivated(screen);
+            held::HeldWindowManager stopped(wm);
+            if (c.stopped) {
+                ASSERT_TRUE(stopped.hold()) << "the window manager could not be stopped";
+            }
+            WindowManagerHeld grabbed;
+            // The press: the window manager gives the screen the keyboard.
+            xcb_set_input_focus(xConnection(), XCB_INPUT_FOCUS_PARENT, nativeOf(screen), XCB_CURRENT_TIME);
+            // The release on the button: the window manager will minimise the screen,
+            // and reads that before whatever the program asks as it hears of the
+            // keyboard.
+            iconifyAsTheUserDoes(screen);
+            if (c.stopped)
+                grabbed.release();
+            ASSERT_TRUE(pumpUntil([&] { return screenActivated.count() > 0; }, 60000))
+                << "the program never heard that the screen has the keyboard: " << states(all);
+            if (c.stopped) {
+                // The program gives up waiting for the window manager, and hands the
+                // keyboard on to the window greying the screen, still on it for all
+                // the X server knows.
+                EXPECT_TRUE(pumpUntil(
+                    [&] { return inputFocus() == nativeOf(window) || keyboardAskedForAnother(&screen); }, 60000))
+                    << "the program never handed the keyboard on: " << states(all);
+            }
+            // Whatever the program asks at once is on its way to the window manager.
+            QApplication::processEvents();
+            xcb_flush(xConnection());
+        }
+
+        const auto bothGone = [&] { return gone(screen) && gone(window); };
+        EXPECT_TRUE(pumpUntil(bothGone, 60000)) << "not both minimised: " << states(all);
+        // The window manager has read whatever the program asked since, and the
+        // program has answered what it did about it.
+        ASSERT_TRUE(caughtUpBothWays() && caughtUpBothWays()) << "the window manager never answered";
+        EXPECT_TRUE(bothGone()) << "brought back by the program's own late request: " << states(all);
+
+        activateAsAClickDoes(window);
+        EXPECT_TRUE(pumpUntil(
+            [&] {
+                return back(screen) && back(window) && stackedAt(window) > stackedAt(screen) &&
+                       activeWindow() == nativeOf(window);
+            },
+            60000))
+            << "not both back, the window above with the keyboard: " << states(all);
+
+        unloadAll({&window, &screen, &main});
     }
-
-    const auto bothGone = [&] { return gone(screen) && gone(window); };
-    EXPECT_TRUE(pumpUntil(bothGone, 60000)) << "not both minimised: " << states(all);
-    // The window manager has read whatever the program asked since, and the program
-    // has answered what it did about it.
-    ASSERT_TRUE(caughtUpBothWays() && caughtUpBothWays()) << "the window manager never answered";
-    EXPECT_TRUE(bothGone()) << "brought back by the program's own late request: " << states(all);
-
-    activateAsAClickDoes(window);
-    EXPECT_TRUE(pumpUntil(
-        [&] {
-            return back(screen) && back(window) && stackedAt(window) > stackedAt(screen) &&
-                   activeWindow() == nativeOf(window);
-        },
-        60000))
-        << "not both back, the window above with the keyboard: " << states(all);
-
-    unloadAll({&window, &screen, &main});
 }

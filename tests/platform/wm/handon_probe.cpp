@@ -10,7 +10,6 @@
 #include "platform/form.h"
 #include "platform/handlerscope.h"
 #include "held_wm.h"
-#include "platform/form_focus.h"
 #include "probe_x.h"
 
 #include <gtest/gtest.h>
@@ -164,12 +163,11 @@ TEST(GreyedHandOnUnderAWindowManager, AGreyedScreenMinimisedAsItIsMadeActiveStay
             ASSERT_TRUE(pumpUntil([&] { return screenActivated.count() > 0; }, 60000))
                 << "the program never heard that the screen has the keyboard: " << states(all);
             if (c.stopped) {
-                // The program gives up waiting for the window manager, and hands the
-                // keyboard on to the window greying the screen, still on it for all
-                // the X server knows.
-                EXPECT_TRUE(pumpUntil(
-                    [&] { return inputFocus() == nativeOf(window) || keyboardAskedForAnother(&screen); }, 60000))
-                    << "the program never handed the keyboard on: " << states(all);
+                // The program gives up waiting for the window manager and hands the
+                // keyboard on to the window greying the screen, on the screen for all
+                // the X server knows: straight, as the window manager reads nothing.
+                EXPECT_TRUE(pumpUntil([&] { return inputFocus() == nativeOf(window); }, 60000))
+                    << "the program never handed the keyboard on by itself: " << states(all);
             }
             // Whatever the program asks at once is on its way to the window manager.
             QApplication::processEvents();

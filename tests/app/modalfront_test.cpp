@@ -35,6 +35,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -199,7 +200,10 @@ public:
 
     // As a pager or the window manager's own menu asks of the window manager: the
     // window raised within its layer (a restack above all, as openbox's and icewm's
-    // Raise), kept on top, or no longer kept on top.
+    // Raise), kept on top, or no longer kept on top. The request has reached the
+    // window manager's queue on return, ahead of any asked after it: the X server
+    // answers the send first (one that sees the connection hang up before it has read
+    // the request drops it, as a loaded Xvfb does).
     void askTheWindowManager(quint32 id, const char* what)
     {
         xcb_connection_t* c = xcb_connect(display->name().toLatin1().constData(), nullptr);
@@ -230,9 +234,10 @@ public:
             ev.data.data32[3] = 2; // from a pager
         }
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char*>(&ev));
-        xcb_flush(c);
+        free(xcb_request_check(c, xcb_send_event_checked(c, 0, root,
+                                                         XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY |
+                                                             XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                                                         reinterpret_cast<const char*>(&ev))));
         xcb_disconnect(c);
     }
     quint32 activeWindow() { return x->activeWindow(); }
@@ -258,11 +263,11 @@ public:
     // icewm's own window menu, opened on the title bar of `id` where no window in
     // `clear` covers it, and its Raise chosen by its key (the menu's a: the r is
     // shared) and Return, each once the window manager has handled what came before.
-    bool raiseFromTheWindowMenu(quint32 id, const QList<QRect>& clear)
+    // icewm greys Raise where nothing it counts stands above the window in its layer:
+    // the menu then stays up, holding the keyboard, after Return.
+    ::testing::AssertionResult raiseFromTheWindowMenu(quint32 id, const QList<QRect>& clear)
     {
         const QRect f = frame(id);
-        if (f.isNull())
-            return false;
         QPoint at;
         for (int xAt = f.left() + 60; xAt < f.right() - 60 && at.isNull(); xAt += 20) {
             const QPoint p(xAt, f.top() + 10);
@@ -272,8 +277,8 @@ public:
             if (free)
                 at = p;
         }
-        if (at.isNull())
-            return false;
+        if (f.isNull() || at.isNull())
+            return ::testing::AssertionFailure() << "no title bar to click clear of the box";
         const std::vector<quint32> before = popups();
         run({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
              QString::number(at.y())});
@@ -290,18 +295,20 @@ public:
                 },
                 60000) ||
             !windowManagerCaughtUp())
-            return false;
+            return ::testing::AssertionFailure() << "no window menu after a click at " << hk::test::where(at);
         type(QStringLiteral("a"));
         if (!windowManagerCaughtUp())
-            return false;
+            return ::testing::AssertionFailure() << "the window manager did not answer";
         type(QStringLiteral("Return"));
-        return waitUntil(
-                   [&] {
-                       const std::vector<quint32> now = popups();
-                       return std::find(now.begin(), now.end(), menu) == now.end();
-                   },
-                   60000) &&
-               windowManagerCaughtUp();
+        if (!waitUntil(
+                [&] {
+                    const std::vector<quint32> now = popups();
+                    return std::find(now.begin(), now.end(), menu) == now.end();
+                },
+                60000) ||
+            !windowManagerCaughtUp())
+            return ::testing::AssertionFailure() << "the window menu is still up after its Raise was chosen";
+        return ::testing::AssertionSuccess();
     }
     // The window manager's own popups on the screen (its menus): the root's children
     // shown with no frame asked for.
@@ -449,6 +456,10 @@ TEST_P(RealProgramModalFront, AClickOnAWindowTheBoxBlocksBringsTheBoxBackOnTopWi
 struct LayerStep {
     const char* what;
     std::function<void(Session&, quint32 memo)> act;
+    // Whether the memo is kept on top once the window manager has carried the step
+    // out; none where the step leaves that as it was. A request it never had would
+    // leave the box in front and pass the step unseen.
+    std::optional<bool> memoOnTop;
 };
 struct LayerRow {
     const char* what;
@@ -463,24 +474,26 @@ class RealProgramBoxLayer : public ::testing::TestWithParam<std::tuple<hk::test:
 std::vector<LayerRow> layerRows(hk::test::VirtualDisplay::WindowManager wm)
 {
     const LayerStep backFromMinimised{"the memo brought back from minimised (the window list, a taskbar)",
-                                      [](Session& run, quint32 memo) { run.restore(memo); }};
+                                      [](Session& run, quint32 memo) { run.restore(memo); }, std::nullopt};
     const LayerStep raised{"the memo raised through the window manager (its window menu's Raise, a pager)",
-                           [](Session& run, quint32 memo) { run.askTheWindowManager(memo, "raise"); }};
+                           [](Session& run, quint32 memo) { run.askTheWindowManager(memo, "raise"); },
+                           std::nullopt};
     const LayerStep putOnTop{"the memo put on top through the window manager (its window menu's layer, a pager)",
-                             [](Session& run, quint32 memo) { run.askTheWindowManager(memo, "above"); }};
+                             [](Session& run, quint32 memo) { run.askTheWindowManager(memo, "above"); }, true};
     const LayerStep offTop{"the memo no longer kept on top through the window manager",
-                           [](Session& run, quint32 memo) { run.askTheWindowManager(memo, "notabove"); }};
+                           [](Session& run, quint32 memo) { run.askTheWindowManager(memo, "notabove"); }, false};
     // Kept on top again while the box already stands in that layer: icewm puts the
     // memo over the box and leaves its stacking list saying the opposite.
-    const LayerStep backOnTop{"the memo kept on top again, the box already in that layer", putOnTop.act};
+    const LayerStep backOnTop{"the memo kept on top again, the box already in that layer", putOnTop.act, true};
     // icewm's own menu draws the memo over the box and leaves its stacking list as it
     // was: only the frames' order tells (openbox's menu raises as its pager does).
     const LayerStep menuRaised{"the memo raised from the window manager's own window menu",
                                [](Session& run, quint32 memo) {
                                    const quint32 box = run.box();
                                    ASSERT_TRUE(run.raiseFromTheWindowMenu(memo, {run.frame(box)}))
-                                       << "no window menu on the memo's title bar: " << run.state(box, memo);
-                               }};
+                                       << run.state(box, memo);
+                               },
+                               std::nullopt};
     std::vector<LayerRow> rows{
         {"the memo kept on top, minimised as the box opens", true, true,
          {backFromMinimised, offTop, backOnTop, raised, putOnTop}},
@@ -533,7 +546,13 @@ TEST_P(RealProgramBoxLayer, TheBoxStandsAboveTheWindowsItBlocksAndNothingLoops)
         SCOPED_TRACE(step.what);
         watch->take();
         step.act(run, memo);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(run.settled(box)) << "the window manager or the program did not answer";
+        if (step.memoOnTop) {
+            ASSERT_EQ(run.keptOnTop(memo), *step.memoOnTop)
+                << "the window manager did not carry the step out: " << run.state(box, memo);
+        }
         EXPECT_TRUE(run.waitUntil([&] { return run.boxInFront(box, memo); }, 60000))
             << "the memo covers the box: " << run.state(box, memo);
         const RootWatch::Counts answering = watch->take();

@@ -651,9 +651,11 @@ public:
         ev.data.data32[1] = atom("_NET_WM_STATE_SHADED");
         ev.data.data32[3] = 2; // the user asked
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
-        xcb_send_event(c_, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&ev));
-        xcb_flush(c_);
+        // Answered by the X server before the next question on another connection.
+        std::free(xcb_request_check(
+            c_, xcb_send_event_checked(c_, 0, root,
+                                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                                       reinterpret_cast<const char*>(&ev))));
     }
 
 private:

@@ -170,7 +170,9 @@ void XView::askToClose(quint32 w)
 namespace {
 
 // A request to the window manager about a window: a message to the root window,
-// which the window manager watches for them.
+// which the window manager watches for them. In its queue on return, ahead of
+// anything asked after it on another connection (a question whether it has caught
+// up): the X server has answered the send.
 void askTheWindowManager(xcb_connection_t* c, quint32 root, quint32 w, quint32 type, quint32 d0, quint32 d1)
 {
     xcb_client_message_event_t ev = {};
@@ -180,9 +182,9 @@ void askTheWindowManager(xcb_connection_t* c, quint32 root, quint32 w, quint32 t
     ev.type = type;
     ev.data.data32[0] = d0;
     ev.data.data32[1] = d1;
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&ev));
-    xcb_flush(c);
+    std::free(xcb_request_check(
+        c, xcb_send_event_checked(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                                  reinterpret_cast<const char*>(&ev))));
 }
 
 constexpr quint32 kIconicState = 3;

@@ -198,48 +198,6 @@ public:
                (iconic(memo) ? " iconic" : "") + "; " + keyboard();
     }
 
-    // As a pager or the window manager's own menu asks of the window manager: the
-    // window raised within its layer (a restack above all, as openbox's and icewm's
-    // Raise), kept on top, or no longer kept on top. The request has reached the
-    // window manager's queue on return, ahead of any asked after it: the X server
-    // answers the send first (one that sees the connection hang up before it has read
-    // the request drops it, as a loaded Xvfb does).
-    void askTheWindowManager(quint32 id, const char* what)
-    {
-        xcb_connection_t* c = xcb_connect(display->name().toLatin1().constData(), nullptr);
-        if (xcb_connection_has_error(c)) {
-            xcb_disconnect(c);
-            return;
-        }
-        const auto atomOf = [c](const char* name) {
-            xcb_intern_atom_reply_t* a =
-                xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-            const xcb_atom_t out = a ? a->atom : xcb_atom_t(XCB_ATOM_NONE);
-            free(a);
-            return out;
-        };
-        xcb_client_message_event_t ev{};
-        ev.response_type = XCB_CLIENT_MESSAGE;
-        ev.format = 32;
-        ev.window = id;
-        if (std::strcmp(what, "raise") == 0) {
-            ev.type = atomOf("_NET_RESTACK_WINDOW");
-            ev.data.data32[0] = 2; // from a pager
-            ev.data.data32[1] = XCB_WINDOW_NONE;
-            ev.data.data32[2] = XCB_STACK_MODE_ABOVE;
-        } else {
-            ev.type = atomOf("_NET_WM_STATE");
-            ev.data.data32[0] = std::strcmp(what, "notabove") == 0 ? 0 : 1; // remove, add
-            ev.data.data32[1] = atomOf("_NET_WM_STATE_ABOVE");
-            ev.data.data32[3] = 2; // from a pager
-        }
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        free(xcb_request_check(c, xcb_send_event_checked(c, 0, root,
-                                                         XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY |
-                                                             XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                                                         reinterpret_cast<const char*>(&ev))));
-        xcb_disconnect(c);
-    }
     quint32 activeWindow() { return x->activeWindow(); }
     quint32 inputFocus() { return x->inputFocus(); }
 
@@ -476,12 +434,12 @@ std::vector<LayerRow> layerRows(hk::test::VirtualDisplay::WindowManager wm)
     const LayerStep backFromMinimised{"the memo brought back from minimised (the window list, a taskbar)",
                                       [](Session& run, quint32 memo) { run.restore(memo); }, std::nullopt};
     const LayerStep raised{"the memo raised through the window manager (its window menu's Raise, a pager)",
-                           [](Session& run, quint32 memo) { run.askTheWindowManager(memo, "raise"); },
+                           [](Session& run, quint32 memo) { run.raise(memo); },
                            std::nullopt};
     const LayerStep putOnTop{"the memo put on top through the window manager (its window menu's layer, a pager)",
-                             [](Session& run, quint32 memo) { run.askTheWindowManager(memo, "above"); }, true};
+                             [](Session& run, quint32 memo) { run.keepOnTop(memo, true); }, true};
     const LayerStep offTop{"the memo no longer kept on top through the window manager",
-                           [](Session& run, quint32 memo) { run.askTheWindowManager(memo, "notabove"); }, false};
+                           [](Session& run, quint32 memo) { run.keepOnTop(memo, false); }, false};
     // Kept on top again while the box already stands in that layer: icewm puts the
     // memo over the box and leaves its stacking list saying the opposite.
     const LayerStep backOnTop{"the memo kept on top again, the box already in that layer", putOnTop.act, true};

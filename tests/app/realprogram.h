@@ -198,6 +198,13 @@ public:
     // taskbar: the window manager's own requests, carried out by its own rules.
     void minimise(quint32 id) { x->minimise(id); }
     void restore(quint32 id) { x->restore(id); }
+    // As a pager or the window's own window menu asks: raised, kept on top or not,
+    // rolled up or not; and the window manager's word on a roll-up and a minimise.
+    void raise(quint32 id) { x->raise(id); }
+    void keepOnTop(quint32 id, bool on) { x->keepOnTop(id, on); }
+    void rollUp(quint32 id, bool up) { x->rollUp(id, up); }
+    bool rolledUp(quint32 id) { return x->rolledUp(id); }
+    bool hidden(quint32 id) { return x->hidden(id); }
     bool waitUntil(const std::function<bool()>& done, int ms = 180000) { return waitFor(done, ms); }
     // The program has handled all the window system told it so far, and what it
     // asked for in turn has reached the window manager (its window `id` answered).

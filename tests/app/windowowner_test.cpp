@@ -12,17 +12,10 @@
 #include <QMap>
 #include <QThread>
 
-#if HK_HAVE_XCB
-#include <xcb/xcb.h>
-#endif
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
-#include <memory>
 #include <optional>
 
 #if HK_HAVE_XCB
@@ -612,64 +605,6 @@ TEST_P(RealProgramOwners, AGreyedScreenNeverStandsWithoutTheWindowThatGreysIt)
 #endif
 }
 
-#if HK_HAVE_XCB
-namespace {
-
-// A window's states as the window manager keeps them (_NET_WM_STATE), and what its
-// roll-up button asks (the window manager's own request, as any client may send it),
-// on a connection of the test's own.
-class NetStates {
-public:
-    explicit NetStates(const QString& display) : c_(xcb_connect(display.toLatin1().constData(), nullptr)) {}
-    ~NetStates() { xcb_disconnect(c_); }
-    NetStates(const NetStates&) = delete;
-    NetStates& operator=(const NetStates&) = delete;
-
-    bool ok() const { return !xcb_connection_has_error(c_); }
-    bool has(quint32 w, const char* name)
-    {
-        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> p(
-            xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64),
-                                   nullptr),
-            &std::free);
-        if (!p || p->format != 32)
-            return false;
-        const auto* v = static_cast<const xcb_atom_t*>(xcb_get_property_value(p.get()));
-        const int n = xcb_get_property_value_length(p.get()) / 4;
-        return std::find(v, v + n, atom(name)) != v + n;
-    }
-    bool rolledUp(quint32 w) { return has(w, "_NET_WM_STATE_SHADED"); }
-    bool minimised(quint32 w) { return has(w, "_NET_WM_STATE_HIDDEN"); }
-    void rollUp(quint32 w, bool up)
-    {
-        xcb_client_message_event_t ev{};
-        ev.response_type = XCB_CLIENT_MESSAGE;
-        ev.format = 32;
-        ev.window = w;
-        ev.type = atom("_NET_WM_STATE");
-        ev.data.data32[0] = up ? 1 : 0;
-        ev.data.data32[1] = atom("_NET_WM_STATE_SHADED");
-        ev.data.data32[3] = 2; // the user asked
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
-        // Answered by the X server before the next question on another connection.
-        std::free(xcb_request_check(
-            c_, xcb_send_event_checked(c_, 0, root,
-                                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                                       reinterpret_cast<const char*>(&ev))));
-    }
-
-private:
-    xcb_atom_t atom(const char* name)
-    {
-        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> a(
-            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(std::strlen(name)), name), nullptr), &std::free);
-        return a ? a->atom : xcb_atom_t(XCB_ATOM_NONE);
-    }
-    xcb_connection_t* c_;
-};
-
-} // namespace
-#endif // HK_HAVE_XCB
 
 // A window rolled up to its title bar is on the screen: 手動更新 over the data-count
 // screen rolled up (openbox marks it Iconic in WM_STATE, and the program took that for
@@ -685,8 +620,6 @@ TEST_P(RealProgramOwners, ARolledUpWindowIsOnTheScreenAndGoesAndComesWithTheOthe
 #else
     Program p(GetParam());
     HK_REAL_PROGRAM_UP(p);
-    NetStates net(p.displayName());
-    ASSERT_TRUE(net.ok());
     const QString update = QStringLiteral("Hoshikazu　手動更新");
 
     ASSERT_TRUE(p.next(kMain, QStringLiteral("alt+a"), kData));
@@ -699,27 +632,27 @@ TEST_P(RealProgramOwners, ARolledUpWindowIsOnTheScreenAndGoesAndComesWithTheOthe
     const quint32 screen = screenAt->first.id;
     ASSERT_TRUE(p.caughtUp(window));
 
-    net.rollUp(window, true);
-    ASSERT_TRUE(p.waitUntil([&] { return net.rolledUp(window); }, 60000)) << p.describe();
+    p.rollUp(window, true);
+    ASSERT_TRUE(p.waitUntil([&] { return p.rolledUp(window); }, 60000)) << p.describe();
     ASSERT_TRUE(p.caughtUp(screen));
     const auto screenStays = [&] {
-        return p.shown(kData) && p.iconic(kData) == false && !net.minimised(screen) && !net.minimised(window);
+        return p.shown(kData) && p.iconic(kData) == false && !p.hidden(screen) && !p.hidden(window);
     };
     EXPECT_TRUE(p.stays(screenStays)) << "the roll-up was taken for a minimise: " << p.describe();
-    net.rollUp(window, false);
-    ASSERT_TRUE(p.waitUntil([&] { return !net.rolledUp(window) && p.shown(update); }, 60000)) << p.describe();
+    p.rollUp(window, false);
+    ASSERT_TRUE(p.waitUntil([&] { return !p.rolledUp(window) && p.shown(update); }, 60000)) << p.describe();
 
-    net.rollUp(screen, true);
-    ASSERT_TRUE(p.waitUntil([&] { return net.rolledUp(screen); }, 60000)) << p.describe();
+    p.rollUp(screen, true);
+    ASSERT_TRUE(p.waitUntil([&] { return p.rolledUp(screen); }, 60000)) << p.describe();
     ASSERT_TRUE(p.caughtUp(window));
     p.minimise(window);
-    const auto bothGone = [&] { return net.minimised(window) && net.minimised(screen); };
+    const auto bothGone = [&] { return p.hidden(window) && p.hidden(screen); };
     EXPECT_TRUE(p.waitUntil(bothGone, 60000)) << "the rolled-up screen stayed behind: " << p.describe();
     EXPECT_TRUE(p.stays(bothGone)) << "came back by itself: " << p.describe();
 
     p.restore(window);
     const auto bothBack = [&] {
-        return !net.minimised(window) && !net.minimised(screen) && p.shown(update) && p.activeIs(window);
+        return !p.hidden(window) && !p.hidden(screen) && p.shown(update) && p.activeIs(window);
     };
     EXPECT_TRUE(p.waitUntil(bothBack, 60000)) << "not both back, 手動更新 with the keyboard: " << p.describe();
     EXPECT_TRUE(p.stays(bothBack)) << "went again: " << p.describe();

@@ -32,6 +32,9 @@ XView::XView(const QString& display) : display_(display)
     stacking_ = atom("_NET_CLIENT_LIST_STACKING");
     state_ = atom("_NET_WM_STATE");
     stateAbove_ = atom("_NET_WM_STATE_ABOVE");
+    stateShaded_ = atom("_NET_WM_STATE_SHADED");
+    stateHidden_ = atom("_NET_WM_STATE_HIDDEN");
+    restack_ = atom("_NET_RESTACK_WINDOW");
     stateAttention_ = atom("_NET_WM_STATE_DEMANDS_ATTENTION");
     active_ = atom("_NET_ACTIVE_WINDOW");
     ping_ = atom("_NET_WM_PING");
@@ -173,7 +176,8 @@ namespace {
 // which the window manager watches for them. In its queue on return, ahead of
 // anything asked after it on another connection (a question whether it has caught
 // up): the X server has answered the send.
-void askTheWindowManager(xcb_connection_t* c, quint32 root, quint32 w, quint32 type, quint32 d0, quint32 d1)
+void askTheWindowManager(xcb_connection_t* c, quint32 root, quint32 w, quint32 type, quint32 d0, quint32 d1,
+                         quint32 d2 = 0, quint32 d3 = 0)
 {
     xcb_client_message_event_t ev = {};
     ev.response_type = XCB_CLIENT_MESSAGE;
@@ -182,6 +186,8 @@ void askTheWindowManager(xcb_connection_t* c, quint32 root, quint32 w, quint32 t
     ev.type = type;
     ev.data.data32[0] = d0;
     ev.data.data32[1] = d1;
+    ev.data.data32[2] = d2;
+    ev.data.data32[3] = d3;
     std::free(xcb_request_check(
         c, xcb_send_event_checked(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                                   reinterpret_cast<const char*>(&ev))));
@@ -189,6 +195,7 @@ void askTheWindowManager(xcb_connection_t* c, quint32 root, quint32 w, quint32 t
 
 constexpr quint32 kIconicState = 3;
 constexpr quint32 kFromAPager = 2;
+constexpr quint32 kRemoveState = 0, kAddState = 1;
 
 } // namespace
 
@@ -206,6 +213,31 @@ bool XView::iconic(quint32 w)
 {
     const QList<quint32> state = atoms(w, wmState_, wmState_);
     return !state.isEmpty() && state.first() == kIconicState;
+}
+
+void XView::raise(quint32 w)
+{
+    askTheWindowManager(c_, root_, w, restack_, kFromAPager, XCB_WINDOW_NONE, XCB_STACK_MODE_ABOVE);
+}
+
+void XView::keepOnTop(quint32 w, bool on)
+{
+    askTheWindowManager(c_, root_, w, state_, on ? kAddState : kRemoveState, stateAbove_, 0, kFromAPager);
+}
+
+void XView::rollUp(quint32 w, bool up)
+{
+    askTheWindowManager(c_, root_, w, state_, up ? kAddState : kRemoveState, stateShaded_, 0, kFromAPager);
+}
+
+bool XView::rolledUp(quint32 w)
+{
+    return atoms(w, state_, XCB_ATOM_ATOM).contains(stateShaded_);
+}
+
+bool XView::hidden(quint32 w)
+{
+    return atoms(w, state_, XCB_ATOM_ATOM).contains(stateHidden_);
 }
 
 bool XView::caughtUp(quint32 w, int ms)

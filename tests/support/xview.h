@@ -66,8 +66,19 @@ public:
     // manager is asked to activate it (_NET_ACTIVE_WINDOW from a pager), which
     // brings it back from minimised.
     void restore(quint32 w);
+    // What a pager or the window's own window menu asks of the window manager, carried
+    // out by its own rules: the window raised within its layer (a restack above all,
+    // as the menu's Raise), kept on top or no longer, rolled up to its title bar or
+    // unrolled.
+    void raise(quint32 w);
+    void keepOnTop(quint32 w, bool on);
+    void rollUp(quint32 w, bool up);
     // The window manager keeps the window iconified (its WM_STATE).
     bool iconic(quint32 w);
+    // The window manager's own word on the window (_NET_WM_STATE): rolled up to its
+    // title bar, and hidden (minimised; a window rolled up is not).
+    bool rolledUp(quint32 w);
+    bool hidden(quint32 w);
     // The window's program has handled every event the X server had sent it, and
     // what it did about them has reached the server: the window answers the window
     // manager's ping, twice over (what the first answer's round set off runs before
@@ -90,7 +101,7 @@ private:
     xcb_connection_t* c_ = nullptr;
     quint32 root_ = 0;
     quint32 pid_ = 0, name_ = 0, utf8_ = 0, type_ = 0, typeDialog_ = 0, typeNormal_ = 0, protocols_ = 0, delete_ = 0;
-    quint32 stacking_ = 0, state_ = 0, stateAbove_ = 0, stateAttention_ = 0, active_ = 0, ping_ = 0, changeState_ = 0, wmState_ = 0;
+    quint32 stacking_ = 0, state_ = 0, stateAbove_ = 0, stateShaded_ = 0, stateHidden_ = 0, restack_ = 0, stateAttention_ = 0, active_ = 0, ping_ = 0, changeState_ = 0, wmState_ = 0;
     quint32 pings_ = 0;
     QString display_;
 };

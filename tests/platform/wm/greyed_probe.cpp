@@ -68,9 +68,9 @@ bool rolledUp(QWidget& w)
     return std::count(state.begin(), state.end(), atomNamed("_NET_WM_STATE_SHADED")) > 0;
 }
 
-// The window manager's roll-up, from its title-bar button, asked for as any client
-// may ask for it.
-void rollUpAsItsButtonDoes(QWidget& w)
+// A state of the window's added by the window manager at the user's word
+// (_NET_WM_STATE), asked for as any client may ask for it.
+void addStateAsTheUserAsks(QWidget& w, const char* state)
 {
     xcb_client_message_event_t ev{};
     ev.response_type = XCB_CLIENT_MESSAGE;
@@ -78,12 +78,18 @@ void rollUpAsItsButtonDoes(QWidget& w)
     ev.window = nativeOf(w);
     ev.type = atomNamed("_NET_WM_STATE");
     ev.data.data32[0] = 1; // add
-    ev.data.data32[1] = atomNamed("_NET_WM_STATE_SHADED");
+    ev.data.data32[1] = atomNamed(state);
     ev.data.data32[3] = 2; // the user asked
     xcb_send_event(xConnection(), 0, rootWindow(),
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&ev));
     xcb_flush(xConnection());
+}
+
+// The window manager's roll-up, from its title-bar button.
+void rollUpAsItsButtonDoes(QWidget& w)
+{
+    addStateAsTheUserAsks(w, "_NET_WM_STATE_SHADED");
 }
 
 // The left button pressed and let go in the middle of the window's client area, as
@@ -380,22 +386,10 @@ bool hidden(QWidget& w)
 // manager): one rolled up is minimised through its state, as a pager asks.
 void minimiseAsTheUserDoes(QWidget& w)
 {
-    if (!rolledUp(w)) {
+    if (rolledUp(w))
+        addStateAsTheUserAsks(w, "_NET_WM_STATE_HIDDEN");
+    else
         iconifyAsTheUserDoes(w);
-        return;
-    }
-    xcb_client_message_event_t ev{};
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = nativeOf(w);
-    ev.type = atomNamed("_NET_WM_STATE");
-    ev.data.data32[0] = 1; // add
-    ev.data.data32[1] = atomNamed("_NET_WM_STATE_HIDDEN");
-    ev.data.data32[3] = 2; // the user asked
-    xcb_send_event(xConnection(), 0, rootWindow(),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&ev));
-    xcb_flush(xConnection());
 }
 
 } // namespace

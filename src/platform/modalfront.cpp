@@ -147,7 +147,7 @@ public:
                 later(restackPending_, [this] { restacked(); });
             else if (p->atom == atomNamed(c, stateAtom_, "_NET_WM_STATE"))
                 if (QWindow* w = topLevelOf(p->window); w && w != QGuiApplication::modalWindow())
-                    later(layerPending_, [this] { keepInTheHighestLayer(); });
+                    later(layerPending_, [this] { layerChanged(); });
             break;
         }
         case XCB_MAP_NOTIFY:
@@ -161,7 +161,7 @@ public:
                     front_ = w;
                     later(pending_, [this] { inFrontOfBlocked(); });
                 }
-                later(layerPending_, [this] { keepInTheHighestLayer(); });
+                later(layerPending_, [this] { layerChanged(); });
             }
             break;
         case XCB_CONFIGURE_NOTIFY: {
@@ -297,9 +297,24 @@ private:
         QWindow* front = front_;
         if (!front || !front->isVisible())
             return;
+        // Any modal window is the one in front here: brought forward below, it
+        // needs nothing more for a window newly kept on top.
         keepInTheHighestLayer();
         bringToFront(front);
         putBlockedBelow(front, Asked::All);
+    }
+
+    // A window's layer or mapping changed: the modal window taken into the highest
+    // layer, and brought forward now where that asks for it, in the same turn, so
+    // that one turn of the program's events answers the change (unless a bringing
+    // forward already waits, which does the same).
+    void layerChanged()
+    {
+        if (QWindow* modal = keepInTheHighestLayer()) {
+            front_ = modal;
+            if (!pending_)
+                inFrontOfBlocked();
+        }
     }
 
     // A blocked window on the screen that the window manager keeps on top (the memo
@@ -318,12 +333,13 @@ private:
     // (icewm then lists the box above the window it draws over it, so the stacking
     // list shows nothing to answer). That is a change of the program's own window,
     // read against the last reading: the box's answer changes no state of theirs,
-    // so it asks nothing more.
-    void keepInTheHighestLayer()
+    // so it asks nothing more. Returns the modal window where it is to be brought
+    // forward so, null otherwise.
+    QWindow* keepInTheHighestLayer()
     {
         QWindow* modal = QGuiApplication::modalWindow();
         if (!modal || !modal->isVisible() || !modal->handle())
-            return;
+            return nullptr;
         watchFrames(modal);
         std::vector<WId> kept;
         for (QWindow* w : topLevelsShown())
@@ -335,21 +351,17 @@ private:
         keptFor_ = modal;
         keptRead_ = kept;
         if (kept.empty())
-            return;
-        if (keptAbove(modal)) {
-            if (newlyKept) {
-                front_ = modal;
-                later(pending_, [this] { inFrontOfBlocked(); });
-            }
-            return;
-        }
+            return nullptr;
+        if (keptAbove(modal))
+            return newlyKept ? modal : nullptr;
         if (modal == liftedModal_)
-            return;
+            return nullptr;
         liftedModal_ = modal;
         askToKeepAbove(modal);
         // Lifted into the layer, it is still to come over what stands there: the
         // window manager puts a window that changes layer where it likes within it.
         putBlockedBelow(modal, Asked::All);
+        return nullptr;
     }
 
     // The program's top-level windows on the screen: shown, not minimised, no popup.

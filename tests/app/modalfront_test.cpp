@@ -58,6 +58,7 @@ public:
         root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
         stacking_ = atomOf("_NET_CLIENT_LIST_STACKING");
         restack_ = atomOf("_NET_RESTACK_WINDOW");
+        caughtUpQuestion_ = atomOf("_NET_REQUEST_FRAME_EXTENTS");
         const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
         // Watching from here on: the server has the mask once it answers.
@@ -73,6 +74,16 @@ public:
     struct Counts {
         int rewrites = 0;
         int putUnder = 0;
+        int asked = 0; // requests of any kind but the test's own questions whether the window manager caught up
+        std::string order; // what came, in turn: the requests by name, "list" for a rewrite
+        Counts& operator+=(const Counts& o)
+        {
+            rewrites += o.rewrites;
+            putUnder += o.putUnder;
+            asked += o.asked;
+            order += " |" + o.order;
+            return *this;
+        }
     };
     Counts take()
     {
@@ -80,12 +91,18 @@ public:
             const uint8_t kind = e->response_type & 0x7f;
             if (kind == XCB_PROPERTY_NOTIFY) {
                 const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
-                if (p->window == root_ && p->atom == stacking_)
+                if (p->window == root_ && p->atom == stacking_) {
                     ++counts_.rewrites;
+                    counts_.order += " list";
+                }
             } else if (kind == XCB_CLIENT_MESSAGE) {
                 const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
                 if (m->type == restack_ && m->data.data32[2] == XCB_STACK_MODE_BELOW)
                     ++counts_.putUnder;
+                if (m->type != caughtUpQuestion_)
+                    ++counts_.asked;
+                counts_.order += " " + nameOf(m->type) + "(" + std::to_string(m->window) + "," +
+                                 std::to_string(m->data.data32[0]) + ")";
             }
             free(e);
         }
@@ -95,6 +112,14 @@ public:
     }
 
 private:
+    std::string nameOf(xcb_atom_t a)
+    {
+        xcb_get_atom_name_reply_t* r = xcb_get_atom_name_reply(c_, xcb_get_atom_name(c_, a), nullptr);
+        std::string out = r ? std::string(xcb_get_atom_name_name(r), size_t(xcb_get_atom_name_name_length(r)))
+                            : std::to_string(a);
+        free(r);
+        return out;
+    }
     xcb_atom_t atomOf(const char* name)
     {
         xcb_intern_atom_reply_t* a =
@@ -106,7 +131,7 @@ private:
 
     xcb_connection_t* c_;
     xcb_window_t root_ = 0;
-    xcb_atom_t stacking_ = XCB_ATOM_NONE, restack_ = XCB_ATOM_NONE;
+    xcb_atom_t stacking_ = XCB_ATOM_NONE, restack_ = XCB_ATOM_NONE, caughtUpQuestion_ = XCB_ATOM_NONE;
     bool ok_ = false;
     Counts counts_;
 };
@@ -513,14 +538,27 @@ TEST_P(RealProgramBoxLayer, TheBoxStandsAboveTheWindowsItBlocksAndNothingLoops)
         }
         EXPECT_TRUE(run.waitUntil([&] { return run.boxInFront(box, memo); }, 60000))
             << "the memo covers the box: " << run.state(box, memo);
-        const RootWatch::Counts answering = watch->take();
+        // The program's answer may take more than one turn of its events (the
+        // toolkit reads a window's state a turn after the window maps): settled
+        // until a round brings nothing at all, which a loop never does.
+        RootWatch::Counts answering = watch->take();
+        bool quiet = false;
+        constexpr int kRounds = 4;
+        for (int round = 0; round < kRounds && !quiet; ++round) {
+            ASSERT_TRUE(run.settled(box)) << "the window manager or the program did not answer";
+            const RootWatch::Counts more = watch->take();
+            quiet = more.rewrites == 0 && more.asked == 0;
+            answering += more;
+        }
+        EXPECT_TRUE(quiet) << "never quiet (in turn:" << answering.order << "): " << run.state(box, memo);
         EXPECT_LE(answering.putUnder, 2) << "requests to put the memo under the box, with "
                                          << answering.rewrites << " rewrites of the stacking list";
         // Nothing more happens by itself: the program asks nothing while the window
         // manager and the program answer twice over.
         ASSERT_TRUE(run.settled(box) && run.settled(box));
         const RootWatch::Counts after = watch->take();
-        EXPECT_EQ(after.rewrites, 0) << "the stacking list went on changing: " << run.state(box, memo);
+        EXPECT_EQ(after.rewrites, 0) << "the stacking list went on changing (in turn:" << answering.order << " |"
+                                     << after.order << "): " << run.state(box, memo);
         EXPECT_EQ(after.putUnder, 0) << "the program went on asking: " << run.state(box, memo);
     }
 

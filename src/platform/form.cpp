@@ -660,6 +660,10 @@ void Form::setVisible(bool visible)
 void Form::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    // Its clicks are read from the window (see eventFilter), which may be a new one
+    // since the last showing: once each, however often installed.
+    if (QWindow* w = windowHandle())
+        w->installEventFilter(this);
     // Sent before the window is mapped: the window system is made ready to show it
     // as the program has it.
     if (!e->spontaneous())
@@ -688,13 +692,6 @@ bool Form::event(QEvent* e)
         return true;
     }
     switch (e->type()) {
-    case QEvent::MouseButtonPress:
-        // A click on a greyed window (passed up from its greyed controls, none of
-        // which takes it): the window manager may have given it the keyboard
-        // before, so no activation need follow the click.
-        if (!isEnabled() && loaded_ && isVisible())
-            passKeyboardOnSoon(true);
-        break;
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowStateChange:
@@ -738,6 +735,15 @@ bool Form::event(QEvent* e)
 
 bool Form::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == windowHandle() && watched && e->type() == QEvent::MouseButtonPress) {
+        // A click on a greyed window, wherever it lands: read from the window before
+        // any control has it, since a greyed button takes a click itself and passes
+        // nothing up. The window manager may have given the window the keyboard
+        // before, so no activation need follow the click.
+        if (!isEnabled() && loaded_ && isVisible())
+            passKeyboardOnSoon(true);
+        return false;
+    }
     if (watched->isWidgetType()) {
         switch (e->type()) {
         case QEvent::MouseButtonPress:

@@ -4,6 +4,7 @@
 // window's minimising and activation reach the program as a window manager's would,
 // with nothing of a window manager's own on top). What a real window manager adds
 // is checked by the window-manager probe (wm/greyed_probe.cpp).
+#include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/handlerscope.h"
 #include "support/pointer.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -219,22 +221,77 @@ TEST_F(GreyedRule, AGreyedScreenHandsTheKeyboardToTheWindowGreyingItBeforeAMemoB
     EXPECT_EQ(nameOf(QApplication::activeWindow()), nameOf(&window)) << states(all());
 }
 
-// A click on a greyed window that has the keyboard already (a window manager gave it
-// to it as the window greying it went out of sight) hands it on as its activation
-// does; no activation comes with such a click.
-TEST_F(GreyedRule, AClickOnAGreyedWindowThatHasTheKeyboardHandsItOn)
-{
-    main.showForm();
-    openFrom(main, screen);
-    openFrom(screen, window);
-    keyboardTo(screen);
-    screen.setEnabled(false); // greyed while it has the keyboard
-    ASSERT_EQ(QApplication::activeWindow(), &screen) << states(all());
+// A screen with controls a click may land on: a greyed button takes a click itself
+// (the toolkit keeps a disabled button from letting it through) and passes nothing
+// up to its window.
+class frmControls : public Form {
+public:
+    CommandButton* Command1;
+    OptionButton* Option1;
+    CheckBox* Check1;
+    TextBox* Text1;
+    Frame* Frame1;
+    OptionButton* Option2; // inside the frame
 
-    hk::test::clickAt(&screen, QPoint(screen.QWidget::width() / 2, screen.QWidget::height() / 2));
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-    EXPECT_EQ(nameOf(QApplication::activeWindow()), nameOf(&window)) << states(all());
+    explicit frmControls(const QString& name) : Form(name)
+    {
+        Command1 = newControl<CommandButton>(this, "Command1");
+        Option1 = newControl<OptionButton>(this, "Option1");
+        Check1 = newControl<CheckBox>(this, "Check1");
+        Text1 = newControl<TextBox>(this, "Text1");
+        Frame1 = newControl<Frame>(this, "Frame1");
+        Option2 = newControl<OptionButton>(Frame1, "Option2");
+    }
+
+protected:
+    void designControls() override
+    {
+        move(kKeep, kKeep, 4800, 3600);
+        Command1->move(120, 120, 1200, 360);
+        Option1->move(1440, 120, 1200, 360);
+        Check1->move(2760, 120, 1200, 360);
+        Text1->move(120, 600, 2400, 360);
+        Frame1->move(120, 1200, 3000, 1200);
+        Option2->move(120, 300, 1200, 360);
+    }
+};
+
+// A click on a greyed window that has the keyboard already (a window manager gave it
+// to it as the window greying it went out of sight, or left it there as that one
+// rolled up and back) hands it on as its activation does, wherever on the window it
+// lands; no activation comes with such a click.
+TEST_F(GreyedRule, AClickOnAGreyedWindowThatHasTheKeyboardHandsItOnWhereverItLands)
+{
+    frmControls controls{QStringLiteral("frmDataR")};
+    struct Row {
+        const char* where;
+        std::function<QPoint()> at; // in the screen's client pixels
+    };
+    const std::vector<Row> rows{
+        {"the window's own body", [&] { return QPoint(controls.QWidget::width() - 8, controls.QWidget::height() - 8); }},
+        {"a greyed command button", [&] { return hk::test::pointIn(controls.Command1); }},
+        {"a greyed option button", [&] { return hk::test::pointIn(controls.Option1); }},
+        {"a greyed check box", [&] { return hk::test::pointIn(controls.Check1); }},
+        {"a greyed text box", [&] { return hk::test::pointIn(controls.Text1); }},
+        {"a greyed option button inside a frame", [&] { return hk::test::pointIn(controls.Option2); }},
+    };
+    main.showForm();
+    openFrom(main, controls);
+    openFrom(controls, window);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.where);
+        controls.setEnabled(true);
+        keyboardTo(controls);
+        controls.setEnabled(false); // greyed while it has the keyboard
+        ASSERT_EQ(QApplication::activeWindow(), &controls) << states({&main, &controls, &window});
+
+        hk::test::clickAt(&controls, row.at());
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(nameOf(QApplication::activeWindow()), nameOf(&window)) << states({&main, &controls, &window});
+    }
+    window.unload();
+    controls.unload();
 }
 
 // The window a screen followed wins over the rule for none followed: a window opened

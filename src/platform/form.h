@@ -172,6 +172,11 @@ protected:
     // The window manager's frame around the client area, in pixels. On X11 it is
     // learnt only some time after the window is first shown.
     virtual QMargins currentFrameMargins() const;
+    // The frame as the toolkit reckons it, and as the window manager itself tells it
+    // (platform/nativeframe.h: none where it tells nothing of frames, no margins
+    // while it has not told yet); the window manager's word decides.
+    virtual QMargins toolkitFrameMargins() const;
+    virtual std::optional<QMargins> frameToldByWindowManager() const;
     // The frame as far as it is known: none while the reading cannot be a frame.
     QMargins knownFrameMargins() const;
     // Makes the outer size the one last set by code again when the frame has
@@ -260,6 +265,7 @@ private:
     bool wizard_ = false;
     bool placePending_ = false; // loaded since it was last placed
     QMargins lastFrame_; // the frame last read while shown, or told before mapping
+    mutable QMargins frameConfirmed_; // the toolkit's last reading the window manager bore out
     // Where the program put the window, and what that depends on (see "Place" in
     // docs/architecture.md for how these combine).
     struct Place {

@@ -213,6 +213,31 @@ QMargins Form::knownFrameMargins() const
 
 QMargins Form::currentFrameMargins() const
 {
+    // The toolkit's reading, once the window manager bears it out where it tells
+    // of frames at all: not told yet, the toolkit reckons the frame from where the
+    // window stands in its parent, and while the window manager is still building
+    // the frame (the window reparented at the corner of a frame already full size)
+    // that reads as a frame with nothing above or left of the window. Placed for
+    // it, the window went up by a title bar, and stayed there when the real frame
+    // came after the watch for it. Asked only of a reading not borne out before.
+    const QMargins reckoned = toolkitFrameMargins();
+    if (reckoned.isNull() || reckoned == frameConfirmed_)
+        return reckoned;
+    const std::optional<QMargins> told = frameToldByWindowManager();
+    if (!told)
+        return reckoned;
+    if (!told->isNull())
+        frameConfirmed_ = *told;
+    return *told;
+}
+
+std::optional<QMargins> Form::frameToldByWindowManager() const
+{
+    return frameTold(windowHandle());
+}
+
+QMargins Form::toolkitFrameMargins() const
+{
     // The native window learns the frame as soon as the window manager puts it on;
     // the widget's own idea of it is updated only at its next move or resize, which
     // may never come (a window that stays where it opened).

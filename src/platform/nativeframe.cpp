@@ -141,9 +141,25 @@ QMargins frameBeforeMapping(QWindow* window)
     return frame;
 }
 
+std::optional<QMargins> frameTold(const QWindow* window)
+{
+    xcb_connection_t* c = nativex11::connection();
+    if (!window || !window->handle() || !c)
+        return std::nullopt;
+    const xcb_atom_t extents = nativex11::atom(c, "_NET_FRAME_EXTENTS");
+    if (extents == XCB_ATOM_NONE || !nativex11::offered(c, "_NET_FRAME_EXTENTS"))
+        return std::nullopt;
+    QMargins frame;
+    if (!readExtents(c, xcb_window_t(window->winId()), extents, frame) || frame.left() < 0 || frame.top() < 0 ||
+        frame.right() < 0 || frame.bottom() < 0)
+        return QMargins();
+    return frame;
+}
+
 #else
 
 QMargins frameBeforeMapping(QWindow*) { return QMargins(); }
+std::optional<QMargins> frameTold(const QWindow*) { return std::nullopt; }
 
 #endif
 

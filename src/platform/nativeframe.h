@@ -12,6 +12,8 @@
 
 #include <QMargins>
 
+#include <optional>
+
 class QWindow;
 
 namespace hk {
@@ -23,5 +25,13 @@ namespace hk {
 // the request, or on a platform without it (or without the X client library at
 // build time).
 QMargins frameBeforeMapping(QWindow* window);
+
+// What the window manager itself says of the frame round `window` (EWMH
+// _NET_FRAME_EXTENTS on it): none where it says nothing of frames (it does not
+// offer the property, or another platform), and no margins while it has not put it
+// on the window yet. The toolkit, not told yet, reckons a frame from where the
+// window stands inside its parent, and a frame still being built (the window not
+// yet moved in from its corner) comes out with nothing above or left of it.
+std::optional<QMargins> frameTold(const QWindow* window);
 
 } // namespace hk

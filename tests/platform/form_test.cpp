@@ -759,6 +759,89 @@ TEST(FormGeometryTest, AWindowWhoseFrameIsNotToldBeforeItMapsOpensForItsOpenersF
     }
 }
 
+namespace {
+
+// A window whose frame the toolkit reckons and the window manager tells apart, as on
+// X11: the toolkit, not told yet, reckons the frame from where the window stands in
+// its parent.
+class ToldFrameForm : public Form {
+public:
+    ToldFrameForm() : Form(QStringLiteral("frmToldFrame")) {}
+    QMargins reckoned;
+    std::optional<QMargins> told;
+    void read(const QMargins& byToolkit, std::optional<QMargins> byWindowManager)
+    {
+        reckoned = byToolkit;
+        told = byWindowManager;
+        QMoveEvent e(pos(), pos());
+        QApplication::sendEvent(this, &e);
+    }
+    QMargins toolkitFrameMargins() const override { return reckoned; }
+    std::optional<QMargins> frameToldByWindowManager() const override { return told; }
+};
+
+} // namespace
+
+// While the window manager builds a frame, the window is reparented at the corner of
+// a frame already full size before it is moved in; the toolkit, not told of the frame
+// yet, reckons one with nothing above or left of the window. Where the window manager
+// tells of frames, only its word places the window: placed for the toolkit's
+// reckoning, it went up by a title bar (and stayed there when the real frame came
+// after the watch for it). A window manager that tells nothing of frames leaves the
+// toolkit's reading to stand.
+TEST(FormGeometryTest, AFrameOnlyTheToolkitReckonsMovesNothingWhereTheWindowManagerTellsFrames)
+{
+    const QMargins real(1, 20, 1, 5);
+    const QMargins halfBuilt(0, 0, real.left() + real.right(), real.top() + real.bottom());
+    const QSize outer(400, 300); // pixels
+    struct Case {
+        const char* name;
+        QMargins reckoned;                // what the toolkit reads first
+        std::optional<QMargins> told;     // what the window manager says meanwhile
+        QMargins placedFor;               // the frame the window ends placed for
+    };
+    const Case cases[] = {
+        {"half built, the window manager has not told yet", halfBuilt, QMargins(), real},
+        {"half built, the window manager has told already", halfBuilt, real, real},
+        {"a window manager that tells nothing of frames", QMargins(4, 24, 4, 4), std::nullopt, QMargins(4, 24, 4, 4)},
+    };
+    auto text = [](QRect r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+               std::to_string(r.height());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LateFrameForm opener;
+        opener.setObjectName(QStringLiteral("frmToldFrameOpener"));
+        opener.showForm();
+        opener.frameArrives(real);
+        QApplication::processEvents();
+        ToldFrameForm f;
+        f.load();
+        f.move(0, 0, pxToTwips(outer.width()), pxToTwips(outer.height()));
+        f.showForm();
+        ASSERT_EQ(f.owner(), &opener);
+        const QPoint frameAt = opener.geometry().marginsAdded(real).center() - QPoint(outer.width() / 2, outer.height() / 2);
+        auto placed = [&](QMargins m) {
+            return text(QRect(frameAt + QPoint(m.left(), m.top()), outer.shrunkBy(m)));
+        };
+        ASSERT_EQ(text(f.geometry()), placed(real)) << "as it maps, for its opener's frame";
+
+        f.read(c.reckoned, c.told);
+        QApplication::processEvents();
+        EXPECT_EQ(text(f.geometry()), placed(c.placedFor)) << "after the first reading";
+
+        // The frame finished: the toolkit reads what the window manager tells.
+        f.read(c.placedFor, c.told ? std::optional<QMargins>(c.placedFor) : std::nullopt);
+        QApplication::processEvents();
+        EXPECT_EQ(text(f.geometry()), placed(c.placedFor)) << "once the frame is finished";
+        EXPECT_EQ(f.width(), pxToTwips(outer.width()));
+        EXPECT_EQ(f.height(), pxToTwips(outer.height()));
+        f.unload();
+        opener.unload();
+    }
+}
+
 TEST_F(FormTest, ActivateRunsWhenTheFormBecomesActive)
 {
     frmSample other;

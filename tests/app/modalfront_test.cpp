@@ -319,13 +319,6 @@ public:
         xcb_disconnect(c);
         return out;
     }
-    // All of the click's consequences have come about: the window manager handled the
-    // press, the program what it was then sent, the window manager what the program
-    // asked in turn.
-    bool settled(quint32 anyWindow)
-    {
-        return windowManagerCaughtUp() && caughtUp(anyWindow) && windowManagerCaughtUp();
-    }
     void type(const QString& keys) { run({QStringLiteral("key"), keys}); }
     bool gone(quint32 id)
     {

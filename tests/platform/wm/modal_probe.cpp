@@ -185,7 +185,7 @@ TEST(ModalFrontUnderAWindowManager, AClickOnTheScreenTheWaitDialogGreysBringsItB
                 << "the wait dialog is not back above the memo with the keyboard: " << states(all);
             // Whatever else the program does about the click (a greyed screen hands the
             // keyboard on once the window manager has acted on the press) leaves it so.
-            ASSERT_TRUE(caughtUpBothWays() && caughtUpBothWays()) << "the window manager never answered";
+            ASSERT_TRUE(programCaughtUp() && caughtUpBothWays()) << "the window manager never answered";
             EXPECT_TRUE(waitInFront()) << "the wait dialog did not stay in front: " << states(all);
         }
 

@@ -136,6 +136,43 @@ private:
     Counts counts_;
 };
 
+// A window of another program's, shown while this lives: the window manager adds
+// it to its stacking list as it maps it and drops it as it goes, rewrites of that
+// list the program has no part in. It takes no keyboard (its WM_HINTS say so), so
+// the window manager gives it none.
+class OtherProgramsWindow {
+public:
+    explicit OtherProgramsWindow(const QString& display) : c_(xcb_connect(display.toLatin1().constData(), nullptr))
+    {
+        if (xcb_connection_has_error(c_))
+            return;
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        w_ = xcb_generate_id(c_);
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, w_, screen->root, 0, 0, 160, 90, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          screen->root_visual, 0, nullptr);
+        // flags (InputHint), input: none
+        const uint32_t hints[9] = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w_, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
+        xcb_map_window(c_, w_);
+        // Mapped, or asked to be, once the server answers.
+        free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+    }
+    ~OtherProgramsWindow()
+    {
+        if (w_)
+            xcb_destroy_window(c_, w_);
+        free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+        xcb_disconnect(c_);
+    }
+    OtherProgramsWindow(const OtherProgramsWindow&) = delete;
+    OtherProgramsWindow& operator=(const OtherProgramsWindow&) = delete;
+    quint32 id() const { return w_; }
+
+private:
+    xcb_connection_t* c_;
+    xcb_window_t w_ = 0;
+};
+
 class Session : public hk::test::RealProgram {
 public:
     using RealProgram::RealProgram;
@@ -207,6 +244,10 @@ public:
         return false;
     }
     std::unique_ptr<RootWatch> watchRoot() { return std::make_unique<RootWatch>(display->name()); }
+    std::unique_ptr<OtherProgramsWindow> otherProgramsWindow()
+    {
+        return std::make_unique<OtherProgramsWindow>(display->name());
+    }
 
     // The box stands above the memo as the window manager lists them and as the X
     // server draws them, with the keyboard: what the user needs to answer it.
@@ -319,13 +360,6 @@ public:
         xcb_disconnect(c);
         return out;
     }
-    // All of the click's consequences have come about: the window manager handled the
-    // press, the program what it was then sent, the window manager what the program
-    // asked in turn.
-    bool settled(quint32 anyWindow)
-    {
-        return windowManagerCaughtUp() && caughtUp(anyWindow) && windowManagerCaughtUp();
-    }
     void type(const QString& keys) { run({QStringLiteral("key"), keys}); }
     bool gone(quint32 id)
     {
@@ -436,6 +470,8 @@ TEST_P(RealProgramModalFront, AClickOnAWindowTheBoxBlocksBringsTheBoxBackOnTopWi
 // with the keyboard, the program sends at most one request to put the memo back under
 // it, and once all is answered nothing restacks any more: no rewrite of the stacking
 // list and no request while the window manager and the program answer twice over.
+// Last, the box is taken out of the memo's layer, where every request to put the
+// memo under it is refused: the program asks no more at the rewrites that follow.
 struct LayerStep {
     const char* what;
     std::function<void(Session&, quint32 memo)> act;
@@ -560,6 +596,46 @@ TEST_P(RealProgramBoxLayer, TheBoxStandsAboveTheWindowsItBlocksAndNothingLoops)
         EXPECT_EQ(after.rewrites, 0) << "the stacking list went on changing (in turn:" << answering.order << " |"
                                      << after.order << "): " << run.state(box, memo);
         EXPECT_EQ(after.putUnder, 0) << "the program went on asking: " << run.state(box, memo);
+    }
+
+    // The box taken out of the memo's layer through the window manager (its window
+    // menu's layer, a pager), the memo still kept on top: the memo stands above the
+    // box whatever is asked, and a request to put it under the box is refused. The
+    // program asks that once at most (for each of its readings), and nothing at any
+    // rewrite of the stacking list after it: the window manager's own answer to the
+    // refusal, and another program's window coming and going. A request asked again
+    // at a rewrite would be refused and rewrite the list again (a loop), so the
+    // requests are counted per rewrite, each in a state where one asked again is
+    // certain to show.
+    {
+        SCOPED_TRACE("the box taken out of the memo's layer through the window manager");
+        ASSERT_TRUE(run.keptOnTop(memo) && run.keptOnTop(box)) << run.state(box, memo);
+        watch->take();
+        run.keepOnTop(box, false);
+        ASSERT_TRUE(run.settled(box)) << "the window manager or the program did not answer";
+        ASSERT_TRUE(run.waitUntil([&] { return !run.keptOnTop(box) && run.stackedAt(memo) > run.stackedAt(box); },
+                                  60000))
+            << "the window manager did not carry the step out: " << run.state(box, memo);
+        ASSERT_TRUE(run.settled(box) && run.settled(box)) << "the window manager or the program did not answer";
+        const RootWatch::Counts refused = watch->take();
+        // Once for each of its two readings at most: the stacking list and the frames.
+        EXPECT_LE(refused.putUnder, 2) << "asked again after a refusal (in turn:" << refused.order
+                                       << "): " << run.state(box, memo);
+        for (int other = 1; other <= 2; ++other) {
+            SCOPED_TRACE("another program's window, " + std::to_string(other));
+            {
+                const std::unique_ptr<OtherProgramsWindow> w = run.otherProgramsWindow();
+                ASSERT_TRUE(run.waitUntil([&] { return run.frame(w->id()).isValid(); }, 60000))
+                    << "the window manager did not take another program's window";
+                ASSERT_TRUE(run.settled(box)) << "the window manager or the program did not answer";
+            }
+            ASSERT_TRUE(run.settled(box) && run.settled(box)) << "the window manager or the program did not answer";
+            const RootWatch::Counts rewritten = watch->take();
+            ASSERT_GE(rewritten.rewrites, 2) << "the window manager did not list the window as it came and went";
+            EXPECT_EQ(rewritten.putUnder, 0)
+                << "asked again at a rewrite of the stacking list, " << rewritten.putUnder << " times at "
+                << rewritten.rewrites << " rewrites (in turn:" << rewritten.order << "): " << run.state(box, memo);
+        }
     }
 
     // The box still holds the keyboard: the first Return answers it.

@@ -212,6 +212,42 @@ public:
     // The window manager has read every request the X server had for it before now
     // (support/wmcaughtup.h).
     bool windowManagerCaughtUp(int ms = 60000) { return hk::test::windowManagerCaughtUp(display->name(), ms); }
+    // All that came before has been answered: the window manager has read every
+    // request made before now, the program all the window system told it until then
+    // (its window `id` answered), and the window manager what the program asked in
+    // turn.
+    bool settled(quint32 id) { return windowManagerCaughtUp() && caughtUp(id) && windowManagerCaughtUp(); }
+    // The frame of the shown window `id` once it stands where it stood before the
+    // last time all settled (settled()): what moves a window (the window manager's
+    // frame coming, the program's own correction of its place) comes of what came
+    // before, however long a loaded window manager takes over it. Null when the
+    // window has no frame, or kept moving for many rounds.
+    QRect restingFrameOf(quint32 id)
+    {
+        if (!waitFor([&] { return !x->frameOf(id).isNull(); }, 60000))
+            return QRect();
+        QRect last;
+        for (int round = 0; round < 20; ++round) {
+            if (!settled(id))
+                return QRect();
+            const QRect now = x->frameOf(id);
+            if (!now.isNull() && now == last)
+                return now;
+            last = now;
+        }
+        return QRect();
+    }
+    // `holds` holds now, and still once all has settled, twice over: what would undo
+    // it (a window coming back by itself, the keyboard moving on) comes of what came
+    // before, not of time. `id` is a window of the program's that is there to answer
+    // for it, shown or not.
+    bool staysOnceSettled(quint32 id, const std::function<bool()>& holds)
+    {
+        for (int round = 0; round < 2; ++round)
+            if (!holds() || !settled(id))
+                return false;
+        return holds();
+    }
     std::string output() { return program_.readAll().toStdString(); }
     // Which window has the keyboard, as the window manager names it and as the X
     // server sends keys, and the program's windows by their ids.
@@ -267,13 +303,15 @@ protected:
                 return false;
         return true;
     }
-    // The window manager makes `id` the active window; false when it did not within
-    // a while (another window of the program's may take the keyboard back meanwhile,
-    // so a key goes only to the window meant once this holds).
+    // The window manager is asked to make `id` the active window, as a taskbar asks;
+    // false when, once it has acted on that and the program on what came of it,
+    // another window has the keyboard (another window of the program's may take the
+    // keyboard back meanwhile, so a key goes only to the window meant once this
+    // holds).
     bool activate(quint32 id)
     {
-        run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(id)});
-        return waitFor([&] { return x->activeWindow() == id; }, 5000);
+        run({QStringLiteral("windowactivate"), QString::number(id)});
+        return settled(id) && x->activeWindow() == id;
     }
     // On the shown window titled `on`, presses `keys` until `done` holds within `ms`;
     // a key that reached no window, or a window the program showed meanwhile that

@@ -11,8 +11,6 @@
 #include "support/fakes.h"
 #include "support/pointer.h"
 
-#include <QElapsedTimer>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -91,21 +89,13 @@ public:
         });
     }
 
-    // The frame of the window titled `title` once shown, framed and still.
+    // The frame of the window titled `title` once shown, framed and at rest.
     std::optional<QPoint> restingFrame(const QString& title)
     {
-        QRect frame;
-        int same = 0;
-        QElapsedTimer t;
-        t.start();
-        while (same < 8 && t.elapsed() < 60000) {
-            const auto w = window(title);
-            const QRect now = w ? x->frameOf(w->id) : QRect();
-            same = (!now.isNull() && now == frame) ? same + 1 : 0;
-            frame = now;
-            QThread::msleep(50);
-        }
-        if (same < 8)
+        if (!waitFor([&] { return window(title).has_value(); }, 60000))
+            return std::nullopt;
+        const QRect frame = restingFrameOf(window(title)->id);
+        if (frame.isNull())
             return std::nullopt;
         return frame.topLeft();
     }
@@ -339,7 +329,7 @@ TEST_P(RealProgramKeptOnTop, ChangesOnTheWindowOnTheScreen)
                 ASSERT_TRUE(program.keyUntil(t.on, QString::fromLatin1(t.keys), changed)) << program.failure;
             } else {
                 ASSERT_TRUE(program.clickMainOnTop()) << program.failure;
-                ASSERT_TRUE(program.waitUntil(changed, 20000)) << "the click changed nothing: " << program.describe();
+                ASSERT_TRUE(program.waitUntil(changed, 60000)) << "the click changed nothing: " << program.describe();
             }
             ASSERT_TRUE(program.window(kMain)) << "the main window is not shown: " << program.describe();
             ASSERT_TRUE(program.caughtUp(program.window(kMain)->id));
@@ -365,7 +355,7 @@ TEST_P(RealProgramKeptOnTop, ChangesOnTheWindowOnTheScreen)
 
             // A click on the main window's title bar: the memo it owns stays above it.
             ASSERT_TRUE(program.clickTitleBar(main->id)) << "no free point on the title bar: " << program.describe();
-            ASSERT_TRUE(program.waitUntil([&] { return program.isActive(main->id); }, 20000))
+            ASSERT_TRUE(program.waitUntil([&] { return program.isActive(main->id); }, 60000))
                 << "the click did not activate the main window: " << program.keyboard();
             ASSERT_TRUE(program.caughtUp(main->id));
             EXPECT_GT(program.stackedAt(kMemo), program.stackedAt(kMain))
@@ -476,7 +466,7 @@ TEST_P(RealProgramKeptOnTop, AScreenBroughtBackStandsWhereItStood)
             const auto memo = program.window(kMemo);
             return memo && memo->owner == sumId;
         },
-        20000))
+        60000))
         << program.describe();
 
     ASSERT_TRUE(program.keyUntil(kSum, QStringLiteral("alt+l"), [&] { return shown(kData)() && gone(kSum)(); },

@@ -10,7 +10,6 @@
 #include "wizard/count/frmkosu.h"
 
 #include <QMap>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -71,7 +70,7 @@ public:
         for (int tries = 0; tries < 4 && !closed(); ++tries) {
             if (const auto t = window(tool, titleStart))
                 askToClose(t->first.id);
-            waitUntil(closed, 20000);
+            waitUntil(closed, 60000);
         }
         return closed();
     }
@@ -186,7 +185,7 @@ public:
                     return true;
             return false;
         };
-        if (!waitFor(menu, 20000)) {
+        if (!waitFor(menu, 60000)) {
             failure = "no menu came at the right click at " + hk::test::where(at) + ": " + describe();
             return false;
         }
@@ -237,18 +236,6 @@ public:
     QString displayName() const { return display->name(); }
     // What the close box in the window's frame sends.
     void askToClose(quint32 id) { x->askToClose(id); }
-    // Holds for `looks` looks in a row, a while apart (what comes back from minimised
-    // comes at once: the window system's next events).
-    bool stays(const std::function<bool()>& holds, int looks = 40)
-    {
-        for (int i = 0; i < looks; ++i) {
-            if (!holds())
-                return false;
-            QThread::msleep(50);
-        }
-        return true;
-    }
-
     std::string describe() override
     {
         std::string out = "bottom to top:";
@@ -298,7 +285,7 @@ bool checkRow(Program& p, const Row& r)
         return m && t && m->first.above && m->second > t->second;
     };
     // The window manager restacks as it goes; the memo is above once it is done.
-    EXPECT_TRUE(p.waitUntil(memoAbove, 20000)) << "it covers the memo: " << p.describe();
+    EXPECT_TRUE(p.waitUntil(memoAbove, 60000)) << "it covers the memo: " << p.describe();
 
     // A user minimises a window he sees open, when the program has also done handing
     // it the keyboard: a hand-off the program sends after the minimise would bring
@@ -316,7 +303,7 @@ bool checkRow(Program& p, const Row& r)
     p.minimise(tool->first.id);
     const auto bothMinimised = [&] { return !p.shown(r.tool, true) && !p.shown(r.opener) && p.shown(kMemo); };
     EXPECT_TRUE(p.waitUntil(bothMinimised, 60000)) << "it or its screen did not go: " << p.describe();
-    EXPECT_TRUE(p.stays(bothMinimised)) << "came back by itself: " << p.describe();
+    EXPECT_TRUE(p.staysOnceSettled(memo->first.id, bothMinimised)) << "came back by itself: " << p.describe();
 
     // Restored, then closed: the screen is back and shown.
     p.restore(tool->first.id);
@@ -426,17 +413,18 @@ void reopenAfterAMinimise(hk::test::VirtualDisplay::WindowManager wm, const Deta
     // Once the program has done all it set off as the details opened, the count
     // screen stands shown beside them, and stays.
     ASSERT_TRUE(p.caughtUp(id)) << p.describe();
-    EXPECT_TRUE(p.waitUntil([&] { return p.shown(kCount); }, 20000))
+    EXPECT_TRUE(p.waitUntil([&] { return p.shown(kCount); }, 60000))
         << "the count screen is not on the screen beside the details: " << p.describe();
     EXPECT_EQ(p.iconic(kCount), std::optional<bool>(false)) << p.describe();
-    EXPECT_TRUE(p.stays([&] { return p.shown(kCount) && p.shown(details); }))
+    EXPECT_TRUE(p.staysOnceSettled(id, [&] { return p.shown(kCount) && p.shown(details); }))
         << "the count screen went: " << p.describe();
 
     // Closed, they leave the count screen, not the memo alone.
     ASSERT_TRUE(p.keyUntil(details, QStringLiteral("alt+v"), [&] { return !p.shown(details); })) << p.failure;
-    EXPECT_TRUE(p.waitUntil([&] { return p.shown(kCount); }, 20000))
+    ASSERT_TRUE(p.waitUntil([&] { return p.shown(kCount); }, 60000))
         << "only the memo is left on the screen: " << p.describe();
-    EXPECT_TRUE(p.stays([&] { return p.shown(kCount); })) << "the count screen went: " << p.describe();
+    EXPECT_TRUE(p.staysOnceSettled(p.window(kCount)->first.id, [&] { return p.shown(kCount); }))
+        << "the count screen went: " << p.describe();
 }
 
 } // namespace
@@ -532,14 +520,14 @@ bool checkGreying(Program& p, const Greying& g)
         }
         p.minimise(window);
         EXPECT_TRUE(p.waitUntil(allGone, 60000)) << "a greyed screen was left on the screen: " << p.describe();
-        EXPECT_TRUE(p.stays(allGone)) << "came back by itself: " << p.describe();
+        EXPECT_TRUE(p.staysOnceSettled(window, allGone)) << "came back by itself: " << p.describe();
         p.restore(way.restored);
         if (!p.waitUntil(windowBackOnTop, 60000)) {
             ADD_FAILURE() << "the window is not back above its screen with the keyboard: " << p.describe() << "; "
                           << p.keyboard();
             return false;
         }
-        EXPECT_TRUE(p.stays(windowBackOnTop)) << "went again: " << p.describe() << "; " << p.keyboard();
+        EXPECT_TRUE(p.staysOnceSettled(window, windowBackOnTop)) << "went again: " << p.describe() << "; " << p.keyboard();
     }
 
     if (!p.closeBackTo(g.window, g.screen, true)) {
@@ -638,7 +626,7 @@ TEST_P(RealProgramOwners, ARolledUpWindowIsOnTheScreenAndGoesAndComesWithTheOthe
     const auto screenStays = [&] {
         return p.shown(kData) && p.iconic(kData) == false && !p.hidden(screen) && !p.hidden(window);
     };
-    EXPECT_TRUE(p.stays(screenStays)) << "the roll-up was taken for a minimise: " << p.describe();
+    EXPECT_TRUE(p.staysOnceSettled(screen, screenStays)) << "the roll-up was taken for a minimise: " << p.describe();
     p.rollUp(window, false);
     ASSERT_TRUE(p.waitUntil([&] { return !p.rolledUp(window) && p.shown(update); }, 60000)) << p.describe();
 
@@ -648,14 +636,14 @@ TEST_P(RealProgramOwners, ARolledUpWindowIsOnTheScreenAndGoesAndComesWithTheOthe
     p.minimise(window);
     const auto bothGone = [&] { return p.hidden(window) && p.hidden(screen); };
     EXPECT_TRUE(p.waitUntil(bothGone, 60000)) << "the rolled-up screen stayed behind: " << p.describe();
-    EXPECT_TRUE(p.stays(bothGone)) << "came back by itself: " << p.describe();
+    EXPECT_TRUE(p.staysOnceSettled(window, bothGone)) << "came back by itself: " << p.describe();
 
     p.restore(window);
     const auto bothBack = [&] {
         return !p.hidden(window) && !p.hidden(screen) && p.shown(update) && p.activeIs(window);
     };
     EXPECT_TRUE(p.waitUntil(bothBack, 60000)) << "not both back, 手動更新 with the keyboard: " << p.describe();
-    EXPECT_TRUE(p.stays(bothBack)) << "went again: " << p.describe();
+    EXPECT_TRUE(p.staysOnceSettled(window, bothBack)) << "went again: " << p.describe();
 #endif
 }
 

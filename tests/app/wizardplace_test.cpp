@@ -6,9 +6,6 @@
 
 #include "app/realprogram.h"
 
-#include <QElapsedTimer>
-#include <QThread>
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -58,20 +55,10 @@ public:
                       ": " + describe();
             return std::nullopt;
         }
-        // Still: the same frame over a few looks in a row.
-        const quint32 id = shown(to);
-        QRect frame;
-        int same = 0;
-        QElapsedTimer t;
-        t.start();
-        while (same < 6 && t.elapsed() < 30000) {
-            const QRect now = x->frameOf(id);
-            same = (!now.isNull() && now == frame) ? same + 1 : 0;
-            frame = now;
-            QThread::msleep(50);
-        }
+        // At rest in its frame.
+        const QRect frame = restingFrameOf(shown(to));
         if (frame.isNull()) {
-            failure = to.toStdString() + " got no frame";
+            failure = to.toStdString() + " got no frame, or it never came to rest";
             return std::nullopt;
         }
         return frame.topLeft();
@@ -92,7 +79,7 @@ public:
     // reached no window is pressed again); false when it never did.
     bool keyUntil(const QString& on, const QString& keys, const std::function<bool()>& done)
     {
-        return pressUntil(on, keys, done, 5000);
+        return pressUntil(on, keys, done, 20000);
     }
 
     // ---- a step stopped from its wait dialog, and the keyboard after it ----
@@ -146,7 +133,7 @@ public:
                 const quint32 id = shown(title);
                 return id && x->activeWindow() == id && x->inputFocus() == id;
             },
-            20000);
+            60000);
     }
 
     // Types `keys` with nothing activated first, as a user types on the screen in
@@ -319,7 +306,7 @@ TEST_P(RealProgramWizard, TheMemoKeptOnTopStaysAboveTheDataScreenAndNoTwoWindows
         EXPECT_NE(data->first.owner, memo->first.id) << "the data screen belongs to the memo: " << describe();
         EXPECT_TRUE(memo->first.above) << describe();
         // The window manager restacks as it goes; the memo is above once it is done.
-        EXPECT_TRUE(wizard.waitUntil(memoAboveData, 20000)) << "the data screen covers the memo: " << describe();
+        EXPECT_TRUE(wizard.waitUntil(memoAboveData, 60000)) << "the data screen covers the memo: " << describe();
     }
 
     // 閉じる(&A) on the memo, メモ(&U) on the data screen.
@@ -329,14 +316,14 @@ TEST_P(RealProgramWizard, TheMemoKeptOnTopStaysAboveTheDataScreenAndNoTwoWindows
         << wizard.failure << "\n" << wizard.output();
     {
         SCOPED_TRACE("the memo opened again from the data screen");
-        ASSERT_TRUE(wizard.waitUntil(memoOnTop, 20000)) << describe();
+        ASSERT_TRUE(wizard.waitUntil(memoOnTop, 60000)) << describe();
         const auto memo = wizard.window(kMemo);
         const auto data = wizard.window(kData);
         ASSERT_TRUE(memo && data) << describe();
         EXPECT_EQ(memo->first.owner, data->first.id) << "the memo belongs to the screen it was opened from: "
                                                      << describe();
         EXPECT_TRUE(noRing()) << "two windows own each other: " << describe();
-        EXPECT_TRUE(wizard.waitUntil(memoAboveData, 20000)) << "the data screen covers the memo: " << describe();
+        EXPECT_TRUE(wizard.waitUntil(memoAboveData, 60000)) << "the data screen covers the memo: " << describe();
     }
 #endif
 }

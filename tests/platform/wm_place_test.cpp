@@ -55,6 +55,8 @@ const Group kGroups[] = {
     // Holds the window manager (SIGSTOP): apart from every other case.
     {"HeldHandBack", {"KeyboardHandBackUnderAWindowManager.TheScreenIsAskedForAgainWhileTheWindowManagerGivesTheKeyboardElsewhere"}},
     {"HeldHandBackClick", {"KeyboardHandBackUnderAWindowManager.AClickWhileTheWindowManagerIsSlowKeepsTheKeyboardWhereItLands"}},
+    // Holds the window manager (SIGSTOP): apart from every other case.
+    {"HeldModalFront", {"ModalFrontUnderAWindowManager.AClickOnTheScreenTheWaitDialogGreysGivesTheMemoNothingWhileTheWindowManagerIsSlow"}},
 };
 
 // Cases that do not apply under one window manager, and why.

@@ -42,14 +42,15 @@ void openFrom(Form& from, Form& f)
     f.showForm();
 }
 
-// For `looks` looks in a row, the window system's events handled in between.
-bool stays(const std::function<bool()>& holds, int looks = 30)
+// Holds once the program has done all it set off and the window manager has read
+// what the program asked (programCaughtUp), twice over: what would undo it comes of
+// what came before, not of time. Read only then: on the way there the window manager
+// and the program pass the keyboard through the windows between.
+bool stays(const std::function<bool()>& holds)
 {
-    for (int i = 0; i < looks; ++i) {
-        if (!holds())
+    for (int round = 0; round < 2; ++round)
+        if (!programCaughtUp() || !holds())
             return false;
-        pumpFor(50);
-    }
     return true;
 }
 
@@ -272,8 +273,9 @@ TEST(GreyedOwnerUnderAWindowManager, TheWindowThatGreysAScreenTakesItAlongAndCom
         const std::vector<Form*> all{&main, &screen, &window, &top, &memo};
         // The user minimises a window he sees, once the program is done handing it
         // the keyboard: a hand-off the program sent after the minimise would bring
-        // back what was just minimised.
-        ASSERT_TRUE(caughtUpBothWays());
+        // back what was just minimised. Two deep, the window in between may hand
+        // the keyboard on too, once the window manager has answered it.
+        ASSERT_TRUE(programCaughtUp());
 
         // The window manager's own choice of a window for the keyboard as the one
         // in front goes, made while the program is minimising the screen and before

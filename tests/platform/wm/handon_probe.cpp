@@ -176,9 +176,10 @@ TEST(GreyedHandOnUnderAWindowManager, AGreyedScreenMinimisedAsItIsMadeActiveStay
 
         const auto bothGone = [&] { return gone(screen) && gone(window); };
         EXPECT_TRUE(pumpUntil(bothGone, 60000)) << "not both minimised: " << states(all);
-        // The window manager has read whatever the program asked since, and the
-        // program has answered what it did about it.
-        ASSERT_TRUE(caughtUpBothWays() && caughtUpBothWays()) << "the window manager never answered";
+        // The program's own wait for the window manager's answer has ended, the
+        // window manager has read whatever the program asked since, and the program
+        // has answered what it did about it.
+        ASSERT_TRUE(programCaughtUp() && caughtUpBothWays()) << "the window manager never answered";
         EXPECT_TRUE(bothGone()) << "brought back by the program's own late request: " << states(all);
 
         activateAsAClickDoes(window);

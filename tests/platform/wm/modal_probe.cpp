@@ -8,10 +8,12 @@
 #include "platform/form.h"
 #include "platform/handlerscope.h"
 #include "platform/nativewindow.h"
+#include "held_wm.h"
 #include "probe_x.h"
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -96,6 +98,14 @@ QPoint pointOf(const QRect& in, const std::vector<QRect>& outside)
     return QPoint();
 }
 
+// The window the X server gives the keys to.
+xcb_window_t inputFocus()
+{
+    xcb_connection_t* c = xConnection();
+    XReply<xcb_get_input_focus_reply_t> r(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
+    return r ? r->focus : xcb_window_t(XCB_WINDOW_NONE);
+}
+
 std::string states(const std::vector<QWidget*>& ws)
 {
     std::string out;
@@ -103,7 +113,8 @@ std::string states(const std::vector<QWidget*>& ws)
         out += w->objectName().toStdString() + (viewable(*w) ? " viewable" : " not viewable") + " at " +
                std::to_string(stackedByTheWindowManager(*w)) + " drawn at " + std::to_string(stackedAt(*w)) +
                (keptAbove(*w) ? " above" : "") +
-               (w->isEnabled() ? "" : " greyed") + (activeWindow() == nativeOf(*w) ? " active" : "") + "; ";
+               (w->isEnabled() ? "" : " greyed") + (activeWindow() == nativeOf(*w) ? " active" : "") +
+               (inputFocus() == nativeOf(*w) ? " keys" : "") + "; ";
     return out;
 }
 
@@ -174,11 +185,79 @@ TEST(ModalFrontUnderAWindowManager, AClickOnTheScreenTheWaitDialogGreysBringsItB
                 << "the wait dialog is not back above the memo with the keyboard: " << states(all);
             // Whatever else the program does about the click (a greyed screen hands the
             // keyboard on once the window manager has acted on the press) leaves it so.
-            ASSERT_TRUE(caughtUpBothWays() && caughtUpBothWays()) << "the window manager never answered";
+            ASSERT_TRUE(programCaughtUp() && caughtUpBothWays()) << "the window manager never answered";
             EXPECT_TRUE(waitInFront()) << "the wait dialog did not stay in front: " << states(all);
         }
 
         screen.setEnabled(true);
         unloadAll({&wait, &memo, &screen});
     }
+}
+
+// The same click on the greyed screen with the window manager slower than the
+// program's wait for it to act on the press (stopped meanwhile), the memo opened once
+// the work had begun and worked in since: the program goes on with the keyboard on
+// the greyed screen and its request to bring the wait dialog forward unread. The
+// screen counts the memo among the windows greying it, but the keyboard is not
+// handed on to the memo: the wait dialog comes forward once the window manager reads
+// that request, and the memo given the keyboard and raised meanwhile stood over it.
+TEST(ModalFrontUnderAWindowManager, AClickOnTheScreenTheWaitDialogGreysGivesTheMemoNothingWhileTheWindowManagerIsSlow)
+{
+    const pid_t wm = held::windowManagerProcess();
+    ASSERT_NE(wm, 0) << "no window manager beside the probe (or name it in HK_WINDOW_MANAGER_PID)";
+    frmPlain screen(QStringLiteral("frmSosuMS"), 7000, 5500);
+    screen.setRootWindow(true);
+    frmPlain memo(QStringLiteral("frmMemoMS"), 6000, 3000);
+    frmWaitLike wait(QStringLiteral("frmWaitMS"), 4000, 1500);
+    wait.beWaitDialog();
+    const std::vector<QWidget*> all{&screen, &memo, &wait};
+
+    screen.showForm();
+    ASSERT_TRUE(pumpUntil([&] { return shown(screen); }, 60000));
+    // The long work starts: the dialog shows, kept on top, and the screen greys; the
+    // memo opens from the screen meanwhile.
+    openOnTopFrom(screen, wait);
+    screen.setEnabled(false);
+    ASSERT_TRUE(pumpUntil([&] { return shown(wait) && keptAbove(wait) && activeWindow() == nativeOf(wait); }, 60000))
+        << states(all);
+    openOnTopFrom(screen, memo);
+    ASSERT_TRUE(pumpUntil([&] { return shown(memo) && keptAbove(memo); }, 60000)) << states(all);
+    // The user works in the memo.
+    ASSERT_TRUE(programCaughtUp()) << "the window manager never answered";
+    const QPoint inMemo = pointOf(onScreen(memo).frame, {onScreen(wait).frame});
+    ASSERT_FALSE(inMemo.isNull()) << states(all);
+    ASSERT_TRUE(clickAt(inMemo)) << "needs xdotool (scripts/setup installs it)";
+    ASSERT_TRUE(pumpUntil(
+        [&] { return activeWindow() == nativeOf(memo) && QGuiApplication::focusWindow() == memo.windowHandle(); },
+        60000))
+        << states(all);
+    ASSERT_TRUE(programCaughtUp()) << "the window manager never answered";
+
+    {
+        held::HeldWindowManager stopped(wm);
+        ASSERT_TRUE(stopped.hold()) << "the window manager could not be stopped";
+        // The press on the greyed screen, as far as the window manager gets with it:
+        // the screen has the keyboard.
+        xcb_set_input_focus(xConnection(), XCB_INPUT_FOCUS_PARENT, nativeOf(screen), XCB_CURRENT_TIME);
+        xcb_flush(xConnection());
+        ASSERT_TRUE(pumpUntil([&] { return QGuiApplication::focusWindow() == screen.windowHandle(); }, 60000))
+            << "the program never heard that the screen has the keyboard: " << states(all);
+        // The program's wait for the window manager runs out, unanswered.
+        ASSERT_TRUE(programsWaitsEnded()) << states(all);
+        QApplication::processEvents();
+        EXPECT_NE(inputFocus(), nativeOf(memo)) << "the keyboard was handed on to the memo: " << states(all);
+    }
+
+    const auto waitInFront = [&] {
+        return activeWindow() == nativeOf(wait) && inputFocus() == nativeOf(wait) &&
+               stackedByTheWindowManager(wait) > stackedByTheWindowManager(memo) &&
+               stackedAt(wait) > stackedAt(memo);
+    };
+    EXPECT_TRUE(pumpUntil(waitInFront, 60000))
+        << "the wait dialog is not above the memo with the keyboard: " << states(all);
+    ASSERT_TRUE(programCaughtUp()) << "the window manager never answered";
+    EXPECT_TRUE(waitInFront()) << "the wait dialog did not stay in front: " << states(all);
+
+    screen.setEnabled(true);
+    unloadAll({&wait, &memo, &screen});
 }

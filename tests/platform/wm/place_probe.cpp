@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDialog>
@@ -71,18 +72,23 @@ public:
 const auto* const waitForTheWindowManager = ::testing::AddGlobalTestEnvironment(new WaitForTheWindowManager);
 
 // A window manager that has just said it runs may still miss a window shown at
-// that moment; a plain window shown until it gets its frame tells it is ready.
+// that moment; a plain window shown until it gets its frame tells it is ready. The
+// window manager reads its requests in order and frames a window as it reads the
+// request to show it: once it has answered a question asked after the showing, the
+// window is framed, or was missed and is shown again. However long a loaded window
+// manager takes, each try waits for its answer.
 void WaitForTheWindowManager::SetUp()
 {
-    ASSERT_TRUE(pumpUntil(windowManagerRuns, 15000)) << "no window manager on this display";
+    ASSERT_TRUE(pumpUntil(windowManagerRuns, 60000)) << "no window manager on this display";
     QWidget first;
     first.resize(200, 100);
     bool framed = false;
-    for (int attempt = 0; attempt < 15 && !framed; ++attempt) {
+    for (int attempt = 0; attempt < 5 && !framed; ++attempt) {
         first.show();
-        framed = pumpUntil([&] { return onScreen(first).framed(); }, 1000);
+        ASSERT_TRUE(windowManagerCaughtUp()) << "the window manager never answered";
+        framed = onScreen(first).framed();
         first.hide();
-        pumpFor(100);
+        ASSERT_TRUE(windowManagerCaughtUp()) << "the window manager never answered";
     }
     ASSERT_TRUE(framed) << "the window manager put no frame round a window";
 }
@@ -136,10 +142,13 @@ protected:
 
 // Shown, framed, where the program last asked the window to be (or where the
 // window manager then put it: the program learns that too) or where the user
-// moved it, and left alone for a while; where the X server has it then. A busy
-// window manager may carry out a request a second late, so a quiet spell alone
-// proves nothing. Its time limits guard only against a hang: a window manager starved
-// of time on a loaded machine may take many seconds over a frame.
+// moved it, and at rest: the program no longer watches its frame (it corrects the
+// window's place on a timer of its own while a frame may still come), and the
+// window stands where it stood before the last round both ways with the window
+// manager. Where the X server has it then. A busy window manager may carry out a
+// request a second late, so a quiet spell alone proves nothing. Its time limits
+// guard only against a hang: a window manager starved of time on a loaded machine
+// may take many seconds over a frame.
 ::testing::AssertionResult settles(QWidget& w, OnScreen* at = nullptr, std::optional<QPoint> userMovedTo = {})
 {
     // After a move of the user's, the window manager's word is what counts: the
@@ -149,52 +158,58 @@ protected:
         return w.isVisible() && now.framed() &&
                (userMovedTo ? now.frame.topLeft() == *userMovedTo : now.client == w.geometry());
     };
+    const auto watched = [&] { return !QAbstractEventDispatcher::instance()->registeredTimers(&w).isEmpty(); };
     constexpr int kHangGuardMs = 60000;
-    if (!pumpUntil(settled, kHangGuardMs)) {
-        const OnScreen now = onScreen(w);
-        return ::testing::AssertionFailure() << w.objectName().toStdString() << " never settled: "
-                                             << text(now) << (now.framed() ? "" : ", no frame") << "; asked for "
-                                             << text(w.geometry()) << " (native window at "
-                                             << text(w.windowHandle()->position()) << ")";
-    }
-    OnScreen last = onScreen(w);
     QElapsedTimer spent;
     spent.start();
-    for (int quiet = 0; quiet < 6;) {
-        if (spent.elapsed() > kHangGuardMs)
-            return ::testing::AssertionFailure() << w.objectName().toStdString() << " kept moving: " << text(last);
-        pumpFor(100);
+    OnScreen last;
+    for (bool first = true;; first = false) {
+        if (!pumpUntil([&] { return settled() && !watched(); }, kHangGuardMs)) {
+            const OnScreen now = onScreen(w);
+            return ::testing::AssertionFailure() << w.objectName().toStdString() << " never settled: "
+                                                 << text(now) << (now.framed() ? "" : ", no frame")
+                                                 << (watched() ? ", its frame still watched" : "") << "; asked for "
+                                                 << text(w.geometry()) << " (native window at "
+                                                 << text(w.windowHandle()->position()) << ")";
+        }
+        if (!caughtUpBothWays())
+            return ::testing::AssertionFailure() << "the window manager never answered";
         const OnScreen now = onScreen(w);
-        quiet = settled() && now.client == last.client && now.frame == last.frame ? quiet + 1 : 0;
+        if (!first && settled() && !watched() && now.client == last.client && now.frame == last.frame) {
+            if (at)
+                *at = now;
+            return ::testing::AssertionSuccess();
+        }
+        if (spent.elapsed() > kHangGuardMs)
+            return ::testing::AssertionFailure() << w.objectName().toStdString() << " kept moving: " << text(now);
         last = now;
     }
-    if (at)
-        *at = last;
-    return ::testing::AssertionSuccess();
 }
 
-// A box (message box, input box) shown, framed and left alone for a while, as the
-// X server has it. Where it stands is Qt's own choice, and what Qt believes of its
-// place is not asked: icewm tells a window it marks modal that its client area
-// stands a title bar lower than it does.
+// A box (message box, input box) shown, framed and at rest, as the X server has it:
+// where it stood before the last round both ways with the window manager. Where it
+// stands is Qt's own choice, and what Qt believes of its place is not asked: icewm
+// tells a window it marks modal that its client area stands a title bar lower than
+// it does.
 ::testing::AssertionResult boxSettles(QWidget& box)
 {
     auto shown = [&] { return box.isVisible() && viewable(box) && onScreen(box).framed(); };
     constexpr int kHangGuardMs = 60000;
-    if (!pumpUntil(shown, kHangGuardMs))
-        return ::testing::AssertionFailure() << "the box was never framed: " << text(onScreen(box));
-    OnScreen last = onScreen(box);
     QElapsedTimer spent;
     spent.start();
-    for (int quiet = 0; quiet < 6;) {
-        if (spent.elapsed() > kHangGuardMs)
-            return ::testing::AssertionFailure() << "the box kept moving: " << text(last);
-        pumpFor(100);
+    OnScreen last;
+    for (bool first = true;; first = false) {
+        if (!pumpUntil(shown, kHangGuardMs))
+            return ::testing::AssertionFailure() << "the box was never framed: " << text(onScreen(box));
+        if (!caughtUpBothWays())
+            return ::testing::AssertionFailure() << "the window manager never answered";
         const OnScreen now = onScreen(box);
-        quiet = shown() && now.client == last.client && now.frame == last.frame ? quiet + 1 : 0;
+        if (!first && shown() && now.client == last.client && now.frame == last.frame)
+            return ::testing::AssertionSuccess();
+        if (spent.elapsed() > kHangGuardMs)
+            return ::testing::AssertionFailure() << "the box kept moving: " << text(now);
         last = now;
     }
-    return ::testing::AssertionSuccess();
 }
 
 // Every event the X server sent the program until now has been handled: a property
@@ -456,7 +471,7 @@ TEST(WindowStateUnderAWindowManager, NothingIconifiedLeavesTheProgramOutOfReach)
         ASSERT_TRUE(settles(screen));
         if (c.mainHidden) {
             main.hideForm();
-            ASSERT_TRUE(pumpUntil([&] { return !viewable(main); }, 10000));
+            ASSERT_TRUE(pumpUntil([&] { return !viewable(main); }, 60000));
         }
         auto iconifyAndWatch = [&](QWidget& w, bool& sawIconified, bool& cameBack) {
             MinimisedWatch watch(w);
@@ -464,8 +479,8 @@ TEST(WindowStateUnderAWindowManager, NothingIconifiedLeavesTheProgramOutOfReach)
             const bool offered =
                 std::count(allowed.begin(), allowed.end(), atomNamed("_NET_WM_ACTION_MINIMIZE")) > 0;
             iconifyAsTheUserDoes(offered ? w : static_cast<QWidget&>(screen));
-            sawIconified = pumpUntil([&] { return watch.saw; }, 10000);
-            cameBack = pumpUntil([&] { return shownNormal(w) && shownNormal(screen); }, 10000);
+            sawIconified = pumpUntil([&] { return watch.saw; }, 60000);
+            cameBack = pumpUntil([&] { return shownNormal(w) && shownNormal(screen); }, 60000);
         };
         bool sawIconified = false, cameBack = false;
         if (c.box) {
@@ -473,7 +488,7 @@ TEST(WindowStateUnderAWindowManager, NothingIconifiedLeavesTheProgramOutOfReach)
             bool framed = false;
             hk::test::whenModalShows([&](QWidget* box) {
                 // Shown, framed, active and at rest, as a box the user meets is.
-                framed = boxSettles(*box) && pumpUntil([&] { return box->isActiveWindow(); }, 10000);
+                framed = boxSettles(*box) && pumpUntil([&] { return box->isActiveWindow(); }, 60000);
                 if (framed)
                     iconifyAndWatch(*box, sawIconified, cameBack);
                 answerTheBox(box);
@@ -506,7 +521,7 @@ TEST(WindowStateUnderAWindowManager, AManagerThatIconifiesAgainAndAgainEndsWithT
     screen.showForm();
     ASSERT_TRUE(settles(screen));
     main.hideForm();
-    ASSERT_TRUE(pumpUntil([&] { return !viewable(main); }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return !viewable(main); }, 60000));
     int restored = 0;
     for (int round = 1; round <= kWayBackRestores + 1; ++round) {
         SCOPED_TRACE(round);
@@ -551,10 +566,10 @@ TEST(WindowStateUnderAWindowManager, TheMainWindowIconifiedStaysIconified)
     ASSERT_TRUE(settles(main));
     MinimisedWatch watch(main);
     iconifyAsTheUserDoes(main);
-    ASSERT_TRUE(pumpUntil([&] { return watch.saw; }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return watch.saw; }, 60000));
     // Whatever the program asks of the window manager as it hears of it has been
     // carried out, and heard of in turn.
-    ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
+    ASSERT_TRUE(programCaughtUp()) << "the window manager never answered";
     EXPECT_FALSE(viewable(main));
     EXPECT_EQ(main.formWindowState(), FormWindowState::Minimized);
     main.unload();
@@ -576,14 +591,14 @@ TEST(WindowStateUnderAWindowManager, AHiddenWindowGivenAStateStaysOffTheScreen)
     screen.showForm();
     ASSERT_TRUE(settles(screen));
     screen.hideForm();
-    ASSERT_TRUE(pumpUntil([&] { return !viewable(screen); }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return !viewable(screen); }, 60000));
     // The window manager answers requests in their order: once a window shown after
     // the state was given is framed, whatever the state asked of it has been done.
     auto answered = [] {
         QWidget marker;
         marker.resize(120, 60);
         marker.show();
-        const bool framed = pumpUntil([&] { return viewable(marker) && onScreen(marker).framed(); }, 20000);
+        const bool framed = pumpUntil([&] { return viewable(marker) && onScreen(marker).framed(); }, 60000);
         marker.hide();
         return framed;
     };
@@ -598,9 +613,9 @@ TEST(WindowStateUnderAWindowManager, AHiddenWindowGivenAStateStaysOffTheScreen)
         screen.setFormWindowState(s.state);
         ASSERT_TRUE(answered()) << "the window manager framed no window shown after the state was given";
         if (s.mainIconified) {
-            EXPECT_TRUE(pumpUntil([&] { return !viewable(main); }, 10000)) << "the window on the screen kept on it";
+            EXPECT_TRUE(pumpUntil([&] { return !viewable(main); }, 60000)) << "the window on the screen kept on it";
         } else {
-            EXPECT_TRUE(pumpUntil([&] { return shownNormal(main); }, 10000))
+            EXPECT_TRUE(pumpUntil([&] { return shownNormal(main); }, 60000))
                 << "the window on the screen did not come back";
         }
         EXPECT_FALSE(viewable(screen)) << "the hidden window is on the screen, never painted";
@@ -608,7 +623,7 @@ TEST(WindowStateUnderAWindowManager, AHiddenWindowGivenAStateStaysOffTheScreen)
         EXPECT_EQ(screen.formWindowState(), FormWindowState::Normal);
     }
     screen.showForm();
-    EXPECT_TRUE(pumpUntil([&] { return shownNormal(screen); }, 10000));
+    EXPECT_TRUE(pumpUntil([&] { return shownNormal(screen); }, 60000));
     screen.unload();
     main.unload();
     ASSERT_TRUE(takenDown({&screen, &main}));
@@ -1062,7 +1077,7 @@ TEST(WindowPlaceUnderAWindowManager, AClickOnAGreyedOpenerGivesTheKeyboardToTheW
     auto hasTheKeyboard = [](QWidget& x) {
         return QGuiApplication::focusWindow() == x.windowHandle() && keyboardFocus() == nativeOf(x);
     };
-    ASSERT_TRUE(pumpUntil([&] { return hasTheKeyboard(w); }, 20000));
+    ASSERT_TRUE(pumpUntil([&] { return hasTheKeyboard(w); }, 60000));
     bool openerActivated = false;
     const auto watch = QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &opener, [&](QWindow* now) {
         if (now == opener.windowHandle())
@@ -1073,11 +1088,11 @@ TEST(WindowPlaceUnderAWindowManager, AClickOnAGreyedOpenerGivesTheKeyboardToTheW
         openerActivated = false;
         activateAsAClickDoes(opener);
         // The opener has the keyboard for a moment at most.
-        ASSERT_TRUE(pumpUntil([&] { return openerActivated; }, 20000)) << "the window manager did not act";
-        EXPECT_TRUE(pumpUntil([&] { return hasTheKeyboard(w); }, 20000))
+        ASSERT_TRUE(pumpUntil([&] { return openerActivated; }, 60000)) << "the window manager did not act";
+        EXPECT_TRUE(pumpUntil([&] { return hasTheKeyboard(w); }, 60000))
             << "the keyboard is with "
             << (QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->title().toStdString() : "none");
-        ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
+        ASSERT_TRUE(programCaughtUp()) << "the window manager never answered";
         EXPECT_TRUE(hasTheKeyboard(w)) << "and stays there";
     }
     QObject::disconnect(watch);
@@ -1122,16 +1137,16 @@ TEST(WindowStackUnderAWindowManager, ABoxStandsAboveTheProgramsAlwaysOnTopWindow
             desktop.setAlwaysOnTop(&memo, true);
             memo.showForm();
             ASSERT_TRUE(settles(memo));
-            ASSERT_TRUE(pumpUntil([&] { return keptAbove(memo); }, 10000)) << "the stand-in is not kept on top";
+            ASSERT_TRUE(pumpUntil([&] { return keptAbove(memo); }, 60000)) << "the stand-in is not kept on top";
         }
         if (c.top == Top::Minimised) {
             MinimisedWatch watch(memo);
             iconifyAsTheUserDoes(memo);
-            ASSERT_TRUE(pumpUntil([&] { return watch.saw && !viewable(memo); }, 10000));
+            ASSERT_TRUE(pumpUntil([&] { return watch.saw && !viewable(memo); }, 60000));
         }
         // The user works in the screen, under the window on top.
         activateAsAClickDoes(screen);
-        ASSERT_TRUE(pumpUntil([&] { return screen.isActiveWindow(); }, 20000));
+        ASSERT_TRUE(pumpUntil([&] { return screen.isActiveWindow(); }, 60000));
         ASSERT_EQ(FormRegistry::dialogOwner(), &screen);
 
         bool shown = false, hasKeyboard = false, answered = false, above = false;
@@ -1141,7 +1156,7 @@ TEST(WindowStackUnderAWindowManager, ABoxStandsAboveTheProgramsAlwaysOnTopWindow
             hasKeyboard = pumpUntil([&] {
                 return box->isActiveWindow() && keyboardFocus() != xcb_window_t(XCB_WINDOW_NONE) &&
                        QGuiApplication::focusWindow() == box->windowHandle();
-            }, 10000);
+            }, 60000);
             answered = caughtUpBothWays();
             above = keptAbove(*box);
             boxAt = stackedAt(*box);
@@ -1195,24 +1210,24 @@ TEST(WindowStackUnderAWindowManager, TheMemoKeptOnTopStaysAboveAWizardScreenItDi
     memo.showForm();
     ASSERT_TRUE(settles(memo));
     ASSERT_EQ(memo.owner(), &main);
-    ASSERT_TRUE(pumpUntil([&] { return keptAbove(memo); }, 10000)) << "the memo is not kept on top";
+    ASSERT_TRUE(pumpUntil([&] { return keptAbove(memo); }, 60000)) << "the memo is not kept on top";
     activateAsAClickDoes(main);
-    ASSERT_TRUE(pumpUntil([&] { return main.isActiveWindow(); }, 20000));
+    ASSERT_TRUE(pumpUntil([&] { return main.isActiveWindow(); }, 60000));
 
     // The step: its first window hides, then the next screen shows.
     main.hideForm();
-    ASSERT_TRUE(pumpUntil([&] { return FormRegistry::current() == &memo; }, 20000))
+    ASSERT_TRUE(pumpUntil([&] { return FormRegistry::current() == &memo; }, 60000))
         << "the window manager did not give the memo the keyboard";
     data.showForm();
     ASSERT_TRUE(settles(data));
     EXPECT_NE(data.owner(), &memo);
     EXPECT_NE(ownerInTheWindowSystem(data), nativeOf(memo));
-    EXPECT_TRUE(pumpUntil([&] { return stackedAt(memo) > stackedAt(data); }, 10000))
+    EXPECT_TRUE(pumpUntil([&] { return stackedAt(memo) > stackedAt(data); }, 60000))
         << "bottom to top: memo " << stackedAt(memo) << ", screen " << stackedAt(data);
 
     // The user works in the screen: the memo stays above it.
     activateAsAClickDoes(data);
-    ASSERT_TRUE(pumpUntil([&] { return data.isActiveWindow(); }, 20000));
+    ASSERT_TRUE(pumpUntil([&] { return data.isActiveWindow(); }, 60000));
     ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
     EXPECT_GT(stackedAt(memo), stackedAt(data)) << "the screen came over the memo when the user worked in it";
 
@@ -1245,13 +1260,13 @@ TEST(WindowStackUnderAWindowManager, AnOwnerChangedOnTheScreenIsTheWindowManager
     // The screen hides, and is shown again from the tool, which stays on the screen.
     screen.hideForm();
     activateAsAClickDoes(tool);
-    ASSERT_TRUE(pumpUntil([&] { return tool.isActiveWindow(); }, 20000));
+    ASSERT_TRUE(pumpUntil([&] { return tool.isActiveWindow(); }, 60000));
     screen.showForm();
     ASSERT_TRUE(settles(screen));
     ASSERT_EQ(screen.owner(), &tool);
     ASSERT_EQ(tool.owner(), &main);
     EXPECT_EQ(ownerInTheWindowSystem(screen), nativeOf(tool));
-    EXPECT_TRUE(pumpUntil([&] { return ownerInTheWindowSystem(tool) == nativeOf(main); }, 5000))
+    EXPECT_TRUE(pumpUntil([&] { return ownerInTheWindowSystem(tool) == nativeOf(main); }, 60000))
         << "the tool still belongs to " << ownerInTheWindowSystem(tool) << " (the screen is " << nativeOf(screen)
         << ", the main window " << nativeOf(main) << ")";
 
@@ -1262,6 +1277,35 @@ TEST(WindowStackUnderAWindowManager, AnOwnerChangedOnTheScreenIsTheWindowManager
 }
 
 // ---- a window put always on top as it opens ---------------------------------------------
+
+namespace {
+
+// The program still watches the window's frame (on a timer of the window's own).
+bool frameWatched(QWidget& w)
+{
+    return !QAbstractEventDispatcher::instance()->registeredTimers(&w).isEmpty();
+}
+
+// Counts the rounds of the program's watch for the window's frame (its timer's
+// events) while this lives.
+class FrameWatchRounds : public QObject {
+public:
+    explicit FrameWatchRounds(QWidget& w) : w_(w) { w.installEventFilter(this); }
+    ~FrameWatchRounds() override { w_.removeEventFilter(this); }
+    int count() const { return count_; }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Timer)
+            ++count_;
+        return false;
+    }
+
+private:
+    QWidget& w_;
+    int count_ = 0;
+};
+
+} // namespace
 
 // The main window is put always on top right after its first showing when the user
 // left it so. It opens where it opens when it is not kept on top, centred on the
@@ -1281,21 +1325,25 @@ TEST(WindowPlaceUnderAWindowManager, AWindowPutOnTopAsItOpensOpensWhereAnyOtherD
             desktop.setAlwaysOnTop(&main, true);
             ASSERT_TRUE(QtDesktop::isAlwaysOnTop(&main));
         }
-        ASSERT_TRUE(pumpUntil([&] { return main.isVisible() && onScreen(main).framed(); }, 20000))
+        ASSERT_TRUE(pumpUntil([&] { return main.isVisible() && onScreen(main).framed(); }, 60000))
             << "the window manager put no frame round the window";
         const QSize wanted(twipsToPx(7065), twipsToPx(10380));
-        QElapsedTimer sinceFramed;
-        sinceFramed.start();
-        // Well under the fifteen seconds the wrong size stood, and long enough for a
-        // window manager starved of time.
-        const bool sized = pumpUntil([&] { return onScreen(main).frame.size() == wanted; }, 10000);
-        EXPECT_TRUE(sized) << "a frame of " << text(onScreen(main).frame.size()) << " for " << text(wanted)
-                           << " still " << sinceFramed.elapsed() << " ms after the frame came";
+        // Counted in rounds of the program's own watch for the frame, begun once the
+        // program has heard all the window manager said of the frame: a few of them
+        // and a round both ways with the window manager give the frame its size,
+        // long before the watch would end.
+        ASSERT_TRUE(windowManagerCaughtUp()) << "the window manager never answered";
+        FrameWatchRounds rounds(main);
+        ASSERT_TRUE(pumpUntil([&] { return rounds.count() >= 3 || !frameWatched(main); }, 60000))
+            << "the program's watch for the frame never went round";
+        ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
+        EXPECT_EQ(text(onScreen(main).frame.size()), text(wanted))
+            << "the frame's size after " << rounds.count() << " rounds of the watch for it";
         OnScreen at;
         ASSERT_TRUE(settles(main, &at));
         EXPECT_EQ(text(at.frame.size()), text(wanted));
         EXPECT_EQ(text(at.frame.topLeft()), text(centredOn(main.screen()->availableGeometry(), wanted)));
-        EXPECT_TRUE(pumpUntil([&] { return keptAbove(main) == onTop; }, 10000));
+        EXPECT_TRUE(pumpUntil([&] { return keptAbove(main) == onTop; }, 60000));
         main.unload();
         ASSERT_TRUE(takenDown({&main}));
     }

@@ -5,6 +5,7 @@
 // window manager act meanwhile; and a plain window of the program to put under it.
 
 #include "platform/form.h"
+#include "platform/nativestate.h"
 #include "support/wmcaughtup.h"
 
 #include <gtest/gtest.h>
@@ -318,6 +319,31 @@ using hk::test::windowManagerCaughtUp;
 inline bool caughtUpBothWays(int ms = 60000)
 {
     return windowManagerCaughtUp(ms) && windowManagerCaughtUp(ms);
+}
+
+// Each wait of the program's own for the window manager to act on a press
+// (afterTheUsersPress, which hands the keyboard on after it) begun before now has
+// ended, answered or run out. Those waits look for their answers at ticks of their
+// own: a wait of the test's begun once another of its own has ended comes due only
+// after any the program began before the first, whose answers were in before the
+// first's. `ms` only guards against a hang.
+inline bool programsWaitsEnded(int ms = 60000)
+{
+    for (int wait = 0; wait < 2; ++wait) {
+        QObject waiting;
+        bool ended = false;
+        afterTheUsersPress(&waiting, [&ended] { ended = true; });
+        if (!pumpUntil([&] { return ended; }, ms))
+            return false;
+    }
+    return true;
+}
+
+// The program has done what it set off so far (programsWaitsEnded), and both sides
+// have caught up with what came of it.
+inline bool programCaughtUp(int ms = 60000)
+{
+    return programsWaitsEnded(ms) && caughtUpBothWays(ms);
 }
 
 // Unloads a case's forms in the order given (the windows they own first); the

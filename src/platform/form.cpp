@@ -495,13 +495,13 @@ void Form::followRolledState()
 
 void Form::takeKeyboardBackAsUnrolled()
 {
-    // A window manager gives the keyboard to the window under one rolled up (icewm
-    // does, and openbox's roll-up by the mouse wheel), a greyed window this one
-    // greys, and leaves it there as this one is unrolled: the keys went nowhere.
-    // Taken back once, and only from where the window manager left it (the X
-    // server's word): a move the user made meanwhile, to a memo beside, stands.
-    // Moved without the window manager: a request it read after the user minimised
-    // this window again would bring it back.
+    // A window manager may give the keyboard, as this window rolls up, to the greyed
+    // window under it (icewm does, and openbox at its mouse-wheel roll-up), and leave
+    // it there as this one unrolls: the keys went to a window that takes none. Taken
+    // back once, and only from where the window manager left it (the X server's
+    // word): a move the user made meanwhile, to a memo beside, stands. Moved without
+    // the window manager: a request it read after the user minimised this window
+    // again would bring it back.
     for (Form* f : loadedList()) {
         if (f != this && f->greyedOnTheScreen() && holdsTheKeyboard(f->windowHandle()) &&
             f->windowToHandOnTo() == this) {

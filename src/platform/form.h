@@ -240,9 +240,9 @@ private:
     // A change of this window's minimised state to `now`, followed by its greyed owner
     // and, for a greyed window brought back, by the window greying it.
     void keepGreyedOwnerWithIt(bool now);
-    // Reads whether the window is rolled up to its title bar now and, where it was
-    // unrolled by another than the program, takes the keyboard back from the window
-    // it greys (takeKeyboardBackAsUnrolled).
+    // Reads whether the window is rolled up to its title bar now and, where anything
+    // but the program unrolled it, takes the keyboard back from the window it greys
+    // (takeKeyboardBackAsUnrolled).
     void followRolledState();
     void takeKeyboardBackAsUnrolled();
     void standWhereItStood();

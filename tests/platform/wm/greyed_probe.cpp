@@ -70,16 +70,16 @@ bool rolledUp(QWidget& w)
     return std::count(state.begin(), state.end(), atomNamed("_NET_WM_STATE_SHADED")) > 0;
 }
 
-// A state of the window's added by the window manager at the user's word
-// (_NET_WM_STATE), asked for as any client may ask for it.
-void addStateAsTheUserAsks(QWidget& w, const char* state)
+// A state of the window's added (or with `on` false taken off) by the window
+// manager at the user's word (_NET_WM_STATE), asked for as any client may ask for it.
+void addStateAsTheUserAsks(QWidget& w, const char* state, bool on = true)
 {
     xcb_client_message_event_t ev{};
     ev.response_type = XCB_CLIENT_MESSAGE;
     ev.format = 32;
     ev.window = nativeOf(w);
     ev.type = atomNamed("_NET_WM_STATE");
-    ev.data.data32[0] = 1; // add
+    ev.data.data32[0] = on ? 1 : 0; // add, remove
     ev.data.data32[1] = atomNamed(state);
     ev.data.data32[3] = 2; // the user asked
     xcb_send_event(xConnection(), 0, rootWindow(),
@@ -386,24 +386,6 @@ TEST(GreyedOwnerUnderAWindowManager, AClickOnAGreyedScreenUnrollsTheWindowGreyin
 
 namespace {
 
-// The state of the window's taken off by the window manager at the user's word, as
-// a pager asks for it.
-void removeStateAsTheUserAsks(QWidget& w, const char* state)
-{
-    xcb_client_message_event_t ev{};
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = nativeOf(w);
-    ev.type = atomNamed("_NET_WM_STATE");
-    ev.data.data32[0] = 0; // remove
-    ev.data.data32[1] = atomNamed(state);
-    ev.data.data32[3] = 2; // the user asked
-    xcb_send_event(xConnection(), 0, rootWindow(),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&ev));
-    xcb_flush(xConnection());
-}
-
 // The window the X server sends the keys to.
 xcb_window_t inputFocus()
 {
@@ -615,10 +597,7 @@ TEST(GreyedOwnerUnderAWindowManager, TheWindowGreyingAScreenTakesTheKeyboardBack
         const auto roll = [&](bool up) {
             if (c.way == Way::WindowManagersOwn)
                 return rollAsTheWindowManagersOwnWayDoes(g.window, up);
-            if (up)
-                addStateAsTheUserAsks(g.window, "_NET_WM_STATE_SHADED");
-            else
-                removeStateAsTheUserAsks(g.window, "_NET_WM_STATE_SHADED");
+            addStateAsTheUserAsks(g.window, "_NET_WM_STATE_SHADED", up);
             return ::testing::AssertionSuccess();
         };
 

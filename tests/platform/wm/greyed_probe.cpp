@@ -360,30 +360,6 @@ TEST(GreyedOwnerUnderAWindowManager, AClickOnAGreyedScreenLeftAloneBringsItsWind
         << "the window did not come back above its screen with the keyboard: " << states(g.all());
 }
 
-// The window that greys its screen rolled up to its title bar by its button (the
-// window manager may give the greyed screen the keyboard as it rolls up: icewm
-// does): it stays rolled up until the user clicks the greyed screen, which then
-// unrolls it and gives it the keyboard.
-TEST(GreyedOwnerUnderAWindowManager, AClickOnAGreyedScreenUnrollsTheWindowGreyingIt)
-{
-    GreyedScreen g(QStringLiteral("GR"));
-    ASSERT_TRUE(g.up());
-
-    rollUpAsItsButtonDoes(g.window);
-    ASSERT_TRUE(pumpUntil([&] { return rolledUp(g.window); }, 60000)) << states(g.all());
-    ASSERT_TRUE(caughtUpBothWays());
-    EXPECT_TRUE(rolledUp(g.window)) << "unrolled by itself: " << states(g.all());
-
-    clickInTheMiddle(g.screen);
-    EXPECT_TRUE(pumpUntil(
-        [&] {
-            return !rolledUp(g.window) && restored(g.window) && stackedAt(g.window) > stackedAt(g.screen) &&
-                   activeWindow() == nativeOf(g.window);
-        },
-        60000))
-        << "the window did not come unrolled above its screen with the keyboard: " << states(g.all());
-}
-
 namespace {
 
 // The window the X server sends the keys to.
@@ -557,6 +533,37 @@ bool quietRounds()
 }
 
 } // namespace
+
+// The window that greys its screen rolled up to its title bar by its button (the
+// window manager may give the greyed screen the keyboard as it rolls up: icewm
+// does): it stays rolled up until the user clicks the greyed screen, which then
+// unrolls it and gives it the keyboard, and nothing moves the keyboard after.
+TEST(GreyedOwnerUnderAWindowManager, AClickOnAGreyedScreenUnrollsTheWindowGreyingIt)
+{
+    GreyedScreen g(QStringLiteral("GR"));
+    ASSERT_TRUE(g.up());
+
+    rollUpAsItsButtonDoes(g.window);
+    ASSERT_TRUE(pumpUntil([&] { return rolledUp(g.window); }, 60000)) << states(g.all());
+    ASSERT_TRUE(caughtUpBothWays());
+    EXPECT_TRUE(rolledUp(g.window)) << "unrolled by itself: " << states(g.all());
+    KeyboardTraffic traffic(g.all());
+    ASSERT_TRUE(traffic.ok());
+
+    clickInTheMiddle(g.screen);
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            return !rolledUp(g.window) && restored(g.window) && stackedAt(g.window) > stackedAt(g.screen) &&
+                   activeWindow() == nativeOf(g.window);
+        },
+        60000))
+        << "the window did not come unrolled above its screen with the keyboard: " << states(g.all());
+    // The unroll the program asked for is its own doing: nothing answers it again.
+    traffic.sinceLastTime();
+    ASSERT_TRUE(quietRounds());
+    EXPECT_EQ(traffic.sinceLastTime(), 0) << "the keyboard still moves:" << traffic.seen() << " " << states(g.all());
+}
+
 
 // The window greying a screen rolled up to its title bar and unrolled again, by a
 // pager's request and by the window manager's own way (icewm's Rollup button,

@@ -350,7 +350,7 @@ Form* Form::windowToHandOnTo() const
     return to;
 }
 
-bool Form::passKeyboardToOwned(bool click)
+bool Form::passKeyboardToOwned(bool askedFor)
 {
     // A greyed window takes no keys: a click on it (which makes it the active window)
     // brings forward the window greying it and gives that one the keyboard. One left
@@ -358,9 +358,11 @@ bool Form::passKeyboardToOwned(bool click)
     // Not while this one is minimised itself: a window manager may hand the keyboard
     // to the window under one the user minimises just before that one follows it, and
     // a window asked to take the keyboard then came back (with its owners) as it was
-    // minimised. One the user rolled up to its title bar is unrolled at a click only:
-    // the window manager may give the greyed window the keyboard as the other rolls
-    // up, and a roll-up undone at once would leave the user no way to look under it.
+    // minimised. One the user rolled up to its title bar is unrolled only where the
+    // user asks for the greyed window itself (a click, or bringing it back: openbox
+    // brings back rolled up a window minimised so): the window manager may give the
+    // greyed window the keyboard as the other rolls up, and a roll-up undone at once
+    // would leave the user no way to look under it.
     if (minimisedNow())
         return false;
     // The wait dialog greying it is brought forward by the window layer at the same
@@ -379,10 +381,11 @@ bool Form::passKeyboardToOwned(bool click)
         return false;
     const bool rolled = rolledUp(to->windowHandle());
     if (rolled) {
-        if (!click)
+        if (!askedFor)
             return false;
-        // Mapped again as it unrolls: Qt asks for the keyboard for it then.
-        unroll(to->windowHandle());
+        // Mapped again as it unrolls: Qt asks for the keyboard for it then, and the
+        // unroll read later is the program's own (followRolledState).
+        to->unrolledByTheProgram_ = unroll(to->windowHandle());
     }
     const bool comesBack = rolled || to->minimisedNow();
     bringBack(to);
@@ -398,14 +401,14 @@ bool Form::passKeyboardToOwned(bool click)
     return true;
 }
 
-void Form::passKeyboardOnSoon(bool click)
+void Form::passKeyboardOnSoon(bool askedFor)
 {
     // The press that made this window active may be on its own minimise button: the
     // window manager minimises it at the release, and a request to activate the
     // window greying it that reached the window manager after that brought both back.
     // So the keyboard passes on only once the window manager has acted on the press
     // and the release, and only if this window is still on the screen then, greyed.
-    handOnClick_ = handOnClick_ || click;
+    handOnAskedFor_ = handOnAskedFor_ || askedFor;
     // Asked again while a wait is on: the window manager's answer to the earlier
     // request may predate this press (and a minimise at its release), so the wait
     // starts over once that answer comes.
@@ -420,9 +423,9 @@ void Form::passKeyboardOnSoon(bool click)
             passKeyboardOnSoon(false);
             return;
         }
-        const bool clicked = std::exchange(handOnClick_, false);
+        const bool askedFor = std::exchange(handOnAskedFor_, false);
         if (greyedOnTheScreen())
-            passKeyboardToOwned(clicked);
+            passKeyboardToOwned(askedFor);
     });
 }
 
@@ -469,9 +472,43 @@ void Form::keepGreyedOwnerWithIt(bool now)
     // The window greying it comes back (and the windows between, each greyed by
     // the next, with it); another it owns that a window manager minimised along
     // with it stays as that left it: brought back too, it would take the keyboard
-    // as the window manager maps it.
+    // as the window manager maps it. Brought back, the greyed window is asked for
+    // as a click asks for it.
     if (!isEnabled() && windowToHandOnTo())
-        passKeyboardOnSoon(false);
+        passKeyboardOnSoon(true);
+}
+
+void Form::followRolledState()
+{
+    const bool shown = loaded_ && !unloading_ && isVisible();
+    const bool now = shown && rolledUp(windowHandle());
+    const bool unrolled = rolledSeen_ && !now;
+    rolledSeen_ = now;
+    if (now)
+        return;
+    // The program's own unroll is read once: it asked for the keyboard as it asked
+    // for the unroll.
+    const bool byTheProgram = std::exchange(unrolledByTheProgram_, false);
+    if (unrolled && !byTheProgram && shown && isEnabled() && !minimisedNow())
+        takeKeyboardBackAsUnrolled();
+}
+
+void Form::takeKeyboardBackAsUnrolled()
+{
+    // A window manager may give the keyboard, as this window rolls up, to the greyed
+    // window under it (icewm does, and openbox at its mouse-wheel roll-up), and leave
+    // it there as this one unrolls: the keys went to a window that takes none. Taken
+    // back once, and only from where the window manager left it (the X server's
+    // word): a move the user made meanwhile, to a memo beside, stands. Moved without
+    // the window manager: a request it read after the user minimised this window
+    // again would bring it back.
+    for (Form* f : loadedList()) {
+        if (f != this && f->greyedOnTheScreen() && holdsTheKeyboard(f->windowHandle()) &&
+            f->windowToHandOnTo() == this) {
+            moveKeyboardOnTo(this);
+            return;
+        }
+    }
 }
 
 bool Form::unload(UnloadMode mode)
@@ -639,6 +676,8 @@ void Form::hideEvent(QHideEvent* e)
 {
     QWidget::hideEvent(e);
     minimisedSeen_ = false;
+    rolledSeen_ = false;
+    unrolledByTheProgram_ = false;
     if (!e->spontaneous())
         ownedReportsFollow();
     // Read before anything the window system says of the hidden window arrives.
@@ -689,6 +728,7 @@ bool Form::event(QEvent* e)
 {
     if (e->type() == windowManagerStateEvent()) {
         followMinimisedState();
+        followRolledState();
         return true;
     }
     switch (e->type()) {

@@ -225,12 +225,13 @@ private:
     // The window a greyed window hands the keyboard on to (see passKeyboardToOwned);
     // null for none.
     Form* windowToHandOnTo() const;
-    // `click`: the user clicked the greyed window (a window rolled up is unrolled).
-    bool passKeyboardToOwned(bool click);
+    // `askedFor`: the user asked for the greyed window itself, by a click on it or by
+    // bringing it back from minimised (a window rolled up is unrolled).
+    bool passKeyboardToOwned(bool askedFor);
     // The same, once the window manager has acted on the user's press (a press on
     // this window's own minimise button makes it active before the release
     // minimises it), and only if this window is not minimised by then.
-    void passKeyboardOnSoon(bool click);
+    void passKeyboardOnSoon(bool askedFor);
     // Loaded, on the screen (minimised or not) and greyed.
     bool greyedOnTheScreen() const;
     // Reads whether the window is minimised now and, where that changed, keeps its
@@ -239,6 +240,11 @@ private:
     // A change of this window's minimised state to `now`, followed by its greyed owner
     // and, for a greyed window brought back, by the window greying it.
     void keepGreyedOwnerWithIt(bool now);
+    // Reads whether the window is rolled up to its title bar now and, where anything
+    // but the program unrolled it, takes the keyboard back from the window it greys
+    // (takeKeyboardBackAsUnrolled).
+    void followRolledState();
+    void takeKeyboardBackAsUnrolled();
     void standWhereItStood();
 
     bool loaded_ = false;
@@ -294,10 +300,14 @@ private:
     QPointer<Form> followed_;
     // Minimised as last read (followMinimisedState).
     bool minimisedSeen_ = false;
+    // Rolled up as last read (followRolledState), and unrolled at the program's own
+    // request since (passKeyboardToOwned, which asked for the keyboard for it then).
+    bool rolledSeen_ = false;
+    bool unrolledByTheProgram_ = false;
     // A hand-on waits for the window manager (passKeyboardOnSoon); one of the
-    // presses it waits for was a click on this window.
+    // presses it waits for was a click on this window, or it was brought back.
     bool handOnPending_ = false;
-    bool handOnClick_ = false;
+    bool handOnAskedFor_ = false;
     bool handOnAgain_ = false;
     static quint64 nextStamp();
 };

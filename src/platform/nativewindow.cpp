@@ -267,4 +267,20 @@ bool unroll(QWindow* window)
 #endif
 }
 
+bool holdsTheKeyboard(QWindow* window)
+{
+#if HK_PLATFORM_XCB
+    xcb_connection_t* c = nativex11::connection();
+    if (!c)
+        return window && QGuiApplication::focusWindow() == window;
+    if (!window || !window->handle())
+        return false;
+    std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
+    return focus && focus->focus == xcb_window_t(window->winId());
+#else
+    return window && QGuiApplication::focusWindow() == window;
+#endif
+}
+
 } // namespace hk

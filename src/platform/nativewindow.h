@@ -58,4 +58,8 @@ bool rolledUp(QWindow* window);
 // it asked.
 bool unroll(QWindow* window);
 
+// The X server sends the keys to `window` now (its input focus), whatever the toolkit
+// has heard so far. Off X11, the toolkit's window with the keyboard.
+bool holdsTheKeyboard(QWindow* window);
+
 } // namespace hk

@@ -49,6 +49,7 @@ QList<QPoint> countLabelCentres()
 class Program : public hk::test::RealProgram {
 public:
     using RealProgram::RealProgram;
+    using RealProgram::pressKeys;
 
     // The shown window titled `title` (or whose title starts with it), and its place
     // bottom to top.
@@ -233,6 +234,38 @@ public:
 
     // The window manager has `id` as its active window.
     bool activeIs(quint32 id) { return x->activeWindow() == id; }
+    // The X server sends the keys to `id`.
+    bool keysGoTo(quint32 id) { return x->inputFocus() == id; }
+    // As a pager minimises a window rolled up (the window managers refuse the ICCCM's
+    // request to iconify one).
+    void minimiseByItsState(quint32 id) { x->minimiseByItsState(id); }
+    // The window rolled up (`up`) or unrolled by the window manager's own way, as the
+    // user takes it: icewm's button on the title bar (named Rollup, and Rolldown while
+    // rolled up); openbox's mouse wheel on the title bar (up rolls up, down unrolls, as
+    // it ships). False, with a failure recorded, where the button is not there.
+    bool rollByTheWindowManagersOwnWay(quint32 id, bool up)
+    {
+        QPoint at;
+        QString button = QStringLiteral("1");
+        if (windowManager == hk::test::VirtualDisplay::WindowManager::IceWM) {
+            const QString name = up ? QStringLiteral("Rollup") : QStringLiteral("Rolldown");
+            const QRect rollup = x->frameButton(id, name);
+            if (rollup.isNull()) {
+                failure = "icewm's frame has no " + name.toStdString() + " button: " + describe();
+                return false;
+            }
+            at = rollup.center();
+        } else {
+            const QRect frame = x->frameOf(id);
+            at = QPoint(frame.center().x(), (frame.top() + x->areaOf(id).top()) / 2);
+            button = up ? QStringLiteral("4") : QStringLiteral("5");
+        }
+        // Not waited for as it moves (--sync): the pointer may stand there already, from
+        // the roll-up. The click comes after the move either way, on the same connection.
+        run({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+             button});
+        return true;
+    }
     QString displayName() const { return display->name(); }
     // What the close box in the window's frame sends.
     void askToClose(quint32 id) { x->askToClose(id); }
@@ -644,6 +677,79 @@ TEST_P(RealProgramOwners, ARolledUpWindowIsOnTheScreenAndGoesAndComesWithTheOthe
     };
     EXPECT_TRUE(p.waitUntil(bothBack, 60000)) << "not both back, 手動更新 with the keyboard: " << p.describe();
     EXPECT_TRUE(p.staysOnceSettled(window, bothBack)) << "went again: " << p.describe();
+#endif
+}
+
+// 手動更新 over the data-count screen rolled up to its title bar and unrolled again,
+// by a pager's request and by the window manager's own way (icewm's Rollup button,
+// openbox's mouse wheel on the title bar), or rolled up, minimised with the screen and
+// brought back from the screen: the next access key, メモ(&D), reaches 手動更新 and
+// opens the memo. icewm gave the greyed screen the keyboard as 手動更新 rolled up
+// (openbox at its wheel), and left it there as it unrolled; openbox brought 手動更新
+// back rolled up, the keyboard on the screen: the key went to the greyed screen, which
+// takes none.
+TEST_P(RealProgramOwners, AWindowUnrolledTakesTheKeyboardBackFromTheScreenItGreys)
+{
+#if !HK_HAVE_XCB
+    GTEST_SKIP() << "built without the X client library (libxcb)";
+#else
+    Program p(GetParam());
+    HK_REAL_PROGRAM_UP(p);
+    const QString update = QStringLiteral("Hoshikazu　手動更新");
+    ASSERT_TRUE(p.next(kMain, QStringLiteral("alt+a"), kData));
+
+    struct Way {
+        const char* what;
+        bool windowManagersOwn;    // else a pager's request
+        bool minimiseWithTheScreen; // rolled up, minimised, and the screen brought back
+    };
+    const Way ways[] = {
+        {"a pager's request", false, false},
+        {"the window manager's own way", true, false},
+        {"rolled up by the window manager's own way, minimised, the screen brought back", true, true},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        ASSERT_TRUE(p.keyUntil(kData, QStringLiteral("alt+v"), [&] { return p.shown(update) && p.shown(kData); }))
+            << p.failure;
+        const quint32 window = p.window(update)->first.id;
+        const quint32 screen = p.window(kData)->first.id;
+        ASSERT_TRUE(p.caughtUp(window));
+        const auto roll = [&](bool up) {
+            if (way.windowManagersOwn)
+                return p.rollByTheWindowManagersOwnWay(window, up);
+            p.rollUp(window, up);
+            return true;
+        };
+
+        ASSERT_TRUE(roll(true)) << p.failure;
+        ASSERT_TRUE(p.waitUntil([&] { return p.rolledUp(window); }, 60000)) << p.describe();
+        ASSERT_TRUE(p.caughtUp(screen));
+        if (way.minimiseWithTheScreen) {
+            p.minimiseByItsState(window);
+            ASSERT_TRUE(p.waitUntil([&] { return p.hidden(window) && p.hidden(screen); }, 60000)) << p.describe();
+            ASSERT_TRUE(p.caughtUp(screen));
+            p.restore(screen);
+        } else {
+            ASSERT_TRUE(roll(false)) << p.failure;
+        }
+        ASSERT_TRUE(p.waitUntil([&] { return !p.rolledUp(window) && !p.hidden(window) && p.shown(update); }, 60000))
+            << p.describe();
+        // The program has read the unroll and done what it does about it, and the
+        // window manager has read that.
+        ASSERT_TRUE(p.caughtUp(window));
+        ASSERT_TRUE(p.windowManagerCaughtUp());
+        EXPECT_TRUE(p.keysGoTo(window)) << "the keys do not go to 手動更新: " << p.keyboard();
+
+        // The key as the user presses it next, on whatever window has the keyboard.
+        p.pressKeys(QStringLiteral("alt+d"));
+        EXPECT_TRUE(p.waitUntil([&] { return p.shown(kMemo); }, 60000))
+            << "メモ(&D) did not reach 手動更新: " << p.describe() << "; " << p.keyboard();
+        if (p.shown(kMemo)) {
+            ASSERT_TRUE(p.closeBackTo(kMemo, update)) << p.describe();
+        }
+        ASSERT_TRUE(p.closeBackTo(update, kData)) << p.describe();
+    }
 #endif
 }
 

@@ -230,6 +230,11 @@ void XView::rollUp(quint32 w, bool up)
     askTheWindowManager(c_, root_, w, state_, up ? kAddState : kRemoveState, stateShaded_, 0, kFromAPager);
 }
 
+void XView::minimiseByItsState(quint32 w)
+{
+    askTheWindowManager(c_, root_, w, state_, kAddState, stateHidden_, 0, kFromAPager);
+}
+
 bool XView::rolledUp(quint32 w)
 {
     return atoms(w, state_, XCB_ATOM_ATOM).contains(stateShaded_);
@@ -281,7 +286,7 @@ bool XView::ping(quint32 w, int ms)
     return answered;
 }
 
-QRect XView::frameOf(quint32 w)
+quint32 XView::rootChildOver(quint32 w)
 {
     // Up the tree to the root's child: with a reparenting window manager that is the
     // frame; a window still the root's own child has none.
@@ -289,14 +294,19 @@ QRect XView::frameOf(quint32 w)
     for (;;) {
         xcb_query_tree_reply_t* t = xcb_query_tree_reply(c_, xcb_query_tree(c_, top), nullptr);
         if (!t)
-            return QRect();
+            return XCB_WINDOW_NONE;
         const quint32 parent = t->parent;
         free(t);
         if (parent == root_ || parent == XCB_WINDOW_NONE)
-            break;
+            return top;
         top = parent;
     }
-    if (top == w)
+}
+
+QRect XView::frameOf(quint32 w)
+{
+    const quint32 top = rootChildOver(w);
+    if (top == w || top == XCB_WINDOW_NONE)
         return QRect();
     xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, top), nullptr);
     if (!g)
@@ -304,6 +314,31 @@ QRect XView::frameOf(quint32 w)
     const QRect frame(g->x, g->y, g->width, g->height);
     free(g);
     return frame;
+}
+
+QRect XView::areaOf(quint32 w)
+{
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr);
+    xcb_translate_coordinates_reply_t* at =
+        xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, w, root_, 0, 0), nullptr);
+    const QRect area = g && at ? QRect(at->dst_x, at->dst_y, g->width, g->height) : QRect();
+    free(g);
+    free(at);
+    return area;
+}
+
+QRect XView::frameButton(quint32 w, const QString& name)
+{
+    const quint32 top = rootChildOver(w);
+    // Down the frame, not into the window itself.
+    QList<quint32> look{top};
+    for (qsizetype i = 0; i < look.size() && top != w && top != XCB_WINDOW_NONE; ++i) {
+        if (QString::fromLatin1(property(look.at(i), XCB_ATOM_WM_NAME, XCB_ATOM_STRING)) == name)
+            return areaOf(look.at(i));
+        if (look.at(i) != w)
+            look.append(childrenOf(look.at(i)));
+    }
+    return QRect();
 }
 
 void XView::readDetails(XWindow& w)

@@ -73,6 +73,9 @@ public:
     void raise(quint32 w);
     void keepOnTop(quint32 w, bool on);
     void rollUp(quint32 w, bool up);
+    // What a pager asks to minimise a window the window manager would not iconify at
+    // the ICCCM's request (one rolled up): _NET_WM_STATE_HIDDEN added.
+    void minimiseByItsState(quint32 w);
     // The window manager keeps the window iconified (its WM_STATE).
     bool iconic(quint32 w);
     // The window manager's own word on the window (_NET_WM_STATE): rolled up to its
@@ -88,9 +91,17 @@ public:
     // The window manager's frame around the window (the window's ancestor that is a
     // child of the root), in root coordinates; null while the window has no frame.
     QRect frameOf(quint32 w);
+    // The window's own area inside the frame, in root coordinates.
+    QRect areaOf(quint32 w);
+    // A window of the window manager's inside the frame around `w` named `name` (icewm
+    // makes each button of a title bar one: "Rollup", "Minimize", …), in root
+    // coordinates; null where there is none.
+    QRect frameButton(quint32 w, const QString& name);
 
 private:
     void readDetails(XWindow& w);
+    // The root's child that holds `w` (its frame, or `w` itself); none when gone.
+    quint32 rootChildOver(quint32 w);
     QList<quint32> childrenOf(quint32 w);
     qint64 pidOf(quint32 w);
     bool ping(quint32 w, int ms);

@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <functional>
@@ -69,16 +71,16 @@ bool rolledUp(QWidget& w)
     return std::count(state.begin(), state.end(), atomNamed("_NET_WM_STATE_SHADED")) > 0;
 }
 
-// A state of the window's added by the window manager at the user's word
-// (_NET_WM_STATE), asked for as any client may ask for it.
-void addStateAsTheUserAsks(QWidget& w, const char* state)
+// A state of the window's added (or with `on` false taken off) by the window
+// manager at the user's word (_NET_WM_STATE), asked for as any client may ask for it.
+void addStateAsTheUserAsks(QWidget& w, const char* state, bool on = true)
 {
     xcb_client_message_event_t ev{};
     ev.response_type = XCB_CLIENT_MESSAGE;
     ev.format = 32;
     ev.window = nativeOf(w);
     ev.type = atomNamed("_NET_WM_STATE");
-    ev.data.data32[0] = 1; // add
+    ev.data.data32[0] = on ? 1 : 0; // add, remove
     ev.data.data32[1] = atomNamed(state);
     ev.data.data32[3] = 2; // the user asked
     xcb_send_event(xConnection(), 0, rootWindow(),
@@ -157,18 +159,19 @@ std::string states(const std::vector<Form*>& forms)
 
 // The main window (a plain window, listed by the desktop), a wizard screen opened
 // from it and a window opened from the screen that greys it, up, and the window
-// manager and the program done with them.
+// manager and the program done with them; with `withMemo`, a memo the screen opened
+// before it was greyed stands beside.
 struct GreyedScreen {
-    frmPlain main, screen, window;
+    frmPlain main, screen, window, memo;
     explicit GreyedScreen(const QString& tag)
         : main(QStringLiteral("frmMain") + tag, 7000, 6000), screen(QStringLiteral("frmData") + tag, 6500, 5000),
-          window(QStringLiteral("frmAddData") + tag, 5000, 3500)
+          window(QStringLiteral("frmAddData") + tag, 5000, 3500), memo(QStringLiteral("frmMemo") + tag, 4000, 2000)
     {
         main.setRootWindow(true);
         screen.setWizardScreen(true);
     }
-    ~GreyedScreen() { unloadAll({&window, &screen, &main}); }
-    ::testing::AssertionResult up()
+    ~GreyedScreen() { unloadAll({&window, &memo, &screen, &main}); }
+    ::testing::AssertionResult up(bool withMemo = false)
     {
         main.showForm();
         if (!pumpUntil([&] { return restored(main); }, 60000))
@@ -176,6 +179,11 @@ struct GreyedScreen {
         openFrom(main, screen);
         if (!pumpUntil([&] { return restored(screen); }, 60000))
             return ::testing::AssertionFailure() << "the screen did not come: " << states(all());
+        if (withMemo) {
+            openFrom(screen, memo);
+            if (!pumpUntil([&] { return restored(memo); }, 60000))
+                return ::testing::AssertionFailure() << "the memo did not come: " << states(all());
+        }
         openFrom(screen, window);
         screen.setEnabled(false);
         if (!pumpUntil([&] { return restored(window) && windowHasTheKeyboard(); }, 60000) || !caughtUpBothWays())
@@ -202,7 +210,13 @@ struct GreyedScreen {
     {
         return activeWindow() == nativeOf(window) && QGuiApplication::focusWindow() == window.windowHandle();
     }
-    std::vector<Form*> all() { return {&main, &screen, &window}; }
+    std::vector<Form*> all()
+    {
+        std::vector<Form*> out{&main, &screen, &window};
+        if (memo.isLoaded())
+            out.push_back(&memo);
+        return out;
+    }
 };
 
 } // namespace
@@ -348,10 +362,184 @@ TEST(GreyedOwnerUnderAWindowManager, AClickOnAGreyedScreenLeftAloneBringsItsWind
         << "the window did not come back above its screen with the keyboard: " << states(g.all());
 }
 
+namespace {
+
+// The window the X server sends the keys to.
+xcb_window_t inputFocus()
+{
+    XReply<xcb_get_input_focus_reply_t> f(
+        xcb_get_input_focus_reply(xConnection(), xcb_get_input_focus(xConnection()), nullptr), &std::free);
+    return f ? f->focus : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+// The window manager of the display, as it names itself (_NET_WM_NAME of its
+// _NET_SUPPORTING_WM_CHECK window): "Openbox", "IceWM 3.3.1 (…)".
+std::string windowManagerName()
+{
+    xcb_connection_t* c = xConnection();
+    const auto read = [c](xcb_window_t w, xcb_atom_t name, xcb_atom_t type) {
+        XReply<xcb_get_property_reply_t> p(
+            xcb_get_property_reply(c, xcb_get_property(c, 0, w, name, type, 0, 256), nullptr), &std::free);
+        return p ? std::string(static_cast<const char*>(xcb_get_property_value(p.get())),
+                               size_t(xcb_get_property_value_length(p.get())))
+                 : std::string();
+    };
+    const std::string check = read(rootWindow(), atomNamed("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    if (check.size() < 4)
+        return {};
+    xcb_window_t w = 0;
+    std::copy_n(check.data(), 4, reinterpret_cast<char*>(&w));
+    return read(w, atomNamed("_NET_WM_NAME"), atomNamed("UTF8_STRING"));
+}
+
+// The user's mouse through the X server (xdotool); false when it could not be used.
+bool userMouse(const QStringList& args)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (program.isEmpty())
+        return false;
+    QProcess run;
+    run.start(program, args);
+    return run.waitForFinished(60000) && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
+}
+
+// A window of the window manager's inside the frame round `w` named `name` (icewm
+// makes each button of a title bar a window of its own: "Rollup", "Minimize", …);
+// none: 0.
+xcb_window_t frameWindowNamed(QWidget& w, const std::string& name)
+{
+    xcb_connection_t* c = xConnection();
+    std::vector<xcb_window_t> look{frameOf(w)};
+    for (size_t i = 0; i < look.size(); ++i) {
+        XReply<xcb_get_property_reply_t> p(
+            xcb_get_property_reply(c, xcb_get_property(c, 0, look[i], XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 0, 64),
+                                   nullptr),
+            &std::free);
+        if (p && std::string(static_cast<const char*>(xcb_get_property_value(p.get())),
+                             size_t(xcb_get_property_value_length(p.get()))) == name)
+            return look[i];
+        XReply<xcb_query_tree_reply_t> t(xcb_query_tree_reply(c, xcb_query_tree(c, look[i]), nullptr), &std::free);
+        if (t && look[i] != nativeOf(w))
+            look.insert(look.end(), xcb_query_tree_children(t.get()),
+                        xcb_query_tree_children(t.get()) + xcb_query_tree_children_length(t.get()));
+    }
+    return 0;
+}
+
+// The window manager's own roll-up (`up`) or unroll of the window, as the user takes
+// it: icewm's button on the title bar (named Rollup, and Rolldown while rolled up);
+// openbox's mouse wheel on the title bar (up rolls up, down unrolls, as it ships).
+::testing::AssertionResult rollAsTheWindowManagersOwnWayDoes(QWidget& w, bool up)
+{
+    const std::string wm = windowManagerName();
+    QPoint at;
+    QString button = QStringLiteral("1");
+    if (wm.rfind("IceWM", 0) == 0) {
+        const char* const name = up ? "Rollup" : "Rolldown";
+        const xcb_window_t rollup = frameWindowNamed(w, name);
+        if (!rollup)
+            return ::testing::AssertionFailure() << "icewm's frame has no " << name << " button";
+        at = rectOnRoot(rollup).center();
+    } else if (wm == "Openbox") {
+        const OnScreen on = onScreen(w);
+        at = QPoint(on.frame.center().x(), (on.frame.top() + on.client.top()) / 2);
+        button = up ? QStringLiteral("4") : QStringLiteral("5");
+    } else {
+        return ::testing::AssertionFailure() << "no roll-up of its own known for the window manager '" << wm << "'";
+    }
+    // Not waited for as it moves (--sync): the pointer may stand there already, from
+    // the roll-up. The click comes after the move either way, on the same connection.
+    if (!userMouse({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                    QStringLiteral("click"), button}))
+        return ::testing::AssertionFailure() << "needs xdotool (scripts/setup installs it)";
+    return ::testing::AssertionSuccess();
+}
+
+// Every move of the keyboard onto a window of the program's (FocusIn, as the X server
+// tells any client that asks for it) and every request of the program's for the
+// keyboard (_NET_ACTIVE_WINDOW from an application, as the X server hands it to a
+// watcher of the root window), counted on a connection of its own.
+class KeyboardTraffic {
+public:
+    explicit KeyboardTraffic(const std::vector<Form*>& windows) : c_(xcb_connect(nullptr, nullptr))
+    {
+        if (xcb_connection_has_error(c_))
+            return;
+        const uint32_t rootMask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c_, rootWindow(), XCB_CW_EVENT_MASK, &rootMask);
+        const uint32_t focusMask = XCB_EVENT_MASK_FOCUS_CHANGE;
+        for (Form* f : windows) {
+            watched_.push_back(nativeOf(*f));
+            xcb_change_window_attributes(c_, nativeOf(*f), XCB_CW_EVENT_MASK, &focusMask);
+        }
+        active_ = atomNamed("_NET_ACTIVE_WINDOW");
+        roundTrip();
+    }
+    ~KeyboardTraffic() { xcb_disconnect(c_); }
+    KeyboardTraffic(const KeyboardTraffic&) = delete;
+    KeyboardTraffic& operator=(const KeyboardTraffic&) = delete;
+
+    bool ok() const { return !xcb_connection_has_error(c_) && active_ != XCB_ATOM_NONE; }
+
+    // How many moves and requests there were since the last reading, of everything the
+    // program has sent so far and the X server did for it.
+    int sinceLastTime()
+    {
+        xcb_connection_t* program = xConnection();
+        std::free(xcb_get_input_focus_reply(program, xcb_get_input_focus(program), nullptr));
+        roundTrip();
+        seen_.clear();
+        int n = 0;
+        while (xcb_generic_event_t* e = xcb_poll_for_queued_event(c_)) {
+            const uint8_t type = e->response_type & 0x7f;
+            if (type == XCB_FOCUS_IN) {
+                const auto* f = reinterpret_cast<const xcb_focus_in_event_t*>(e);
+                if (f->mode == XCB_NOTIFY_MODE_NORMAL && f->detail != XCB_NOTIFY_DETAIL_INFERIOR &&
+                    f->detail != XCB_NOTIFY_DETAIL_POINTER) {
+                    ++n;
+                    seen_ += " moved to " + std::to_string(f->event) + ";";
+                }
+            } else if (type == XCB_CLIENT_MESSAGE) {
+                const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
+                if (m->type == active_ && m->format == 32 && m->data.data32[0] == 1 &&
+                    std::find(watched_.begin(), watched_.end(), m->window) != watched_.end()) {
+                    ++n;
+                    seen_ += " asked for " + std::to_string(m->window) + ";";
+                }
+            }
+            std::free(e);
+        }
+        return n;
+    }
+    // What the last reading counted, for a failure's message.
+    const std::string& seen() const { return seen_; }
+
+private:
+    void roundTrip() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
+
+    xcb_connection_t* c_;
+    std::vector<xcb_window_t> watched_;
+    xcb_atom_t active_ = XCB_ATOM_NONE;
+    std::string seen_;
+};
+
+// Rounds both ways with the window manager, the program's events handled between:
+// a program answering its own doings, or a window manager's refusals, would ask or
+// move something in each.
+bool quietRounds()
+{
+    for (int i = 0; i < 5; ++i)
+        if (!caughtUpBothWays())
+            return false;
+    return true;
+}
+
+} // namespace
+
 // The window that greys its screen rolled up to its title bar by its button (the
 // window manager may give the greyed screen the keyboard as it rolls up: icewm
 // does): it stays rolled up until the user clicks the greyed screen, which then
-// unrolls it and gives it the keyboard.
+// unrolls it and gives it the keyboard, and nothing moves the keyboard after.
 TEST(GreyedOwnerUnderAWindowManager, AClickOnAGreyedScreenUnrollsTheWindowGreyingIt)
 {
     GreyedScreen g(QStringLiteral("GR"));
@@ -361,6 +549,8 @@ TEST(GreyedOwnerUnderAWindowManager, AClickOnAGreyedScreenUnrollsTheWindowGreyin
     ASSERT_TRUE(pumpUntil([&] { return rolledUp(g.window); }, 60000)) << states(g.all());
     ASSERT_TRUE(caughtUpBothWays());
     EXPECT_TRUE(rolledUp(g.window)) << "unrolled by itself: " << states(g.all());
+    KeyboardTraffic traffic(g.all());
+    ASSERT_TRUE(traffic.ok());
 
     clickInTheMiddle(g.screen);
     EXPECT_TRUE(pumpUntil(
@@ -370,6 +560,93 @@ TEST(GreyedOwnerUnderAWindowManager, AClickOnAGreyedScreenUnrollsTheWindowGreyin
         },
         60000))
         << "the window did not come unrolled above its screen with the keyboard: " << states(g.all());
+    // The unroll the program asked for is its own doing: nothing answers it again.
+    traffic.sinceLastTime();
+    ASSERT_TRUE(quietRounds());
+    EXPECT_EQ(traffic.sinceLastTime(), 0) << "the keyboard still moves:" << traffic.seen() << " " << states(g.all());
+}
+
+
+// The window greying a screen rolled up to its title bar and unrolled again, by a
+// pager's request and by the window manager's own way (icewm's Rollup button,
+// openbox's mouse wheel on the title bar). A window manager may give the greyed
+// screen the keyboard as the window rolls up (icewm does, and openbox at its wheel)
+// and leave it there as the window unrolls: the window takes it back then, once.
+// While it stays rolled up, the keyboard stays where the window manager put it and
+// nothing is asked for; a move the user made meanwhile (a click on the memo beside)
+// stands.
+TEST(GreyedOwnerUnderAWindowManager, TheWindowGreyingAScreenTakesTheKeyboardBackAsItIsUnrolled)
+{
+    enum class Way { Pager, WindowManagersOwn };
+    struct Case {
+        const char* name;
+        Way way;
+        bool keyboardToTheScreen; // rolled up, the greyed screen given the keyboard as icewm gives it
+        bool userToTheMemo;       // rolled up, the user clicks the memo beside
+    };
+    const Case cases[] = {
+        {"a pager's request", Way::Pager, false, false},
+        {"a pager's request, the greyed screen given the keyboard meanwhile", Way::Pager, true, false},
+        {"the window manager's own way", Way::WindowManagersOwn, false, false},
+        {"a pager's request, the greyed screen given the keyboard, then the memo clicked", Way::Pager, true, true},
+        {"the window manager's own way, the memo clicked meanwhile", Way::WindowManagersOwn, false, true},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GreyedScreen g(QStringLiteral("UR%1").arg(++k));
+        ASSERT_TRUE(g.up(c.userToTheMemo));
+        // Hidden as the wizard hides it: openbox lowers a window its wheel rolls up,
+        // under the main window beside its greyed screen.
+        g.main.hideForm();
+        ASSERT_TRUE(pumpUntil([&] { return !viewable(g.main); }, 60000)) << states(g.all());
+        ASSERT_TRUE(caughtUpBothWays());
+        KeyboardTraffic traffic(g.all());
+        ASSERT_TRUE(traffic.ok());
+        const auto roll = [&](bool up) {
+            if (c.way == Way::WindowManagersOwn)
+                return rollAsTheWindowManagersOwnWayDoes(g.window, up);
+            addStateAsTheUserAsks(g.window, "_NET_WM_STATE_SHADED", up);
+            return ::testing::AssertionSuccess();
+        };
+
+        ASSERT_TRUE(roll(true));
+        ASSERT_TRUE(pumpUntil([&] { return rolledUp(g.window); }, 60000)) << states(g.all());
+        ASSERT_TRUE(caughtUpBothWays());
+        if (c.keyboardToTheScreen) {
+            keyboardGivenAsAWindowManagerDoes(g.screen);
+            ASSERT_TRUE(caughtUpBothWays());
+        }
+        if (c.userToTheMemo) {
+            activateAsAClickDoes(g.memo);
+            ASSERT_TRUE(pumpUntil([&] { return activeWindow() == nativeOf(g.memo); }, 60000)) << states(g.all());
+            ASSERT_TRUE(caughtUpBothWays());
+        }
+        const xcb_window_t heldBy = inputFocus();
+        traffic.sinceLastTime();
+        ASSERT_TRUE(quietRounds());
+        EXPECT_EQ(traffic.sinceLastTime(), 0)
+            << "the keyboard moved or was asked for while rolled up:" << traffic.seen() << " " << states(g.all());
+        EXPECT_EQ(inputFocus(), heldBy) << states(g.all());
+        EXPECT_TRUE(rolledUp(g.window)) << "unrolled by itself: " << states(g.all());
+
+        ASSERT_TRUE(roll(false));
+        ASSERT_TRUE(pumpUntil([&] { return !rolledUp(g.window) && viewable(g.window); }, 60000)) << states(g.all());
+        ASSERT_TRUE(caughtUpBothWays());
+        // Read once both sides have caught up: the program has read the unroll and
+        // done what it does about it, and the window manager has read that.
+        Form& keyboardOn = c.userToTheMemo ? static_cast<Form&>(g.memo) : static_cast<Form&>(g.window);
+        const auto keyboardThere = [&] {
+            return inputFocus() == nativeOf(keyboardOn) && activeWindow() == nativeOf(keyboardOn);
+        };
+        EXPECT_TRUE(keyboardThere()) << "the keyboard is not on " << keyboardOn.name().toStdString()
+                                     << ", X input focus on " << inputFocus() << ": " << states(g.all());
+        traffic.sinceLastTime();
+        ASSERT_TRUE(quietRounds());
+        EXPECT_EQ(traffic.sinceLastTime(), 0)
+            << "the keyboard still moves once unrolled:" << traffic.seen() << " " << states(g.all());
+        EXPECT_TRUE(keyboardThere()) << "the keyboard went: " << states(g.all());
+    }
 }
 
 namespace {
@@ -402,16 +679,22 @@ void minimiseAsTheUserDoes(QWidget& w)
 // Iconic, and the screen went with it). Rolled up, either still goes and comes back
 // with the other: the greyed screen rolled up goes when the window greying it is
 // minimised (both window managers refuse to iconify a rolled-up window as ICCCM asks
-// it, and it stayed behind, greyed and alone), and comes back with it.
+// it, and it stayed behind, greyed and alone), and comes back with it. Whichever of
+// the two is brought back, the window greying the screen comes back unrolled with the
+// keyboard: openbox brings a window minimised rolled up back so with its greyed
+// screen, and gave the screen the keyboard.
 TEST(GreyedOwnerUnderAWindowManager, AWindowRolledUpIsOnTheScreenAndStillGoesAndComesWithTheOther)
 {
     struct Case {
         const char* name;
-        bool rollTheScreen; // the greyed screen rolled up, not the window greying it
+        bool rollTheScreen;    // the greyed screen rolled up, not the window greying it
+        bool restoreTheScreen; // the greyed screen brought back, not the window
     };
     const Case cases[] = {
-        {"the window greying the screen rolled up", false},
-        {"the greyed screen rolled up", true},
+        {"the window greying the screen rolled up, brought back", false, false},
+        {"the window greying the screen rolled up, the greyed screen brought back", false, true},
+        {"the greyed screen rolled up, the window greying it brought back", true, false},
+        {"the greyed screen rolled up and brought back", true, true},
     };
     int k = 0;
     for (const Case& c : cases) {
@@ -437,9 +720,13 @@ TEST(GreyedOwnerUnderAWindowManager, AWindowRolledUpIsOnTheScreenAndStillGoesAnd
         EXPECT_TRUE(caughtUpBothWays());
         EXPECT_TRUE(stays(bothGone)) << "came back by itself: " << states(g.all());
 
-        activateAsAClickDoes(g.window);
-        const auto bothBack = [&] { return !hidden(g.window) && !hidden(g.screen); };
-        EXPECT_TRUE(pumpUntil(bothBack, 60000)) << "not both back: " << states(g.all());
+        activateAsAClickDoes(c.restoreTheScreen ? static_cast<Form&>(g.screen) : static_cast<Form&>(g.window));
+        const auto bothBack = [&] {
+            return !hidden(g.window) && !hidden(g.screen) && !rolledUp(g.window) &&
+                   activeWindow() == nativeOf(g.window) && inputFocus() == nativeOf(g.window);
+        };
+        EXPECT_TRUE(pumpUntil(bothBack, 60000))
+            << "not both back, the window unrolled with the keyboard: " << states(g.all());
         EXPECT_TRUE(caughtUpBothWays());
         EXPECT_TRUE(stays(bothBack)) << "went again: " << states(g.all());
     }

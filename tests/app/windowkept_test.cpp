@@ -210,7 +210,10 @@ public:
     }
 
     // A click of the left button on the title bar of the window `id`, at a point
-    // where no other window of the program's lies; false when there is none.
+    // where no other window of the program's lies; false when there is none. Never
+    // right by the last such click: two clicks there, the window manager's and the
+    // program's answers quick enough, make a double-click that maximises the window
+    // (icewm).
     bool clickTitleBar(quint32 id)
     {
         const QRect frame = x->frameOf(id);
@@ -224,14 +227,18 @@ public:
             for (const XWindow& w : windows())
                 if (w.id != id && x->frameOf(w.id).contains(xAt, y))
                     covered = true;
-            if (covered)
+            if (covered || (QPoint(xAt, y) - lastTitleClick_).manhattanLength() < kApart)
                 continue;
             run({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(xAt), QString::number(y)});
             run({QStringLiteral("click"), QStringLiteral("1")});
+            lastTitleClick_ = QPoint(xAt, y);
             return true;
         }
         return false;
     }
+
+    static constexpr int kApart = 40;
+    QPoint lastTitleClick_{-1000, -1000};
 
     std::string describe() override
     {

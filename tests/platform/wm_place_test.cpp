@@ -55,6 +55,7 @@ const Group kGroups[] = {
     // Holds the window manager (SIGSTOP): apart from every other case.
     {"HeldHandBack", {"KeyboardHandBackUnderAWindowManager.TheScreenIsAskedForAgainWhileTheWindowManagerGivesTheKeyboardElsewhere"}},
     {"HeldHandBackClick", {"KeyboardHandBackUnderAWindowManager.AClickWhileTheWindowManagerIsSlowKeepsTheKeyboardWhereItLands"}},
+    {"HeldHandBackActs", {"KeyboardHandBackUnderAWindowManager.TheUsersClickOrKeyAsTheToolGoesKeepsTheKeyboardWhereTheUserActed"}},
 };
 
 // Cases that do not apply under one window manager, and why.

@@ -212,8 +212,8 @@ public:
         return seen;
     }
     // The memo opened from the main window, kept on top, and the wizard walked to
-    // the count screen.
-    ::testing::AssertionResult upToTheCountScreen()
+    // the count screen; their windows.
+    ::testing::AssertionResult upToTheCountScreen(quint32* count, quint32* memo)
     {
         if (!keyUntil(kMain, QStringLiteral("alt+f"), [&] { return shown(kMemo) != 0; }))
             return ::testing::AssertionFailure() << failure;
@@ -223,6 +223,20 @@ public:
             !next(kData, QStringLiteral("alt+t"), kSum) ||
             !next(kSum, QStringLiteral("alt+k"), kCount))
             return ::testing::AssertionFailure() << failure;
+        *count = shown(kCount);
+        *memo = shown(kMemo);
+        if (!*count || !*memo)
+            return ::testing::AssertionFailure() << "the count screen or the memo is not shown: " << describe();
+        return ::testing::AssertionSuccess();
+    }
+    // 確率(&R) on the count screen: 確率 up with the keyboard; its window.
+    ::testing::AssertionResult chanceOpened(quint32* chance)
+    {
+        if (!keyUntil(kCount, QStringLiteral("alt+r"), [&] { return shown(kChance) != 0; }))
+            return ::testing::AssertionFailure() << failure;
+        *chance = shown(kChance);
+        if (!*chance || !waitUntil([&] { return keyboardIsOn(*chance); }, 60000))
+            return ::testing::AssertionFailure() << "確率 has not the keyboard: " << describe();
         return ::testing::AssertionSuccess();
     }
     QString displayName() const { return display->name(); }
@@ -311,11 +325,8 @@ TEST_P(RealProgramKeyboardBack, AWindowThatGreysItsScreenGivesItTheKeyboardBackA
     Session p(GetParam());
     HK_REAL_PROGRAM_UP(p);
 
-    ASSERT_TRUE(p.upToTheCountScreen());
-    const quint32 count = p.shown(kCount);
-    const quint32 memo = p.shown(kMemo);
-    ASSERT_NE(count, 0u);
-    ASSERT_NE(memo, 0u);
+    quint32 count = 0, memo = 0;
+    ASSERT_TRUE(p.upToTheCountScreen(&count, &memo));
 
     const Between ways[] = {
         {"確率 minimised and brought back from its taskbar button", true},
@@ -323,11 +334,8 @@ TEST_P(RealProgramKeyboardBack, AWindowThatGreysItsScreenGivesItTheKeyboardBackA
     };
     for (const Between& way : ways) {
         SCOPED_TRACE(way.what);
-        ASSERT_TRUE(p.keyUntil(kCount, QStringLiteral("alt+r"), [&] { return p.shown(kChance) != 0; }))
-            << p.failure;
-        const quint32 chance = p.shown(kChance);
-        ASSERT_NE(chance, 0u) << p.describe();
-        ASSERT_TRUE(p.waitUntil([&] { return p.keyboardIsOn(chance); }, 60000)) << p.describe();
+        quint32 chance = 0;
+        ASSERT_TRUE(p.chanceOpened(&chance));
         ASSERT_TRUE(p.caughtUp(chance)) << "the program did not answer the window manager's ping: " << p.describe();
         if (way.minimise) {
             p.minimise(chance);
@@ -424,19 +432,13 @@ TEST_P(RealProgramKeyboardBack, AClickRightAfterAWindowClosesKeepsTheKeyboardWhe
     Session p(GetParam());
     HK_REAL_PROGRAM_UP(p);
 
-    ASSERT_TRUE(p.upToTheCountScreen());
-    const quint32 count = p.shown(kCount);
-    const quint32 memo = p.shown(kMemo);
-    ASSERT_NE(count, 0u) << p.describe();
-    ASSERT_NE(memo, 0u) << p.describe();
+    quint32 count = 0, memo = 0;
+    ASSERT_TRUE(p.upToTheCountScreen(&count, &memo));
 
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        ASSERT_TRUE(p.keyUntil(kCount, QStringLiteral("alt+r"), [&] { return p.shown(kChance) != 0; }))
-            << p.failure;
-        const quint32 chance = p.shown(kChance);
-        ASSERT_NE(chance, 0u) << p.describe();
-        ASSERT_TRUE(p.waitUntil([&] { return p.keyboardIsOn(chance); }, 60000)) << p.describe();
+        quint32 chance = 0;
+        ASSERT_TRUE(p.chanceOpened(&chance));
         ASSERT_TRUE(p.clickOn(memo)) << p.describe();
         ASSERT_TRUE(p.waitUntil([&] { return p.keyboardIsOn(memo); }, 60000)) << p.describe();
         ASSERT_TRUE(p.clickOn(chance)) << p.describe();
@@ -491,19 +493,13 @@ TEST_P(RealProgramKeyboardBack, AClickOrKeyOnTheMemoAsAWindowClosesFromItsFrameK
     };
     Session p(GetParam());
     HK_REAL_PROGRAM_UP(p);
-    ASSERT_TRUE(p.upToTheCountScreen());
-    const quint32 count = p.shown(kCount);
-    const quint32 memo = p.shown(kMemo);
-    ASSERT_NE(count, 0u) << p.describe();
-    ASSERT_NE(memo, 0u) << p.describe();
+    quint32 count = 0, memo = 0;
+    ASSERT_TRUE(p.upToTheCountScreen(&count, &memo));
 
     for (const Order& order : orders) {
         SCOPED_TRACE(order.what);
-        ASSERT_TRUE(p.keyUntil(kCount, QStringLiteral("alt+r"), [&] { return p.shown(kChance) != 0; }))
-            << p.failure;
-        const quint32 chance = p.shown(kChance);
-        ASSERT_NE(chance, 0u) << p.describe();
-        ASSERT_TRUE(p.waitUntil([&] { return p.keyboardIsOn(chance); }, 60000)) << p.describe();
+        quint32 chance = 0;
+        ASSERT_TRUE(p.chanceOpened(&chance));
         ASSERT_TRUE(p.caughtUp(chance)) << p.describe();
         p.minimise(chance);
         ASSERT_TRUE(

@@ -297,9 +297,9 @@ void dropStandIn(xcb_window_t& standIn)
     standIn = 0;
 }
 
-// Looks at the pointer's buttons every few milliseconds until they are up (no event
-// tells the program of a release the window manager takes on its frame), then waits
-// for the window manager's answer (afterTheWindowManager).
+// Polls until the pointer's buttons are up, then asks the window manager for the
+// frame of a window never shown (_NET_REQUEST_FRAME_EXTENTS) and waits for its answer:
+// it reads its requests and the X server's events in order.
 class AfterThePress : public QObject {
 public:
     AfterThePress(QObject* context, std::function<void()> then) : QObject(context), then_(std::move(then))
@@ -308,6 +308,7 @@ public:
         tick_.start(kTickMs);
         step();
     }
+    ~AfterThePress() override { dropStandIn(); }
 
 private:
     static constexpr int kTickMs = 10;
@@ -315,7 +316,11 @@ private:
     void step()
     {
         xcb_connection_t* c = nativex11::connection();
-        if (c) {
+        if (!c) {
+            finish();
+            return;
+        }
+        if (!standIn_) {
             std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> p(
                 xcb_query_pointer_reply(c, xcb_query_pointer(c, nativex11::root(c)), nullptr), &std::free);
             constexpr quint16 kButtons = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 |
@@ -323,16 +328,57 @@ private:
                                          XCB_KEY_BUT_MASK_BUTTON_5;
             if (p && (p->mask & kButtons))
                 return;
+            if (!nativex11::offered(c, "_NET_REQUEST_FRAME_EXTENTS")) {
+                finish();
+                return;
+            }
+            standIn_ = xcb_generate_id(c);
+            xcb_create_window(c, XCB_COPY_FROM_PARENT, standIn_, nativex11::root(c), 0, 0, 1, 1, 0,
+                              XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+            xcb_client_message_event_t ev{};
+            ev.response_type = XCB_CLIENT_MESSAGE;
+            ev.format = 32;
+            ev.window = standIn_;
+            ev.type = nativex11::atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+            xcb_send_event(c, 0, nativex11::root(c), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                           reinterpret_cast<const char*>(&ev));
+            xcb_flush(c);
+            asked_.start();
+            return;
         }
+        const xcb_atom_t extents = nativex11::atom(c, "_NET_FRAME_EXTENTS");
+        const Reply p(xcb_get_property_reply(c, xcb_get_property(c, 0, standIn_, extents, XCB_ATOM_CARDINAL, 0, 4),
+                                             nullptr),
+                      &std::free);
+        if ((p && xcb_get_property_value_length(p.get()) > 0) || asked_.elapsed() >= kAnswerWaitMs)
+            finish();
+    }
+
+    void finish()
+    {
         tick_.stop();
-        // Handed on to the wait for the answer, which lives as long as this one's
-        // context.
-        afterTheWindowManager(parent(), std::move(then_));
+        dropStandIn();
+        const std::function<void()> then = std::move(then_);
         deleteLater();
+        if (then)
+            then();
+    }
+
+    void dropStandIn()
+    {
+        if (!standIn_)
+            return;
+        if (xcb_connection_t* c = nativex11::connection()) {
+            xcb_destroy_window(c, standIn_);
+            xcb_flush(c);
+        }
+        standIn_ = 0;
     }
 
     std::function<void()> then_;
     QTimer tick_;
+    QElapsedTimer asked_;
+    xcb_window_t standIn_ = 0;
 };
 
 // The window manager's answer read as the X server's event (PropertyNotify on the

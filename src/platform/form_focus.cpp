@@ -12,7 +12,12 @@
 #include <QWindow>
 
 #if HK_PLATFORM_XCB
+#include "platform/nativex11.h"
+
 #include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
 #endif
 
 namespace hk {
@@ -152,6 +157,89 @@ WId keyboardArrivedAt(const QByteArray& type, void* message)
     Q_UNUSED(type);
     Q_UNUSED(message);
     return 0;
+#endif
+}
+
+#if HK_PLATFORM_XCB
+// The number of the X input extension on the program's connection, through which
+// the toolkit reads the pointer (0: none). Read once, never from inside the reading
+// of events.
+uint8_t inputExtension()
+{
+    static const uint8_t opcode = [] {
+        xcb_connection_t* c = nativex11::connection();
+        if (!c)
+            return uint8_t(0);
+        static constexpr char kName[] = "XInputExtension";
+        xcb_query_extension_reply_t* r =
+            xcb_query_extension_reply(c, xcb_query_extension(c, sizeof kName - 1, kName), nullptr);
+        const uint8_t o = r && r->present ? r->major_opcode : 0;
+        std::free(r);
+        return o;
+    }();
+    return opcode;
+}
+
+// Buttons 4 to 7 are a wheel's turns, no click.
+bool aClickingButton(uint32_t button)
+{
+    return button < 4 || button > 7;
+}
+#endif
+
+// The user pressed a key, or a mouse button on a window of the program, as the X
+// server sent it (the program reads the pointer through the input extension where
+// the server has it): read in the X server's order, before the toolkit hands the
+// press on as its own event, which may come after a focus change read later.
+bool usersPress(const QByteArray& type, void* message)
+{
+#if HK_PLATFORM_XCB
+    if (type != "xcb_generic_event_t")
+        return false;
+    const auto* e = static_cast<const xcb_generic_event_t*>(message);
+    switch (e->response_type & 0x7f) {
+    case XCB_KEY_PRESS:
+        return true;
+    case XCB_BUTTON_PRESS:
+        return aClickingButton(reinterpret_cast<const xcb_button_press_event_t*>(e)->detail);
+    case XCB_GE_GENERIC: {
+        const auto* g = reinterpret_cast<const xcb_ge_generic_event_t*>(e);
+        if (!inputExtension() || g->extension != inputExtension())
+            return false;
+        // The input extension's device events: their type, then the device, the
+        // time and the button or key (at byte 16).
+        constexpr uint16_t kKeyPress = 2, kButtonPress = 4, kTouchBegin = 18;
+        uint32_t detail = 0;
+        std::memcpy(&detail, reinterpret_cast<const char*>(e) + 16, sizeof detail);
+        return g->event_type == kKeyPress || g->event_type == kTouchBegin ||
+               (g->event_type == kButtonPress && aClickingButton(detail));
+    }
+    default:
+        return false;
+    }
+#else
+    Q_UNUSED(type);
+    Q_UNUSED(message);
+    return false;
+#endif
+}
+
+// The keyboard moved onto or off a window of the program, as the X server tells it.
+bool keyboardMovesAtAll(const QByteArray& type, void* message)
+{
+#if HK_PLATFORM_XCB
+    if (type != "xcb_generic_event_t")
+        return false;
+    const auto* e = static_cast<const xcb_generic_event_t*>(message);
+    const uint8_t t = e->response_type & 0x7f;
+    if (t != XCB_FOCUS_IN && t != XCB_FOCUS_OUT)
+        return false;
+    const auto* f = reinterpret_cast<const xcb_focus_in_event_t*>(e);
+    return keyboardMoves(f->mode, f->detail);
+#else
+    Q_UNUSED(type);
+    Q_UNUSED(message);
+    return false;
 #endif
 }
 
@@ -309,6 +397,9 @@ class HandBack : public QObject, public QAbstractNativeEventFilter {
 public:
     HandBack(QWidget* to, QWidget* leaving) : to_(to), leaving_(leaving ? leaving->windowHandle() : nullptr)
     {
+#if HK_PLATFORM_XCB
+        inputExtension();
+#endif
         // On the application only: it sees the events of `to` as well.
         qApp->installEventFilter(this);
         qApp->installNativeEventFilter(this);
@@ -361,17 +452,27 @@ public:
         return false;
     }
 
-    // The X server's own word that the window asked for has the keyboard. The
-    // toolkit's is no proof: it takes its own request, which the X server hands
-    // back to it as to every watcher of the root window, for the window's having
-    // the keyboard, while the window manager may still give it elsewhere.
+    // The X server's word, in its order: the user's press or key, read before the
+    // toolkit hands it on, ends this; so does the window's having the keyboard (the
+    // toolkit takes its own request, which the X server hands back to it as to
+    // every watcher of the root window, for the window's having it, while the
+    // window manager may still give it elsewhere). Any other move of the keyboard
+    // is noted: the window manager's answer awaited no longer comes after it.
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
-        if (over_ || !asked_ || !to_)
+        if (over_)
             return false;
-        const QWindow* to = to_->windowHandle();
-        if (to && to->handle() && keyboardArrivedAt(type, message) == to->winId())
+        if (usersPress(type, message)) {
             end();
+            return false;
+        }
+        const QWindow* to = to_ ? to_->windowHandle() : nullptr;
+        if (to && to->handle() && keyboardArrivedAt(type, message) == to->winId()) {
+            end();
+            return false;
+        }
+        if (keyboardMovesAtAll(type, message))
+            movedSinceAsking_ = true;
         return false;
     }
 
@@ -407,30 +508,72 @@ private:
         return w && (w->type() == Qt::Window || w->type() == Qt::Dialog) && w->modality() == Qt::NonModal;
     }
 
-    void askWhenDue()
+    // The window is still to be asked for: false where this ended meanwhile, or
+    // where it waits for the window to be enabled again.
+    bool stillDue()
     {
-        if (over_ || asked_)
-            return;
+        if (over_)
+            return false;
         QWidget* to = to_;
         if (!to || !to->isVisible() || minimised(to) || QApplication::activeModalWidget() ||
             userWentElsewhere(leaving_)) {
             // Gone (minimised: never brought back by a request), a box up (that one
             // has the keyboard), or the user's click elsewhere read only now.
             end();
-            return;
+            return false;
         }
-        if (!to->isEnabled())
-            return; // asked for as it is enabled again
+        return to->isEnabled(); // else asked for as it is enabled again
+    }
+
+    void askWhenDue()
+    {
+        if (over_ || asked_ || !stillDue())
+            return;
         QWindow* focus = QGuiApplication::focusWindow();
         if (focus && focus == leaving_ && keyboardLeavesAHiddenWindow())
             return; // asked for as the window that goes loses the keyboard
-        if (focus && focus == to->windowHandle() && keyboardLeavesAHiddenWindow()) {
+        if (focus && focus == to_->windowHandle() && keyboardLeavesAHiddenWindow()) {
             end(); // the window manager gave it there itself
             return;
         }
         // Without a window manager, activations the program asked for earlier may
         // still be on their way (the window that goes, shown a moment ago): only
         // the program's own request, coming last, says where the keyboard ends.
+        askOnceTheWindowManagerAnswered();
+    }
+
+    // The keyboard moved elsewhere as the window went: the window manager's doing,
+    // or the user's click, which the window manager handles first (it gives the
+    // window clicked the keyboard, and only then passes the press on to it), or
+    // which reaches the program after the move. So the window is asked for only once
+    // the window manager has answered a request sent after the program read the
+    // last move, and only if no press or key of the user's was read meanwhile (that
+    // ends this): asked at once, the request would reach the window manager after
+    // the user's click and take the keyboard from the window clicked.
+    void askOnceTheWindowManagerAnswered()
+    {
+        if (!keyboardLeavesAHiddenWindow()) {
+            ask();
+            return;
+        }
+        if (waiting_)
+            return; // the answer awaited is read again as it comes
+        waiting_ = true;
+        movedSinceAsking_ = false;
+        afterTheWindowManager(this, [this] { answered(); });
+    }
+
+    void answered()
+    {
+        waiting_ = false;
+        if (!stillDue())
+            return;
+        if (movedSinceAsking_) {
+            askOnceTheWindowManagerAnswered();
+            return;
+        }
+        if (QGuiApplication::focusWindow() == to_->windowHandle())
+            return; // the X server's word that it has the keyboard ends this as it comes
         ask();
     }
 
@@ -470,27 +613,17 @@ private:
             return;
         }
         // The window manager gave the keyboard elsewhere before the window asked for
-        // had it: asked again, unless a box or dialog took it (that one keeps it), or
-        // the window manager keeps refusing.
+        // had it: asked again the same way, unless a box or dialog took it (that one
+        // keeps it), or the window manager keeps refusing.
         if ((now && !plainWindow(now)) || QApplication::activeModalWidget() ||
             askedAgain_ == kAskedAgainAtMost) {
             end();
             return;
         }
-        if (againPending_)
+        if (waiting_)
             return;
-        // The window manager gives a window the keyboard at the user's press on it
-        // before the press itself reaches the program: asked again only once the
-        // window manager has acted on the press and the release, so that the
-        // user's click, read meanwhile, ends this instead.
         ++askedAgain_;
-        againPending_ = true;
-        afterTheUsersPress(this, [this] {
-            againPending_ = false;
-            if (over_ || !to_ || QGuiApplication::focusWindow() == to_->windowHandle())
-                return;
-            ask();
-        });
+        askOnceTheWindowManagerAnswered();
     }
 
     // How many times the window is asked for again after the first request, should
@@ -501,7 +634,8 @@ private:
     bool asked_ = false;
     bool over_ = false;
     int askedAgain_ = 0;
-    bool againPending_ = false;
+    bool waiting_ = false;          // for the window manager's answer
+    bool movedSinceAsking_ = false; // the keyboard moved since that request went
 };
 
 } // namespace

@@ -25,8 +25,17 @@
 // its choice), and once the window to have it is no longer greyed (a command that
 // closes a tool may give its opener back its controls only after). Should the
 // window manager then give the keyboard to another window of the program before
-// this one has it, it is asked for again. The user's next key or click, a window
-// the program shows, a box, or the window hidden or minimised ends it. A click on
+// this one has it, it is asked for again. Each request waits until the window
+// manager has answered one of the program's own sent after the program read the
+// keyboard's last move (its answer read in its place among the X server's events),
+// and goes only if no key or press of the user's was read meanwhile: the window
+// manager gives a window clicked the keyboard before it passes the press on to it,
+// and a press or key straight to the window given the keyboard may be on its way
+// as the program reads that move; asked at once, the request reached the window
+// manager after the click and took the keyboard from the window clicked. The user's next
+// key or click (read from the X server's events, in their order, before the
+// toolkit hands it on after a focus change read later), a window the program
+// shows, a box, or the window hidden or minimised ends it. A click on
 // another window that reached the window system before the program closed the
 // window (the window manager gave that window the keyboard, while the window was
 // still on the screen) is the user's next action as well, read before the program

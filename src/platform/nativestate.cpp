@@ -267,6 +267,36 @@ public:
     }
 };
 
+// A window manager that stopped answering holds nothing for ever. Not sooner: on a
+// loaded machine the window manager's answer came after two seconds, and the
+// keyboard handed on then reached it after the minimise and brought both back.
+constexpr int kAnswerWaitMs = 10000;
+
+// A window of the program's own, never shown, whose frame the window manager is
+// asked for (_NET_REQUEST_FRAME_EXTENTS): it answers by setting _NET_FRAME_EXTENTS on
+// the window, and reads its requests and the X server's events in order. `events`:
+// what the program hears of the window.
+xcb_window_t askForAStandInsFrame(xcb_connection_t* c, uint32_t events)
+{
+    const xcb_window_t standIn = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, standIn, nativex11::root(c), 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    nativex11::request(c, standIn, nativex11::atom(c, "_NET_REQUEST_FRAME_EXTENTS"), 0);
+    xcb_flush(c);
+    return standIn;
+}
+
+void dropStandIn(xcb_window_t& standIn)
+{
+    if (!standIn)
+        return;
+    if (xcb_connection_t* c = nativex11::connection()) {
+        xcb_destroy_window(c, standIn);
+        xcb_flush(c);
+    }
+    standIn = 0;
+}
+
 // Polls until the pointer's buttons are up, then asks the window manager for the
 // frame of a window never shown (_NET_REQUEST_FRAME_EXTENTS) and waits for its answer:
 // it reads its requests and the X server's events in order.
@@ -282,10 +312,6 @@ public:
 
 private:
     static constexpr int kTickMs = 10;
-    // A window manager that stopped answering holds nothing for ever. Not sooner: on
-    // a loaded machine the window manager's answer came after two seconds, and the
-    // keyboard handed on then reached it after the minimise and brought both back.
-    static constexpr int kAnswerWaitMs = 10000;
 
     void step()
     {
@@ -355,6 +381,63 @@ private:
     xcb_window_t standIn_ = 0;
 };
 
+// The window manager's answer read as the X server's event (PropertyNotify on the
+// stand-in), in its place among the others. `then` runs from the event loop, not
+// from inside the toolkit's reading: a filter of the caller's own has seen every
+// event before the answer by then.
+class WindowManagerAnswer : public QObject, public QAbstractNativeEventFilter {
+public:
+    WindowManagerAnswer(QObject* context, std::function<void()> then) : QObject(context), then_(std::move(then))
+    {
+        xcb_connection_t* c = nativex11::connection();
+        extents_ = nativex11::atom(c, "_NET_FRAME_EXTENTS");
+        qApp->installNativeEventFilter(this);
+        standIn_ = askForAStandInsFrame(c, XCB_EVENT_MASK_PROPERTY_CHANGE);
+        guard_.setSingleShot(true);
+        connect(&guard_, &QTimer::timeout, this, &WindowManagerAnswer::finish);
+        guard_.start(kAnswerWaitMs);
+    }
+    ~WindowManagerAnswer() override
+    {
+        qApp->removeNativeEventFilter(this);
+        dropStandIn(standIn_);
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (!standIn_ || type != "xcb_generic_event_t")
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+        if (p->window == standIn_ && p->atom == extents_) {
+            dropStandIn(standIn_);
+            QMetaObject::invokeMethod(this, &WindowManagerAnswer::finish, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void finish()
+    {
+        if (!then_)
+            return;
+        guard_.stop();
+        qApp->removeNativeEventFilter(this);
+        dropStandIn(standIn_);
+        const std::function<void()> then = std::move(then_);
+        then_ = nullptr;
+        deleteLater();
+        then();
+    }
+
+    std::function<void()> then_;
+    QTimer guard_;
+    xcb_atom_t extents_ = XCB_ATOM_NONE;
+    xcb_window_t standIn_ = 0;
+};
+
 } // namespace
 
 void watchWindowManagerStates()
@@ -374,6 +457,16 @@ void afterTheUsersPress(QObject* context, std::function<void()> then)
         return;
     }
     new AfterThePress(context, std::move(then));
+}
+
+void afterTheWindowManager(QObject* context, std::function<void()> then)
+{
+    xcb_connection_t* c = nativex11::connection();
+    if (!c || !context || !nativex11::offered(c, "_NET_REQUEST_FRAME_EXTENTS")) {
+        then();
+        return;
+    }
+    new WindowManagerAnswer(context, std::move(then));
 }
 
 KeyboardMove moveKeyboardWithinTheProgram(QWindow* window)
@@ -430,6 +523,10 @@ KeyboardMove moveKeyboardWithinTheProgram(QWindow*)
     return KeyboardMove::Elsewhere;
 }
 void afterTheUsersPress(QObject*, std::function<void()> then)
+{
+    then();
+}
+void afterTheWindowManager(QObject*, std::function<void()> then)
 {
     then();
 }

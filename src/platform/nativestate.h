@@ -71,6 +71,14 @@ void watchWindowManagerStates();
 // At once where no window manager answers such requests (or off X11).
 void afterTheUsersPress(QObject* context, std::function<void()> then);
 
+// Calls `then` once, in the event loop, after the window manager has answered a
+// request sent now, its answer read from the X server as an event: every event the
+// X server sent the program before that answer has been read by then, among them a
+// press the window manager took and passed on to the program before it read the
+// request. At once where no window manager answers such requests (or off X11); after
+// a while at most should it never answer. Dropped when `context` goes.
+void afterTheWindowManager(QObject* context, std::function<void()> then);
+
 // Moves the keyboard from the window of the program that holds it to the top-level
 // `window` through the X server itself, as a program may among its own windows: a
 // window manager reads a request to activate a window however late, and brings the

@@ -14,10 +14,18 @@
 #include <functional>
 
 #if HK_HAVE_XCB
+#include "platform/wm/held_wm.h"
+
+#include <QHash>
+#include <QSet>
+
 #include <xcb/xcb.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <memory>
+#include <poll.h>
+#include <utility>
 #include <sys/types.h>
 #endif
 
@@ -30,10 +38,82 @@ namespace {
 
 const QString kChance = QStringLiteral("Hoshikazu  確率");
 
+// A connection of the test's own to the program's display that hears what the X
+// server tells of the windows listened to, in its order: the keyboard arriving on
+// them (given by the window manager or asked for by the program, not a pointer
+// merely over one while no window has the keyboard), their unmapping, and whether a
+// pointer button is down.
+class Heard {
+public:
+    explicit Heard(const QString& display) : c_(xcb_connect(display.toLatin1().constData(), nullptr)) {}
+    ~Heard() { xcb_disconnect(c_); }
+    Heard(const Heard&) = delete;
+    Heard& operator=(const Heard&) = delete;
+
+    bool ok() const { return !xcb_connection_has_error(c_); }
+    void listenTo(quint32 w)
+    {
+        const uint32_t mask = XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c_, w, XCB_CW_EVENT_MASK, &mask);
+        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); // selected from now on
+    }
+    // Of everything the X server told until now.
+    int keyboardArrivals(quint32 w)
+    {
+        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+        read();
+        return arrivals_.value(w);
+    }
+    // Waits for the window's unmapping; `ms` only guards against a hang.
+    bool unmapped(quint32 w, int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        for (read(); !unmapped_.contains(w) && t.elapsed() < ms; read()) {
+            pollfd fd{xcb_get_file_descriptor(c_), POLLIN, 0};
+            ::poll(&fd, 1, 100);
+        }
+        return unmapped_.contains(w);
+    }
+    // A press the window manager took and has not let go of yet leaves it so.
+    bool buttonHeld()
+    {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        xcb_query_pointer_reply_t* p = xcb_query_pointer_reply(c_, xcb_query_pointer(c_, root), nullptr);
+        const bool held = p && (p->mask & XCB_KEY_BUT_MASK_BUTTON_1);
+        std::free(p);
+        return held;
+    }
+
+private:
+    void read()
+    {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+            const uint8_t type = e->response_type & 0x7f;
+            if (type == XCB_FOCUS_IN) {
+                const auto* f = reinterpret_cast<const xcb_focus_in_event_t*>(e);
+                const bool given = (f->mode == XCB_NOTIFY_MODE_NORMAL || f->mode == XCB_NOTIFY_MODE_WHILE_GRABBED) &&
+                                   f->detail != XCB_NOTIFY_DETAIL_INFERIOR && f->detail != XCB_NOTIFY_DETAIL_POINTER &&
+                                   f->detail != XCB_NOTIFY_DETAIL_POINTER_ROOT && f->detail != XCB_NOTIFY_DETAIL_NONE;
+                if (given)
+                    ++arrivals_[f->event];
+            } else if (type == XCB_UNMAP_NOTIFY) {
+                unmapped_.insert(reinterpret_cast<const xcb_unmap_notify_event_t*>(e)->window);
+            }
+            std::free(e);
+        }
+    }
+
+    xcb_connection_t* c_;
+    QHash<quint32, int> arrivals_;
+    QSet<quint32> unmapped_;
+};
+
 class Session : public hk::test::RealProgram {
 public:
     using RealProgram::RealProgram;
     using RealProgram::shown;
+    ~Session() override { continueTheProgram(); }
 
     // On the shown window titled `on`, with the keyboard given to it, presses `keys`
     // until `done` holds.
@@ -131,6 +211,72 @@ public:
         xcb_disconnect(c);
         return seen;
     }
+    // The memo opened from the main window, kept on top, and the wizard walked to
+    // the count screen; their windows.
+    ::testing::AssertionResult upToTheCountScreen(quint32* count, quint32* memo)
+    {
+        if (!keyUntil(kMain, QStringLiteral("alt+f"), [&] { return shown(kMemo) != 0; }))
+            return ::testing::AssertionFailure() << failure;
+        if (!memoOnTop())
+            return ::testing::AssertionFailure() << "the memo is not kept on top: " << describe();
+        if (!next(kMain, QStringLiteral("alt+a"), kData) ||
+            !next(kData, QStringLiteral("alt+t"), kSum) ||
+            !next(kSum, QStringLiteral("alt+k"), kCount))
+            return ::testing::AssertionFailure() << failure;
+        *count = shown(kCount);
+        *memo = shown(kMemo);
+        if (!*count || !*memo)
+            return ::testing::AssertionFailure() << "the count screen or the memo is not shown: " << describe();
+        return ::testing::AssertionSuccess();
+    }
+    // 確率(&R) on the count screen: 確率 up with the keyboard; its window.
+    ::testing::AssertionResult chanceOpened(quint32* chance)
+    {
+        if (!keyUntil(kCount, QStringLiteral("alt+r"), [&] { return shown(kChance) != 0; }))
+            return ::testing::AssertionFailure() << failure;
+        *chance = shown(kChance);
+        if (!*chance || !waitUntil([&] { return keyboardIsOn(*chance); }, 60000))
+            return ::testing::AssertionFailure() << "確率 has not the keyboard: " << describe();
+        return ::testing::AssertionSuccess();
+    }
+    QString displayName() const { return display->name(); }
+    void askToClose(quint32 id) { x->askToClose(id); }
+    quint32 inputFocus() { return x->inputFocus(); }
+    // A left click at a point of the screen, as the user's mouse makes it (the X
+    // server moves the pointer there before it presses; a move waited for would
+    // never end where the pointer stands there already).
+    void clickAt(QPoint at)
+    {
+        run({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+             QStringLiteral("1")});
+    }
+    // The window manager stopped (outside a grab of the X server), so that whatever
+    // it would do meanwhile comes only after; going on again at the latest as the
+    // test ends.
+    bool holdTheWindowManager()
+    {
+        heldWindowManager_ = std::make_unique<hk::probe::held::HeldWindowManager>(
+            pid_t(display->windowManagerProcessId()), display->name().toLatin1());
+        return display->windowManagerProcessId() > 0 && heldWindowManager_->hold();
+    }
+    void releaseTheWindowManager()
+    {
+        if (heldWindowManager_)
+            heldWindowManager_->release();
+    }
+    // The program stopped: it reads nothing until it goes on, at the latest as the
+    // test ends.
+    bool stopTheProgram()
+    {
+        const pid_t pid = pid_t(program_.processId());
+        stopped_ = pid > 0 && ::kill(pid, SIGSTOP) == 0;
+        return stopped_;
+    }
+    void continueTheProgram()
+    {
+        if (std::exchange(stopped_, false))
+            ::kill(pid_t(program_.processId()), SIGCONT);
+    }
     // Left clicks at points of the screen, as the user's mouse makes them, all
     // reaching the X server while the program reads nothing: they wait for it in
     // the order made, the window manager answering each meanwhile.
@@ -147,6 +293,10 @@ public:
         ::kill(pid, SIGCONT);
         return true;
     }
+
+private:
+    std::unique_ptr<hk::probe::held::HeldWindowManager> heldWindowManager_;
+    bool stopped_ = false;
 };
 
 // How the memo came to have the keyboard last before the window greying the count
@@ -175,15 +325,8 @@ TEST_P(RealProgramKeyboardBack, AWindowThatGreysItsScreenGivesItTheKeyboardBackA
     Session p(GetParam());
     HK_REAL_PROGRAM_UP(p);
 
-    ASSERT_TRUE(p.keyUntil(kMain, QStringLiteral("alt+f"), [&] { return p.shown(kMemo) != 0; })) << p.failure;
-    ASSERT_TRUE(p.memoOnTop()) << "the memo is not kept on top: " << p.describe();
-    ASSERT_TRUE(p.next(kMain, QStringLiteral("alt+a"), kData)) << p.failure;
-    ASSERT_TRUE(p.next(kData, QStringLiteral("alt+t"), kSum)) << p.failure;
-    ASSERT_TRUE(p.next(kSum, QStringLiteral("alt+k"), kCount)) << p.failure;
-    const quint32 count = p.shown(kCount);
-    const quint32 memo = p.shown(kMemo);
-    ASSERT_NE(count, 0u);
-    ASSERT_NE(memo, 0u);
+    quint32 count = 0, memo = 0;
+    ASSERT_TRUE(p.upToTheCountScreen(&count, &memo));
 
     const Between ways[] = {
         {"確率 minimised and brought back from its taskbar button", true},
@@ -191,11 +334,8 @@ TEST_P(RealProgramKeyboardBack, AWindowThatGreysItsScreenGivesItTheKeyboardBackA
     };
     for (const Between& way : ways) {
         SCOPED_TRACE(way.what);
-        ASSERT_TRUE(p.keyUntil(kCount, QStringLiteral("alt+r"), [&] { return p.shown(kChance) != 0; }))
-            << p.failure;
-        const quint32 chance = p.shown(kChance);
-        ASSERT_NE(chance, 0u) << p.describe();
-        ASSERT_TRUE(p.waitUntil([&] { return p.keyboardIsOn(chance); }, 60000)) << p.describe();
+        quint32 chance = 0;
+        ASSERT_TRUE(p.chanceOpened(&chance));
         ASSERT_TRUE(p.caughtUp(chance)) << "the program did not answer the window manager's ping: " << p.describe();
         if (way.minimise) {
             p.minimise(chance);
@@ -292,23 +432,13 @@ TEST_P(RealProgramKeyboardBack, AClickRightAfterAWindowClosesKeepsTheKeyboardWhe
     Session p(GetParam());
     HK_REAL_PROGRAM_UP(p);
 
-    ASSERT_TRUE(p.keyUntil(kMain, QStringLiteral("alt+f"), [&] { return p.shown(kMemo) != 0; })) << p.failure;
-    ASSERT_TRUE(p.memoOnTop()) << "the memo is not kept on top: " << p.describe();
-    ASSERT_TRUE(p.next(kMain, QStringLiteral("alt+a"), kData)) << p.failure;
-    ASSERT_TRUE(p.next(kData, QStringLiteral("alt+t"), kSum)) << p.failure;
-    ASSERT_TRUE(p.next(kSum, QStringLiteral("alt+k"), kCount)) << p.failure;
-    const quint32 count = p.shown(kCount);
-    const quint32 memo = p.shown(kMemo);
-    ASSERT_NE(count, 0u) << p.describe();
-    ASSERT_NE(memo, 0u) << p.describe();
+    quint32 count = 0, memo = 0;
+    ASSERT_TRUE(p.upToTheCountScreen(&count, &memo));
 
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        ASSERT_TRUE(p.keyUntil(kCount, QStringLiteral("alt+r"), [&] { return p.shown(kChance) != 0; }))
-            << p.failure;
-        const quint32 chance = p.shown(kChance);
-        ASSERT_NE(chance, 0u) << p.describe();
-        ASSERT_TRUE(p.waitUntil([&] { return p.keyboardIsOn(chance); }, 60000)) << p.describe();
+        quint32 chance = 0;
+        ASSERT_TRUE(p.chanceOpened(&chance));
         ASSERT_TRUE(p.clickOn(memo)) << p.describe();
         ASSERT_TRUE(p.waitUntil([&] { return p.keyboardIsOn(memo); }, 60000)) << p.describe();
         ASSERT_TRUE(p.clickOn(chance)) << p.describe();
@@ -332,6 +462,90 @@ TEST_P(RealProgramKeyboardBack, AClickRightAfterAWindowClosesKeepsTheKeyboardWhe
         ASSERT_TRUE(p.caughtUp(memo)) << p.describe();
         EXPECT_TRUE(p.stays([&] { return p.keyboardIsOn(memo); }))
             << "the hand-back took the keyboard from the memo clicked: " << p.describe();
+    }
+#endif
+}
+
+// The count screen with 確率 over it and the memo kept on top beside. 確率 is
+// minimised from its frame's button and brought back from its taskbar button (the
+// memo had the keyboard last before it), then closed from its frame (the close
+// box's message, as the window manager sends it), and the user at once clicks the
+// memo or types on it. The order in which the X server sees it all is forced: the
+// window manager slow (held) until after the click, so that it passes the press on
+// only after it gave the memo the keyboard for 確率's going; or the program slow
+// (stopped) from 確率's going until the window manager gave the memo the keyboard
+// and the user acted there. The memo keeps the keyboard, and the keyboard never
+// arrives on the count screen on the way: a key typed then would go there.
+TEST_P(RealProgramKeyboardBack, AClickOrKeyOnTheMemoAsAWindowClosesFromItsFrameKeepsTheKeyboardThere)
+{
+#if !HK_HAVE_XCB
+    GTEST_SKIP() << "built without the X client library (libxcb)";
+#else
+    struct Order {
+        const char* what;
+        bool programSlow; // else the window manager
+        bool click;       // else a key
+    };
+    const Order orders[] = {
+        {"the window manager slow: the memo clicked before it acted on 確率's going", false, true},
+        {"the program slow: the memo clicked once the window manager gave it the keyboard", true, true},
+        {"the program slow: a key typed on the memo once the window manager gave it the keyboard", true, false},
+    };
+    Session p(GetParam());
+    HK_REAL_PROGRAM_UP(p);
+    quint32 count = 0, memo = 0;
+    ASSERT_TRUE(p.upToTheCountScreen(&count, &memo));
+
+    for (const Order& order : orders) {
+        SCOPED_TRACE(order.what);
+        quint32 chance = 0;
+        ASSERT_TRUE(p.chanceOpened(&chance));
+        ASSERT_TRUE(p.caughtUp(chance)) << p.describe();
+        p.minimise(chance);
+        ASSERT_TRUE(
+            p.waitUntil([&] { return !p.shown(kChance) && !p.shown(kCount) && p.keyboardIsOn(memo); }, 60000))
+            << "確率 and the count screen did not go, the keyboard to the memo: " << p.describe();
+        p.restore(chance);
+        ASSERT_TRUE(p.waitUntil([&] { return p.shown(kCount) && p.keyboardIsOn(chance); }, 60000))
+            << "確率 is not back with the keyboard: " << p.describe();
+        ASSERT_TRUE(p.caughtUp(chance)) << p.describe();
+
+        Heard heard(p.displayName());
+        ASSERT_TRUE(heard.ok());
+        heard.listenTo(count);
+        heard.listenTo(chance);
+        // The memo's text, kept on top: a click there changes nothing else.
+        const QRect m = p.frame(memo);
+        const QPoint inMemo(m.left() + m.width() * 2 / 3, m.top() + m.height() * 2 / 5);
+
+        ASSERT_TRUE(p.holdTheWindowManager()) << "the window manager could not be held";
+        p.askToClose(chance);
+        ASSERT_TRUE(heard.unmapped(chance, 60000)) << "確率 did not close: " << p.describe();
+        if (order.programSlow) {
+            ASSERT_TRUE(p.stopTheProgram());
+            p.releaseTheWindowManager();
+            ASSERT_TRUE(p.waitUntil([&] { return p.inputFocus() == memo; }, 60000))
+                << "the window manager did not give the memo the keyboard as 確率 went: " << p.keyboard();
+            ASSERT_TRUE(p.windowManagerCaughtUp());
+            if (order.click)
+                p.clickAt(inMemo);
+            else
+                p.type(QStringLiteral("x"));
+            ASSERT_TRUE(p.windowManagerCaughtUp());
+            p.continueTheProgram();
+        } else {
+            p.clickAt(inMemo);
+            ASSERT_TRUE(heard.buttonHeld()) << "the window manager did not take the press";
+            p.releaseTheWindowManager();
+        }
+
+        ASSERT_TRUE(p.caughtUp(memo)) << p.describe();
+        EXPECT_TRUE(p.waitUntil([&] { return p.keyboardIsOn(memo); }, 60000))
+            << "the memo did not keep the keyboard: " << p.describe();
+        ASSERT_TRUE(p.caughtUp(memo)) << p.describe();
+        EXPECT_TRUE(p.stays([&] { return p.keyboardIsOn(memo); }))
+            << "the hand-back took the keyboard from the memo: " << p.describe();
+        EXPECT_EQ(heard.keyboardArrivals(count), 0) << "the keyboard passed through the count screen";
     }
 #endif
 }

@@ -57,6 +57,7 @@ const Group kGroups[] = {
     {"HeldHandBackClick", {"KeyboardHandBackUnderAWindowManager.AClickWhileTheWindowManagerIsSlowKeepsTheKeyboardWhereItLands"}},
     // Holds the window manager (SIGSTOP): apart from every other case.
     {"HeldModalFront", {"ModalFrontUnderAWindowManager.AClickOnTheScreenTheWaitDialogGreysGivesTheMemoNothingWhileTheWindowManagerIsSlow"}},
+    {"HeldHandBackActs", {"KeyboardHandBackUnderAWindowManager.TheUsersClickOrKeyAsTheToolGoesKeepsTheKeyboardWhereTheUserActed"}},
 };
 
 // Cases that do not apply under one window manager, and why.

@@ -47,6 +47,8 @@ public:
     QString name() const { return name_; } // ":N"
     // The window manager has not ended since it took the display.
     bool windowManagerRunning() const { return wm_.state() == QProcess::Running; }
+    // The window manager's process (0 when none runs), for a test that stops it a while.
+    qint64 windowManagerProcessId() const { return wm_.processId(); }
     // What the window manager printed (for a test's failure message).
     std::string windowManagerOutput();
     // The system's environment with this display for a Qt program: the X platform,

@@ -66,18 +66,22 @@ public:
     // reaches here before the answer to a question asked here after that.
     int askedFor(QWidget& w)
     {
-        xcb_connection_t* program = xConnection();
-        std::free(xcb_get_input_focus_reply(program, xcb_get_input_focus(program), nullptr));
-        roundTrip();
-        while (xcb_generic_event_t* e = xcb_poll_for_queued_event(c_)) {
-            if ((e->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
-                const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
-                if (m->type == active_ && m->format == 32 && m->data.data32[0] == 1)
-                    ++asked_[m->window];
-            }
-            std::free(e);
-        }
+        readAll();
         return asked_[nativeOf(w)];
+    }
+
+    // How many times the keyboard arrived on `w` (given by the window manager or
+    // asked for by the program) since it was listened to, of everything until now.
+    void listenTo(QWidget& w)
+    {
+        const uint32_t mask = XCB_EVENT_MASK_FOCUS_CHANGE;
+        xcb_change_window_attributes(c_, nativeOf(w), XCB_CW_EVENT_MASK, &mask);
+        roundTrip();
+    }
+    int arrivals(QWidget& w)
+    {
+        readAll();
+        return arrived_[nativeOf(w)];
     }
 
     // What was asked, for a failure's message.
@@ -116,10 +120,34 @@ public:
 private:
     void roundTrip() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
 
+    void readAll()
+    {
+        xcb_connection_t* program = xConnection();
+        std::free(xcb_get_input_focus_reply(program, xcb_get_input_focus(program), nullptr));
+        roundTrip();
+        while (xcb_generic_event_t* e = xcb_poll_for_queued_event(c_)) {
+            const uint8_t type = e->response_type & 0x7f;
+            if (type == XCB_CLIENT_MESSAGE) {
+                const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
+                if (m->type == active_ && m->format == 32 && m->data.data32[0] == 1)
+                    ++asked_[m->window];
+            } else if (type == XCB_FOCUS_IN) {
+                // Not the pointer merely over the window while none has the keyboard.
+                const auto* f = reinterpret_cast<const xcb_focus_in_event_t*>(e);
+                if ((f->mode == XCB_NOTIFY_MODE_NORMAL || f->mode == XCB_NOTIFY_MODE_WHILE_GRABBED) &&
+                    f->detail != XCB_NOTIFY_DETAIL_INFERIOR && f->detail != XCB_NOTIFY_DETAIL_POINTER &&
+                    f->detail != XCB_NOTIFY_DETAIL_POINTER_ROOT && f->detail != XCB_NOTIFY_DETAIL_NONE)
+                    ++arrived_[f->event];
+            }
+            std::free(e);
+        }
+    }
+
     xcb_connection_t* c_;
     xcb_window_t root_ = XCB_WINDOW_NONE;
     xcb_atom_t active_ = XCB_ATOM_NONE;
     std::map<xcb_window_t, int> asked_;
+    std::map<xcb_window_t, int> arrived_;
 };
 
 // The user's mouse and keyboard through the X server (xdotool); false when they
@@ -346,6 +374,106 @@ TEST(KeyboardHandBackUnderAWindowManager, AClickWhileTheWindowManagerIsSlowKeeps
     EXPECT_EQ(requests.askedFor(w.screen), before + 1)
         << "asked for the screen again after the user's click: " << requests.text();
     EXPECT_TRUE(hasTheKeyboard(w.memo)) << keyboardText() << "; " << requests.text();
+}
+
+// The tool closed while the window manager is held, and before the program reads
+// anything of it, the user acts on the memo, the window that had the keyboard
+// before the tool: a click (the window manager takes a click on a window it has not
+// given the keyboard, gives it the keyboard and only then passes the press on), or a
+// key (straight to the memo, which the window manager gave the keyboard as the tool
+// went, made here for it). So the program reads the keyboard's move onto the memo,
+// or its leaving the tool for no window, before the user's press or key. It waits
+// for the window manager's answer before it asks for the screen, reads the press or
+// key meanwhile and asks nothing, and the keyboard never arrives on the screen.
+// Asked at once, the request reached the window manager after the click, or the
+// program read the key only after it asked: the screen took the keyboard from the
+// memo.
+TEST(KeyboardHandBackUnderAWindowManager, TheUsersClickOrKeyAsTheToolGoesKeepsTheKeyboardWhereTheUserActed)
+{
+    struct Way {
+        const char* what;
+        bool givenToTheMemo; // as the tool goes, before the user acts
+        bool click;          // else a key
+    };
+    const Way ways[] = {
+        {"the memo given the keyboard as the tool goes, then clicked", true, true},
+        {"the memo given the keyboard as the tool goes, then typed on", true, false},
+        {"the memo clicked before the window manager acted on the tool's going", false, true},
+    };
+    const pid_t wm = windowManagerProcess();
+    ASSERT_NE(wm, 0) << "no window manager beside the probe (or name it in HK_WINDOW_MANAGER_PID)";
+    KeyboardRequests requests;
+    ASSERT_TRUE(requests.ok()) << "no connection of its own to the X server";
+    // The user's press or key on the memo, as the program reads it.
+    struct Acts : QObject {
+        int seen = 0;
+        QWidget* on;
+        explicit Acts(QWidget& w) : on(&w) { qApp->installEventFilter(this); }
+        ~Acts() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress) && o->isWidgetType() &&
+                static_cast<QWidget*>(o)->window() == on)
+                ++seen;
+            return false;
+        }
+    };
+    int k = 0;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        Windows w(QStringLiteral("Acts%1").arg(++k), false);
+        // The memo had the keyboard last before the tool: the window manager's own
+        // choice as the tool goes (openbox's and icewm's alike).
+        activateAsAClickDoes(w.memo);
+        ASSERT_TRUE(pumpUntil([&] { return hasTheKeyboard(w.memo); }, 60000)) << keyboardText();
+        activateAsAClickDoes(w.tool);
+        ASSERT_TRUE(pumpUntil([&] { return hasTheKeyboard(w.tool); }, 60000)) << keyboardText();
+        ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
+        requests.listenTo(w.screen);
+        const int asked = requests.askedFor(w.screen);
+        const int arrived = requests.arrivals(w.screen);
+        Acts acts(w.memo);
+        {
+            HeldWindowManager held(wm);
+            ASSERT_TRUE(held.hold()) << "the window manager could not be held";
+            w.tool.unload();
+            // Its going has reached the X server; the program reads nothing more yet.
+            xcb_connection_t* program = xConnection();
+            std::free(xcb_get_input_focus_reply(program, xcb_get_input_focus(program), nullptr));
+            if (way.givenToTheMemo)
+                requests.giveTo(w.memo);
+            if (way.click) {
+                ASSERT_TRUE(clickAt(middleOf(w.memo))) << "needs xdotool (scripts/setup installs it)";
+                ASSERT_TRUE(requests.buttonHeld()) << "the window manager did not take the press";
+            } else {
+                ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("x")}))
+                    << "needs xdotool (scripts/setup installs it)";
+            }
+            // The program reads the move (the toolkit names no window a while after
+            // the tool lost the keyboard to none), or the key after it; whatever it
+            // asks on it is on its way to the window manager, after the user's doing.
+            bool moved = false;
+            QWindow* const movedTo = way.givenToTheMemo ? w.memo.windowHandle() : nullptr;
+            const QMetaObject::Connection heard = QObject::connect(
+                qApp, &QGuiApplication::focusWindowChanged, [&](QWindow* now) { moved = moved || now == movedTo; });
+            const bool read = pumpUntil([&] { return moved || acts.seen > 0; }, 60000);
+            QObject::disconnect(heard);
+            ASSERT_TRUE(read) << "the program never read where the keyboard went: " << keyboardText();
+            QApplication::processEvents();
+            xcb_flush(xConnection());
+        }
+        ASSERT_TRUE(pumpUntil([&] { return acts.seen > 0; }, 60000))
+            << "the user's press or key never reached the memo: " << keyboardText();
+        ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
+        // As long as the program waits for the window manager before it asks.
+        bool waited = false;
+        afterTheWindowManager(&w.memo, [&waited] { waited = true; });
+        ASSERT_TRUE(pumpUntil([&] { return waited; }, 60000)) << "the wait never ended";
+        ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
+        EXPECT_EQ(requests.askedFor(w.screen), asked) << "the screen was asked for: " << requests.text();
+        EXPECT_TRUE(hasTheKeyboard(w.memo)) << keyboardText() << "; " << requests.text();
+        EXPECT_EQ(requests.arrivals(w.screen), arrived) << "the keyboard passed through the screen";
+    }
 }
 
 // The screen greyed while its tool was up, the tool closed: the program waits for

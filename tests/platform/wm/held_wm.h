@@ -1,8 +1,10 @@
 #pragma once
 // The window manager beside the probe, stopped while a case holds it (SIGSTOP), so
 // that whatever it would do meanwhile comes only after what the program and the case
-// do. Each case that holds it runs in a group of its own (wm_place_test.cpp).
+// do. Each case that holds it runs in a group of its own (wm_place_test.cpp). A test
+// of the real program holds the window manager of its own display the same way.
 
+#include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,6 +19,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace hk::probe::held {
 
@@ -61,12 +64,19 @@ inline char processState(pid_t pid)
 }
 
 // The X server answers a request within `ms` (asked on a connection of its own: the
-// program's would wait as long as the server is grabbed).
-inline bool serverAnswers(int ms)
+// program's would wait as long as the server is grabbed). `display`: the one the
+// environment names where empty.
+inline bool serverAnswers(int ms, const QByteArray& display = {})
 {
-    static xcb_connection_t* const c = xcb_connect(nullptr, nullptr);
+    static xcb_connection_t* const own = xcb_connect(nullptr, nullptr);
+    xcb_connection_t* const c = display.isEmpty() ? own : xcb_connect(display.constData(), nullptr);
+    const auto done = [&](bool answered) {
+        if (c != own)
+            xcb_disconnect(c);
+        return answered;
+    };
     if (!c || xcb_connection_has_error(c))
-        return false;
+        return done(false);
     const xcb_get_input_focus_cookie_t asked = xcb_get_input_focus(c);
     xcb_flush(c);
     QElapsedTimer t;
@@ -77,11 +87,11 @@ inline bool serverAnswers(int ms)
         if (xcb_poll_for_reply(c, asked.sequence, &reply, &error)) {
             std::free(reply);
             std::free(error);
-            return true;
+            return done(true);
         }
         const qint64 left = ms - t.elapsed();
         if (left <= 0)
-            return false;
+            return done(false);
         pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
         ::poll(&fd, 1, int(left));
     }
@@ -92,7 +102,9 @@ inline bool serverAnswers(int ms)
 // meanwhile; it goes on at the latest when the case ends.
 class HeldWindowManager {
 public:
-    explicit HeldWindowManager(pid_t pid) : pid_(pid) {}
+    // `display`: the one the window manager manages, where the environment names
+    // another.
+    explicit HeldWindowManager(pid_t pid, QByteArray display = {}) : pid_(pid), display_(std::move(display)) {}
     ~HeldWindowManager() { release(); }
     HeldWindowManager(const HeldWindowManager&) = delete;
     HeldWindowManager& operator=(const HeldWindowManager&) = delete;
@@ -109,7 +121,7 @@ public:
             t.start();
             while (processState(pid_) != 'T' && t.elapsed() < 60000)
                 QThread::yieldCurrentThread();
-            if (processState(pid_) == 'T' && serverAnswers(1000))
+            if (processState(pid_) == 'T' && serverAnswers(1000, display_))
                 held_ = true;
             else
                 ::kill(pid_, SIGCONT);
@@ -126,6 +138,7 @@ public:
 
 private:
     pid_t pid_;
+    QByteArray display_;
     bool held_ = false;
 };
 

@@ -68,6 +68,32 @@ bool waitFor(const std::function<bool()>& done, int ms)
     }
 }
 
+// The loopback server with no notice, and a display of its own (picked by the X
+// server) managed by openbox, for a test that drives the program's windows with
+// xdotool as the user's mouse and keyboard.
+struct WindowsByXdotool {
+    static bool available()
+    {
+        return VirtualDisplay::available(VirtualDisplay::WindowManager::Openbox) &&
+               !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
+    }
+    ::testing::AssertionResult up()
+    {
+        if (!server.isRunning())
+            return ::testing::AssertionFailure() << "the loopback server did not start";
+        if (!server.setNotice(QString()))
+            return ::testing::AssertionFailure() << "the loopback server did not take the empty notice";
+        if (!xserver.isRunning())
+            return ::testing::AssertionFailure()
+                   << "no virtual display managed by openbox could be started: " << xserver.windowManagerOutput();
+        return ::testing::AssertionSuccess();
+    }
+
+    QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    FixtureServer server;
+    VirtualDisplay xserver{VirtualDisplay::WindowManager::Openbox};
+};
+
 } // namespace
 
 TEST(RealProgram, ASignalFromOutsideEndsItAsItsOwnExitDoesAndSavesTheSettings)
@@ -317,17 +343,13 @@ TEST(RealProgram, AnEndWhileTheMemosBoxIsOpenLeavesItsFilesAsTheyWere)
 {
     if (inTheServersUpdateWindow())
         GTEST_SKIP() << "the program does not start at this hour";
-    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    if (!VirtualDisplay::available(VirtualDisplay::WindowManager::Openbox) || xdotool.isEmpty())
+    if (!WindowsByXdotool::available())
         GTEST_SKIP() << "needs Xvfb, openbox, the X client library and xdotool (scripts/setup installs them)";
-    FixtureServer server;
-    ASSERT_TRUE(server.isRunning());
-    ASSERT_TRUE(server.setNotice(QString()));
-
-    // A display of its own, picked by the server, with a window manager.
-    VirtualDisplay xserver(VirtualDisplay::WindowManager::Openbox);
-    ASSERT_TRUE(xserver.isRunning()) << "no virtual display managed by openbox could be started: "
-                                     << xserver.windowManagerOutput();
+    WindowsByXdotool session;
+    ASSERT_TRUE(session.up());
+    FixtureServer& server = session.server;
+    VirtualDisplay& xserver = session.xserver;
+    const QString& xdotool = session.xdotool;
     const QString display = xserver.name();
 
     // The memo keeps its files (the default); its marks file holds bytes it cannot decode.
@@ -441,15 +463,13 @@ TEST(RealProgram, AStartUpThatFailsEndsWithAFailureStatusOneTheUserEndsDoesNot)
 {
     if (inTheServersUpdateWindow())
         GTEST_SKIP() << "the program does not start at this hour";
-    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    if (!VirtualDisplay::available(VirtualDisplay::WindowManager::Openbox) || xdotool.isEmpty())
+    if (!WindowsByXdotool::available())
         GTEST_SKIP() << "needs Xvfb, openbox, the X client library and xdotool (scripts/setup installs them)";
-    FixtureServer server;
-    ASSERT_TRUE(server.isRunning());
-    ASSERT_TRUE(server.setNotice(QString()));
-    VirtualDisplay xserver(VirtualDisplay::WindowManager::Openbox);
-    ASSERT_TRUE(xserver.isRunning()) << "no virtual display managed by openbox could be started: "
-                                     << xserver.windowManagerOutput();
+    WindowsByXdotool session;
+    ASSERT_TRUE(session.up());
+    FixtureServer& server = session.server;
+    VirtualDisplay& xserver = session.xserver;
+    const QString& xdotool = session.xdotool;
     const QString display = xserver.name();
 
     const struct {

@@ -7,8 +7,6 @@
 
 #include "app/realprogram.h"
 
-#include <QThread>
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -140,16 +138,6 @@ public:
     // The window has the keyboard, as the window manager names it and as the X
     // server sends keys.
     bool keyboardIsOn(quint32 id) { return x->activeWindow() == id && x->inputFocus() == id; }
-    // Holds for `looks` looks in a row, a while apart.
-    bool stays(const std::function<bool()>& holds, int looks = 40)
-    {
-        for (int i = 0; i < looks; ++i) {
-            if (!holds())
-                return false;
-            QThread::msleep(50);
-        }
-        return true;
-    }
     // The user gives the keyboard to `id` (a click on it, as a pager asks) and the
     // window manager did.
     bool clickOn(quint32 id) { return activate(id); }
@@ -237,6 +225,34 @@ public:
         *chance = shown(kChance);
         if (!*chance || !waitUntil([&] { return keyboardIsOn(*chance); }, 60000))
             return ::testing::AssertionFailure() << "確率 has not the keyboard: " << describe();
+        return ::testing::AssertionSuccess();
+    }
+    // 確率 minimised from its frame's button (the count screen goes with it, the memo
+    // gets the keyboard) and brought back from its taskbar button, with the keyboard.
+    ::testing::AssertionResult minimisedAndBroughtBack(quint32 chance, quint32 memo)
+    {
+        minimise(chance);
+        if (!waitUntil([&] { return !shown(kChance) && !shown(kCount) && keyboardIsOn(memo); }, 60000))
+            return ::testing::AssertionFailure()
+                   << "確率 and the count screen did not go, the keyboard to the memo: " << describe();
+        restore(chance);
+        if (!waitUntil([&] { return shown(kCount) && keyboardIsOn(chance); }, 60000))
+            return ::testing::AssertionFailure() << "確率 is not back with the keyboard: " << describe();
+        if (!caughtUp(chance))
+            return ::testing::AssertionFailure() << describe();
+        return ::testing::AssertionSuccess();
+    }
+    // The window `id` has the keyboard once the program has answered, and still has it
+    // once all has settled, twice over (staysOnceSettled): a hand-back that comes late
+    // comes of what came before. `what`: the window, as the failure names it.
+    ::testing::AssertionResult endsWithTheKeyboard(quint32 id, const char* what)
+    {
+        if (!caughtUp(id))
+            return ::testing::AssertionFailure() << describe();
+        if (!waitUntil([&] { return keyboardIsOn(id); }, 60000))
+            return ::testing::AssertionFailure() << what << " has not the keyboard: " << describe();
+        if (!staysOnceSettled(id, [&] { return keyboardIsOn(id); }))
+            return ::testing::AssertionFailure() << "the keyboard went from " << what << " elsewhere: " << describe();
         return ::testing::AssertionSuccess();
     }
     QString displayName() const { return display->name(); }
@@ -338,30 +354,20 @@ TEST_P(RealProgramKeyboardBack, AWindowThatGreysItsScreenGivesItTheKeyboardBackA
         ASSERT_TRUE(p.chanceOpened(&chance));
         ASSERT_TRUE(p.caughtUp(chance)) << "the program did not answer the window manager's ping: " << p.describe();
         if (way.minimise) {
-            p.minimise(chance);
-            ASSERT_TRUE(p.waitUntil([&] { return !p.shown(kChance) && !p.shown(kCount) && p.keyboardIsOn(memo); },
-                                    60000))
-                << "確率 and the count screen did not go, the keyboard to the memo: " << p.describe();
-            p.restore(chance);
+            ASSERT_TRUE(p.minimisedAndBroughtBack(chance, memo));
         } else {
             ASSERT_TRUE(p.clickOn(memo)) << p.describe();
             ASSERT_TRUE(p.waitUntil([&] { return p.keyboardIsOn(memo); }, 60000)) << p.describe();
             ASSERT_TRUE(p.clickOn(chance)) << p.describe();
+            ASSERT_TRUE(p.waitUntil([&] { return p.shown(kCount) && p.keyboardIsOn(chance); }, 60000))
+                << "確率 is not back with the keyboard: " << p.describe();
+            ASSERT_TRUE(p.caughtUp(chance)) << p.describe();
         }
-        ASSERT_TRUE(p.waitUntil([&] { return p.shown(kCount) && p.keyboardIsOn(chance); }, 60000))
-            << "確率 is not back with the keyboard: " << p.describe();
-        ASSERT_TRUE(p.caughtUp(chance)) << p.describe();
 
         // Typed blind, as the user types on the window in front.
         p.type(QStringLiteral("alt+p"));
         ASSERT_TRUE(p.waitUntil([&] { return !p.shown(kChance); }, 60000)) << "確率 did not close: " << p.describe();
-        EXPECT_TRUE(p.waitUntil([&] { return p.keyboardIsOn(count); }, 60000))
-            << "the count screen did not get the keyboard back: " << p.describe();
-        // Once the program and the window manager are done with the closing, it
-        // still has it.
-        ASSERT_TRUE(p.caughtUp(count)) << p.describe();
-        EXPECT_TRUE(p.stays([&] { return p.keyboardIsOn(count); }))
-            << "the keyboard went elsewhere: " << p.describe();
+        EXPECT_TRUE(p.endsWithTheKeyboard(count, "the count screen"));
     }
 #endif
 }
@@ -410,10 +416,7 @@ TEST_P(RealProgramKeyboardBack, ABoxGivesTheKeyboardBackToTheWindowThatAskedAsIt
     // Typed blind, as the user types on the window in front.
     p.type(QStringLiteral("Return"));
     ASSERT_TRUE(p.waitUntil([&] { return p.box() == 0; }, 60000)) << "Return did not answer the box: " << p.describe();
-    EXPECT_TRUE(p.waitUntil([&] { return p.keyboardIsOn(data); }, 60000))
-        << "the data screen did not get the keyboard back: " << p.describe();
-    ASSERT_TRUE(p.caughtUp(data)) << p.describe();
-    EXPECT_TRUE(p.stays([&] { return p.keyboardIsOn(data); })) << "the keyboard went elsewhere: " << p.describe();
+    EXPECT_TRUE(p.endsWithTheKeyboard(data, "the data screen"));
 #endif
 }
 
@@ -457,11 +460,7 @@ TEST_P(RealProgramKeyboardBack, AClickRightAfterAWindowClosesKeepsTheKeyboardWhe
 
         ASSERT_TRUE(p.waitUntil([&] { return !p.shown(kChance); }, 60000)) << "確率 did not close: " << p.describe();
         ASSERT_TRUE(p.caughtUp(count)) << p.describe();
-        EXPECT_TRUE(p.waitUntil([&] { return p.keyboardIsOn(memo); }, 60000))
-            << "the memo clicked did not keep the keyboard: " << p.describe();
-        ASSERT_TRUE(p.caughtUp(memo)) << p.describe();
-        EXPECT_TRUE(p.stays([&] { return p.keyboardIsOn(memo); }))
-            << "the hand-back took the keyboard from the memo clicked: " << p.describe();
+        EXPECT_TRUE(p.endsWithTheKeyboard(memo, "the memo clicked"));
     }
 #endif
 }
@@ -501,14 +500,7 @@ TEST_P(RealProgramKeyboardBack, AClickOrKeyOnTheMemoAsAWindowClosesFromItsFrameK
         quint32 chance = 0;
         ASSERT_TRUE(p.chanceOpened(&chance));
         ASSERT_TRUE(p.caughtUp(chance)) << p.describe();
-        p.minimise(chance);
-        ASSERT_TRUE(
-            p.waitUntil([&] { return !p.shown(kChance) && !p.shown(kCount) && p.keyboardIsOn(memo); }, 60000))
-            << "確率 and the count screen did not go, the keyboard to the memo: " << p.describe();
-        p.restore(chance);
-        ASSERT_TRUE(p.waitUntil([&] { return p.shown(kCount) && p.keyboardIsOn(chance); }, 60000))
-            << "確率 is not back with the keyboard: " << p.describe();
-        ASSERT_TRUE(p.caughtUp(chance)) << p.describe();
+        ASSERT_TRUE(p.minimisedAndBroughtBack(chance, memo));
 
         Heard heard(p.displayName());
         ASSERT_TRUE(heard.ok());
@@ -539,12 +531,7 @@ TEST_P(RealProgramKeyboardBack, AClickOrKeyOnTheMemoAsAWindowClosesFromItsFrameK
             p.releaseTheWindowManager();
         }
 
-        ASSERT_TRUE(p.caughtUp(memo)) << p.describe();
-        EXPECT_TRUE(p.waitUntil([&] { return p.keyboardIsOn(memo); }, 60000))
-            << "the memo did not keep the keyboard: " << p.describe();
-        ASSERT_TRUE(p.caughtUp(memo)) << p.describe();
-        EXPECT_TRUE(p.stays([&] { return p.keyboardIsOn(memo); }))
-            << "the hand-back took the keyboard from the memo: " << p.describe();
+        EXPECT_TRUE(p.endsWithTheKeyboard(memo, "the memo"));
         EXPECT_EQ(heard.keyboardArrivals(count), 0) << "the keyboard passed through the count screen";
     }
 #endif

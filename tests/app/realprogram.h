@@ -70,6 +70,7 @@ inline const QString kData = QStringLiteral("Hoshikazu  データ数決定画面
 inline const QString kSum = QStringLiteral("Hoshikazu  総数決定画面");
 inline const QString kCount = QStringLiteral("Hoshikazu  個数決定画面");
 inline const QString kMemo = QStringLiteral("Hoshikazu  メモ");
+inline const QString kUpdate = QStringLiteral("Hoshikazu　手動更新");
 } // namespace titles
 
 inline std::string where(const QPoint& p)

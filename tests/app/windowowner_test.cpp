@@ -62,6 +62,20 @@ public:
         return std::nullopt;
     }
     bool shown(const QString& title, bool titleStart = false) { return window(title, titleStart).has_value(); }
+    // 手動更新(&V) on the data-count screen: 手動更新 up over the screen (which it greys);
+    // the two windows.
+    ::testing::AssertionResult updateOverTheDataScreen(quint32* update, quint32* screen)
+    {
+        if (!keyUntil(kData, QStringLiteral("alt+v"), [&] { return shown(kUpdate) && shown(kData); }))
+            return ::testing::AssertionFailure() << failure;
+        const auto updateAt = window(kUpdate);
+        const auto screenAt = window(kData);
+        if (!updateAt || !screenAt)
+            return ::testing::AssertionFailure() << describe();
+        *update = updateAt->first.id;
+        *screen = screenAt->first.id;
+        return ::testing::AssertionSuccess();
+    }
     // Closes the window titled `tool` (as its close box does, asked again should the
     // program miss it) until it has gone and its screen `screen` is shown; false
     // when that did not come.
@@ -598,7 +612,7 @@ TEST_P(RealProgramOwners, AGreyedScreenNeverStandsWithoutTheWindowThatGreysIt)
     ASSERT_TRUE(p.keyUntil(kMain, QStringLiteral("alt+f"), [&] { return p.shown(kMemo); })) << p.failure;
     ASSERT_TRUE(p.next(kMain, QStringLiteral("alt+a"), kData));
     ASSERT_TRUE(checkGreying(p, {"手動更新(&V) over the data-count screen", kData, QStringLiteral("alt+v"),
-                                 QStringLiteral("Hoshikazu　手動更新")}));
+                                 kUpdate}));
     ASSERT_TRUE(p.next(kData, QStringLiteral("alt+t"), kSum));
     const Greying onSum[] = {
         {"検索(&Q) over the sum screen", kSum, QStringLiteral("alt+q"), QStringLiteral("Hoshikazu  検索")},
@@ -641,16 +655,11 @@ TEST_P(RealProgramOwners, ARolledUpWindowIsOnTheScreenAndGoesAndComesWithTheOthe
 #else
     Program p(GetParam());
     HK_REAL_PROGRAM_UP(p);
-    const QString update = QStringLiteral("Hoshikazu　手動更新");
+    const QString update = kUpdate;
 
     ASSERT_TRUE(p.next(kMain, QStringLiteral("alt+a"), kData));
-    ASSERT_TRUE(p.keyUntil(kData, QStringLiteral("alt+v"), [&] { return p.shown(update) && p.shown(kData); }))
-        << p.failure;
-    const auto updateAt = p.window(update);
-    const auto screenAt = p.window(kData);
-    ASSERT_TRUE(updateAt && screenAt) << p.describe();
-    const quint32 window = updateAt->first.id;
-    const quint32 screen = screenAt->first.id;
+    quint32 window = 0, screen = 0;
+    ASSERT_TRUE(p.updateOverTheDataScreen(&window, &screen));
     ASSERT_TRUE(p.caughtUp(window));
 
     p.rollUp(window, true);
@@ -695,7 +704,7 @@ TEST_P(RealProgramOwners, AWindowUnrolledTakesTheKeyboardBackFromTheScreenItGrey
 #else
     Program p(GetParam());
     HK_REAL_PROGRAM_UP(p);
-    const QString update = QStringLiteral("Hoshikazu　手動更新");
+    const QString update = kUpdate;
     ASSERT_TRUE(p.next(kMain, QStringLiteral("alt+a"), kData));
 
     struct Way {
@@ -710,10 +719,8 @@ TEST_P(RealProgramOwners, AWindowUnrolledTakesTheKeyboardBackFromTheScreenItGrey
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);
-        ASSERT_TRUE(p.keyUntil(kData, QStringLiteral("alt+v"), [&] { return p.shown(update) && p.shown(kData); }))
-            << p.failure;
-        const quint32 window = p.window(update)->first.id;
-        const quint32 screen = p.window(kData)->first.id;
+        quint32 window = 0, screen = 0;
+        ASSERT_TRUE(p.updateOverTheDataScreen(&window, &screen));
         ASSERT_TRUE(p.caughtUp(window));
         const auto roll = [&](bool up) {
             if (way.windowManagersOwn)

@@ -13,8 +13,6 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <functional>
@@ -392,17 +390,6 @@ std::string windowManagerName()
     return read(w, atomNamed("_NET_WM_NAME"), atomNamed("UTF8_STRING"));
 }
 
-// The user's mouse through the X server (xdotool); false when it could not be used.
-bool userMouse(const QStringList& args)
-{
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    if (program.isEmpty())
-        return false;
-    QProcess run;
-    run.start(program, args);
-    return run.waitForFinished(60000) && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
-}
-
 // A window of the window manager's inside the frame round `w` named `name` (icewm
 // makes each button of a title bar a window of its own: "Rollup", "Minimize", …);
 // none: 0.
@@ -449,8 +436,8 @@ xcb_window_t frameWindowNamed(QWidget& w, const std::string& name)
     }
     // Not waited for as it moves (--sync): the pointer may stand there already, from
     // the roll-up. The click comes after the move either way, on the same connection.
-    if (!userMouse({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-                    QStringLiteral("click"), button}))
+    if (!xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                  QStringLiteral("click"), button}))
         return ::testing::AssertionFailure() << "needs xdotool (scripts/setup installs it)";
     return ::testing::AssertionSuccess();
 }

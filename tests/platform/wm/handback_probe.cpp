@@ -17,8 +17,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QThread>
 #include <QWindow>
 
@@ -150,22 +148,12 @@ private:
     std::map<xcb_window_t, int> arrived_;
 };
 
-// The user's mouse and keyboard through the X server (xdotool); false when they
-// could not be used.
-bool xdotool(const QStringList& args)
+// The pointer off the program's windows, in the screen's far corner: the X server
+// gives the keyboard to none of them as a window goes.
+bool pointerOffTheWindows()
 {
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    if (program.isEmpty())
-        return false;
-    QProcess run;
-    run.start(program, args);
-    return run.waitForFinished(60000) && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
-}
-
-bool clickAt(QPoint p)
-{
-    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
-                    QString::number(p.y()), QStringLiteral("click"), QStringLiteral("1")});
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("1279"),
+                    QStringLiteral("1023")});
 }
 
 QPoint middleOf(QWidget& w)
@@ -260,11 +248,7 @@ TEST(KeyboardHandBackUnderAWindowManager, TheScreenIsAskedForAgainWhileTheWindow
     Windows w(QStringLiteral("Again"), false);
     const int before = requests.askedFor(w.screen);
     {
-        // The pointer off the program's windows: the X server gives the keyboard to
-        // none of them as the tool goes.
-        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("1279"),
-                             QStringLiteral("1023")}))
-            << "needs xdotool (scripts/setup installs it)";
+        ASSERT_TRUE(pointerOffTheWindows()) << "needs xdotool (scripts/setup installs it)";
         HeldWindowManager held(wm);
         ASSERT_TRUE(held.hold()) << "the window manager could not be held";
         w.tool.unload();
@@ -291,9 +275,7 @@ TEST(KeyboardHandBackUnderAWindowManager, TheScreenIsAskedForAgainWhileTheWindow
         requests.giveTo(w.memo);
         ASSERT_TRUE(pumpUntil([&] { return QGuiApplication::focusWindow() == w.memo.windowHandle(); }, 60000))
             << keyboardText();
-        bool waited = false;
-        afterTheUsersPress(&w.memo, [&waited] { waited = true; });
-        ASSERT_TRUE(pumpUntil([&] { return waited; }, 60000)) << "the wait never ended";
+        ASSERT_TRUE(waitedAsTheProgramWould(afterTheUsersPress, &w.memo)) << "the wait never ended";
         EXPECT_EQ(requests.askedFor(w.screen) - before, 3)
             << "asked again after the window manager gave the keyboard elsewhere a third time: "
             << requests.text();
@@ -329,11 +311,7 @@ TEST(KeyboardHandBackUnderAWindowManager, AClickWhileTheWindowManagerIsSlowKeeps
             return false;
         }
     } pressesOnTheMemo(w.memo);
-    // The pointer off the program's windows: the X server gives the keyboard to none
-    // of them as the tool goes.
-    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("1279"),
-                         QStringLiteral("1023")}))
-        << "needs xdotool (scripts/setup installs it)";
+    ASSERT_TRUE(pointerOffTheWindows()) << "needs xdotool (scripts/setup installs it)";
     const int before = requests.askedFor(w.screen);
     {
         HeldWindowManager held(wm);
@@ -367,9 +345,7 @@ TEST(KeyboardHandBackUnderAWindowManager, AClickWhileTheWindowManagerIsSlowKeeps
         << "the press never reached the memo: " << keyboardText();
     ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
     // As long as the program would wait to ask again.
-    bool waited = false;
-    afterTheUsersPress(&w.memo, [&waited] { waited = true; });
-    ASSERT_TRUE(pumpUntil([&] { return waited; }, 60000)) << "the wait never ended";
+    ASSERT_TRUE(waitedAsTheProgramWould(afterTheUsersPress, &w.memo)) << "the wait never ended";
     ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
     EXPECT_EQ(requests.askedFor(w.screen), before + 1)
         << "asked for the screen again after the user's click: " << requests.text();
@@ -466,9 +442,7 @@ TEST(KeyboardHandBackUnderAWindowManager, TheUsersClickOrKeyAsTheToolGoesKeepsTh
             << "the user's press or key never reached the memo: " << keyboardText();
         ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
         // As long as the program waits for the window manager before it asks.
-        bool waited = false;
-        afterTheWindowManager(&w.memo, [&waited] { waited = true; });
-        ASSERT_TRUE(pumpUntil([&] { return waited; }, 60000)) << "the wait never ended";
+        ASSERT_TRUE(waitedAsTheProgramWould(afterTheWindowManager, &w.memo)) << "the wait never ended";
         ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
         EXPECT_EQ(requests.askedFor(w.screen), asked) << "the screen was asked for: " << requests.text();
         EXPECT_TRUE(hasTheKeyboard(w.memo)) << keyboardText() << "; " << requests.text();

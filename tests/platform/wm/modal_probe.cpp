@@ -14,8 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <string>
 #include <vector>
@@ -68,19 +66,6 @@ void openOnTopFrom(Form& from, Form& f)
     f.load();
     changeWindowFlags(&f, f.windowFlags() | Qt::WindowStaysOnTopHint);
     f.showForm();
-}
-
-// A left click at a point of the screen, through the X server as the user's mouse
-// makes it (xdotool); false when it could not be made.
-bool clickAt(QPoint p)
-{
-    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    if (xdotool.isEmpty())
-        return false;
-    QProcess run;
-    run.start(xdotool, {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
-                        QString::number(p.y()), QStringLiteral("click"), QStringLiteral("1")});
-    return run.waitForFinished(30000) && run.exitCode() == 0;
 }
 
 // A point of `in` that lies in none of `outside`, away from the edges, in its lower

@@ -15,8 +15,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPoint>
+#include <QProcess>
 #include <QRect>
 #include <QSize>
+#include <QStandardPaths>
+#include <QStringList>
 #include <QWidget>
 #include <QWindow>
 
@@ -283,6 +286,26 @@ inline void tellPlaceAsAWindowManagerDoes(QWidget& w, QPoint clientAt)
     xcb_flush(c);
 }
 
+// The user's mouse and keyboard through the X server (xdotool); false when they
+// could not be used.
+inline bool xdotool(const QStringList& args)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (program.isEmpty())
+        return false;
+    QProcess run;
+    run.start(program, args);
+    return run.waitForFinished(60000) && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
+}
+
+// A left click at a point of the screen, as the user's mouse makes it, the pointer
+// moved there first.
+inline bool clickAt(QPoint p)
+{
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
+                    QString::number(p.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
 // Places and sizes as text, so that a failed comparison shows both sides.
 inline std::string text(QPoint p)
 {
@@ -321,6 +344,17 @@ inline bool caughtUpBothWays(int ms = 60000)
     return windowManagerCaughtUp(ms) && windowManagerCaughtUp(ms);
 }
 
+// A wait of the program's own kind (afterTheUsersPress, afterTheWindowManager), begun
+// now for `context`, has ended: as long as the program would wait before it acts.
+// `ms` only guards against a hang.
+using ProgramsWait = void (*)(QObject* context, std::function<void()> then);
+inline bool waitedAsTheProgramWould(ProgramsWait wait, QObject* context, int ms = 60000)
+{
+    bool ended = false;
+    wait(context, [&ended] { ended = true; });
+    return pumpUntil([&] { return ended; }, ms);
+}
+
 // Each wait of the program's own for the window manager to act on a press
 // (afterTheUsersPress, which hands the keyboard on after it) begun before now has
 // ended, answered or run out. Those waits look for their answers at ticks of their
@@ -331,9 +365,7 @@ inline bool programsWaitsEnded(int ms = 60000)
 {
     for (int wait = 0; wait < 2; ++wait) {
         QObject waiting;
-        bool ended = false;
-        afterTheUsersPress(&waiting, [&ended] { ended = true; });
-        if (!pumpUntil([&] { return ended; }, ms))
+        if (!waitedAsTheProgramWould(afterTheUsersPress, &waiting, ms))
             return false;
     }
     return true;

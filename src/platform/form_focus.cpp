@@ -161,25 +161,6 @@ WId keyboardArrivedAt(const QByteArray& type, void* message)
 }
 
 #if HK_PLATFORM_XCB
-// The number of the X input extension on the program's connection, through which
-// the toolkit reads the pointer (0: none). Read once, never from inside the reading
-// of events.
-uint8_t inputExtension()
-{
-    static const uint8_t opcode = [] {
-        xcb_connection_t* c = nativex11::connection();
-        if (!c)
-            return uint8_t(0);
-        static constexpr char kName[] = "XInputExtension";
-        xcb_query_extension_reply_t* r =
-            xcb_query_extension_reply(c, xcb_query_extension(c, sizeof kName - 1, kName), nullptr);
-        const uint8_t o = r && r->present ? r->major_opcode : 0;
-        std::free(r);
-        return o;
-    }();
-    return opcode;
-}
-
 // Buttons 4 to 7 are a wheel's turns, no click.
 bool aClickingButton(uint32_t button)
 {
@@ -204,7 +185,8 @@ bool usersPress(const QByteArray& type, void* message)
         return aClickingButton(reinterpret_cast<const xcb_button_press_event_t*>(e)->detail);
     case XCB_GE_GENERIC: {
         const auto* g = reinterpret_cast<const xcb_ge_generic_event_t*>(e);
-        if (!inputExtension() || g->extension != inputExtension())
+        const uint8_t opcode = nativex11::inputExtensionOpcode(nativex11::connection());
+        if (!opcode || g->extension != opcode)
             return false;
         // The input extension's device events: their type, then the device, the
         // time and the button or key (at byte 16).
@@ -398,7 +380,8 @@ public:
     HandBack(QWidget* to, QWidget* leaving) : to_(to), leaving_(leaving ? leaving->windowHandle() : nullptr)
     {
 #if HK_PLATFORM_XCB
-        inputExtension();
+        // Read now, not from inside the reading of events.
+        nativex11::inputExtensionOpcode(nativex11::connection());
 #endif
         // On the application only: it sees the events of `to` as well.
         qApp->installEventFilter(this);

@@ -47,7 +47,7 @@ void bringToFront(QWindow* window)
         return;
 #if HK_PLATFORM_XCB
     xcb_connection_t* c = nativex11::connection();
-    if (c && window->handle() && nativex11::offered(c, "_NET_ACTIVE_WINDOW")) {
+    if (c && window->handle() && nativex11::windowManagerSupports(c, "_NET_ACTIVE_WINDOW")) {
         // As a taskbar asks: a window manager raises and focuses the window for the
         // user's sake, where the program's own request (Qt's) may only be noted as a
         // wish, or may focus without raising.
@@ -65,23 +65,6 @@ void bringToFront(QWindow* window)
 namespace {
 
 #if HK_PLATFORM_XCB
-// XInput 2's major opcode on this connection, 0 without it: the toolkit takes the
-// pointer's events through it, and the core protocol's press never comes then.
-uint8_t xinputOpcode(xcb_connection_t* c)
-{
-    static xcb_connection_t* askedOn = nullptr;
-    static uint8_t opcode = 0;
-    if (askedOn != c) {
-        askedOn = c;
-        static const char name[] = "XInputExtension";
-        std::unique_ptr<xcb_query_extension_reply_t, decltype(&std::free)> r(
-            xcb_query_extension_reply(c, xcb_query_extension(c, uint16_t(sizeof name - 1), name), nullptr),
-            &std::free);
-        opcode = r && r->present ? r->major_opcode : 0;
-    }
-    return opcode;
-}
-
 // The window an XInput 2 press (XI_ButtonPress) went to, 0 for another event. The
 // device events share their first fields: type, extension, sequence, length,
 // event type, device, time, detail, root, then the event's window.
@@ -90,7 +73,7 @@ xcb_window_t xinputPressWindow(xcb_connection_t* c, const xcb_generic_event_t* e
     constexpr uint16_t kXIButtonPress = 4;
     constexpr size_t kWindowAt = 24;
     const auto* g = reinterpret_cast<const xcb_ge_generic_event_t*>(e);
-    const uint8_t opcode = xinputOpcode(c);
+    const uint8_t opcode = nativex11::inputExtensionOpcode(c);
     if (!opcode || g->extension != opcode || g->event_type != kXIButtonPress)
         return 0;
     xcb_window_t w = 0;
@@ -466,7 +449,7 @@ private:
         // last reading, and a disagreement asks once, not at each reading.
         std::vector<xcb_window_t> shownOrder;
         {
-            const std::vector<xcb_window_t> frames = nativex11::drawn(c);
+            const std::vector<xcb_window_t> frames = nativex11::drawingOrder(c);
             std::vector<std::pair<size_t, xcb_window_t>> at;
             for (const WId id : mine) {
                 const auto w = xcb_window_t(id);

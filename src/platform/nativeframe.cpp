@@ -5,12 +5,9 @@
 #include <QWindow>
 
 #if HK_PLATFORM_XCB
-#include <QDeadlineTimer>
-
 #include <cstdlib>
 #include <memory>
-
-#include <poll.h>
+#include <vector>
 #endif
 
 namespace hk {
@@ -26,38 +23,13 @@ constexpr int kAnswerWaitMs = 2000;
 template <typename T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
-// A connection of the platform's own to the display the application uses, for
-// waiting on an event without turning the application's event loop: Qt reads every
-// event of its own connection. Null when none could be made, or when it leads to
-// another server than `window` lives on.
-xcb_connection_t* watchConnection(xcb_window_t window)
-{
-    static xcb_connection_t* c = [] {
-        xcb_connection_t* made = xcb_connect(nullptr, nullptr);
-        if (xcb_connection_has_error(made)) {
-            xcb_disconnect(made);
-            return static_cast<xcb_connection_t*>(nullptr);
-        }
-        return made;
-    }();
-    if (!c || xcb_connection_has_error(c))
-        return nullptr;
-    // The application's window is there on it: the same server.
-    Reply<xcb_get_window_attributes_reply_t> a(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr), &std::free);
-    return a ? c : nullptr;
-}
-
 // The window's _NET_FRAME_EXTENTS (left, right, top, bottom) as margins; none when
 // it has none.
-bool readExtents(xcb_connection_t* c, xcb_window_t w, xcb_atom_t extents, QMargins& out)
+bool readExtents(xcb_connection_t* c, xcb_window_t w, QMargins& out)
 {
-    Reply<xcb_get_property_reply_t> p(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, w, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr),
-        &std::free);
-    if (!p || p->format != 32 || p->type != XCB_ATOM_CARDINAL || xcb_get_property_value_length(p.get()) < 16)
+    const std::vector<uint32_t> v = nativex11::frameExtents(c, w);
+    if (v.size() < 4)
         return false;
-    const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(p.get()));
     out = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
     return true;
 }
@@ -69,13 +41,12 @@ QMargins frameBeforeMapping(QWindow* window)
     if (!window || !window->handle() || window->isVisible() || !nativex11::connection())
         return QMargins();
     const auto w = xcb_window_t(window->winId());
-    xcb_connection_t* c = watchConnection(w);
+    xcb_connection_t* c = nativex11::secondConnection(w);
     if (!c)
         return QMargins();
     const xcb_window_t root = nativex11::root(c);
-    const xcb_atom_t request = nativex11::atom(c, "_NET_REQUEST_FRAME_EXTENTS");
     const xcb_atom_t extents = nativex11::atom(c, "_NET_FRAME_EXTENTS");
-    if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE || !nativex11::offered(c, "_NET_REQUEST_FRAME_EXTENTS"))
+    if (extents == XCB_ATOM_NONE || !nativex11::windowManagerSupports(c, "_NET_REQUEST_FRAME_EXTENTS"))
         return QMargins();
     // What the application's own connection has asked of the window so far (its
     // type, its decorations) is done before the question is asked on this one.
@@ -105,34 +76,17 @@ QMargins frameBeforeMapping(QWindow* window)
                                 uint32_t(xcb_get_property_value_length(p.get()) / (p->format / 8)),
                                 xcb_get_property_value(p.get()));
     }
-    xcb_client_message_event_t ev{};
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = stand;
-    ev.type = request;
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&ev));
+    nativex11::requestFrameExtents(c, stand);
     xcb_flush(c);
 
     QMargins frame;
-    bool answered = false;
-    const QDeadlineTimer deadline(kAnswerWaitMs);
-    while (!answered && !xcb_connection_has_error(c)) {
-        Reply<xcb_generic_event_t> e(xcb_poll_for_event(c), &std::free);
-        if (!e) {
-            const qint64 left = deadline.remainingTime();
-            if (left == 0)
-                break;
-            pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
-            ::poll(&fd, 1, int(left));
-            continue;
-        }
-        if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
-            continue;
-        const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e.get());
-        if (p->window == stand && p->atom == extents && p->state == XCB_PROPERTY_NEW_VALUE)
-            answered = readExtents(c, stand, extents, frame);
-    }
+    const bool answered = nativex11::readEventsUntil(c, kAnswerWaitMs, [&](const xcb_generic_event_t& e) {
+        if ((e.response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto& p = reinterpret_cast<const xcb_property_notify_event_t&>(e);
+        return p.window == stand && p.atom == extents && p.state == XCB_PROPERTY_NEW_VALUE &&
+               readExtents(c, stand, frame);
+    });
     xcb_destroy_window(c, stand);
     xcb_flush(c);
     // A frame is never smaller than nothing.
@@ -146,11 +100,10 @@ std::optional<QMargins> frameTold(const QWindow* window)
     xcb_connection_t* c = nativex11::connection();
     if (!window || !window->handle() || !c)
         return std::nullopt;
-    const xcb_atom_t extents = nativex11::atom(c, "_NET_FRAME_EXTENTS");
-    if (extents == XCB_ATOM_NONE || !nativex11::offered(c, "_NET_FRAME_EXTENTS"))
+    if (!nativex11::windowManagerSupports(c, "_NET_FRAME_EXTENTS"))
         return std::nullopt;
     QMargins frame;
-    if (!readExtents(c, xcb_window_t(window->winId()), extents, frame) || frame.left() < 0 || frame.top() < 0 ||
+    if (!readExtents(c, xcb_window_t(window->winId()), frame) || frame.left() < 0 || frame.top() < 0 ||
         frame.right() < 0 || frame.bottom() < 0)
         return QMargins();
     return frame;

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -17,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 #endif
@@ -62,17 +62,16 @@ bool stillHeld(xcb_connection_t* c, xcb_window_t w, xcb_atom_t wmState)
 
 xcb_atom_t wmStateAtom(xcb_connection_t* c)
 {
-    static const xcb_atom_t a = nativex11::atom(c, "WM_STATE");
-    return a;
+    return nativex11::atom(c, "WM_STATE");
 }
 
-template <class Done>
-void waitForTheWindowManager(const Done& done)
+// Waits until `done` holds, read again as the X server tells of a change of the
+// window's properties or mapping.
+void waitForTheWindowManager(xcb_connection_t* c, xcb_window_t w, const std::function<bool(xcb_connection_t*)>& done)
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < kLetGoWaitMs)
-        QThread::msleep(2);
+    if (!done(c))
+        nativex11::waitOnWindow(w, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY, kLetGoWaitMs,
+                                done);
 }
 
 bool mapped(xcb_connection_t* c, xcb_window_t w)
@@ -110,7 +109,7 @@ void readyForMapping(QWindow* window)
     const auto w = xcb_window_t(window->winId());
     // Hidden, but the window manager still frames it: it has yet to read the unmap.
     if (const xcb_atom_t wmState = wmStateAtom(c); wmState != XCB_ATOM_NONE && !mapped(c, w))
-        waitForTheWindowManager([&] { return !stillHeld(c, w, wmState); });
+        waitForTheWindowManager(c, w, [&](xcb_connection_t* on) { return !stillHeld(on, w, wmState); });
     startNormal(c, w);
     xcb_flush(c);
 }
@@ -125,7 +124,8 @@ void readyForUnmapping(QWindow* window)
     // manager has yet to read the map request (without one, the server maps it at
     // once).
     if (const xcb_atom_t wmState = wmStateAtom(c); wmState != XCB_ATOM_NONE)
-        waitForTheWindowManager([&] { return mapped(c, w) || stillHeld(c, w, wmState); });
+        waitForTheWindowManager(c, w,
+                                [&](xcb_connection_t* on) { return mapped(on, w) || stillHeld(on, w, wmState); });
 }
 
 namespace {
@@ -213,9 +213,8 @@ void minimise(QWidget* window)
     // A window rolled up (or one the toolkit counts minimised already, which it asks
     // nothing for) is minimised through its state.
     if (c && native &&
-        (toolkitMinimised(window) ||
-         holds(viewOf(c, xcb_window_t(native->winId())).netState, nativex11::atom(c, "_NET_WM_STATE_SHADED"))) &&
-        nativex11::offered(c, "_NET_WM_STATE_HIDDEN")) {
+        (toolkitMinimised(window) || nativex11::hasState(c, xcb_window_t(native->winId()), "_NET_WM_STATE_SHADED")) &&
+        nativex11::windowManagerSupports(c, "_NET_WM_STATE_HIDDEN")) {
         // Added as a program asks for a state of its own window (source 1).
         nativex11::request(c, xcb_window_t(native->winId()), nativex11::atom(c, "_NET_WM_STATE"), 1,
                            nativex11::atom(c, "_NET_WM_STATE_HIDDEN"), 0, 1);
@@ -281,7 +280,7 @@ xcb_window_t askForAStandInsFrame(xcb_connection_t* c, uint32_t events)
     const xcb_window_t standIn = xcb_generate_id(c);
     xcb_create_window(c, XCB_COPY_FROM_PARENT, standIn, nativex11::root(c), 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-    nativex11::request(c, standIn, nativex11::atom(c, "_NET_REQUEST_FRAME_EXTENTS"), 0);
+    nativex11::requestFrameExtents(c, standIn);
     xcb_flush(c);
     return standIn;
 }
@@ -308,7 +307,7 @@ public:
         tick_.start(kTickMs);
         step();
     }
-    ~AfterThePress() override { dropStandIn(); }
+    ~AfterThePress() override { dropStandIn(standIn_); }
 
 private:
     static constexpr int kTickMs = 10;
@@ -328,51 +327,26 @@ private:
                                          XCB_KEY_BUT_MASK_BUTTON_5;
             if (p && (p->mask & kButtons))
                 return;
-            if (!nativex11::offered(c, "_NET_REQUEST_FRAME_EXTENTS")) {
+            if (!nativex11::windowManagerSupports(c, "_NET_REQUEST_FRAME_EXTENTS")) {
                 finish();
                 return;
             }
-            standIn_ = xcb_generate_id(c);
-            xcb_create_window(c, XCB_COPY_FROM_PARENT, standIn_, nativex11::root(c), 0, 0, 1, 1, 0,
-                              XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-            xcb_client_message_event_t ev{};
-            ev.response_type = XCB_CLIENT_MESSAGE;
-            ev.format = 32;
-            ev.window = standIn_;
-            ev.type = nativex11::atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-            xcb_send_event(c, 0, nativex11::root(c), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                           reinterpret_cast<const char*>(&ev));
-            xcb_flush(c);
+            standIn_ = askForAStandInsFrame(c, 0);
             asked_.start();
             return;
         }
-        const xcb_atom_t extents = nativex11::atom(c, "_NET_FRAME_EXTENTS");
-        const Reply p(xcb_get_property_reply(c, xcb_get_property(c, 0, standIn_, extents, XCB_ATOM_CARDINAL, 0, 4),
-                                             nullptr),
-                      &std::free);
-        if ((p && xcb_get_property_value_length(p.get()) > 0) || asked_.elapsed() >= kAnswerWaitMs)
+        if (!nativex11::frameExtents(c, standIn_).empty() || asked_.elapsed() >= kAnswerWaitMs)
             finish();
     }
 
     void finish()
     {
         tick_.stop();
-        dropStandIn();
+        dropStandIn(standIn_);
         const std::function<void()> then = std::move(then_);
         deleteLater();
         if (then)
             then();
-    }
-
-    void dropStandIn()
-    {
-        if (!standIn_)
-            return;
-        if (xcb_connection_t* c = nativex11::connection()) {
-            xcb_destroy_window(c, standIn_);
-            xcb_flush(c);
-        }
-        standIn_ = 0;
     }
 
     std::function<void()> then_;
@@ -462,7 +436,7 @@ void afterTheUsersPress(QObject* context, std::function<void()> then)
 void afterTheWindowManager(QObject* context, std::function<void()> then)
 {
     xcb_connection_t* c = nativex11::connection();
-    if (!c || !context || !nativex11::offered(c, "_NET_REQUEST_FRAME_EXTENTS")) {
+    if (!c || !context || !nativex11::windowManagerSupports(c, "_NET_REQUEST_FRAME_EXTENTS")) {
         then();
         return;
     }

@@ -138,6 +138,19 @@ protected:
     }
 };
 
+// The window manager keeps the state named `state` (_NET_WM_STATE) on `window`.
+bool windowManagerKeeps(QWindow* window, const char* state)
+{
+#if HK_PLATFORM_XCB
+    xcb_connection_t* c = nativex11::connection();
+    return c && window && window->handle() && nativex11::hasState(c, xcb_window_t(window->winId()), state);
+#else
+    (void)window;
+    (void)state;
+    return false;
+#endif
+}
+
 QObject* aboveAsItMaps()
 {
     static QPointer<AboveAsItMaps> filter;
@@ -199,17 +212,7 @@ void changeWindowFlags(QWidget* window, Qt::WindowFlags flags)
 
 bool keptAbove(QWindow* window)
 {
-#if HK_PLATFORM_XCB
-    xcb_connection_t* c = nativex11::connection();
-    if (!c || !window || !window->handle())
-        return false;
-    const std::vector<xcb_atom_t> now = nativex11::states(c, xcb_window_t(window->winId()));
-    const xcb_atom_t above = nativex11::atom(c, "_NET_WM_STATE_ABOVE");
-    return above != XCB_ATOM_NONE && std::find(now.begin(), now.end(), above) != now.end();
-#else
-    (void)window;
-    return false;
-#endif
+    return windowManagerKeeps(window, "_NET_WM_STATE_ABOVE");
 }
 
 void askToKeepAbove(QWindow* window)
@@ -219,27 +222,7 @@ void askToKeepAbove(QWindow* window)
 
 bool rolledUp(QWindow* window)
 {
-#if HK_PLATFORM_XCB
-    xcb_connection_t* c = nativex11::connection();
-    if (!c || !window || !window->handle())
-        return false;
-    const xcb_atom_t state = nativex11::atom(c, "_NET_WM_STATE");
-    const xcb_atom_t shaded = nativex11::atom(c, "_NET_WM_STATE_SHADED");
-    if (state == XCB_ATOM_NONE || shaded == XCB_ATOM_NONE)
-        return false;
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> p(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, xcb_window_t(window->winId()), state, XCB_ATOM_ATOM, 0, 1024),
-                               nullptr),
-        &std::free);
-    if (!p || p->format != 32 || p->type != XCB_ATOM_ATOM)
-        return false;
-    const auto* v = static_cast<const xcb_atom_t*>(xcb_get_property_value(p.get()));
-    const int n = xcb_get_property_value_length(p.get()) / int(sizeof(xcb_atom_t));
-    return std::find(v, v + n, shaded) != v + n;
-#else
-    (void)window;
-    return false;
-#endif
+    return windowManagerKeeps(window, "_NET_WM_STATE_SHADED");
 }
 
 bool unroll(QWindow* window)
@@ -248,17 +231,9 @@ bool unroll(QWindow* window)
     if (!rolledUp(window))
         return false;
     xcb_connection_t* c = nativex11::connection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_client_message_event_t ev{};
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = xcb_window_t(window->winId());
-    ev.type = nativex11::atom(c, "_NET_WM_STATE");
-    ev.data.data32[0] = 0; // remove
-    ev.data.data32[1] = nativex11::atom(c, "_NET_WM_STATE_SHADED");
-    ev.data.data32[3] = 1; // asked for by a program
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&ev));
+    constexpr uint32_t kRemove = 0, kFromAProgram = 1;
+    nativex11::request(c, xcb_window_t(window->winId()), nativex11::atom(c, "_NET_WM_STATE"), kRemove,
+                       nativex11::atom(c, "_NET_WM_STATE_SHADED"), 0, kFromAProgram);
     xcb_flush(c);
     return true;
 #else

@@ -1,16 +1,31 @@
 #include "platform/nativex11.h"
 
 #if HK_PLATFORM_XCB
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QThread>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
+
+#include <poll.h>
 
 namespace hk::nativex11 {
 
 namespace {
+
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
 // A list property of 32-bit items of type `type` on `window`; empty when it has
 // none.
@@ -19,13 +34,128 @@ std::vector<uint32_t> listOf(xcb_connection_t* c, xcb_window_t window, xcb_atom_
     std::vector<uint32_t> out;
     if (!c || property == XCB_ATOM_NONE)
         return out;
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> p(
+    Reply<xcb_get_property_reply_t> p(
         xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 4096), nullptr), &std::free);
     if (p && p->format == 32 && p->type == type) {
         const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(p.get()));
         out.assign(v, v + xcb_get_property_value_length(p.get()) / int(sizeof(uint32_t)));
     }
     return out;
+}
+
+xcb_atom_t internAtom(xcb_connection_t* c, const char* name)
+{
+    Reply<xcb_intern_atom_reply_t> a(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr), &std::free);
+    return a ? a->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+xcb_connection_t* makeSecondConnection()
+{
+    xcb_connection_t* made = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(made)) {
+        xcb_disconnect(made);
+        return nullptr;
+    }
+    return made;
+}
+
+// Made once, for the program's life.
+xcb_connection_t* theSecondConnection()
+{
+    static xcb_connection_t* const c = makeSecondConnection();
+    return c;
+}
+
+class FrameWatch;
+
+// What the platform has asked once of a connection.
+struct Known {
+    xcb_connection_t* c = nullptr;
+    // The application whose connection `c` is: a connection closed with it may be
+    // followed by another at the same address, which learns everything anew.
+    QPointer<QCoreApplication> app;
+    std::map<std::string, xcb_atom_t, std::less<>> atoms;
+    std::optional<uint8_t> inputOpcode;
+    // The frame of each of the program's own windows, dropped as the X server tells
+    // of the window's reparenting or destruction (the toolkit selects both on every
+    // window of its own).
+    std::map<xcb_window_t, xcb_window_t> frames;
+    std::unique_ptr<FrameWatch> watch;
+};
+
+// Drops a window's frame as the X server tells of its reparenting, on the
+// application's connection.
+class FrameWatch : public QAbstractNativeEventFilter {
+public:
+    explicit FrameWatch(Known& known) : known_(known) {}
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        switch (e->response_type & 0x7f) {
+        case XCB_REPARENT_NOTIFY:
+            known_.frames.erase(reinterpret_cast<const xcb_reparent_notify_event_t*>(e)->window);
+            break;
+        case XCB_DESTROY_NOTIFY:
+            known_.frames.erase(reinterpret_cast<const xcb_destroy_notify_event_t*>(e)->window);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    Known& known_;
+};
+
+// What is known of `c`: the application's connection (while the application
+// lives) or the second one; null for any other.
+Known* knownOf(xcb_connection_t* c)
+{
+    if (!c)
+        return nullptr;
+    static Known second;
+    if (c == theSecondConnection()) {
+        second.c = c;
+        return &second;
+    }
+    static Known app;
+    if (c != connection())
+        return nullptr;
+    if (app.c != c || !app.app) {
+        app.watch.reset();
+        app = Known{};
+        app.c = c;
+        app.app = QCoreApplication::instance();
+    }
+    return &app;
+}
+
+// `window` is a native window of the program's own on the application's
+// connection.
+bool ownWindow(xcb_window_t window)
+{
+    const QWindowList all = QGuiApplication::allWindows();
+    return std::any_of(all.begin(), all.end(),
+                       [&](const QWindow* w) { return w->handle() && xcb_window_t(w->winId()) == window; });
+}
+
+xcb_window_t walkToFrame(xcb_connection_t* c, xcb_window_t window)
+{
+    const xcb_window_t top = root(c);
+    for (int depth = 0; window != XCB_WINDOW_NONE && depth < 16; ++depth) {
+        Reply<xcb_query_tree_reply_t> t(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr), &std::free);
+        if (!t)
+            return XCB_WINDOW_NONE;
+        if (t->parent == top)
+            return window;
+        window = t->parent;
+    }
+    return XCB_WINDOW_NONE;
 }
 
 } // namespace
@@ -43,12 +173,36 @@ xcb_window_t root(xcb_connection_t* c)
 
 xcb_atom_t atom(xcb_connection_t* c, const char* name)
 {
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> a(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr), &std::free);
-    return a ? a->atom : xcb_atom_t(XCB_ATOM_NONE);
+    Known* known = knownOf(c);
+    if (!known)
+        return internAtom(c, name);
+    if (const auto a = known->atoms.find(std::string_view(name)); a != known->atoms.end())
+        return a->second;
+    const xcb_atom_t a = internAtom(c, name);
+    // Not kept when the server did not answer: asked again next time.
+    if (a != XCB_ATOM_NONE)
+        known->atoms.emplace(name, a);
+    return a;
 }
 
-bool offered(xcb_connection_t* c, const char* name)
+uint8_t inputExtensionOpcode(xcb_connection_t* c)
+{
+    if (!c)
+        return 0;
+    Known* known = knownOf(c);
+    if (known && known->inputOpcode)
+        return *known->inputOpcode;
+    static constexpr char kName[] = "XInputExtension";
+    Reply<xcb_query_extension_reply_t> r(
+        xcb_query_extension_reply(c, xcb_query_extension(c, uint16_t(sizeof kName - 1), kName), nullptr),
+        &std::free);
+    const uint8_t opcode = r && r->present ? r->major_opcode : 0;
+    if (known && r)
+        known->inputOpcode = opcode;
+    return opcode;
+}
+
+bool windowManagerSupports(xcb_connection_t* c, const char* name)
 {
     if (!c)
         return false;
@@ -68,25 +222,27 @@ xcb_window_t frameOf(xcb_connection_t* c, xcb_window_t window)
 {
     if (!c)
         return XCB_WINDOW_NONE;
-    const xcb_window_t top = root(c);
-    for (int depth = 0; window != XCB_WINDOW_NONE && depth < 16; ++depth) {
-        std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> t(
-            xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr), &std::free);
-        if (!t)
-            return XCB_WINDOW_NONE;
-        if (t->parent == top)
-            return window;
-        window = t->parent;
+    Known* known = c == connection() && qApp && ownWindow(window) ? knownOf(c) : nullptr;
+    if (!known)
+        return walkToFrame(c, window);
+    if (const auto f = known->frames.find(window); f != known->frames.end())
+        return f->second;
+    if (!known->watch) {
+        known->watch = std::make_unique<FrameWatch>(*known);
+        qApp->installNativeEventFilter(known->watch.get());
     }
-    return XCB_WINDOW_NONE;
+    // A reparenting after this reading reaches the watch after it.
+    const xcb_window_t frame = walkToFrame(c, window);
+    if (frame != XCB_WINDOW_NONE)
+        known->frames[window] = frame;
+    return frame;
 }
 
-std::vector<xcb_window_t> drawn(xcb_connection_t* c)
+std::vector<xcb_window_t> drawingOrder(xcb_connection_t* c)
 {
     if (!c)
         return {};
-    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> t(
-        xcb_query_tree_reply(c, xcb_query_tree(c, root(c)), nullptr), &std::free);
+    Reply<xcb_query_tree_reply_t> t(xcb_query_tree_reply(c, xcb_query_tree(c, root(c)), nullptr), &std::free);
     if (!t)
         return {};
     const xcb_window_t* children = xcb_query_tree_children(t.get());
@@ -110,6 +266,20 @@ std::vector<xcb_atom_t> states(xcb_connection_t* c, xcb_window_t window)
     return listOf(c, window, atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM);
 }
 
+bool hasState(xcb_connection_t* c, xcb_window_t window, const char* state)
+{
+    if (!c)
+        return false;
+    const xcb_atom_t wanted = atom(c, state);
+    const std::vector<xcb_atom_t> now = states(c, window);
+    return wanted != XCB_ATOM_NONE && std::find(now.begin(), now.end(), wanted) != now.end();
+}
+
+std::vector<uint32_t> frameExtents(xcb_connection_t* c, xcb_window_t window)
+{
+    return listOf(c, window, c ? atom(c, "_NET_FRAME_EXTENTS") : xcb_atom_t(XCB_ATOM_NONE), XCB_ATOM_CARDINAL);
+}
+
 void request(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type, uint32_t d0, uint32_t d1, uint32_t d2,
              uint32_t d3)
 {
@@ -128,11 +298,69 @@ void request(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type, uint32_t
                    reinterpret_cast<const char*>(&ev));
 }
 
+void requestFrameExtents(xcb_connection_t* c, xcb_window_t window)
+{
+    request(c, window, atom(c, "_NET_REQUEST_FRAME_EXTENTS"), 0);
+}
+
 void restack(xcb_connection_t* c, xcb_window_t window, xcb_window_t sibling, bool above)
 {
     constexpr uint32_t kFromAPager = 2;
     request(c, window, atom(c, "_NET_RESTACK_WINDOW"), kFromAPager, sibling,
             above ? XCB_STACK_MODE_ABOVE : XCB_STACK_MODE_BELOW);
+}
+
+xcb_connection_t* secondConnection(xcb_window_t window)
+{
+    xcb_connection_t* c = theSecondConnection();
+    if (!c || xcb_connection_has_error(c))
+        return nullptr;
+    // The application's window is there on it: the same server.
+    Reply<xcb_get_window_attributes_reply_t> a(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr), &std::free);
+    return a ? c : nullptr;
+}
+
+bool readEventsUntil(xcb_connection_t* second, int ms, const std::function<bool(const xcb_generic_event_t&)>& enough)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!xcb_connection_has_error(second) && !deadline.hasExpired()) {
+        Reply<xcb_generic_event_t> e(xcb_poll_for_event(second), &std::free);
+        if (e && enough(*e))
+            return true;
+        if (!e) {
+            pollfd fd{xcb_get_file_descriptor(second), POLLIN, 0};
+            ::poll(&fd, 1, int(std::max<qint64>(deadline.remainingTime(), 0)));
+        }
+    }
+    return false;
+}
+
+bool waitOnWindow(xcb_window_t window, uint32_t events, int ms, const std::function<bool(xcb_connection_t*)>& done)
+{
+    xcb_connection_t* app = connection();
+    if (!app)
+        return false;
+    // What the application has asked so far is done before the second connection
+    // reads.
+    std::free(xcb_get_input_focus_reply(app, xcb_get_input_focus(app), nullptr));
+    xcb_connection_t* c = secondConnection(window);
+    if (!c) {
+        QElapsedTimer waited;
+        waited.start();
+        bool held = done(app);
+        for (; !held && waited.elapsed() < ms; held = done(app))
+            QThread::msleep(2);
+        return held;
+    }
+    // Selected before the first reading: a change after it is heard.
+    xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &events);
+    const bool held = done(c) || readEventsUntil(c, ms, [&](const xcb_generic_event_t&) { return done(c); });
+    const uint32_t none = 0;
+    // The window may be gone by now: that error is no one's business.
+    xcb_discard_reply(c, xcb_change_window_attributes_checked(c, window, XCB_CW_EVENT_MASK, &none).sequence);
+    xcb_flush(c);
+    return held;
 }
 
 } // namespace hk::nativex11

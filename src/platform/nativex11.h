@@ -1,13 +1,21 @@
 #pragma once
-// The X11 connection and atoms behind the platform's own requests to the window
-// system (nativewindow.cpp, nativestate.cpp, modalfront.cpp), where Qt has no call
-// of its own, and the window-manager standard's (EWMH) few readings and requests
-// those share. Internal to the platform layer; only with the X client library at
-// build time.
+// The platform layer's one way to the X server where Qt has no call of its own
+// (nativewindow.cpp, nativestate.cpp, nativeframe.cpp, modalfront.cpp,
+// form_focus.cpp): the connection, the atoms, the window-manager standard's (EWMH)
+// readings and requests, and a second connection of the platform's own to wait on
+// the X server's events without turning the application's event loop. Internal to
+// the platform layer; only with the X client library at build time.
+//
+// What never changes on a connection is asked of the server once: the atoms, the
+// input extension's number, and the frame round each of the program's own windows
+// (until the X server tells of the window's reparenting). Kept for the application's
+// connection while that application lives, and for the second connection; asked
+// each time on any other.
 
 #if HK_PLATFORM_XCB
 #include <xcb/xcb.h>
 
+#include <functional>
 #include <vector>
 
 namespace hk::nativex11 {
@@ -22,9 +30,13 @@ xcb_window_t root(xcb_connection_t* c);
 // server does not answer.
 xcb_atom_t atom(xcb_connection_t* c, const char* name);
 
-// The window manager says it carries the protocol named `name` (_NET_SUPPORTED on
-// the root); false with no window manager, or one that does not.
-bool offered(xcb_connection_t* c, const char* name);
+// The major opcode of the X input extension (XInput 2, through which the toolkit
+// reads the pointer) on the connection; 0 without it.
+uint8_t inputExtensionOpcode(xcb_connection_t* c);
+
+// The window manager names the protocol `name` among those it supports
+// (_NET_SUPPORTED on the root); false with no window manager, or one that does not.
+bool windowManagerSupports(xcb_connection_t* c, const char* name);
 
 // The windows the window manager stacks, bottom to top (_NET_CLIENT_LIST_STACKING);
 // empty where it does not say.
@@ -37,7 +49,7 @@ xcb_window_t frameOf(xcb_connection_t* c, xcb_window_t window);
 
 // The root's children as the X server draws them, bottom to top: the frames' own
 // order, which a window manager may change without rewriting its stacking list.
-std::vector<xcb_window_t> drawn(xcb_connection_t* c);
+std::vector<xcb_window_t> drawingOrder(xcb_connection_t* c);
 
 // Tells the program of every restacking, move and unmapping of `window`, one of the
 // window manager's (a frame): selected for the program's connection alone.
@@ -46,6 +58,14 @@ void watchStructure(xcb_connection_t* c, xcb_window_t window);
 // The states the window manager keeps on `window` (_NET_WM_STATE).
 std::vector<xcb_atom_t> states(xcb_connection_t* c, xcb_window_t window);
 
+// The window manager keeps the state named `state` (e.g. _NET_WM_STATE_SHADED) on
+// `window`.
+bool hasState(xcb_connection_t* c, xcb_window_t window, const char* state);
+
+// The frame the window manager says it puts round `window` (_NET_FRAME_EXTENTS:
+// left, right, top, bottom); empty while it has said nothing.
+std::vector<uint32_t> frameExtents(xcb_connection_t* c, xcb_window_t window);
+
 // Sends a window-manager request about `window` to the root window, as the
 // standard asks: with the substructure masks only (with the structure-notify mask
 // the X server would hand it back to the program, which selects that mask on the
@@ -53,11 +73,32 @@ std::vector<xcb_atom_t> states(xcb_connection_t* c, xcb_window_t window);
 void request(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type, uint32_t d0, uint32_t d1 = 0,
              uint32_t d2 = 0, uint32_t d3 = 0);
 
+// Asks the window manager which frame it would put round `window`, never mapped
+// (_NET_REQUEST_FRAME_EXTENTS): it answers by setting _NET_FRAME_EXTENTS on it, and
+// reads its requests and the X server's events in order. Not flushed.
+void requestFrameExtents(xcb_connection_t* c, xcb_window_t window);
+
 // Asks the window manager to stack `window` above or below `sibling`
 // (_NET_RESTACK_WINDOW, sent as a pager sends it: openbox takes it from no one else).
 // Openbox reads it as a raise to the top, or a lowering to the bottom, of the
 // window's own layer, whatever the sibling; icewm puts it right by the sibling.
 void restack(xcb_connection_t* c, xcb_window_t window, xcb_window_t sibling, bool above);
+
+// The platform's second connection to the X server the application uses, whose
+// events only the platform reads; null when none could be made, or when `window`
+// is not there (another server).
+xcb_connection_t* secondConnection(xcb_window_t window);
+
+// Reads the second connection's events as they come until `enough` holds of one,
+// for `ms` milliseconds at most; true when it held.
+bool readEventsUntil(xcb_connection_t* second, int ms, const std::function<bool(const xcb_generic_event_t&)>& enough);
+
+// Waits until `done` holds, read on the second connection, re-read at each event
+// the X server sends of `window` for `events` (a mask: its properties, its mapping),
+// for `ms` milliseconds at most; true when it held. The application's own requests
+// sent so far reach the server first. Without a second connection, `done` is read
+// on the application's every few milliseconds.
+bool waitOnWindow(xcb_window_t window, uint32_t events, int ms, const std::function<bool(xcb_connection_t*)>& done);
 
 } // namespace hk::nativex11
 #endif

@@ -45,6 +45,11 @@ QPointer<Form>& currentSlot()
     static QPointer<Form> f;
     return f;
 }
+// A form, the window a handler runs for.
+bool isForm(const QObject* o)
+{
+    return qobject_cast<const Form*>(o) != nullptr;
+}
 // What the rule keeping a modal window in front needs of a form.
 FormFacts formFacts(const QWidget* w)
 {
@@ -87,7 +92,7 @@ Form* FormRegistry::current() { return currentSlot().data(); }
 
 Form* FormRegistry::opener()
 {
-    if (Form* f = HandlerScope::opener())
+    if (Form* f = qobject_cast<Form*>(HandlerScope::opener()))
         return f;
     return current();
 }
@@ -133,6 +138,7 @@ Form::Form(const QString& name, QWidget* parent) : QWidget(parent, Qt::Window)
     pairPressesWithinOneWindow();
     keepAWayBack();
     keepModalInFront(&formFacts);
+    HandlerScope::recogniseWindows(&isForm);
     keepFocusThroughGreying(this);
     watchWindowManagerStates();
 }
@@ -201,7 +207,7 @@ void Form::showForm()
             placeByRule();
         placePending_ = false;
     }
-    endKeyboardHandBack();
+    endGivingKeyboardBack();
     // Shown again while on the screen (an opening shows its window early, as its
     // data arrive, and once more as it ends), a window is brought forward only when
     // it needs it: the user may have minimised it meanwhile, and a raise or
@@ -209,11 +215,11 @@ void Form::showForm()
     // undoes. One minimised stays so; one with the keyboard is in front already,
     // unless the program asked the keyboard for another window a moment ago.
     const bool bringForward =
-        !isVisible() || (!minimised(this) && (!isActiveWindow() || keyboardAskedForAnother(this)));
+        !isVisible() || (!minimised(this) && (!isActiveWindow() || keyboardOnItsWayToAnother(this)));
     show();
     if (bringForward) {
         raise();
-        askForKeyboard(this);
+        giveKeyboardViaWindowManager(this);
     }
     activated();
     if (!waitDialog_)
@@ -225,7 +231,7 @@ void Form::hideForm()
     const bool wasCurrent = isVisible() && FormRegistry::current() == this;
     hide();
     if (wasCurrent)
-        returnFocusToOwner();
+        giveKeyboardBackToOwner();
 }
 
 // ---- owner --------------------------------------------------------------------------------
@@ -308,17 +314,17 @@ void Form::handOwnedWindowsUp()
     }
 }
 
-void Form::returnFocusToOwner()
+void Form::giveKeyboardBackToOwner()
 {
     // Once this window has lost the keyboard and the owner is no longer greyed,
     // through the window manager (platform/form_focus.h): asked for at once, the
     // window manager's own choice as it unmaps this one would come after and stand.
-    handKeyboardBack(firstUpTheOwners(owner_.data(), this,
-                                      [](const Form* o) { return o->loaded_ && !o->unloading_ && o->isVisible(); }),
-                     this);
+    giveKeyboardBackAfter(firstUpTheOwners(owner_.data(), this,
+                                           [](const Form* o) { return o->loaded_ && !o->unloading_ && o->isVisible(); }),
+                          this);
 }
 
-Form* Form::windowToHandOnTo() const
+Form* Form::keyboardHeir() const
 {
     // That is the window whose minimising this one followed (down the same links
     // where that one followed another in turn), or else the one it owns that the
@@ -350,7 +356,7 @@ Form* Form::windowToHandOnTo() const
     return to;
 }
 
-bool Form::passKeyboardToOwned(bool askedFor)
+bool Form::giveKeyboardFromGreyed(bool askedFor)
 {
     // A greyed window takes no keys: a click on it (which makes it the active window)
     // brings forward the window greying it and gives that one the keyboard. One left
@@ -363,7 +369,7 @@ bool Form::passKeyboardToOwned(bool askedFor)
     // brings back rolled up a window minimised so): the window manager may give the
     // greyed window the keyboard as the other rolls up, and a roll-up undone at once
     // would leave the user no way to look under it.
-    if (minimisedNow())
+    if (minimised(this))
         return false;
     // The wait dialog greying it is brought forward by the window layer at the same
     // press or activation, with the windows beside it put under it (modalfront.h).
@@ -371,13 +377,13 @@ bool Form::passKeyboardToOwned(bool askedFor)
     // went to a memo opened and worked in since, over the dialog.
     if (!followed_ && greyedByTheWaitDialog(this))
         return false;
-    Form* to = windowToHandOnTo();
+    Form* to = keyboardHeir();
     if (!to)
         return false;
     // Minimised by the window manager a moment ago, before the program has heard of
     // it: the user's own minimise, which this window is about to follow. Brought back
     // now, the minimise would be undone by the program's own late request.
-    if (to->minimisedNow() && !(to->windowState() & Qt::WindowMinimized))
+    if (minimised(to) && !(to->windowState() & Qt::WindowMinimized))
         return false;
     const bool rolled = rolledUp(to->windowHandle());
     if (rolled) {
@@ -387,7 +393,7 @@ bool Form::passKeyboardToOwned(bool askedFor)
         // unroll read later is the program's own (followRolledState).
         to->unrolledByTheProgram_ = unroll(to->windowHandle());
     }
-    const bool comesBack = rolled || to->minimisedNow();
+    const bool comesBack = rolled || minimised(to);
     bringBack(to);
     to->raise();
     // On the screen, the keyboard moves over without the window manager: the press
@@ -395,37 +401,37 @@ bool Form::passKeyboardToOwned(bool askedFor)
     // activate the other that the window manager read after the minimise (however
     // long the program waited for it) brought both back.
     if (comesBack)
-        askForKeyboard(to);
+        giveKeyboardViaWindowManager(to);
     else
-        moveKeyboardOnTo(to);
+        giveKeyboardViaXServer(to);
     return true;
 }
 
-void Form::passKeyboardOnSoon(bool askedFor)
+void Form::giveKeyboardFromGreyedAfterPress(bool askedFor)
 {
     // The press that made this window active may be on its own minimise button: the
     // window manager minimises it at the release, and a request to activate the
     // window greying it that reached the window manager after that brought both back.
     // So the keyboard passes on only once the window manager has acted on the press
     // and the release, and only if this window is still on the screen then, greyed.
-    handOnAskedFor_ = handOnAskedFor_ || askedFor;
+    fromGreyedAskedFor_ = fromGreyedAskedFor_ || askedFor;
     // Asked again while a wait is on: the window manager's answer to the earlier
     // request may predate this press (and a minimise at its release), so the wait
     // starts over once that answer comes.
-    if (handOnPending_) {
-        handOnAgain_ = true;
+    if (fromGreyedPending_) {
+        fromGreyedAgain_ = true;
         return;
     }
-    handOnPending_ = true;
+    fromGreyedPending_ = true;
     afterTheUsersPress(this, [this] {
-        handOnPending_ = false;
-        if (std::exchange(handOnAgain_, false)) {
-            passKeyboardOnSoon(false);
+        fromGreyedPending_ = false;
+        if (std::exchange(fromGreyedAgain_, false)) {
+            giveKeyboardFromGreyedAfterPress(false);
             return;
         }
-        const bool askedFor = std::exchange(handOnAskedFor_, false);
+        const bool askedFor = std::exchange(fromGreyedAskedFor_, false);
         if (greyedOnTheScreen())
-            passKeyboardToOwned(askedFor);
+            giveKeyboardFromGreyed(askedFor);
     });
 }
 
@@ -436,7 +442,7 @@ bool Form::greyedOnTheScreen() const
 
 void Form::followMinimisedState()
 {
-    const bool now = loaded_ && !unloading_ && isVisible() && minimisedNow();
+    const bool now = loaded_ && !unloading_ && isVisible() && minimised(this);
     if (now == minimisedSeen_)
         return;
     minimisedSeen_ = now;
@@ -457,7 +463,7 @@ void Form::keepGreyedOwnerWithIt(bool now)
     if (!loaded_ || unloading_ || !isVisible())
         return;
     Form* o = owner_.data();
-    const bool ownerFollows = o && o->greyedOnTheScreen() && o->minimisedNow() != now;
+    const bool ownerFollows = o && o->greyedOnTheScreen() && minimised(o) != now;
     if (now) {
         // The first of the windows it owns to go is the one the user minimised;
         // those a window manager takes along as the owner follows come after.
@@ -474,8 +480,8 @@ void Form::keepGreyedOwnerWithIt(bool now)
     // with it stays as that left it: brought back too, it would take the keyboard
     // as the window manager maps it. Brought back, the greyed window is asked for
     // as a click asks for it.
-    if (!isEnabled() && windowToHandOnTo())
-        passKeyboardOnSoon(true);
+    if (!isEnabled() && keyboardHeir())
+        giveKeyboardFromGreyedAfterPress(true);
 }
 
 void Form::followRolledState()
@@ -489,7 +495,7 @@ void Form::followRolledState()
     // The program's own unroll is read once: it asked for the keyboard as it asked
     // for the unroll.
     const bool byTheProgram = std::exchange(unrolledByTheProgram_, false);
-    if (unrolled && !byTheProgram && shown && isEnabled() && !minimisedNow())
+    if (unrolled && !byTheProgram && shown && isEnabled() && !minimised(this))
         takeKeyboardBackAsUnrolled();
 }
 
@@ -504,8 +510,8 @@ void Form::takeKeyboardBackAsUnrolled()
     // again would bring it back.
     for (Form* f : loadedList()) {
         if (f != this && f->greyedOnTheScreen() && holdsTheKeyboard(f->windowHandle()) &&
-            f->windowToHandOnTo() == this) {
-            moveKeyboardOnTo(this);
+            f->keyboardHeir() == this) {
+            giveKeyboardViaXServer(this);
             return;
         }
     }
@@ -535,7 +541,7 @@ bool Form::unload(UnloadMode mode)
     handOwnedWindowsUp();
     hide();
     if (wasCurrent)
-        returnFocusToOwner();
+        giveKeyboardBackToOwner();
     return true;
 }
 
@@ -588,8 +594,8 @@ void Form::changeEvent(QEvent* e)
     if (e->type() == QEvent::WindowStateChange)
         followMinimisedState();
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && loaded_ && isVisible()) {
-        if (!isEnabled() && !minimisedNow() && windowToHandOnTo()) {
-            passKeyboardOnSoon(false);
+        if (!isEnabled() && !minimised(this) && keyboardHeir()) {
+            giveKeyboardFromGreyedAfterPress(false);
             return;
         }
         activated();
@@ -620,7 +626,7 @@ void Form::applyBackColor()
 FormWindowState Form::formWindowState() const
 {
     const Qt::WindowStates s = windowState();
-    if (minimisedNow())
+    if (minimised(this))
         return FormWindowState::Minimized;
     if (s & Qt::WindowMaximized)
         return FormWindowState::Maximized;
@@ -665,7 +671,7 @@ void Form::enableBodyDrag(QWidget* handle)
         handle->installEventFilter(this);
 }
 
-void Form::ownedReportsFollow()
+void Form::repointOwnedWaitDialogs()
 {
     for (Form* f : loadedList())
         if (f->owner_ == this && f->waitDialog_ && f->isVisible())
@@ -679,7 +685,7 @@ void Form::hideEvent(QHideEvent* e)
     rolledSeen_ = false;
     unrolledByTheProgram_ = false;
     if (!e->spontaneous())
-        ownedReportsFollow();
+        repointOwnedWaitDialogs();
     // Read before anything the window system says of the hidden window arrives.
     if (!e->spontaneous() && !place_.hiddenFrame) {
         place_.hiddenFrame = frameTopLeft();
@@ -714,7 +720,7 @@ void Form::showEvent(QShowEvent* e)
     if (place_.hiddenFrame && !e->spontaneous())
         standWhereItStood();
     if (!e->spontaneous())
-        ownedReportsFollow();
+        repointOwnedWaitDialogs();
     place_.hiddenFrame.reset();
     keepOuterSize();
     // Window managers put their frame on some time after the window appears,
@@ -781,7 +787,7 @@ bool Form::eventFilter(QObject* watched, QEvent* e)
         // nothing up. The window manager may have given the window the keyboard
         // before, so no activation need follow the click.
         if (!isEnabled() && loaded_ && isVisible())
-            passKeyboardOnSoon(true);
+            giveKeyboardFromGreyedAfterPress(true);
         return false;
     }
     if (watched->isWidgetType()) {

@@ -204,7 +204,7 @@ private:
     void applyOwner();
     // The wait dialog this window owns stands alone while this one is hidden (see
     // applyOwner): told as this window hides or shows.
-    void ownedReportsFollow();
+    void repointOwnedWaitDialogs();
     void handOwnedWindowsUp();
     void placeByRule();
     // Learns the frame the window manager will give the window before its first
@@ -218,20 +218,19 @@ private:
     void noteFrame();
     // The window stands where the program put its client area.
     bool restsWhere(QPoint client) const;
-    // Minimised as the whole program reads it (platform/nativestate.h): a window
-    // rolled up to its title bar is on the screen.
-    bool minimisedNow() const;
-    void returnFocusToOwner();
-    // The window a greyed window hands the keyboard on to (see passKeyboardToOwned);
-    // null for none.
-    Form* windowToHandOnTo() const;
-    // `askedFor`: the user asked for the greyed window itself, by a click on it or by
-    // bringing it back from minimised (a window rolled up is unrolled).
-    bool passKeyboardToOwned(bool askedFor);
+    // The window this one leaves for: the nearest owner still on the screen.
+    void giveKeyboardBackToOwner();
+    // The window this one, greyed, gives the keyboard to (see
+    // giveKeyboardFromGreyed); null for none.
+    Form* keyboardHeir() const;
+    // From this greyed window to its keyboardHeir(), the window greying it, brought
+    // forward. `askedFor`: the user asked for the greyed window itself, by a click on
+    // it or by bringing it back from minimised (a window rolled up is unrolled).
+    bool giveKeyboardFromGreyed(bool askedFor);
     // The same, once the window manager has acted on the user's press (a press on
     // this window's own minimise button makes it active before the release
     // minimises it), and only if this window is not minimised by then.
-    void passKeyboardOnSoon(bool askedFor);
+    void giveKeyboardFromGreyedAfterPress(bool askedFor);
     // Loaded, on the screen (minimised or not) and greyed.
     bool greyedOnTheScreen() const;
     // Reads whether the window is minimised now and, where that changed, keeps its
@@ -301,14 +300,16 @@ private:
     // Minimised as last read (followMinimisedState).
     bool minimisedSeen_ = false;
     // Rolled up as last read (followRolledState), and unrolled at the program's own
-    // request since (passKeyboardToOwned, which asked for the keyboard for it then).
+    // request since (giveKeyboardFromGreyed, which asked for the keyboard for
+    // it then).
     bool rolledSeen_ = false;
     bool unrolledByTheProgram_ = false;
-    // A hand-on waits for the window manager (passKeyboardOnSoon); one of the
-    // presses it waits for was a click on this window, or it was brought back.
-    bool handOnPending_ = false;
-    bool handOnAskedFor_ = false;
-    bool handOnAgain_ = false;
+    // A giving on from this greyed window waits for the window manager
+    // (giveKeyboardFromGreyedAfterPress); one of the presses it waits for was a
+    // click on this window, or it was brought back; another came meanwhile.
+    bool fromGreyedPending_ = false;
+    bool fromGreyedAskedFor_ = false;
+    bool fromGreyedAgain_ = false;
     static quint64 nextStamp();
 };
 

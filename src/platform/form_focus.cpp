@@ -24,6 +24,16 @@ namespace hk {
 
 namespace {
 
+// A command greys its window (or some of its controls) while it runs. Greying the
+// control that holds the focus takes the focus from it: the window is left with no
+// focus at all, or with the focus on the next control still enabled, and enabling
+// it again gives nothing back, so the next key would go nowhere (or to the wrong
+// control) and Tab would start again from the first control. So the control the
+// greying took the focus from gets it back as soon as it is enabled again, if it is
+// still shown and the focus is still where the greying left it: a click, a Tab or a
+// command that put the focus elsewhere meanwhile wins. In the active window that is
+// the keyboard focus itself; in another, the control the keyboard goes to when that
+// window is activated again.
 class GreyedFocus : public QObject {
 public:
     explicit GreyedFocus(QWidget* window) : QObject(window), window_(window)
@@ -233,12 +243,12 @@ bool keyboardMovesAtAll(const QByteArray& type, void* message)
 // the keyboard) while the program was still on its way to closing this one. A box
 // of the program's own taking the keyboard is no such doing: the window has it
 // back once the box goes.
-class KeyboardLeaves : public QAbstractNativeEventFilter {
+class KeyboardLostOnScreen : public QAbstractNativeEventFilter {
 public:
-    static KeyboardLeaves& watch()
+    static KeyboardLostOnScreen& watch()
     {
-        static KeyboardLeaves* w = [] {
-            auto* k = new KeyboardLeaves;
+        static KeyboardLostOnScreen* w = [] {
+            auto* k = new KeyboardLostOnScreen;
             qApp->installNativeEventFilter(k);
             return k;
         }();
@@ -373,11 +383,24 @@ private:
     QList<Request> asked_;
 };
 
-// One hand-back of the keyboard to the window the user was in before (see
-// handKeyboardBack), from the window's going to the user's next key or click.
-class HandBack : public QObject, public QAbstractNativeEventFilter {
+// One giving back of the keyboard to the window the user was in before (see
+// giveKeyboardBackAfter), from the window's going to the user's next key or click.
+//
+// Asked for at once, the window system sets the keyboard straight onto a window
+// that owns the one holding it (Qt does so for a window's owner), and a window
+// manager then gives it to a window of its own choice as it sees the other go
+// (icewm: the one that had it last; openbox often the same): that later choice
+// stood. So the keyboard is asked for once the window that goes has lost it, after
+// the window manager's choice, and once the window to have it is no longer greyed
+// (a command that closes a tool may give its opener back its controls only after).
+// Should the window manager then give the keyboard to another window of the
+// program first, it is asked for again. A window the program shows, a box, or the
+// window hidden or minimised ends it; so does the user's next key or click, read
+// from the X server's events in their order, and so does a click on another window
+// that the X server handled before the program closed this one.
+class GivingBack : public QObject, public QAbstractNativeEventFilter {
 public:
-    HandBack(QWidget* to, QWidget* leaving) : to_(to), leaving_(leaving ? leaving->windowHandle() : nullptr)
+    GivingBack(QWidget* to, QWidget* leaving) : to_(to), leaving_(leaving ? leaving->windowHandle() : nullptr)
     {
 #if HK_PLATFORM_XCB
         // Read now, not from inside the reading of events.
@@ -386,9 +409,9 @@ public:
         // On the application only: it sees the events of `to` as well.
         qApp->installEventFilter(this);
         qApp->installNativeEventFilter(this);
-        connect(qApp, &QGuiApplication::focusWindowChanged, this, &HandBack::focusMoved);
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, &GivingBack::focusMoved);
     }
-    ~HandBack() override { qApp->removeNativeEventFilter(this); }
+    ~GivingBack() override { qApp->removeNativeEventFilter(this); }
 
     static void start(QWidget* to, QWidget* leaving)
     {
@@ -397,13 +420,13 @@ public:
             return;
         if (leaving && userWentElsewhere(leaving->windowHandle()))
             return; // the user's doing came first: it stands
-        underWay() = new HandBack(to, leaving);
+        underWay() = new GivingBack(to, leaving);
         underWay()->askWhenDue();
     }
 
     static void end()
     {
-        if (HandBack* h = underWay()) {
+        if (GivingBack* h = underWay()) {
             underWay() = nullptr;
             h->over_ = true;
             qApp->removeEventFilter(h);
@@ -460,9 +483,9 @@ public:
     }
 
 private:
-    static QPointer<HandBack>& underWay()
+    static QPointer<GivingBack>& underWay()
     {
-        static QPointer<HandBack> h;
+        static QPointer<GivingBack> h;
         return h;
     }
 
@@ -482,7 +505,8 @@ private:
     // its own choice as the window went, and must not be answered.
     static bool userWentElsewhere(const QWindow* leaving)
     {
-        return leaving && keyboardLeavesAHiddenWindow() && KeyboardLeaves::watch().leftWhileShown(leaving);
+        return leaving && keyboardLeavesAHiddenWindow() &&
+               KeyboardLostOnScreen::watch().leftWhileShown(leaving);
     }
 
     // One of the program's own windows: no box, menu or tooltip.
@@ -570,7 +594,7 @@ private:
             return;
         }
         asked_ = true;
-        askForKeyboard(to_);
+        giveKeyboardViaWindowManager(to_);
         // Without a window manager nothing comes after the program's own request.
         if (!keyboardLeavesAHiddenWindow())
             end();
@@ -629,20 +653,20 @@ void keepFocusThroughGreying(QWidget* window)
         return;
     new GreyedFocus(window);
     // Watching from the first window on, before any keyboard moves.
-    KeyboardLeaves::watch();
+    KeyboardLostOnScreen::watch();
 }
 
-void handKeyboardBack(QWidget* to, QWidget* leaving)
+void giveKeyboardBackAfter(QWidget* to, QWidget* leaving)
 {
-    HandBack::start(to, leaving);
+    GivingBack::start(to, leaving);
 }
 
-void endKeyboardHandBack()
+void endGivingKeyboardBack()
 {
-    HandBack::end();
+    GivingBack::end();
 }
 
-void askForKeyboard(QWidget* window)
+void giveKeyboardViaWindowManager(QWidget* window)
 {
     if (!window)
         return;
@@ -650,16 +674,16 @@ void askForKeyboard(QWidget* window)
     window->activateWindow();
 }
 
-bool keyboardAskedForAnother(const QWidget* window)
+bool keyboardOnItsWayToAnother(const QWidget* window)
 {
     return KeyboardRequests::get().pendingFor(window);
 }
 
-void moveKeyboardOnTo(QWidget* window)
+void giveKeyboardViaXServer(QWidget* window)
 {
     if (!window)
         return;
-    switch (moveKeyboardWithinTheProgram(window->windowHandle())) {
+    switch (giveKeyboardWithinTheProgram(window->windowHandle())) {
     case KeyboardMove::Given:
         // A request until the X server's notice of it, which the event loop reads.
         KeyboardRequests::get().asked(window);
@@ -667,7 +691,7 @@ void moveKeyboardOnTo(QWidget* window)
     case KeyboardMove::NotMapped:
         return;
     case KeyboardMove::Elsewhere:
-        askForKeyboard(window);
+        giveKeyboardViaWindowManager(window);
         return;
     }
 }

@@ -16,12 +16,13 @@
 namespace hk {
 
 namespace {
-// The toolkit leaves the minimised state before it changes a window's place or size,
-// so the window system would map a window it counts minimised again (and, with some
-// window managers, its owner and the windows it owns with it): such a window, or one
-// minimised (platform/nativestate.h), is neither moved nor sized; a frame that came
-// or changed meanwhile waits for the restore.
-bool heldFromPlacing(const Form* f)
+// Minimised as the program reads it (platform/nativestate.h) or as the toolkit
+// counts it, which takes a rolled-up window for a minimised one. The toolkit leaves
+// the minimised state before it changes a window's place or size, so the window
+// system would map a window it counts minimised again (and, with some window
+// managers, its owner and the windows it owns with it): such a window is neither
+// moved nor sized; a frame that came or changed meanwhile waits for the restore.
+bool minimisedInEitherReading(const Form* f)
 {
     return (f->windowState() & Qt::WindowMinimized) || minimised(f);
 }
@@ -151,19 +152,11 @@ void Form::settlePlace()
     if (!restsWhere(place_.client))
         return;
     if (real != place_.frameFor) {
-        if (heldFromPlacing(this))
+        if (minimisedInEitherReading(this))
             return;
         placeByRule();
     }
     place_.unsettled = frameTimer_ != 0;
-}
-
-bool Form::minimisedNow() const
-{
-    // As the whole program reads it: the window manager may have minimised it
-    // before the toolkit has heard of it, and a window rolled up to its title bar is
-    // on the screen (platform/nativestate.h).
-    return minimised(this);
 }
 
 bool Form::restsWhere(QPoint client) const
@@ -192,7 +185,7 @@ void Form::keepOnScreen()
     // Too big for the screen: the title bar and the left edge stay reachable.
     const int x = std::max(avail.left(), std::min(at.x(), avail.left() + avail.width() - outer.width()));
     const int y = std::max(avail.top(), std::min(at.y(), avail.top() + avail.height() - outer.height()));
-    if (QPoint(x, y) != at && !heldFromPlacing(this))
+    if (QPoint(x, y) != at && !minimisedInEitherReading(this))
         moveFrameTo(QPoint(x, y));
 }
 
@@ -297,7 +290,7 @@ void Form::keepOuterSize()
         // the guess from its owner's frame): nothing to resize, but the native
         // window may have heard of a place it only passes through as the frame goes
         // on before the widget has, and would be left there.
-        if (frameTimer_ && restsWhere(place_.client) && !heldFromPlacing(this))
+        if (frameTimer_ && restsWhere(place_.client) && !minimisedInEitherReading(this))
             if (QWindow* native = windowHandle(); native && native->position() != geometry().topLeft())
                 native->setPosition(geometry().topLeft());
         return;
@@ -313,7 +306,7 @@ void Form::keepOuterSize()
     // is over (the user may have moved it by then).
     if (frameTimer_ && !restsWhere(place_.client))
         return;
-    if (heldFromPlacing(this))
+    if (minimisedInEitherReading(this))
         return;
     // Only a changed frame moves the client size, so a user's own resizing stands.
     sizedFor_ = m;

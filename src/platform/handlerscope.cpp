@@ -1,6 +1,6 @@
 #include "platform/handlerscope.h"
 
-#include "platform/form.h"
+#include <QWidget>
 
 namespace hk {
 
@@ -10,13 +10,27 @@ HandlerScope*& innermost()
     static HandlerScope* scope = nullptr;
     return scope;
 }
+
+HandlerScope::IsWindow& isWindowTest()
+{
+    static HandlerScope::IsWindow test = nullptr;
+    return test;
+}
 } // namespace
 
-Form* HandlerScope::formOf(const QObject* o)
+void HandlerScope::recogniseWindows(IsWindow isWindow)
 {
+    isWindowTest() = isWindow;
+}
+
+QWidget* HandlerScope::windowOf(const QObject* o)
+{
+    const IsWindow isWindow = isWindowTest();
+    if (!isWindow)
+        return nullptr;
     for (; o; o = o->parent())
-        if (auto* f = qobject_cast<Form*>(const_cast<QObject*>(o)))
-            return f;
+        if (isWindow(o))
+            return qobject_cast<QWidget*>(const_cast<QObject*>(o));
     return nullptr;
 }
 
@@ -25,10 +39,10 @@ HandlerScope::HandlerScope(const QObject* inWindow)
     // The user drives only a window on the screen: a handler of one that is not
     // (code sets a control of a window still loading, or hidden) runs for the
     // command that made it run.
-    Form* f = formOf(inWindow);
-    if (!f || !f->isVisible())
+    QWidget* w = windowOf(inWindow);
+    if (!w || !w->isVisible())
         return;
-    form_ = f;
+    window_ = w;
     outer_ = innermost();
     innermost() = this;
     pushed_ = true;
@@ -40,16 +54,16 @@ HandlerScope::~HandlerScope()
         innermost() = outer_;
 }
 
-Form* HandlerScope::opener()
+QWidget* HandlerScope::opener()
 {
     const HandlerScope* s = innermost();
-    return s ? s->form_.data() : nullptr;
+    return s ? s->window_.data() : nullptr;
 }
 
-void HandlerScope::shownByCommand(Form* f)
+void HandlerScope::shownByCommand(QWidget* window)
 {
-    if (HandlerScope* s = innermost(); s && f)
-        s->form_ = f;
+    if (HandlerScope* s = innermost(); s && window)
+        s->window_ = window;
 }
 
 } // namespace hk

@@ -13,12 +13,17 @@
 
 #include <QPointer>
 
-namespace hk {
+class QWidget;
 
-class Form;
+namespace hk {
 
 class HandlerScope {
 public:
+    // What counts as a window of the program (a form, a widget); told by the forms,
+    // so that this layer need not know them. Until told, nothing does.
+    using IsWindow = bool (*)(const QObject* o);
+    static void recogniseWindows(IsWindow isWindow);
+
     // `inWindow`: the window itself or anything inside it (a control). One that lies
     // in no window of the program, or in one not on the screen, names none and
     // leaves the outer scope in force.
@@ -30,16 +35,17 @@ public:
     // The window whose handler runs now, the innermost of the nested ones: the window
     // it last showed, once it showed one (see shownByCommand). Null when no handler
     // of a window runs (the program's start, the window system's own doing).
-    static Form* opener();
-    // `f` was shown by the handler running now: what that handler opens after it
-    // (a box about it, a window from it) belongs to it, as when the user goes on in it.
-    static void shownByCommand(Form* f);
-
-    // The window `o` lies in, null when none.
-    static Form* formOf(const QObject* o);
+    static QWidget* opener();
+    // `window` was shown by the handler running now: what that handler opens after
+    // it (a box about it, a window from it) belongs to it, as when the user goes on
+    // in it.
+    static void shownByCommand(QWidget* window);
 
 private:
-    QPointer<Form> form_;
+    // The window of the program `o` lies in, null when none.
+    static QWidget* windowOf(const QObject* o);
+
+    QPointer<QWidget> window_;
     HandlerScope* outer_ = nullptr;
     bool pushed_ = false;
 };

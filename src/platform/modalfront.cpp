@@ -41,7 +41,7 @@ bool blockedBy(const QWindow* w, const QWindow* front)
     return true;
 }
 
-void bringToFront(QWindow* window)
+void giveKeyboardAsPager(QWindow* window)
 {
     if (!window)
         return;
@@ -96,8 +96,8 @@ xcb_window_t xinputPressWindow(xcb_connection_t* c, const xcb_generic_event_t* e
     return nullptr;
 }
 
-// The window a press reached, or the keyboard was given to.
-enum class Reach { Press, Keyboard };
+// What reached a window: the user's press, or the keyboard given to it.
+enum class ReachedBy { Press, Keyboard };
 
 // Toolkits drop a blocked window's mouse events before any window sees them, so
 // the press is read from the window system's own events; so are the window
@@ -115,11 +115,11 @@ public:
         switch (e->response_type & 0x7f) {
         case XCB_BUTTON_PRESS:
             bringForwardWhatBlocks(topLevelOf(reinterpret_cast<const xcb_button_press_event_t*>(e)->event),
-                                   Reach::Press);
+                                   ReachedBy::Press);
             break;
         case XCB_GE_GENERIC:
             if (const xcb_window_t w = xinputPressWindow(nativex11::connection(), e))
-                bringForwardWhatBlocks(topLevelOf(w), Reach::Press);
+                bringForwardWhatBlocks(topLevelOf(w), ReachedBy::Press);
             break;
         case XCB_PROPERTY_NOTIFY: {
             const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
@@ -127,10 +127,10 @@ public:
             if (!c)
                 break;
             if (p->window == nativex11::root(c) && p->atom == atomNamed(c, stackingAtom_, "_NET_CLIENT_LIST_STACKING"))
-                later(restackPending_, [this] { restacked(); });
+                afterEventsAtHand(restackPending_, [this] { restacked(); });
             else if (p->atom == atomNamed(c, stateAtom_, "_NET_WM_STATE"))
                 if (QWindow* w = topLevelOf(p->window); w && w != QGuiApplication::modalWindow())
-                    later(layerPending_, [this] { layerChanged(); });
+                    afterEventsAtHand(layerPending_, [this] { layerChanged(); });
             break;
         }
         case XCB_MAP_NOTIFY:
@@ -142,9 +142,9 @@ public:
                     // under icewm, and nothing else would have it.
                     unmappedModal_ = nullptr;
                     front_ = w;
-                    later(pending_, [this] { inFrontOfBlocked(); });
+                    afterEventsAtHand(bringForwardPending_, [this] { inFrontOfBlocked(); });
                 }
-                later(layerPending_, [this] { layerChanged(); });
+                afterEventsAtHand(layerPending_, [this] { layerChanged(); });
             }
             break;
         case XCB_CONFIGURE_NOTIFY: {
@@ -152,7 +152,7 @@ public:
             // draws the window over the box and leaves its stacking list as it was.
             const auto* n = reinterpret_cast<const xcb_configure_notify_event_t*>(e);
             if (n->event == n->window && std::find(frames_.begin(), frames_.end(), n->window) != frames_.end())
-                later(restackPending_, [this] { restacked(); });
+                afterEventsAtHand(restackPending_, [this] { restacked(); });
             break;
         }
         case XCB_UNMAP_NOTIFY:
@@ -166,7 +166,7 @@ public:
             // the pointer inside it.
             if (f->detail != XCB_NOTIFY_DETAIL_POINTER && f->detail != XCB_NOTIFY_DETAIL_POINTER_ROOT &&
                 f->detail != XCB_NOTIFY_DETAIL_NONE)
-                bringForwardWhatBlocks(topLevelOf(f->event), Reach::Keyboard);
+                bringForwardWhatBlocks(topLevelOf(f->event), ReachedBy::Keyboard);
             break;
         }
         default:
@@ -193,7 +193,7 @@ private:
     // toolkit hands the keyboard back to a modal window, without raising it), once
     // for all that came meanwhile.
     template <typename Act>
-    void later(bool& pending, Act act)
+    void afterEventsAtHand(bool& pending, Act act)
     {
         if (pending)
             return;
@@ -236,27 +236,27 @@ private:
 
     // A press on `w`, or the keyboard given to it: the window in front of it comes
     // forward.
-    void bringForwardWhatBlocks(QWindow* w, Reach how)
+    void bringForwardWhatBlocks(QWindow* w, ReachedBy how)
     {
         QWindow* front = frontFor(w);
         if (!front) {
             // The window in front (or one it owns) has the keyboard: the next time a
             // window it blocks gets it, that is a new activation.
-            if (how == Reach::Keyboard && w)
-                answered_ = nullptr;
+            if (how == ReachedBy::Keyboard && w)
+                frontAskedFor_ = nullptr;
             return;
         }
         // A blocked window given the keyboard again, with the window in front not
         // having had it since this was last answered, is the window manager's
         // answer to that request (or its refusal), not the user's: asked again,
         // the two could go on handing the keyboard back and forth.
-        if (how == Reach::Keyboard && answered_ == front)
+        if (how == ReachedBy::Keyboard && frontAskedFor_ == front)
             return;
         // A brake besides: a window manager that hands the keyboard back to the
         // blocked window each time the window in front gets it would otherwise
         // play ping-pong with this for as long as the box is up. Presses are the
         // user's own and are always answered.
-        if (how == Reach::Keyboard) {
+        if (how == ReachedBy::Keyboard) {
             if (!span_.isValid() || span_.elapsed() >= kFocusAnswerSpanMs || front != spanFront_) {
                 span_.start();
                 spanFront_ = front;
@@ -267,9 +267,9 @@ private:
         } else {
             span_.invalidate();
         }
-        answered_ = front;
+        frontAskedFor_ = front;
         front_ = front;
-        later(pending_, [this] { inFrontOfBlocked(); });
+        afterEventsAtHand(bringForwardPending_, [this] { inFrontOfBlocked(); });
     }
 
     // The window in front with the keyboard, in the highest layer of the windows it
@@ -283,7 +283,7 @@ private:
         // Any modal window is the one in front here: brought forward below, it
         // needs nothing more for a window newly kept on top.
         keepInTheHighestLayer();
-        bringToFront(front);
+        giveKeyboardAsPager(front);
         putBlockedBelow(front, Asked::All);
     }
 
@@ -295,7 +295,7 @@ private:
     {
         if (QWindow* modal = keepInTheHighestLayer()) {
             front_ = modal;
-            if (!pending_)
+            if (!bringForwardPending_)
                 inFrontOfBlocked();
         }
     }
@@ -328,18 +328,19 @@ private:
         for (QWindow* w : topLevelsShown())
             if (blockedBy(w, modal) && keptAbove(w))
                 kept.push_back(w->winId());
-        const bool newlyKept = modal == keptFor_ && std::any_of(kept.begin(), kept.end(), [&](WId w) {
-                                   return std::find(keptRead_.begin(), keptRead_.end(), w) == keptRead_.end();
-                               });
-        keptFor_ = modal;
-        keptRead_ = kept;
+        const bool newlyKept =
+            modal == keptOnTopReadFor_ && std::any_of(kept.begin(), kept.end(), [&](WId w) {
+                return std::find(blockedKeptOnTop_.begin(), blockedKeptOnTop_.end(), w) == blockedKeptOnTop_.end();
+            });
+        keptOnTopReadFor_ = modal;
+        blockedKeptOnTop_ = kept;
         if (kept.empty())
             return nullptr;
         if (keptAbove(modal))
             return newlyKept ? modal : nullptr;
-        if (modal == liftedModal_)
+        if (modal == modalAskedKeptAbove_)
             return nullptr;
-        liftedModal_ = modal;
+        modalAskedKeptAbove_ = modal;
         askToKeepAbove(modal);
         // Lifted into the layer, it is still to come over what stands there: the
         // window manager puts a window that changes layer where it likes within it.
@@ -426,10 +427,10 @@ private:
         xcb_connection_t* c = nativex11::connection();
         if (!c || !front->handle())
             return;
-        if (front != readFor_) {
-            readFor_ = front;
-            readAbove_.clear();
-            drawnAbove_.clear();
+        if (front != aboveReadFor_) {
+            aboveReadFor_ = front;
+            listedAbove_.clear();
+            shownAbove_.clear();
         }
         const auto self = xcb_window_t(front->winId());
         const std::vector<WId> mine = frontAndBlocked(front);
@@ -461,28 +462,28 @@ private:
             for (const auto& [i, w] : at)
                 shownOrder.push_back(w);
         }
-        const std::vector<xcb_window_t> drawnAbove = blockedAbove(shownOrder);
+        const std::vector<xcb_window_t> shownAbove = blockedAbove(shownOrder);
         const auto in = [](const std::vector<xcb_window_t>& v, xcb_window_t w) {
             return std::find(v.begin(), v.end(), w) != v.end();
         };
         std::vector<xcb_window_t> asked;
         for (xcb_window_t w : listed)
-            if (which == Asked::All || !in(readAbove_, w))
+            if (which == Asked::All || !in(listedAbove_, w))
                 asked.push_back(w);
-        for (xcb_window_t w : drawnAbove)
-            if ((which == Asked::All || !in(drawnAbove_, w)) && !in(asked, w))
+        for (xcb_window_t w : shownAbove)
+            if ((which == Asked::All || !in(shownAbove_, w)) && !in(asked, w))
                 asked.push_back(w);
         for (xcb_window_t w : asked)
             nativex11::restack(c, w, self, false);
         // A window asked under counts as read above by both: the other reading that
         // still shows it there is the same change, not a new one.
-        readAbove_ = listed;
-        drawnAbove_ = drawnAbove;
+        listedAbove_ = listed;
+        shownAbove_ = shownAbove;
         for (xcb_window_t w : asked) {
-            if (!in(readAbove_, w))
-                readAbove_.push_back(w);
-            if (!in(drawnAbove_, w))
-                drawnAbove_.push_back(w);
+            if (!in(listedAbove_, w))
+                listedAbove_.push_back(w);
+            if (!in(shownAbove_, w))
+                shownAbove_.push_back(w);
         }
         xcb_flush(c);
 #else
@@ -494,20 +495,27 @@ private:
     static constexpr int kFocusAnswers = 3;
     static constexpr qint64 kFocusAnswerSpanMs = 1000;
     FormFactsOf facts_;
-    QPointer<QWindow> answered_;
+    // The window in front last brought forward, until it (or one it owns) has the
+    // keyboard again.
+    QPointer<QWindow> frontAskedFor_;
     QPointer<QWindow> spanFront_;
     QElapsedTimer span_;
     int focusAnswers_ = 0;
     QPointer<QWindow> front_;
-    QPointer<QWindow> liftedModal_;
-    QPointer<QWindow> keptFor_;
-    std::vector<WId> keptRead_;
+    // The modal window asked into the kept-on-top layer, once.
+    QPointer<QWindow> modalAskedKeptAbove_;
+    // The blocked windows read kept on top, and the modal window they were read for.
+    QPointer<QWindow> keptOnTopReadFor_;
+    std::vector<WId> blockedKeptOnTop_;
     QPointer<QWindow> unmappedModal_;
-    QPointer<QWindow> readFor_;
-    std::vector<uint32_t> readAbove_;
-    std::vector<uint32_t> drawnAbove_;
+    // The blocked windows read above the window in front, in the window manager's
+    // stacking list and in the frames as the X server shows them, and the window in
+    // front they were read for.
+    QPointer<QWindow> aboveReadFor_;
+    std::vector<uint32_t> listedAbove_;
+    std::vector<uint32_t> shownAbove_;
     std::vector<uint32_t> frames_;
-    bool pending_ = false;
+    bool bringForwardPending_ = false;
     bool restackPending_ = false;
     bool layerPending_ = false;
 #if HK_PLATFORM_XCB

@@ -47,7 +47,7 @@ void keepModalInFront(FormFactsOf facts);
 // taskbar or pager asks it (a request a window manager honours whatever window
 // has the keyboard now); with no window manager that offers it, Qt's own raise
 // and activation.
-void bringToFront(QWindow* window);
+void giveKeyboardAsPager(QWindow* window);
 
 // The window `w` (a top-level window of the program) is blocked by the window in
 // front `front`: neither that window nor one it owns at any depth, nor a popup.

@@ -443,7 +443,7 @@ void afterTheWindowManager(QObject* context, std::function<void()> then)
     new WindowManagerAnswer(context, std::move(then));
 }
 
-KeyboardMove moveKeyboardWithinTheProgram(QWindow* window)
+KeyboardMove giveKeyboardWithinTheProgram(QWindow* window)
 {
     xcb_connection_t* c = nativex11::connection();
     if (!c || !window || !window->handle())
@@ -492,7 +492,7 @@ void bringBack(QWidget* window)
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
 }
 void watchWindowManagerStates() {}
-KeyboardMove moveKeyboardWithinTheProgram(QWindow*)
+KeyboardMove giveKeyboardWithinTheProgram(QWindow*)
 {
     return KeyboardMove::Elsewhere;
 }

@@ -88,6 +88,6 @@ void afterTheWindowManager(QObject* context, std::function<void()> then);
 // between). Elsewhere: the keyboard is in no window of the program (only the window
 // manager may move it then), or the platform has no such way.
 enum class KeyboardMove { Given, NotMapped, Elsewhere };
-KeyboardMove moveKeyboardWithinTheProgram(QWindow* window);
+KeyboardMove giveKeyboardWithinTheProgram(QWindow* window);
 
 } // namespace hk

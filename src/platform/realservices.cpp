@@ -87,7 +87,7 @@ void keyboardBackFrom(QWidget& dialog)
         return;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->windowHandle() == owner) {
-            handKeyboardBack(w, nullptr); // the dialog's native window goes with it
+            giveKeyboardBackAfter(w, nullptr); // the dialog's native window goes with it
             return;
         }
 }

@@ -430,7 +430,10 @@ void Form::giveKeyboardFromGreyedAfterPress(bool askedFor)
             return;
         }
         const bool askedFor = std::exchange(fromGreyedAskedFor_, false);
-        if (greyedOnTheScreen())
+        // Given the keyboard by the window manager alone, this window hands it on
+        // only if it still has it: a move the user made meanwhile (a click on the
+        // memo beside) stands.
+        if (greyedOnTheScreen() && (askedFor || holdsTheKeyboard(windowHandle())))
             giveKeyboardFromGreyed(askedFor);
     });
 }

@@ -194,3 +194,55 @@ TEST(GreyedHandOnUnderAWindowManager, AGreyedScreenMinimisedAsItIsMadeActiveStay
         unloadAll({&window, &screen, &main});
     }
 }
+
+// The window manager gives the greyed screen the keyboard, and the user moves it on
+// to a window beside (the memo) before the window manager has answered the program's
+// question that the hand-on waits for: the user's move stands, and the hand-on,
+// coming due after it, takes nothing from the memo. The window manager is stopped
+// meanwhile, so that its answer comes after both moves whatever the machine's load.
+TEST(GreyedHandOnUnderAWindowManager, AMoveOfTheUsersBeforeTheHandOnIsDueStands)
+{
+    const pid_t wm = held::windowManagerProcess();
+    ASSERT_NE(wm, 0) << "no window manager beside the probe (or name it in HK_WINDOW_MANAGER_PID)";
+    frmPlain main(QStringLiteral("frmMainHU"), 7000, 6000);
+    main.setRootWindow(true);
+    frmPlain screen(QStringLiteral("frmDataHU"), 6500, 5000);
+    screen.setWizardScreen(true);
+    frmPlain memo(QStringLiteral("frmMemoHU"), 3000, 2500);
+    frmPlain window(QStringLiteral("frmAddDataHU"), 5000, 3500);
+    const std::vector<Form*> all{&main, &screen, &memo, &window};
+
+    main.showForm();
+    ASSERT_TRUE(pumpUntil([&] { return back(main); }, 60000)) << states(all);
+    openFrom(main, screen);
+    ASSERT_TRUE(pumpUntil([&] { return back(screen); }, 60000)) << states(all);
+    openFrom(main, memo);
+    ASSERT_TRUE(pumpUntil([&] { return back(memo); }, 60000)) << states(all);
+    openFrom(screen, window);
+    screen.setEnabled(false);
+    ASSERT_TRUE(pumpUntil([&] { return back(window) && inputFocus() == nativeOf(window); }, 60000)) << states(all);
+    ASSERT_TRUE(programCaughtUp()) << "the window manager never answered";
+
+    {
+        const Activations screenActivated(screen);
+        held::HeldWindowManager stopped(wm);
+        ASSERT_TRUE(stopped.hold()) << "the window manager could not be stopped";
+        // The window manager's doing: the greyed screen given the keyboard.
+        xcb_set_input_focus(xConnection(), XCB_INPUT_FOCUS_PARENT, nativeOf(screen), XCB_CURRENT_TIME);
+        xcb_flush(xConnection());
+        ASSERT_TRUE(pumpUntil([&] { return screenActivated.count() > 0; }, 60000))
+            << "the program never heard that the screen has the keyboard: " << states(all);
+        // The user's click on the memo, given the keyboard as the window manager
+        // gives it at a click.
+        xcb_set_input_focus(xConnection(), XCB_INPUT_FOCUS_PARENT, nativeOf(memo), XCB_CURRENT_TIME);
+        xcb_flush(xConnection());
+        ASSERT_TRUE(pumpUntil([&] { return QGuiApplication::focusWindow() == memo.windowHandle(); }, 60000))
+            << "the program never heard that the memo has the keyboard: " << states(all);
+    }
+
+    // The hand-on's wait has ended on the window manager's answer, and whatever came
+    // of it has been read by both sides.
+    ASSERT_TRUE(programCaughtUp()) << "the window manager never answered";
+    EXPECT_EQ(inputFocus(), nativeOf(memo)) << "the hand-on took the keyboard from the memo: " << states(all);
+    unloadAll({&window, &memo, &screen, &main});
+}

@@ -126,9 +126,9 @@ public:
             xcb_connection_t* c = nativex11::connection();
             if (!c)
                 break;
-            if (p->window == nativex11::root(c) && p->atom == atomNamed(c, stackingAtom_, "_NET_CLIENT_LIST_STACKING"))
+            if (p->window == nativex11::root(c) && p->atom == nativex11::atom(c, "_NET_CLIENT_LIST_STACKING"))
                 afterEventsAtHand(restackPending_, [this] { restacked(); });
-            else if (p->atom == atomNamed(c, stateAtom_, "_NET_WM_STATE"))
+            else if (p->atom == nativex11::atom(c, "_NET_WM_STATE"))
                 if (QWindow* w = topLevelOf(p->window); w && w != QGuiApplication::modalWindow())
                     afterEventsAtHand(layerPending_, [this] { layerChanged(); });
             break;
@@ -180,14 +180,6 @@ public:
     }
 
 private:
-#if HK_PLATFORM_XCB
-    static xcb_atom_t atomNamed(xcb_connection_t* c, xcb_atom_t& kept, const char* name)
-    {
-        if (kept == XCB_ATOM_NONE)
-            kept = nativex11::atom(c, name);
-        return kept;
-    }
-#endif
 
     // Runs `act` once the toolkit and the forms have handled the events at hand (the
     // toolkit hands the keyboard back to a modal window, without raising it), once
@@ -518,10 +510,6 @@ private:
     bool bringForwardPending_ = false;
     bool restackPending_ = false;
     bool layerPending_ = false;
-#if HK_PLATFORM_XCB
-    xcb_atom_t stackingAtom_ = XCB_ATOM_NONE;
-    xcb_atom_t stateAtom_ = XCB_ATOM_NONE;
-#endif
 };
 
 } // namespace

@@ -266,9 +266,9 @@ public:
     }
 };
 
-// A window manager that stopped answering holds nothing for ever. Not sooner: on a
-// loaded machine the window manager's answer came after two seconds, and the
-// keyboard handed on then reached it after the minimise and brought both back.
+// A window manager that stopped answering holds nothing for ever. Not sooner: a busy
+// window manager answers late, and a keyboard handed on before its answer reaches it
+// after the minimise it is still to read, and brings both back.
 constexpr int kAnswerWaitMs = 10000;
 
 // A window of the program's own, never shown, whose frame the window manager is

@@ -208,9 +208,8 @@ TEST_P(ProbeUnderAWindowManager, EveryCaseOfTheGroupPasses)
     probe.setProcessChannelMode(QProcess::MergedChannels);
     probe.start(QStringLiteral(HK_PLACE_PROBE), {QStringLiteral("--gtest_filter=") + cases.join(QLatin1Char(':'))});
     ASSERT_TRUE(probe.waitForStarted(30000));
-    // Only against a hang: at a load of forty the whole probe took about 140 s in
-    // one run. Each case waits for the events it needs, so a run passes however
-    // busy the machine is.
+    // Only against a hang: each case waits for the events it needs, so a run passes
+    // however busy the machine is.
     const bool finished = probe.waitForFinished(600000);
     const QString out = QString::fromUtf8(probe.readAll());
     hk::test::endProcess(probe);

@@ -4,7 +4,7 @@
 // a window either through the window manager, or through the X server itself from
 // the program's own window that holds it, or back to the window the user was in
 // once the one he worked in goes.
-//
+
 class QWidget;
 
 namespace hk {

@@ -356,7 +356,7 @@ Form* Form::keyboardHeir() const
     return to;
 }
 
-bool Form::giveKeyboardFromGreyed(bool askedFor)
+bool Form::giveKeyboardFromGreyed(bool askedFor, ServerTime at)
 {
     // A greyed window takes no keys: a click on it (which makes it the active window)
     // brings forward the window greying it and gives that one the keyboard. One left
@@ -403,7 +403,7 @@ bool Form::giveKeyboardFromGreyed(bool askedFor)
     if (comesBack)
         giveKeyboardViaWindowManager(to);
     else
-        giveKeyboardViaXServer(to);
+        giveKeyboardViaXServer(to, at);
     return true;
 }
 
@@ -423,7 +423,7 @@ void Form::giveKeyboardFromGreyedAfterPress(bool askedFor)
         return;
     }
     fromGreyedPending_ = true;
-    afterTheUsersPress(this, [this] {
+    afterTheUsersPress(this, [this](ServerTime at) {
         fromGreyedPending_ = false;
         if (std::exchange(fromGreyedAgain_, false)) {
             giveKeyboardFromGreyedAfterPress(false);
@@ -434,7 +434,7 @@ void Form::giveKeyboardFromGreyedAfterPress(bool askedFor)
         // only if it still has it: a move the user made meanwhile (a click on the
         // memo beside) stands.
         if (greyedOnTheScreen() && (askedFor || holdsTheKeyboard(windowHandle())))
-            giveKeyboardFromGreyed(askedFor);
+            giveKeyboardFromGreyed(askedFor, at);
     });
 }
 
@@ -514,7 +514,7 @@ void Form::takeKeyboardBackAsUnrolled()
     for (Form* f : loadedList()) {
         if (f != this && f->greyedOnTheScreen() && holdsTheKeyboard(f->windowHandle()) &&
             f->keyboardHeir() == this) {
-            giveKeyboardViaXServer(this);
+            giveKeyboardViaXServer(this, latestEventTime());
             return;
         }
     }

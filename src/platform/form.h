@@ -21,6 +21,7 @@
 // When it goes, the keyboard goes back to its owner.
 
 #include "platform/colors.h"
+#include "platform/nativestate.h"
 #include "platform/twips.h"
 
 #include <QMargins>
@@ -226,7 +227,8 @@ private:
     // From this greyed window to its keyboardHeir(), the window greying it, brought
     // forward. `askedFor`: the user asked for the greyed window itself, by a click on
     // it or by bringing it back from minimised (a window rolled up is unrolled).
-    bool giveKeyboardFromGreyed(bool askedFor);
+    // `at`: the X server time of what the move answers.
+    bool giveKeyboardFromGreyed(bool askedFor, ServerTime at);
     // The same, once the window manager has acted on the user's press (a press on
     // this window's own minimise button makes it active before the release
     // minimises it), and only if this window is not minimised by then.

@@ -11,6 +11,10 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+#include <memory>
+#include <optional>
+
 #if HK_PLATFORM_XCB
 #include "platform/nativex11.h"
 
@@ -178,42 +182,64 @@ bool aClickingButton(uint32_t button)
 }
 #endif
 
-// The user pressed a key, or a mouse button on a window of the program, as the X
-// server sent it (the program reads the pointer through the input extension where
+// The user's press of a key, or of a mouse button on a window of the program, as the
+// X server sent it (the program reads the pointer through the input extension where
 // the server has it): read in the X server's order, before the toolkit hands the
-// press on as its own event, which may come after a focus change read later.
-bool usersPress(const QByteArray& type, void* message)
+// press on as its own event, which may come after a focus change read later. With
+// it, when the X server handled it (its time, and the number of the program's last
+// request it had handled by then) and the window it went to.
+struct UsersAct {
+    ServerTime time = 0;
+    quint32 afterRequest = 0;
+    WId window = 0;
+};
+
+std::optional<UsersAct> usersAct(const QByteArray& type, void* message)
 {
 #if HK_PLATFORM_XCB
     if (type != "xcb_generic_event_t")
-        return false;
+        return std::nullopt;
     const auto* e = static_cast<const xcb_generic_event_t*>(message);
+    const auto word = [&](size_t offset) {
+        quint32 v = 0;
+        std::memcpy(&v, reinterpret_cast<const char*>(e) + offset, sizeof v);
+        return v;
+    };
     switch (e->response_type & 0x7f) {
     case XCB_KEY_PRESS:
-        return true;
+        break;
     case XCB_BUTTON_PRESS:
-        return aClickingButton(reinterpret_cast<const xcb_button_press_event_t*>(e)->detail);
+        if (!aClickingButton(reinterpret_cast<const xcb_button_press_event_t*>(e)->detail))
+            return std::nullopt;
+        break;
     case XCB_GE_GENERIC: {
         const auto* g = reinterpret_cast<const xcb_ge_generic_event_t*>(e);
         const uint8_t opcode = nativex11::inputExtensionOpcode(nativex11::connection());
         if (!opcode || g->extension != opcode)
-            return false;
-        // The input extension's device events: their type, then the device, the
-        // time and the button or key (at byte 16).
+            return std::nullopt;
+        // The input extension's device events: their type, the device, the time (at
+        // byte 12), the button or key (16), the root (20) and the window (24).
         constexpr uint16_t kKeyPress = 2, kButtonPress = 4, kTouchBegin = 18;
-        uint32_t detail = 0;
-        std::memcpy(&detail, reinterpret_cast<const char*>(e) + 16, sizeof detail);
-        return g->event_type == kKeyPress || g->event_type == kTouchBegin ||
-               (g->event_type == kButtonPress && aClickingButton(detail));
+        if (!(g->event_type == kKeyPress || g->event_type == kTouchBegin ||
+              (g->event_type == kButtonPress && aClickingButton(word(16)))))
+            return std::nullopt;
+        return UsersAct{word(12), e->full_sequence, WId(word(24))};
     }
     default:
-        return false;
+        return std::nullopt;
     }
+    // A core key or button press: the time (at byte 4), the root (8), the window (12).
+    return UsersAct{word(4), e->full_sequence, WId(word(12))};
 #else
     Q_UNUSED(type);
     Q_UNUSED(message);
-    return false;
+    return std::nullopt;
 #endif
+}
+
+bool usersPress(const QByteArray& type, void* message)
+{
+    return usersAct(type, message).has_value();
 }
 
 // The keyboard moved onto or off a window of the program, as the X server tells it.
@@ -383,6 +409,79 @@ private:
     QList<Request> asked_;
 };
 
+enum class Moved { Given, AlreadyThere, Refused, NotMapped, Elsewhere, NoWay };
+struct KeyboardMoved {
+    Moved how;
+    quint32 request = 0; // the move's request, where given
+};
+enum class From { TheProgram, Anywhere };
+
+// Moves the keyboard onto the top-level `window` through the X server itself, stamped
+// `at` (the time of the event the move answers): the X server refuses a focus change
+// older than the last one, so where the keyboard moved later (the window manager
+// giving it to the window the user clicked) the move has no effect. Only while
+// `window` is mapped, and, where `from` says so, only from a window of the program's
+// own, both read with the X server held so that nothing comes between.
+KeyboardMoved moveKeyboard(QWindow* window, ServerTime at, From from)
+{
+#if HK_PLATFORM_XCB
+    xcb_connection_t* c = nativex11::connection();
+    if (!c || !window || !window->handle())
+        return {Moved::NoWay};
+    const auto focus = [c] {
+        const std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> f(
+            xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
+        return f ? f->focus : xcb_window_t(XCB_WINDOW_NONE);
+    };
+    const auto to = xcb_window_t(window->winId());
+    xcb_grab_server(c);
+    const xcb_window_t before = focus();
+    const QList<QWindow*> ours = QGuiApplication::topLevelWindows();
+    const bool inTheProgram = std::any_of(ours.begin(), ours.end(), [&](const QWindow* w) {
+        return w->handle() && xcb_window_t(w->winId()) == before;
+    });
+    const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> a(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, to), nullptr), &std::free);
+    KeyboardMoved moved{Moved::Elsewhere};
+    if (from == From::TheProgram && !inTheProgram) {
+        moved = {Moved::Elsewhere};
+    } else if (!a || a->map_state != XCB_MAP_STATE_VIEWABLE) {
+        moved = {Moved::NotMapped};
+    } else if (before == to) {
+        moved = {Moved::AlreadyThere};
+    } else {
+        // Back to the window's own parent should it go: the window manager then
+        // gives the keyboard where it chooses, as for any window unmapped.
+        const xcb_void_cookie_t asked = xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, to, at);
+        moved = focus() == to ? KeyboardMoved{Moved::Given, asked.sequence} : KeyboardMoved{Moved::Refused};
+    }
+    xcb_ungrab_server(c);
+    xcb_flush(c);
+    return moved;
+#else
+    Q_UNUSED(window);
+    Q_UNUSED(at);
+    Q_UNUSED(from);
+    return {Moved::NoWay};
+#endif
+}
+
+// `a` was sent, or handled, before request `b` reached the X server (request numbers
+// run on, modulo 2^32).
+bool before(quint32 a, quint32 b)
+{
+    return qint32(a - b) < 0;
+}
+
+// The top-level window of the program's own whose native window is `id`.
+QWindow* topLevelWindowOf(WId id)
+{
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+        if (w->handle() && w->winId() == id)
+            return w;
+    return nullptr;
+}
+
 // One giving back of the keyboard to the window the user was in before (see
 // giveKeyboardBackAfter), from the window's going to the user's next key or click.
 //
@@ -390,14 +489,20 @@ private:
 // that owns the one holding it (Qt does so for a window's owner), and a window
 // manager then gives it to a window of its own choice as it sees the other go
 // (icewm: the one that had it last; openbox often the same): that later choice
-// stood. So the keyboard is asked for once the window that goes has lost it, after
-// the window manager's choice, and once the window to have it is no longer greyed
-// (a command that closes a tool may give its opener back its controls only after).
-// Should the window manager then give the keyboard to another window of the
-// program first, it is asked for again. A window the program shows, a box, or the
-// window hidden or minimised ends it; so does the user's next key or click, read
-// from the X server's events in their order, and so does a click on another window
-// that the X server handled before the program closed this one.
+// stood. So the keyboard moves once the window that goes has lost it, after the
+// window manager's choice, and once the window to have it is no longer greyed (a
+// command that closes a tool may give its opener back its controls only after). A
+// window the program shows, a box, or the window hidden or minimised ends it; so
+// does the user's next key or click, read from the X server's events in their
+// order, and so does a click on another window that the X server handled before the
+// program closed this one.
+//
+// The move is the program's own, so the X server decides what came first: it is
+// stamped with the time of the window manager's answer it follows, and the X server
+// refuses it where the keyboard moved since (the window manager at the user's
+// click); and a press or key the X server handled before the move but the program
+// reads only after it (one on the window that kept the keyboard, which no window
+// manager answers) gives the keyboard to where the user acted.
 class GivingBack : public QObject, public QAbstractNativeEventFilter {
 public:
     GivingBack(QWidget* to, QWidget* leaving) : to_(to), leaving_(leaving ? leaving->windowHandle() : nullptr)
@@ -437,6 +542,8 @@ public:
 
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        if (moved_)
+            return false; // the X server's events decide from now on
         switch (e->type()) {
         case QEvent::KeyPress:
         case QEvent::MouseButtonPress:
@@ -463,11 +570,17 @@ public:
     // toolkit takes its own request, which the X server hands back to it as to
     // every watcher of the root window, for the window's having it, while the
     // window manager may still give it elsewhere). Any other move of the keyboard
-    // is noted: the window manager's answer awaited no longer comes after it.
+    // is noted: the window manager's answer awaited no longer comes after it. Once
+    // the program has moved the keyboard, the events the X server sent before the
+    // move are read to the end.
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
         if (over_)
             return false;
+        if (moved_) {
+            followTheMove(type, message);
+            return false;
+        }
         if (usersPress(type, message)) {
             end();
             return false;
@@ -509,12 +622,6 @@ private:
                KeyboardLostOnScreen::watch().leftWhileShown(leaving);
     }
 
-    // One of the program's own windows: no box, menu or tooltip.
-    static bool plainWindow(const QWindow* w)
-    {
-        return w && (w->type() == Qt::Window || w->type() == Qt::Dialog) && w->modality() == Qt::NonModal;
-    }
-
     // The window is still to be asked for: false where this ended meanwhile, or
     // where it waits for the window to be enabled again.
     bool stillDue()
@@ -534,7 +641,7 @@ private:
 
     void askWhenDue()
     {
-        if (over_ || asked_ || !stillDue())
+        if (over_ || moved_ || waiting_ || !stillDue())
             return;
         QWindow* focus = QGuiApplication::focusWindow();
         if (focus && focus == leaving_ && keyboardLeavesAHiddenWindow())
@@ -543,106 +650,103 @@ private:
             end(); // the window manager gave it there itself
             return;
         }
-        // Without a window manager, activations the program asked for earlier may
-        // still be on their way (the window that goes, shown a moment ago): only
-        // the program's own request, coming last, says where the keyboard ends.
-        askOnceTheWindowManagerAnswered();
+        moveOnceTheWindowManagerAnswered();
     }
 
     // The keyboard moved elsewhere as the window went: the window manager's doing,
     // or the user's click, which the window manager handles first (it gives the
     // window clicked the keyboard, and only then passes the press on to it), or
-    // which reaches the program after the move. So the window is asked for only once
-    // the window manager has answered a request sent after the program read the
-    // last move, and only if no press or key of the user's was read meanwhile (that
-    // ends this): asked at once, the request would reach the window manager after
-    // the user's click and take the keyboard from the window clicked.
-    void askOnceTheWindowManagerAnswered()
+    // which reaches the program after the move. So the keyboard moves only once the
+    // window manager has answered a request sent after the program read the last
+    // move, stamped with the time of that answer, and only if no press or key of
+    // the user's was read meanwhile (that ends this).
+    void moveOnceTheWindowManagerAnswered()
     {
         if (!keyboardLeavesAHiddenWindow()) {
-            ask();
+            // Without a window system's say, the program's own request, coming last,
+            // says where the keyboard ends.
+            if (to_)
+                giveKeyboardViaWindowManager(to_);
+            end();
             return;
         }
-        if (waiting_)
-            return; // the answer awaited is read again as it comes
         waiting_ = true;
         movedSinceAsking_ = false;
-        afterTheWindowManager(this, [this] { answered(); });
+        afterTheWindowManager(this, [this](ServerTime at) { answered(at); });
     }
 
-    void answered()
+    void answered(ServerTime at)
     {
         waiting_ = false;
         if (!stillDue())
             return;
         if (movedSinceAsking_) {
-            askOnceTheWindowManagerAnswered();
+            moveOnceTheWindowManagerAnswered();
             return;
         }
-        if (QGuiApplication::focusWindow() == to_->windowHandle())
-            return; // the X server's word that it has the keyboard ends this as it comes
-        ask();
+        move(at);
     }
 
-    void ask()
+    void move(ServerTime at)
     {
-        // Read from the window manager as the request goes: a window the user
-        // minimised a moment ago, before the toolkit heard of it, would be brought
-        // back by it.
+        // Read from the window manager as the move goes: a window the user minimised
+        // a moment ago, before the toolkit heard of it, is no longer mapped.
         if (!to_ || minimised(to_)) {
             end();
             return;
         }
-        asked_ = true;
-        giveKeyboardViaWindowManager(to_);
-        // Without a window manager nothing comes after the program's own request.
-        if (!keyboardLeavesAHiddenWindow())
+        const KeyboardMoved moved = moveKeyboard(to_->windowHandle(), at, From::Anywhere);
+        if (moved.how != Moved::Given) {
+            // There already, refused (the keyboard moved since: the user's doing),
+            // or no longer on the screen.
             end();
+            return;
+        }
+        KeyboardRequests::get().asked(to_);
+        moved_ = true;
+        moveRequest_ = moved.request;
     }
 
-    void focusMoved(QWindow* now)
+    // After the move: a press or key of the user's that the X server handled before
+    // it came first, and the keyboard goes to where the user acted, stamped with
+    // that act's time; the first event the X server sent after the move ends this.
+    void followTheMove(const QByteArray& type, void* message)
     {
-        if (over_)
+#if HK_PLATFORM_XCB
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if (type != "xcb_generic_event_t" || (e->response_type & 0x7f) == 0)
             return;
-        if (!asked_) {
-            askWhenDue();
-            return;
-        }
-        if (!to_ || !to_->isVisible() || minimised(to_) || !to_->isEnabled()) {
+        if (const std::optional<UsersAct> act = usersAct(type, message);
+            act && before(act->afterRequest, moveRequest_)) {
+            QWindow* actedOn = topLevelWindowOf(act->window);
             end();
+            if (actedOn && actedOn != (to_ ? to_->windowHandle() : nullptr) &&
+                moveKeyboard(actedOn, act->time, From::Anywhere).how == Moved::Given)
+                if (QWidget* w = QWidget::find(actedOn->winId()))
+                    KeyboardRequests::get().asked(w);
             return;
         }
-        if (now && now == to_->windowHandle()) {
-            // Where the window system has the final word (X11), the window is known
-            // to have the keyboard only as the X server says so (nativeEventFilter).
-            if (!keyboardLeavesAHiddenWindow())
-                end();
-            return;
-        }
-        // The window manager gave the keyboard elsewhere before the window asked for
-        // had it: asked again the same way, unless a box or dialog took it (that one
-        // keeps it), or the window manager keeps refusing.
-        if ((now && !plainWindow(now)) || QApplication::activeModalWidget() ||
-            askedAgain_ == kAskedAgainAtMost) {
+        if (!before(e->full_sequence, moveRequest_))
             end();
-            return;
-        }
-        if (waiting_)
-            return;
-        ++askedAgain_;
-        askOnceTheWindowManagerAnswered();
+#else
+        Q_UNUSED(type);
+        Q_UNUSED(message);
+#endif
     }
 
-    // How many times the window is asked for again after the first request, should
-    // the window manager go on giving the keyboard elsewhere.
-    static constexpr int kAskedAgainAtMost = 2;
+    void focusMoved(QWindow*)
+    {
+        if (!over_ && !moved_)
+            askWhenDue();
+    }
+
     QPointer<QWidget> to_;
     QPointer<QWindow> leaving_;
-    bool asked_ = false;
     bool over_ = false;
-    int askedAgain_ = 0;
     bool waiting_ = false;          // for the window manager's answer
     bool movedSinceAsking_ = false; // the keyboard moved since that request went
+    bool moved_ = false;            // the program moved the keyboard
+    quint32 moveRequest_ = 0;       // with that request
 };
 
 } // namespace
@@ -679,18 +783,21 @@ bool keyboardOnItsWayToAnother(const QWidget* window)
     return KeyboardRequests::get().pendingFor(window);
 }
 
-void giveKeyboardViaXServer(QWidget* window)
+void giveKeyboardViaXServer(QWidget* window, ServerTime at)
 {
     if (!window)
         return;
-    switch (giveKeyboardWithinTheProgram(window->windowHandle())) {
-    case KeyboardMove::Given:
+    switch (moveKeyboard(window->windowHandle(), at, From::TheProgram).how) {
+    case Moved::Given:
         // A request until the X server's notice of it, which the event loop reads.
         KeyboardRequests::get().asked(window);
         return;
-    case KeyboardMove::NotMapped:
+    case Moved::AlreadyThere:
+    case Moved::Refused:
+    case Moved::NotMapped:
         return;
-    case KeyboardMove::Elsewhere:
+    case Moved::Elsewhere:
+    case Moved::NoWay:
         giveKeyboardViaWindowManager(window);
         return;
     }

@@ -5,6 +5,8 @@
 // the program's own window that holds it, or back to the window the user was in
 // once the one he worked in goes.
 
+#include "platform/nativestate.h"
+
 class QWidget;
 
 namespace hk {
@@ -14,9 +16,10 @@ namespace hk {
 void keepFocusThroughGreying(QWidget* window);
 
 // Gives the keyboard back to the top-level `to` once `leaving` (a top-level window
-// just hidden, null for a box's or dialog's own) has gone, through the window
-// manager and after its own choice; the user's next key or click ends it. One
-// still under way gives way to it.
+// just hidden, null for a box's or dialog's own) has gone, after the window
+// manager's own choice, through the X server stamped with the time of the window
+// manager's answer; the user's next key or click ends it, and one the X server
+// handled before the move wins over it. One still under way gives way to it.
 void giveKeyboardBackAfter(QWidget* to, QWidget* leaving);
 
 // The program put another window in front: a giving back under way ends.
@@ -34,8 +37,10 @@ bool keyboardOnItsWayToAnother(const QWidget* window);
 // Moves the keyboard from the window of the program that holds it to `window`
 // through the X server itself, without the window manager: a request through it,
 // read after the user minimised `window` (taking it along with its owner), brought
-// it back. Where `window` is no longer mapped, nothing; where no window of the
-// program holds the keyboard, through the window manager after all.
-void giveKeyboardViaXServer(QWidget* window);
+// it back. Stamped `at`, the time of the event the move answers: where the keyboard
+// moved later (the user's click), the X server refuses it. Where `window` is no
+// longer mapped, nothing; where no window of the program holds the keyboard, through
+// the window manager after all.
+void giveKeyboardViaXServer(QWidget* window, ServerTime at);
 
 } // namespace hk

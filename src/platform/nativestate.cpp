@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -270,16 +271,83 @@ public:
 // window manager answers late, and a keyboard handed on before its answer reaches it
 // after the minimise it is still to read, and brings both back.
 constexpr int kAnswerWaitMs = 10000;
+// A button held longer than this is a drag, not a press on a frame's button: the
+// wait goes on to the window manager's answer.
+constexpr int kButtonsUpWaitMs = 10000;
+
+// The X server time an event carries, read as it reaches the program; 0 for one
+// without (a focus change, a client message).
+ServerTime timeOf(const xcb_generic_event_t& e)
+{
+    const auto at = [&](size_t offset) {
+        ServerTime t = 0;
+        std::memcpy(&t, reinterpret_cast<const char*>(&e) + offset, sizeof t);
+        return t;
+    };
+    switch (e.response_type & 0x7f) {
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE:
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE:
+    case XCB_MOTION_NOTIFY:
+    case XCB_ENTER_NOTIFY:
+    case XCB_LEAVE_NOTIFY:
+    case XCB_SELECTION_CLEAR:
+    case XCB_SELECTION_REQUEST:
+    case XCB_SELECTION_NOTIFY:
+        return at(4);
+    case XCB_PROPERTY_NOTIFY:
+        return at(offsetof(xcb_property_notify_event_t, time));
+    case XCB_GE_GENERIC: {
+        // The input extension's events: their type and device, then the time.
+        const auto& g = reinterpret_cast<const xcb_ge_generic_event_t&>(e);
+        const uint8_t opcode = nativex11::inputExtensionOpcode(nativex11::connection());
+        return opcode && g.extension == opcode ? at(12) : 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+// The time of the latest event read that carries one.
+class EventTimes : public QAbstractNativeEventFilter {
+public:
+    static EventTimes& watch()
+    {
+        static EventTimes* const w = [] {
+            auto* t = new EventTimes;
+            // Read now, not from inside the reading of events.
+            nativex11::inputExtensionOpcode(nativex11::connection());
+            qApp->installNativeEventFilter(t);
+            return t;
+        }();
+        return *w;
+    }
+    ServerTime latest() const { return latest_; }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type == "xcb_generic_event_t")
+            if (const ServerTime t = timeOf(*static_cast<const xcb_generic_event_t*>(message)))
+                latest_ = t;
+        return false;
+    }
+
+private:
+    ServerTime latest_ = 0;
+};
 
 // A window of the program's own, never shown, whose frame the window manager is
 // asked for (_NET_REQUEST_FRAME_EXTENTS): it answers by setting _NET_FRAME_EXTENTS on
-// the window, and reads its requests and the X server's events in order. `events`:
-// what the program hears of the window.
-xcb_window_t askForAStandInsFrame(xcb_connection_t* c, uint32_t events)
+// the window, and reads its requests and the X server's events in order. Its name,
+// set as it is asked, tells the X server time of the asking (as PropertyNotify).
+xcb_window_t askForAStandInsFrame(xcb_connection_t* c)
 {
     const xcb_window_t standIn = xcb_generate_id(c);
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(c, XCB_COPY_FROM_PARENT, standIn, nativex11::root(c), 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, standIn, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
     nativex11::requestFrameExtents(c, standIn);
     xcb_flush(c);
     return standIn;
@@ -296,79 +364,24 @@ void dropStandIn(xcb_window_t& standIn)
     standIn = 0;
 }
 
-// Polls until the pointer's buttons are up, then asks the window manager for the
-// frame of a window never shown (_NET_REQUEST_FRAME_EXTENTS) and waits for its answer:
-// it reads its requests and the X server's events in order.
-class AfterThePress : public QObject {
-public:
-    AfterThePress(QObject* context, std::function<void()> then) : QObject(context), then_(std::move(then))
-    {
-        connect(&tick_, &QTimer::timeout, this, [this] { step(); });
-        tick_.start(kTickMs);
-        step();
-    }
-    ~AfterThePress() override { dropStandIn(standIn_); }
-
-private:
-    static constexpr int kTickMs = 10;
-
-    void step()
-    {
-        xcb_connection_t* c = nativex11::connection();
-        if (!c) {
-            finish();
-            return;
-        }
-        if (!standIn_) {
-            std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> p(
-                xcb_query_pointer_reply(c, xcb_query_pointer(c, nativex11::root(c)), nullptr), &std::free);
-            constexpr quint16 kButtons = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 |
-                                         XCB_KEY_BUT_MASK_BUTTON_3 | XCB_KEY_BUT_MASK_BUTTON_4 |
-                                         XCB_KEY_BUT_MASK_BUTTON_5;
-            if (p && (p->mask & kButtons))
-                return;
-            if (!nativex11::windowManagerSupports(c, "_NET_REQUEST_FRAME_EXTENTS")) {
-                finish();
-                return;
-            }
-            standIn_ = askForAStandInsFrame(c, 0);
-            asked_.start();
-            return;
-        }
-        if (!nativex11::frameExtents(c, standIn_).empty() || asked_.elapsed() >= kAnswerWaitMs)
-            finish();
-    }
-
-    void finish()
-    {
-        tick_.stop();
-        dropStandIn(standIn_);
-        const std::function<void()> then = std::move(then_);
-        deleteLater();
-        if (then)
-            then();
-    }
-
-    std::function<void()> then_;
-    QTimer tick_;
-    QElapsedTimer asked_;
-    xcb_window_t standIn_ = 0;
-};
-
 // The window manager's answer read as the X server's event (PropertyNotify on the
 // stand-in), in its place among the others. `then` runs from the event loop, not
 // from inside the toolkit's reading: a filter of the caller's own has seen every
 // event before the answer by then.
 class WindowManagerAnswer : public QObject, public QAbstractNativeEventFilter {
 public:
-    WindowManagerAnswer(QObject* context, std::function<void()> then) : QObject(context), then_(std::move(then))
+    WindowManagerAnswer(QObject* context, std::function<void(ServerTime)> then)
+        : QObject(context), then_(std::move(then))
     {
         xcb_connection_t* c = nativex11::connection();
         extents_ = nativex11::atom(c, "_NET_FRAME_EXTENTS");
+        EventTimes::watch();
         qApp->installNativeEventFilter(this);
-        standIn_ = askForAStandInsFrame(c, XCB_EVENT_MASK_PROPERTY_CHANGE);
+        standIn_ = askForAStandInsFrame(c);
         guard_.setSingleShot(true);
-        connect(&guard_, &QTimer::timeout, this, &WindowManagerAnswer::finish);
+        // No answer: what comes next answers the asking, the latest news then.
+        connect(&guard_, &QTimer::timeout, this,
+                [this] { finish(askedAt_ ? askedAt_ : EventTimes::watch().latest()); });
         guard_.start(kAnswerWaitMs);
     }
     ~WindowManagerAnswer() override
@@ -385,31 +398,73 @@ public:
         if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
             return false;
         const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+        if (p->window == standIn_ && p->atom == XCB_ATOM_WM_NAME)
+            askedAt_ = p->time;
         if (p->window == standIn_ && p->atom == extents_) {
             dropStandIn(standIn_);
-            QMetaObject::invokeMethod(this, &WindowManagerAnswer::finish, Qt::QueuedConnection);
+            const ServerTime at = p->time;
+            QMetaObject::invokeMethod(this, [this, at] { finish(at); }, Qt::QueuedConnection);
         }
         return false;
     }
 
 private:
-    void finish()
+    void finish(ServerTime at)
     {
         if (!then_)
             return;
         guard_.stop();
         qApp->removeNativeEventFilter(this);
         dropStandIn(standIn_);
-        const std::function<void()> then = std::move(then_);
+        const std::function<void(ServerTime)> then = std::move(then_);
         then_ = nullptr;
         deleteLater();
-        then();
+        then(at);
     }
 
-    std::function<void()> then_;
+    std::function<void(ServerTime)> then_;
     QTimer guard_;
     xcb_atom_t extents_ = XCB_ATOM_NONE;
     xcb_window_t standIn_ = 0;
+    ServerTime askedAt_ = 0;
+};
+
+// Looks every few milliseconds whether the pointer's buttons are up (the release may
+// go to the window manager's frame, never to the program), then waits for the window
+// manager's answer to a request sent after that.
+class AfterThePress : public QObject {
+public:
+    AfterThePress(QObject* context, std::function<void(ServerTime)> then) : QObject(context), then_(std::move(then))
+    {
+        connect(&tick_, &QTimer::timeout, this, [this] { step(); });
+        tick_.start(kTickMs);
+        held_.start();
+        step();
+    }
+
+private:
+    static constexpr int kTickMs = 10;
+
+    void step()
+    {
+        xcb_connection_t* c = nativex11::connection();
+        std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> p(
+            c ? xcb_query_pointer_reply(c, xcb_query_pointer(c, nativex11::root(c)), nullptr) : nullptr, &std::free);
+        constexpr quint16 kButtons = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 |
+                                     XCB_KEY_BUT_MASK_BUTTON_3 | XCB_KEY_BUT_MASK_BUTTON_4 |
+                                     XCB_KEY_BUT_MASK_BUTTON_5;
+        if (p && (p->mask & kButtons) && held_.elapsed() < kButtonsUpWaitMs)
+            return;
+        tick_.stop();
+        std::function<void(ServerTime)> then = std::move(then_);
+        deleteLater();
+        if (then)
+            afterTheWindowManager(parent(), std::move(then));
+    }
+
+    std::function<void(ServerTime)> then_;
+    QTimer tick_;
+    QElapsedTimer held_;
 };
 
 } // namespace
@@ -422,55 +477,31 @@ void watchWindowManagerStates()
         return;
     watch = new StateWatch;
     qApp->installNativeEventFilter(watch);
+    EventTimes::watch();
 }
 
-void afterTheUsersPress(QObject* context, std::function<void()> then)
+ServerTime latestEventTime()
+{
+    return qApp && nativex11::connection() ? EventTimes::watch().latest() : 0;
+}
+
+void afterTheUsersPress(QObject* context, std::function<void(ServerTime)> then)
 {
     if (!nativex11::connection() || !context) {
-        then();
+        then(latestEventTime());
         return;
     }
     new AfterThePress(context, std::move(then));
 }
 
-void afterTheWindowManager(QObject* context, std::function<void()> then)
+void afterTheWindowManager(QObject* context, std::function<void(ServerTime)> then)
 {
     xcb_connection_t* c = nativex11::connection();
     if (!c || !context || !nativex11::windowManagerSupports(c, "_NET_REQUEST_FRAME_EXTENTS")) {
-        then();
+        then(latestEventTime());
         return;
     }
     new WindowManagerAnswer(context, std::move(then));
-}
-
-KeyboardMove giveKeyboardWithinTheProgram(QWindow* window)
-{
-    xcb_connection_t* c = nativex11::connection();
-    if (!c || !window || !window->handle())
-        return KeyboardMove::Elsewhere;
-    xcb_grab_server(c);
-    const auto to = xcb_window_t(window->winId());
-    const std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
-        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
-    const QList<QWindow*> ours = QGuiApplication::topLevelWindows();
-    const bool inTheProgram = focus && std::any_of(ours.begin(), ours.end(), [&](const QWindow* w) {
-        return w->handle() && xcb_window_t(w->winId()) == focus->focus;
-    });
-    KeyboardMove result = KeyboardMove::Elsewhere;
-    if (inTheProgram) {
-        result = KeyboardMove::NotMapped;
-        xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, to), nullptr);
-        if (a && a->map_state == XCB_MAP_STATE_VIEWABLE) {
-            // Back to the window's own parent should it go: the window manager then
-            // gives the keyboard where it chooses, as for any window unmapped.
-            xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, to, XCB_CURRENT_TIME);
-            result = KeyboardMove::Given;
-        }
-        std::free(a);
-    }
-    xcb_ungrab_server(c);
-    xcb_flush(c);
-    return result;
 }
 
 #else
@@ -492,17 +523,17 @@ void bringBack(QWidget* window)
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
 }
 void watchWindowManagerStates() {}
-KeyboardMove giveKeyboardWithinTheProgram(QWindow*)
+ServerTime latestEventTime()
 {
-    return KeyboardMove::Elsewhere;
+    return 0;
 }
-void afterTheUsersPress(QObject*, std::function<void()> then)
+void afterTheUsersPress(QObject*, std::function<void(ServerTime)> then)
 {
-    then();
+    then(0);
 }
-void afterTheWindowManager(QObject*, std::function<void()> then)
+void afterTheWindowManager(QObject*, std::function<void(ServerTime)> then)
 {
-    then();
+    then(0);
 }
 
 #endif

@@ -21,6 +21,7 @@
 // for it.
 
 #include <QEvent>
+#include <QtGlobal>
 
 #include <functional>
 
@@ -64,30 +65,29 @@ void bringBack(QWidget* window);
 QEvent::Type windowManagerStateEvent();
 void watchWindowManagerStates();
 
-// Calls `then` once, in the event loop, when no pointer button is held any longer and
-// the window manager has answered a request sent after that: by then it has acted on
-// the user's press and release on its frame (a press on a frame's minimise button
-// makes the window active, the release minimises it). Dropped when `context` goes.
-// At once where no window manager answers such requests (or off X11).
-void afterTheUsersPress(QObject* context, std::function<void()> then);
+// The X server's time of an event (an X11 timestamp). A request stamped 0 takes the
+// server's own time as it is read.
+using ServerTime = quint32;
+
+// The X server time of the latest event the program has read that carries one, in
+// the order it reads them; 0 before any (and off X11). A keyboard move the program
+// makes in answer to what it has just read is stamped with it, so that the X server
+// refuses it where the keyboard moved later (the user's click).
+ServerTime latestEventTime();
 
 // Calls `then` once, in the event loop, after the window manager has answered a
 // request sent now, its answer read from the X server as an event: every event the
 // X server sent the program before that answer has been read by then, among them a
 // press the window manager took and passed on to the program before it read the
-// request. At once where no window manager answers such requests (or off X11); after
-// a while at most should it never answer. Dropped when `context` goes.
-void afterTheWindowManager(QObject* context, std::function<void()> then);
+// request. `then` is told the answer's X server time: a keyboard move made then
+// answers it. At once where no window manager answers such requests (or off X11),
+// and after a while at most should it never answer, told the time of the latest
+// event read. Dropped when `context` goes.
+void afterTheWindowManager(QObject* context, std::function<void(ServerTime)> then);
 
-// Moves the keyboard from the window of the program that holds it to the top-level
-// `window` through the X server itself, as a program may among its own windows: a
-// window manager reads a request to activate a window however late, and brings the
-// window back from a minimise it made meanwhile (openbox and icewm both do), while
-// the keyboard set straight onto a window it has since unmapped goes nowhere. Done
-// only while `window` is mapped (read with the X server held, so that nothing comes
-// between). Elsewhere: the keyboard is in no window of the program (only the window
-// manager may move it then), or the platform has no such way.
-enum class KeyboardMove { Given, NotMapped, Elsewhere };
-KeyboardMove giveKeyboardWithinTheProgram(QWindow* window);
+// The same, once no pointer button is held any longer (a while at most): by then the
+// window manager has acted on the user's press and release on its frame (a press on
+// a frame's minimise button makes the window active, the release minimises it).
+void afterTheUsersPress(QObject* context, std::function<void(ServerTime)> then);
 
 } // namespace hk

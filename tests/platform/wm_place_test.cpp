@@ -53,11 +53,14 @@ const Group kGroups[] = {
     {"GreyedHandOn", {"GreyedHandOnUnderAWindowManager"}},
     {"HandBack", {"KeyboardHandBackUnderAWindowManager"}},
     // Holds the window manager (SIGSTOP): apart from every other case.
-    {"HeldHandBack", {"KeyboardHandBackUnderAWindowManager.TheScreenIsAskedForAgainWhileTheWindowManagerGivesTheKeyboardElsewhere"}},
+    {"HeldHandBack", {"KeyboardHandBackUnderAWindowManager.AWindowManagerStoppedPastTheWaitLeavesTheMoveToTheProgramAfterTheLastMove"}},
     {"HeldHandBackClick", {"KeyboardHandBackUnderAWindowManager.AClickWhileTheWindowManagerIsSlowKeepsTheKeyboardWhereItLands"}},
     // Holds the window manager (SIGSTOP): apart from every other case.
     {"HeldModalFront", {"ModalFrontUnderAWindowManager.AClickOnTheScreenTheWaitDialogGreysGivesTheMemoNothingWhileTheWindowManagerIsSlow"}},
     {"HeldHandBackActs", {"KeyboardHandBackUnderAWindowManager.TheUsersClickOrKeyAsTheToolGoesKeepsTheKeyboardWhereTheUserActed"}},
+    // Holds the window manager (SIGSTOP), then the program (inside its reading of an
+    // event): apart from every other case.
+    {"HeldHandBackGap", {"KeyboardHandBackUnderAWindowManager.AClickOrKeyBetweenTheAnswerAndTheMoveKeepsTheKeyboardWhereTheUserActed"}},
 };
 
 // Cases that do not apply under one window manager, and why.

@@ -195,7 +195,7 @@ struct GreyedScreen {
         // for it at the same ticks); the window manager then reads what came of it.
         QObject waiting;
         bool handedOn = false;
-        afterTheUsersPress(&waiting, [&handedOn] { handedOn = true; });
+        afterTheUsersPress(&waiting, [&handedOn](ServerTime) { handedOn = true; });
         if (!pumpUntil([&] { return handedOn; }, 60000) || !caughtUpBothWays())
             return ::testing::AssertionFailure() << "the window manager never answered: " << states(all());
         if (!restored(window) || !windowHasTheKeyboard())

@@ -1,10 +1,12 @@
 // The keyboard handed back to the screen a tool was opened from, as the tool
-// closes, under a real window manager (platform/form_focus.h): the program asks the
-// window manager for it once the tool has lost the keyboard and the screen is no
-// longer greyed, asks again while the window manager gives it elsewhere (twice at
-// most), and asks for nothing once the user has acted meanwhile. Every request the
-// program sends is counted as the X server hands it to a watcher of the root window,
-// so each case reads what the program did, not where the keyboard happened to be.
+// closes, under a real window manager (platform/form_focus.h): the program waits for
+// the window manager's answer to a question it asks once the tool has lost the
+// keyboard and the screen is no longer greyed (asked again while the keyboard moves
+// meanwhile), moves the keyboard itself, stamped with the time of that answer, and
+// moves nothing once the user has acted meanwhile. The keyboard's arrivals on the
+// screen and the program's questions are counted as the X server hands them to
+// connections of the probe's own, so each case reads what the program did, not
+// where the keyboard happened to be.
 // Part of the window-manager probe (see wm_place_test.cpp).
 #include "held_wm.h"
 #include "platform/form.h"
@@ -22,6 +24,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -34,10 +37,11 @@ using hk::probe::held::windowManagerProcess;
 
 namespace {
 
-// The requests the program sends the window manager to give a window the keyboard
-// (_NET_ACTIVE_WINDOW from an application), as the X server hands them to every
-// client watching the root window's children; and the window manager's own giving
-// of the keyboard, made from here while it is held.
+// What the program sends the window manager (its questions, and its requests to give
+// a window the keyboard: _NET_ACTIVE_WINDOW from an application), as the X server
+// hands them to every client watching the root window's children; where the keyboard
+// arrives; and the window manager's own giving of the keyboard, made from here while
+// it is held.
 class KeyboardRequests {
 public:
     KeyboardRequests() : c_(xcb_connect(nullptr, nullptr))
@@ -50,6 +54,7 @@ public:
         const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
         active_ = atomNamed("_NET_ACTIVE_WINDOW");
+        question_ = atomNamed("_NET_REQUEST_FRAME_EXTENTS");
         roundTrip();
     }
     ~KeyboardRequests() { xcb_disconnect(c_); }
@@ -58,21 +63,19 @@ public:
 
     bool ok() const { return !xcb_connection_has_error(c_) && active_ != XCB_ATOM_NONE; }
 
-    // How many times the program has asked for `w`, of everything it has sent so
-    // far: its requests reach the X server before the answer to a question asked on
-    // its own connection after them, and what the X server handed on for them
-    // reaches here before the answer to a question asked here after that.
-    int askedFor(QWidget& w)
+    // How many questions the window manager has been sent (_NET_REQUEST_FRAME_EXTENTS:
+    // the program's, while the probe asks none of its own), of everything until now.
+    int questions()
     {
         readAll();
-        return asked_[nativeOf(w)];
+        return questions_;
     }
 
     // How many times the keyboard arrived on `w` (given by the window manager or
     // asked for by the program) since it was listened to, of everything until now.
     void listenTo(QWidget& w)
     {
-        const uint32_t mask = XCB_EVENT_MASK_FOCUS_CHANGE;
+        const uint32_t mask = XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_KEY_PRESS;
         xcb_change_window_attributes(c_, nativeOf(w), XCB_CW_EVENT_MASK, &mask);
         roundTrip();
     }
@@ -108,6 +111,82 @@ public:
         return p && (p->mask & (XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 | XCB_KEY_BUT_MASK_BUTTON_3));
     }
 
+    // Waits, reading only this connection (the program's own events are left
+    // unread), until one more key reached `w`, listened to before, than `before`;
+    // `ms` only against a hang.
+    bool keyReachedOutside(QWidget& w, int before, int ms = 60000)
+    {
+        return stillUntil([&] {
+            roundTrip();
+            while (xcb_generic_event_t* e = xcb_poll_for_queued_event(c_))
+                keep(e);
+            return keys_[nativeOf(w)] > before;
+        }, ms);
+    }
+    int keys(QWidget& w)
+    {
+        readAll();
+        return keys_[nativeOf(w)];
+    }
+
+    // The same for the pointer's buttons: true once `held` is what the X server has.
+    bool buttonHeldOutside(bool held, int ms = 60000)
+    {
+        return stillUntil([&] { return buttonHeld() == held; }, ms);
+    }
+
+    // A plain top-level window of this connection's own, another program's as the
+    // window manager and the X server see it, shown at `r` (where the window manager
+    // lets it stand).
+    xcb_window_t anotherProgramsWindow(QRect r)
+    {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        const xcb_window_t w = xcb_generate_id(c_);
+        const uint32_t values[] = {screen->white_pixel};
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, w, root_, int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()),
+                          uint16_t(r.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                          XCB_CW_BACK_PIXEL, values);
+        const char name[] = "another program";
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, sizeof name - 1, name);
+        // It takes the keyboard (the input hint), as any program's window does, and
+        // stands where it asks to (the user's own position, which window managers
+        // keep).
+        const uint32_t hints[9] = {1, 1};
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
+        constexpr uint32_t kUSPosition = 1, kUSSize = 2;
+        uint32_t size[18] = {kUSPosition | kUSSize, uint32_t(r.x()), uint32_t(r.y()), uint32_t(r.width()),
+                             uint32_t(r.height())};
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18,
+                            size);
+        xcb_map_window(c_, w);
+        roundTrip();
+        return w;
+    }
+    // The window the pointer is over, among the top-level ones (a frame), as the X
+    // server has it.
+    xcb_window_t underThePointer()
+    {
+        XReply<xcb_query_pointer_reply_t> p(xcb_query_pointer_reply(c_, xcb_query_pointer(c_, root_), nullptr),
+                                            &std::free);
+        return p ? p->child : xcb_window_t(XCB_WINDOW_NONE);
+    }
+    // The top-level window that holds `w` (its frame under a window manager).
+    xcb_window_t topOf(xcb_window_t w)
+    {
+        for (;;) {
+            XReply<xcb_query_tree_reply_t> t(xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr), &std::free);
+            if (!t || t->parent == root_ || t->parent == XCB_WINDOW_NONE)
+                return w;
+            w = t->parent;
+        }
+    }
+    bool viewable(xcb_window_t w)
+    {
+        XReply<xcb_get_window_attributes_reply_t> a(
+            xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr), &std::free);
+        return a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+    }
+
     // Gives `w` the keyboard as a window manager does.
     void giveTo(QWidget& w)
     {
@@ -118,17 +197,38 @@ public:
 private:
     void roundTrip() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
 
+    // Without turning the program's event loop, which must not read on meanwhile.
+    static bool stillUntil(const std::function<bool()>& done, int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!done()) {
+            if (t.elapsed() >= ms)
+                return false;
+            QThread::msleep(2);
+        }
+        return true;
+    }
+
     void readAll()
     {
         xcb_connection_t* program = xConnection();
         std::free(xcb_get_input_focus_reply(program, xcb_get_input_focus(program), nullptr));
         roundTrip();
-        while (xcb_generic_event_t* e = xcb_poll_for_queued_event(c_)) {
+        while (xcb_generic_event_t* e = xcb_poll_for_queued_event(c_))
+            keep(e);
+    }
+
+    void keep(xcb_generic_event_t* e)
+    {
+        {
             const uint8_t type = e->response_type & 0x7f;
             if (type == XCB_CLIENT_MESSAGE) {
                 const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
                 if (m->type == active_ && m->format == 32 && m->data.data32[0] == 1)
                     ++asked_[m->window];
+                if (m->type == question_)
+                    ++questions_;
             } else if (type == XCB_FOCUS_IN) {
                 // Not the pointer merely over the window while none has the keyboard.
                 const auto* f = reinterpret_cast<const xcb_focus_in_event_t*>(e);
@@ -136,6 +236,8 @@ private:
                     f->detail != XCB_NOTIFY_DETAIL_INFERIOR && f->detail != XCB_NOTIFY_DETAIL_POINTER &&
                     f->detail != XCB_NOTIFY_DETAIL_POINTER_ROOT && f->detail != XCB_NOTIFY_DETAIL_NONE)
                     ++arrived_[f->event];
+            } else if (type == XCB_KEY_PRESS) {
+                ++keys_[reinterpret_cast<const xcb_key_press_event_t*>(e)->event];
             }
             std::free(e);
         }
@@ -144,8 +246,11 @@ private:
     xcb_connection_t* c_;
     xcb_window_t root_ = XCB_WINDOW_NONE;
     xcb_atom_t active_ = XCB_ATOM_NONE;
+    xcb_atom_t question_ = XCB_ATOM_NONE;
+    int questions_ = 0;
     std::map<xcb_window_t, int> asked_;
     std::map<xcb_window_t, int> arrived_;
+    std::map<xcb_window_t, int> keys_;
 };
 
 // The pointer off the program's windows, in the screen's far corner: the X server
@@ -234,65 +339,50 @@ struct Windows {
 
 } // namespace
 
-// The window manager held, the tool closed: nothing gives the keyboard on, and the
-// program asks for the screen once the tool has lost it. The window manager then
-// gives the keyboard to another window of the program instead, three times: the
-// program asks again after the first two, and then leaves it where it is, so that a
-// window manager that keeps refusing is not asked without end.
-TEST(KeyboardHandBackUnderAWindowManager, TheScreenIsAskedForAgainWhileTheWindowManagerGivesTheKeyboardElsewhere)
+// The window manager stopped for longer than the program waits for its answer, the
+// tool closed: the program asks its question once the tool has lost the keyboard.
+// Then the keyboard moves to the memo (the window manager's own choice as the tool
+// went, made here for it): a move after the question, which the program answers by
+// asking again. The second wait runs out too, and the program moves the keyboard to
+// the screen itself, through the X server, stamped with the time it asked the
+// second time: after the memo's move, so the X server takes it. Stamped with the
+// first asking (or moved without asking again), the X server refused it and the
+// screen never had the keyboard; asked of the window manager, the request waited
+// behind it.
+TEST(KeyboardHandBackUnderAWindowManager, AWindowManagerStoppedPastTheWaitLeavesTheMoveToTheProgramAfterTheLastMove)
 {
     const pid_t wm = windowManagerProcess();
     ASSERT_NE(wm, 0) << "no window manager beside the probe (or name it in HK_WINDOW_MANAGER_PID)";
     KeyboardRequests requests;
     ASSERT_TRUE(requests.ok()) << "no connection of its own to the X server";
     Windows w(QStringLiteral("Again"), false);
-    const int before = requests.askedFor(w.screen);
+    ASSERT_TRUE(pointerOffTheWindows()) << "needs xdotool (scripts/setup installs it)";
+    requests.listenTo(w.screen);
+    const int arrived = requests.arrivals(w.screen);
+    const int questions = requests.questions();
     {
-        ASSERT_TRUE(pointerOffTheWindows()) << "needs xdotool (scripts/setup installs it)";
         HeldWindowManager held(wm);
         ASSERT_TRUE(held.hold()) << "the window manager could not be held";
         w.tool.unload();
-        ASSERT_TRUE(pumpUntil([&] { return requests.askedFor(w.screen) == before + 1; }, 60000))
-            << "the program never asked for the screen " << nativeOf(w.screen) << ": " << keyboardText() << "; "
-            << requests.text();
-        // Asked again each time only once the window manager would have acted on a
-        // press that gave the keyboard elsewhere (held, it never answers: the
-        // program's own guard lets it go on).
-        Form* const elsewhere[] = {&w.memo, &w.other};
-        int given = 0;
-        for (Form* to : elsewhere) {
-            ++given;
-            SCOPED_TRACE("given to " + to->objectName().toStdString() + ", time " + std::to_string(given));
-            const int was = requests.askedFor(w.screen);
-            requests.giveTo(*to);
-            EXPECT_TRUE(pumpUntil([&] { return requests.askedFor(w.screen) > was; }, 60000))
-                << "not asked again after the window manager gave the keyboard elsewhere " << given
-                << " time(s): " << keyboardText() << "; " << requests.text();
-            EXPECT_EQ(requests.askedFor(w.screen) - before, 1 + given) << requests.text();
-        }
-        // A third time: the program asks no more, though it waits as long as before
-        // (a wait begun after its own has ended too).
+        ASSERT_TRUE(pumpUntil([&] { return requests.questions() > questions; }, 60000))
+            << "the program never asked the window manager: " << keyboardText();
         requests.giveTo(w.memo);
-        ASSERT_TRUE(pumpUntil([&] { return QGuiApplication::focusWindow() == w.memo.windowHandle(); }, 60000))
-            << keyboardText();
-        ASSERT_TRUE(waitedAsTheProgramWould(afterTheUsersPress, &w.memo)) << "the wait never ended";
-        EXPECT_EQ(requests.askedFor(w.screen) - before, 3)
-            << "asked again after the window manager gave the keyboard elsewhere a third time: "
-            << requests.text();
+        ASSERT_TRUE(pumpUntil([&] { return hasTheKeyboard(w.screen); }, 60000))
+            << "the program never gave the screen the keyboard: " << keyboardText() << "; " << requests.text();
+        EXPECT_GE(requests.questions() - questions, 2) << "not asked again after the keyboard moved";
+        EXPECT_EQ(requests.arrivals(w.screen) - arrived, 1);
     }
     ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
 }
 
-// The window manager slow (held), the tool closed: the program asks for the screen,
+// The window manager slow (held), the tool closed: the program asks its question,
 // and the window manager's own choice as the tool went gives the keyboard to another
 // window. Before the program has read that, the user clicks the memo: the window
 // manager holds the press, and the program hears of it only after the window
 // manager has given the memo the keyboard for it. The keyboard moving elsewhere is
 // then the user's doing: the program waits until the window manager has acted on
-// the press before it asks again, reads the press meanwhile, and asks nothing more.
-// Asked again at once, its request reached the window manager after the press: a
-// request against the user's click, which took the keyboard from the window just
-// clicked wherever the window manager honoured it.
+// the press before it moves the keyboard, reads the press meanwhile, and moves
+// nothing.
 TEST(KeyboardHandBackUnderAWindowManager, AClickWhileTheWindowManagerIsSlowKeepsTheKeyboardWhereItLands)
 {
     const pid_t wm = windowManagerProcess();
@@ -311,15 +401,23 @@ TEST(KeyboardHandBackUnderAWindowManager, AClickWhileTheWindowManagerIsSlowKeeps
             return false;
         }
     } pressesOnTheMemo(w.memo);
+    // The memo had the keyboard last before the tool: the window manager's own choice
+    // as the tool goes, which it makes once it goes on.
+    activateAsAClickDoes(w.memo);
+    ASSERT_TRUE(pumpUntil([&] { return hasTheKeyboard(w.memo); }, 60000)) << keyboardText();
+    activateAsAClickDoes(w.tool);
+    ASSERT_TRUE(pumpUntil([&] { return hasTheKeyboard(w.tool); }, 60000)) << keyboardText();
+    ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
     ASSERT_TRUE(pointerOffTheWindows()) << "needs xdotool (scripts/setup installs it)";
-    const int before = requests.askedFor(w.screen);
+    requests.listenTo(w.screen);
+    const int arrived = requests.arrivals(w.screen);
+    const int questions = requests.questions();
     {
         HeldWindowManager held(wm);
         ASSERT_TRUE(held.hold()) << "the window manager could not be held";
         w.tool.unload();
-        ASSERT_TRUE(pumpUntil([&] { return requests.askedFor(w.screen) == before + 1; }, 60000))
-            << "the program never asked for the screen " << nativeOf(w.screen) << ": " << keyboardText() << "; "
-            << requests.text();
+        ASSERT_TRUE(pumpUntil([&] { return requests.questions() > questions; }, 60000))
+            << "the program never asked the window manager: " << keyboardText();
         // The window manager's own choice, and the user's click on the memo, both
         // before the program reads anything more: the press waits for the window
         // manager, which takes every click on a window it has not given the keyboard.
@@ -344,11 +442,9 @@ TEST(KeyboardHandBackUnderAWindowManager, AClickWhileTheWindowManagerIsSlowKeeps
     ASSERT_TRUE(pumpUntil([&] { return pressesOnTheMemo.seen > 0; }, 60000))
         << "the press never reached the memo: " << keyboardText();
     ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
-    // As long as the program would wait to ask again.
-    ASSERT_TRUE(waitedAsTheProgramWould(afterTheUsersPress, &w.memo)) << "the wait never ended";
-    ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
-    EXPECT_EQ(requests.askedFor(w.screen), before + 1)
-        << "asked for the screen again after the user's click: " << requests.text();
+    // As long as the program would wait to move the keyboard.
+    ASSERT_TRUE(programCaughtUp()) << "the window manager never answered";
+    EXPECT_EQ(requests.arrivals(w.screen), arrived) << "the keyboard passed through the screen";
     EXPECT_TRUE(hasTheKeyboard(w.memo)) << keyboardText() << "; " << requests.text();
 }
 
@@ -406,7 +502,6 @@ TEST(KeyboardHandBackUnderAWindowManager, TheUsersClickOrKeyAsTheToolGoesKeepsTh
         ASSERT_TRUE(pumpUntil([&] { return hasTheKeyboard(w.tool); }, 60000)) << keyboardText();
         ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
         requests.listenTo(w.screen);
-        const int asked = requests.askedFor(w.screen);
         const int arrived = requests.arrivals(w.screen);
         Acts acts(w.memo);
         {
@@ -444,7 +539,6 @@ TEST(KeyboardHandBackUnderAWindowManager, TheUsersClickOrKeyAsTheToolGoesKeepsTh
         // As long as the program waits for the window manager before it asks.
         ASSERT_TRUE(waitedAsTheProgramWould(afterTheWindowManager, &w.memo)) << "the wait never ended";
         ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
-        EXPECT_EQ(requests.askedFor(w.screen), asked) << "the screen was asked for: " << requests.text();
         EXPECT_TRUE(hasTheKeyboard(w.memo)) << keyboardText() << "; " << requests.text();
         EXPECT_EQ(requests.arrivals(w.screen), arrived) << "the keyboard passed through the screen";
     }
@@ -537,13 +631,14 @@ TEST(KeyboardHandBackUnderAWindowManager, NothingIsAskedOnceTheUserOrTheProgramM
         w.tool.unload();
         // The window manager's own choice as the tool went is made and read.
         ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
-        const int before = requests.askedFor(w.screen);
+        requests.listenTo(w.screen);
+        const int before = requests.arrivals(w.screen);
         QWidget* const keeps = c.act(w);
         ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
 
         w.screen.setEnabled(true);
         ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
-        EXPECT_EQ(requests.askedFor(w.screen), before) << "the screen was asked for: " << keyboardText();
+        EXPECT_EQ(requests.arrivals(w.screen), before) << "the screen had the keyboard: " << keyboardText();
         if (keeps)
             EXPECT_TRUE(hasTheKeyboard(*keeps)) << keyboardText();
         else
@@ -566,7 +661,8 @@ TEST(KeyboardHandBackUnderAWindowManager, AClickElsewhereReadOnlyAfterTheToolClo
     KeyboardRequests requests;
     ASSERT_TRUE(requests.ok()) << "no connection of its own to the X server";
     Windows w(QStringLiteral("Late"), false);
-    const int before = requests.askedFor(w.screen);
+    requests.listenTo(w.screen);
+    const int before = requests.arrivals(w.screen);
 
     ASSERT_TRUE(clickAt(middleOf(w.memo))) << "needs xdotool (scripts/setup installs it)";
     // Nothing of it read by the program yet: the X server's own word.
@@ -578,6 +674,158 @@ TEST(KeyboardHandBackUnderAWindowManager, AClickElsewhereReadOnlyAfterTheToolClo
     w.tool.unload();
 
     ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
-    EXPECT_EQ(requests.askedFor(w.screen), before) << "the screen was asked for: " << keyboardText();
+    EXPECT_EQ(requests.arrivals(w.screen), before) << "the screen had the keyboard: " << keyboardText();
     EXPECT_TRUE(hasTheKeyboard(w.memo)) << keyboardText();
+}
+
+// The window manager has answered the program's question, and the user acts before
+// the program's move reaches the X server: the program is held right there, between
+// reading the answer and moving the keyboard, while the user's click or key reaches
+// the X server. A click the window manager takes gives the window clicked the
+// keyboard anew, after the time of the answer the move is stamped with: the X server
+// refuses the move (whether the window is the program's or another program's, whose
+// press the program never reads). A click or key the window manager never sees
+// (icewm passes a click on the window that has the keyboard straight on, and keys go
+// to it) moves nothing: the program reads it after its move, sees from the X
+// server's order that it came first, and gives the keyboard back to where the user
+// acted. Before, the move went to the window manager as a request it read after the
+// user's doing, and the screen took the keyboard from the window the user was in.
+TEST(KeyboardHandBackUnderAWindowManager, AClickOrKeyBetweenTheAnswerAndTheMoveKeepsTheKeyboardWhereTheUserActed)
+{
+    enum class Act { ClickTheMemo, KeyOnTheMemo, ClickAnotherProgram };
+    struct Way {
+        const char* what;
+        Act act;
+    };
+    const Way ways[] = {
+        {"the memo clicked between the answer and the move", Act::ClickTheMemo},
+        {"a key typed on the memo between the answer and the move", Act::KeyOnTheMemo},
+        {"another program's window clicked between the answer and the move", Act::ClickAnotherProgram},
+    };
+    const pid_t wm = windowManagerProcess();
+    ASSERT_NE(wm, 0) << "no window manager beside the probe (or name it in HK_WINDOW_MANAGER_PID)";
+    KeyboardRequests requests;
+    ASSERT_TRUE(requests.ok()) << "no connection of its own to the X server";
+    // The user's press or key on the memo, as the program reads it.
+    struct Acts : QObject {
+        int seen = 0;
+        QWidget* on;
+        explicit Acts(QWidget& w) : on(&w) { qApp->installEventFilter(this); }
+        ~Acts() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress) && o->isWidgetType() &&
+                static_cast<QWidget*>(o)->window() == on)
+                ++seen;
+            return false;
+        }
+    };
+    // The window manager's answer to the program's question (its frame extents set on
+    // a window that is none of the probe's own), as the program reads it: the user
+    // acts right after, and the X server has handled it before the program goes on.
+    // Watched from after the program asked (a filter installed later reads each event
+    // first): what it posts then runs right before what the program posts on reading
+    // the same answer, with no event read between.
+    struct AtTheAnswer : QAbstractNativeEventFilter {
+        std::function<void()> act;
+        int answers = 0;
+        xcb_atom_t extents = atomNamed("_NET_FRAME_EXTENTS");
+        AtTheAnswer() { qApp->installNativeEventFilter(this); }
+        ~AtTheAnswer() override { qApp->removeNativeEventFilter(this); }
+        bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+        {
+            if (type != "xcb_generic_event_t" || !act)
+                return false;
+            const auto* e = static_cast<const xcb_generic_event_t*>(message);
+            if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+                return false;
+            const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+            const QWindowList ours = QGuiApplication::allWindows();
+            const bool theProgramsQuestion =
+                p->atom == extents && p->state == XCB_PROPERTY_NEW_VALUE &&
+                std::none_of(ours.begin(), ours.end(), [&](QWindow* w) { return nativeOf(*w) == p->window; });
+            if (theProgramsQuestion && answers++ == 0)
+                QMetaObject::invokeMethod(qApp, std::exchange(act, nullptr), Qt::QueuedConnection);
+            return false;
+        }
+        static xcb_window_t nativeOf(QWindow& w) { return w.handle() ? xcb_window_t(w.winId()) : 0; }
+    };
+    // A window of another program's (made on the probe's own second connection),
+    // framed and shown beside the program's, away from them.
+    const xcb_window_t another = requests.anotherProgramsWindow(QRect(700, 650, 300, 200));
+    ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
+    ASSERT_TRUE(pumpUntil([&] { return requests.viewable(another); }, 60000)) << "another program's window never showed";
+    int k = 0;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        Windows w(QStringLiteral("Gap%1").arg(++k), false);
+        // The memo had the keyboard last before the tool: the window manager's own
+        // choice as the tool goes.
+        activateAsAClickDoes(w.memo);
+        ASSERT_TRUE(pumpUntil([&] { return hasTheKeyboard(w.memo); }, 60000)) << keyboardText();
+        activateAsAClickDoes(w.tool);
+        ASSERT_TRUE(pumpUntil([&] { return hasTheKeyboard(w.tool); }, 60000)) << keyboardText();
+        const QPoint at = way.act == Act::ClickAnotherProgram ? rectOnRoot(another).center() : middleOf(w.memo);
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                             QString::number(at.y())}))
+            << "needs xdotool (scripts/setup installs it)";
+        ASSERT_EQ(requests.underThePointer(),
+                  requests.topOf(way.act == Act::ClickAnotherProgram ? another : nativeOf(w.memo)))
+            << "the window to be clicked is covered";
+        ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
+        requests.listenTo(w.screen);
+        requests.listenTo(w.memo);
+        const int arrived = requests.arrivals(w.screen);
+        const int keysBefore = requests.keys(w.memo);
+        Acts acts(w.memo);
+        std::unique_ptr<AtTheAnswer> atTheAnswer;
+        bool acted = false;
+        const std::function<void()> act = [&] {
+            if (way.act == Act::KeyOnTheMemo) {
+                EXPECT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("x")}));
+                EXPECT_TRUE(requests.keyReachedOutside(w.memo, keysBefore)) << "the key never reached the memo";
+            } else {
+                // Pressed and let go, each handled by the X server (and a press the
+                // window manager takes let through by it) before the program goes on.
+                EXPECT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+                EXPECT_TRUE(requests.buttonHeldOutside(true)) << "the press never reached the X server";
+                EXPECT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+                EXPECT_TRUE(requests.buttonHeldOutside(false)) << "the release never reached the X server";
+            }
+            acted = true;
+        };
+        {
+            // The tool goes, and the keyboard with it to the memo, as the window
+            // manager gives it (made here for it, held), before the program reads
+            // either: it asks its question once, after both.
+            HeldWindowManager held(wm);
+            ASSERT_TRUE(held.hold()) << "the window manager could not be held";
+            w.tool.unload();
+            // Its going has reached the X server; the program reads nothing more yet.
+            xcb_connection_t* program = xConnection();
+            std::free(xcb_get_input_focus_reply(program, xcb_get_input_focus(program), nullptr));
+            requests.giveTo(w.memo);
+            ASSERT_TRUE(pumpUntil([&] { return QGuiApplication::focusWindow() == w.memo.windowHandle(); }, 60000))
+                << "the program never read that the memo has the keyboard: " << keyboardText() << "; "
+                << requests.text();
+            QApplication::processEvents();
+            xcb_flush(xConnection());
+            atTheAnswer = std::make_unique<AtTheAnswer>();
+            atTheAnswer->act = act;
+        }
+        ASSERT_TRUE(pumpUntil([&] { return acted; }, 60000))
+            << "the program never had the window manager's answer: " << keyboardText();
+        if (way.act != Act::ClickAnotherProgram) {
+            ASSERT_TRUE(pumpUntil([&] { return acts.seen > 0; }, 60000))
+                << "the user's press or key never reached the memo: " << keyboardText();
+        }
+        ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
+        ASSERT_TRUE(programCaughtUp()) << "the window manager never answered";
+        const std::string seen = keyboardText() + "; " + requests.text() + "; the screen had it " +
+                                 std::to_string(requests.arrivals(w.screen) - arrived) + " time(s)";
+        if (way.act == Act::ClickAnotherProgram)
+            EXPECT_EQ(requests.focus(), another) << seen;
+        else
+            EXPECT_TRUE(hasTheKeyboard(w.memo)) << seen;
+    }
 }

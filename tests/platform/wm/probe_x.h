@@ -347,11 +347,11 @@ inline bool caughtUpBothWays(int ms = 60000)
 // A wait of the program's own kind (afterTheUsersPress, afterTheWindowManager), begun
 // now for `context`, has ended: as long as the program would wait before it acts.
 // `ms` only guards against a hang.
-using ProgramsWait = void (*)(QObject* context, std::function<void()> then);
+using ProgramsWait = void (*)(QObject* context, std::function<void(ServerTime)> then);
 inline bool waitedAsTheProgramWould(ProgramsWait wait, QObject* context, int ms = 60000)
 {
     bool ended = false;
-    wait(context, [&ended] { ended = true; });
+    wait(context, [&ended](ServerTime) { ended = true; });
     return pumpUntil([&] { return ended; }, ms);
 }
 

@@ -548,8 +548,11 @@ public:
         case QEvent::KeyPress:
         case QEvent::MouseButtonPress:
         case QEvent::NonClientAreaMouseButtonPress:
-            // The user acts: where the keyboard is now stands.
-            end();
+            // The user acts: where the keyboard is now stands. Where the window
+            // system tells the program of presses (X11), they are read from its
+            // events, in its order and earlier (nativeEventFilter).
+            if (!keyboardLeavesAHiddenWindow())
+                end();
             break;
         case QEvent::EnabledChange:
             if (o == to_)

@@ -60,6 +60,8 @@ const Group kGroups[] = {
     {"HeldHandBackActs", {"KeyboardHandBackUnderAWindowManager.TheUsersClickOrKeyAsTheToolGoesKeepsTheKeyboardWhereTheUserActed"}},
     // Holds the window manager (SIGSTOP), then the program (inside its reading of an
     // event): apart from every other case.
+    // Holds the window manager (SIGSTOP): apart from every other case.
+    {"HeldHandBackWheel", {"KeyboardHandBackUnderAWindowManager.AWheelTurnAsTheToolGoesLeavesTheKeyboardToComeBack"}},
     {"HeldHandBackGap", {"KeyboardHandBackUnderAWindowManager.AClickOrKeyBetweenTheAnswerAndTheMoveKeepsTheKeyboardWhereTheUserActed"}},
 };
 

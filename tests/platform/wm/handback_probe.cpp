@@ -651,31 +651,45 @@ TEST(KeyboardHandBackUnderAWindowManager, NothingIsAskedOnceTheUserOrTheProgramM
 }
 
 // The user closes the tool with its close button's access key and at once clicks
-// the memo: the window manager gives the memo the keyboard while the tool is still
-// on the screen, but the access key clicks its button from a timer of the toolkit's
-// own, which may run before the program reads what the X server sent meanwhile. So
-// the program closes the tool first, and reads only then that the tool lost the
-// keyboard, and that the memo has it: that is the user's doing, and it stands.
+// elsewhere: the window manager gives the window clicked the keyboard while the tool
+// is still on the screen, but the access key clicks its button from a timer of the
+// toolkit's own, which may run before the program reads what the X server sent
+// meanwhile. So the program closes the tool first, and reads only then that the tool
+// lost the keyboard, and where it went: that is the user's doing, and it stands. On
+// the memo the program reads the press as well; on another program's window it reads
+// nothing but the tool's losing the keyboard while still on the screen.
 TEST(KeyboardHandBackUnderAWindowManager, AClickElsewhereReadOnlyAfterTheToolClosedKeepsTheKeyboard)
 {
     KeyboardRequests requests;
     ASSERT_TRUE(requests.ok()) << "no connection of its own to the X server";
-    Windows w(QStringLiteral("Late"), false);
-    requests.listenTo(w.screen);
-    const int before = requests.arrivals(w.screen);
-
-    ASSERT_TRUE(clickAt(middleOf(w.memo))) << "needs xdotool (scripts/setup installs it)";
-    // Nothing of it read by the program yet: the X server's own word.
-    QElapsedTimer t;
-    t.start();
-    while (requests.focus() != nativeOf(w.memo) && t.elapsed() < 60000)
-        QThread::msleep(2);
-    ASSERT_EQ(requests.focus(), nativeOf(w.memo)) << "the window manager did not give the memo the keyboard";
-    w.tool.unload();
-
+    const xcb_window_t another = requests.anotherProgramsWindow(QRect(700, 650, 300, 200));
     ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
-    EXPECT_EQ(requests.arrivals(w.screen), before) << "the screen had the keyboard: " << keyboardText();
-    EXPECT_TRUE(hasTheKeyboard(w.memo)) << keyboardText();
+    ASSERT_TRUE(pumpUntil([&] { return requests.viewable(another); }, 60000)) << "another program's window never showed";
+    for (const bool onTheMemo : {true, false}) {
+        SCOPED_TRACE(onTheMemo ? "the memo clicked" : "another program's window clicked");
+        Windows w(onTheMemo ? QStringLiteral("LateMemo") : QStringLiteral("LateOther"), false);
+        requests.listenTo(w.screen);
+        const int before = requests.arrivals(w.screen);
+        const xcb_window_t clicked = onTheMemo ? nativeOf(w.memo) : another;
+
+        ASSERT_TRUE(clickAt(onTheMemo ? middleOf(w.memo) : rectOnRoot(another).center()))
+            << "needs xdotool (scripts/setup installs it)";
+        // Nothing of it read by the program yet: the X server's own word.
+        QElapsedTimer t;
+        t.start();
+        while (requests.focus() != clicked && t.elapsed() < 60000)
+            QThread::msleep(2);
+        ASSERT_EQ(requests.focus(), clicked) << "the window manager did not give the window clicked the keyboard";
+        w.tool.unload();
+
+        // The toolkit names the window that has the keyboard no longer the tool (a
+        // while after the tool lost it to none of the program's windows), and the
+        // program has done what it set off then.
+        ASSERT_TRUE(pumpUntil([&] { return QGuiApplication::focusWindow() != w.tool.windowHandle(); }, 60000));
+        ASSERT_TRUE(programCaughtUp()) << "the window manager never answered";
+        EXPECT_EQ(requests.arrivals(w.screen), before) << "the screen had the keyboard: " << keyboardText();
+        EXPECT_EQ(requests.focus(), clicked) << keyboardText();
+    }
 }
 
 // The window manager has answered the program's question, and the user acts before
@@ -828,4 +842,56 @@ TEST(KeyboardHandBackUnderAWindowManager, AClickOrKeyBetweenTheAnswerAndTheMoveK
         else
             EXPECT_TRUE(hasTheKeyboard(w.memo)) << seen;
     }
+}
+
+// The tool goes (the window manager held, then giving the memo the keyboard as it
+// goes, made here for it) and, while the program waits for the window manager's
+// answer, the user turns the mouse wheel over the memo: a turn is no click, nothing
+// the user chose a window with, and the screen still gets the keyboard back once the
+// window manager answers. Counted as a press, the turn ended the hand-back and left
+// the keyboard on the memo.
+TEST(KeyboardHandBackUnderAWindowManager, AWheelTurnAsTheToolGoesLeavesTheKeyboardToComeBack)
+{
+    const pid_t wm = windowManagerProcess();
+    ASSERT_NE(wm, 0) << "no window manager beside the probe (or name it in HK_WINDOW_MANAGER_PID)";
+    KeyboardRequests requests;
+    ASSERT_TRUE(requests.ok()) << "no connection of its own to the X server";
+    Windows w(QStringLiteral("Wheel"), false);
+    // The turn, as the program reads it.
+    struct Turns : QObject {
+        int seen = 0;
+        QWidget* on;
+        explicit Turns(QWidget& w) : on(&w) { qApp->installEventFilter(this); }
+        ~Turns() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Wheel && o->isWidgetType() && static_cast<QWidget*>(o)->window() == on)
+                ++seen;
+            return false;
+        }
+    } turns(w.memo);
+    activateAsAClickDoes(w.memo);
+    ASSERT_TRUE(pumpUntil([&] { return hasTheKeyboard(w.memo); }, 60000)) << keyboardText();
+    activateAsAClickDoes(w.tool);
+    ASSERT_TRUE(pumpUntil([&] { return hasTheKeyboard(w.tool); }, 60000)) << keyboardText();
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(middleOf(w.memo).x()),
+                         QString::number(middleOf(w.memo).y())}))
+        << "needs xdotool (scripts/setup installs it)";
+    ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
+    {
+        HeldWindowManager held(wm);
+        ASSERT_TRUE(held.hold()) << "the window manager could not be held";
+        w.tool.unload();
+        // Its going has reached the X server; the program reads nothing more yet.
+        xcb_connection_t* program = xConnection();
+        std::free(xcb_get_input_focus_reply(program, xcb_get_input_focus(program), nullptr));
+        requests.giveTo(w.memo);
+        ASSERT_TRUE(pumpUntil([&] { return QGuiApplication::focusWindow() == w.memo.windowHandle(); }, 60000))
+            << "the program never read that the memo has the keyboard: " << keyboardText();
+        ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("5")}))
+            << "needs xdotool (scripts/setup installs it)";
+    }
+    ASSERT_TRUE(pumpUntil([&] { return turns.seen > 0; }, 60000)) << "the turn never reached the memo";
+    ASSERT_TRUE(programCaughtUp()) << "the window manager never answered";
+    EXPECT_TRUE(hasTheKeyboard(w.screen)) << keyboardText() << "; " << requests.text();
 }

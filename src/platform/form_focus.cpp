@@ -510,6 +510,9 @@ public:
 #if HK_PLATFORM_XCB
         // Read now, not from inside the reading of events.
         nativex11::inputExtensionOpcode(nativex11::connection());
+        // Whatever the user presses from now on, wherever it goes.
+        if (keyboardLeavesAHiddenWindow())
+            nativex11::hearPresses(xcb_window_t(to->winId()));
 #endif
         // On the application only: it sees the events of `to` as well.
         qApp->installEventFilter(this);
@@ -532,6 +535,9 @@ public:
     static void end()
     {
         if (GivingBack* h = underWay()) {
+#if HK_PLATFORM_XCB
+            nativex11::stopHearingPresses();
+#endif
             underWay() = nullptr;
             h->over_ = true;
             qApp->removeEventFilter(h);
@@ -693,8 +699,11 @@ private:
     void move(ServerTime at)
     {
         // Read from the window manager as the move goes: a window the user minimised
-        // a moment ago, before the toolkit heard of it, is no longer mapped.
-        if (!to_ || minimised(to_)) {
+        // a moment ago, before the toolkit heard of it, is no longer mapped. A press
+        // or key the X server handled since the window went, wherever it went (on
+        // another program's window, or one the program has yet to read), is the
+        // user's doing: it stands.
+        if (!to_ || minimised(to_) || userPressedSinceTheWindowWent()) {
             end();
             return;
         }
@@ -734,6 +743,15 @@ private:
 #else
         Q_UNUSED(type);
         Q_UNUSED(message);
+#endif
+    }
+
+    static bool userPressedSinceTheWindowWent()
+    {
+#if HK_PLATFORM_XCB
+        return nativex11::pressHeard();
+#else
+        return false;
 #endif
     }
 

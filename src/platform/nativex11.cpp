@@ -20,6 +20,10 @@
 
 #include <poll.h>
 
+#if HK_PLATFORM_XINPUT
+#include <xcb/xinput.h>
+#endif
+
 namespace hk::nativex11 {
 
 namespace {
@@ -156,6 +160,39 @@ xcb_window_t walkToFrame(xcb_connection_t* c, xcb_window_t window)
         window = t->parent;
     }
     return XCB_WINDOW_NONE;
+}
+
+// The presses heard on the second connection (hearPresses).
+struct PressHearing {
+    bool on = false;
+    bool heard = false;
+    uint8_t opcode = 0; // the input extension's, on the second connection
+};
+
+PressHearing& hearing()
+{
+    static PressHearing h;
+    return h;
+}
+
+// Notes a press or key among the second connection's events, while hearing.
+void notePress(const xcb_generic_event_t& e)
+{
+#if HK_PLATFORM_XINPUT
+    PressHearing& h = hearing();
+    if (!h.on || (e.response_type & 0x7f) != XCB_GE_GENERIC)
+        return;
+    const auto& g = reinterpret_cast<const xcb_ge_generic_event_t&>(e);
+    if (g.extension != h.opcode)
+        return;
+    const auto& raw = reinterpret_cast<const xcb_input_raw_button_press_event_t&>(e);
+    if (g.event_type == XCB_INPUT_RAW_KEY_PRESS)
+        h.heard = h.heard || !(raw.flags & XCB_INPUT_KEY_EVENT_FLAGS_KEY_REPEAT);
+    else if (g.event_type == XCB_INPUT_RAW_BUTTON_PRESS)
+        h.heard = h.heard || raw.detail < 4 || raw.detail > 7;
+#else
+    Q_UNUSED(e);
+#endif
 }
 
 } // namespace
@@ -326,6 +363,8 @@ bool readEventsUntil(xcb_connection_t* second, int ms, const std::function<bool(
     const QDeadlineTimer deadline(ms);
     while (!xcb_connection_has_error(second) && !deadline.hasExpired()) {
         Reply<xcb_generic_event_t> e(xcb_poll_for_event(second), &std::free);
+        if (e)
+            notePress(*e);
         if (e && enough(*e))
             return true;
         if (!e) {
@@ -361,6 +400,78 @@ bool waitOnWindow(xcb_window_t window, uint32_t events, int ms, const std::funct
     xcb_discard_reply(c, xcb_change_window_attributes_checked(c, window, XCB_CW_EVENT_MASK, &none).sequence);
     xcb_flush(c);
     return held;
+}
+
+bool hearPresses(xcb_window_t ownWindow)
+{
+#if HK_PLATFORM_XINPUT
+    xcb_connection_t* c = secondConnection(ownWindow);
+    if (!c)
+        return false;
+    PressHearing& h = hearing();
+    if (!h.opcode) {
+        const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_input_id);
+        if (!ext || !ext->present)
+            return false;
+        // Its second version's events come only to a client that says it knows them.
+        Reply<xcb_input_xi_query_version_reply_t> v(
+            xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 2), nullptr), &std::free);
+        if (!v || v->major_version < 2)
+            return false;
+        h.opcode = ext->major_opcode;
+    }
+    struct {
+        xcb_input_event_mask_t head;
+        uint32_t mask;
+    } select{{XCB_INPUT_DEVICE_ALL, 1},
+             XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS};
+    xcb_input_xi_select_events(c, root(c), 1, &select.head);
+    // In force for all the server handles from the answer on.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    while (xcb_generic_event_t* e = xcb_poll_for_queued_event(c))
+        std::free(e);
+    h.on = true;
+    h.heard = false;
+    return true;
+#else
+    Q_UNUSED(ownWindow);
+    return false;
+#endif
+}
+
+void stopHearingPresses()
+{
+#if HK_PLATFORM_XINPUT
+    PressHearing& h = hearing();
+    if (!h.on)
+        return;
+    h.on = false;
+    h.heard = false;
+    xcb_connection_t* c = theSecondConnection();
+    if (!c || xcb_connection_has_error(c))
+        return;
+    struct {
+        xcb_input_event_mask_t head;
+        uint32_t mask;
+    } select{{XCB_INPUT_DEVICE_ALL, 1}, 0};
+    xcb_input_xi_select_events(c, root(c), 1, &select.head);
+    xcb_flush(c);
+#endif
+}
+
+bool pressHeard()
+{
+    PressHearing& h = hearing();
+    xcb_connection_t* c = theSecondConnection();
+    if (!h.on || !c || xcb_connection_has_error(c))
+        return false;
+    // Every event the server sent before the answer is queued by then.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    while (xcb_generic_event_t* e = xcb_poll_for_queued_event(c)) {
+        notePress(*e);
+        std::free(e);
+    }
+    return h.heard;
 }
 
 } // namespace hk::nativex11

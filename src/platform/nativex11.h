@@ -100,5 +100,16 @@ bool readEventsUntil(xcb_connection_t* second, int ms, const std::function<bool(
 // on the application's every few milliseconds.
 bool waitOnWindow(xcb_window_t window, uint32_t events, int ms, const std::function<bool(xcb_connection_t*)>& done);
 
+// Hears, on the second connection, every press of a mouse button (a wheel's turns
+// aside) or of a key (its repeats aside) that the X server handles from now on,
+// whatever window it goes to, the user's or another program's (the input extension's
+// raw events), until hearing stops. `ownWindow`: one of the application's windows,
+// to find the server. False where that cannot be heard (no input extension).
+bool hearPresses(xcb_window_t ownWindow);
+void stopHearingPresses();
+// A press or key was heard since hearing began, of all that the X server handled
+// until now.
+bool pressHeard();
+
 } // namespace hk::nativex11
 #endif

@@ -12,6 +12,7 @@
 #include "platform/form.h"
 #include "platform/handlerscope.h"
 #include "platform/nativestate.h"
+#include "platform/nativex11.h"
 #include "probe_x.h"
 
 #include <gtest/gtest.h>
@@ -693,28 +694,36 @@ TEST(KeyboardHandBackUnderAWindowManager, AClickElsewhereReadOnlyAfterTheToolClo
 }
 
 // The window manager has answered the program's question, and the user acts before
-// the program's move reaches the X server: the program is held right there, between
-// reading the answer and moving the keyboard, while the user's click or key reaches
-// the X server. A click the window manager takes gives the window clicked the
-// keyboard anew, after the time of the answer the move is stamped with: the X server
-// refuses the move (whether the window is the program's or another program's, whose
-// press the program never reads). A click or key the window manager never sees
-// (icewm passes a click on the window that has the keyboard straight on, and keys go
-// to it) moves nothing: the program reads it after its move, sees from the X
-// server's order that it came first, and gives the keyboard back to where the user
-// acted. Before, the move went to the window manager as a request it read after the
-// user's doing, and the screen took the keyboard from the window the user was in.
+// the program moves the keyboard: the program is held right there, between reading
+// the answer and its move, while the user's click or key reaches the X server. The
+// program hears every press the X server handles, wherever it goes: it moves
+// nothing, and the keyboard never passes through the screen. A press handled after
+// that hearing was read but before the move reaches the X server (here: the hearing
+// stopped, so that it misses the press) is ordered by the X server all the same. A
+// click the window manager takes gives the window clicked the keyboard anew, after
+// the time of the answer the move is stamped with: the X server refuses the move
+// (whether the window is the program's or another program's, whose press the
+// program never reads). A click or key the window manager never sees (icewm passes
+// a click on the window that has the keyboard straight on, and keys go to it)
+// changes no focus: the program reads it after its move, sees from the X server's
+// order that it came first, and gives the keyboard back to where the user acted.
+// Before, the move went to the window manager as a request it read after the user's
+// doing, and the screen took the keyboard from the window the user was in.
 TEST(KeyboardHandBackUnderAWindowManager, AClickOrKeyBetweenTheAnswerAndTheMoveKeepsTheKeyboardWhereTheUserActed)
 {
     enum class Act { ClickTheMemo, KeyOnTheMemo, ClickAnotherProgram };
     struct Way {
         const char* what;
         Act act;
+        bool unheard; // handled after the program's hearing was read, before its move
     };
     const Way ways[] = {
-        {"the memo clicked between the answer and the move", Act::ClickTheMemo},
-        {"a key typed on the memo between the answer and the move", Act::KeyOnTheMemo},
-        {"another program's window clicked between the answer and the move", Act::ClickAnotherProgram},
+        {"the memo clicked between the answer and the move", Act::ClickTheMemo, false},
+        {"a key typed on the memo between the answer and the move", Act::KeyOnTheMemo, false},
+        {"another program's window clicked between the answer and the move", Act::ClickAnotherProgram, false},
+        {"the memo clicked right before the move", Act::ClickTheMemo, true},
+        {"a key typed on the memo right before the move", Act::KeyOnTheMemo, true},
+        {"another program's window clicked right before the move", Act::ClickAnotherProgram, true},
     };
     const pid_t wm = windowManagerProcess();
     ASSERT_NE(wm, 0) << "no window manager beside the probe (or name it in HK_WINDOW_MANAGER_PID)";
@@ -795,6 +804,8 @@ TEST(KeyboardHandBackUnderAWindowManager, AClickOrKeyBetweenTheAnswerAndTheMoveK
         std::unique_ptr<AtTheAnswer> atTheAnswer;
         bool acted = false;
         const std::function<void()> act = [&] {
+            if (way.unheard)
+                nativex11::stopHearingPresses();
             if (way.act == Act::KeyOnTheMemo) {
                 EXPECT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("x")}));
                 EXPECT_TRUE(requests.keyReachedOutside(w.memo, keysBefore)) << "the key never reached the memo";
@@ -837,10 +848,14 @@ TEST(KeyboardHandBackUnderAWindowManager, AClickOrKeyBetweenTheAnswerAndTheMoveK
         ASSERT_TRUE(programCaughtUp()) << "the window manager never answered";
         const std::string seen = keyboardText() + "; " + requests.text() + "; the screen had it " +
                                  std::to_string(requests.arrivals(w.screen) - arrived) + " time(s)";
-        if (way.act == Act::ClickAnotherProgram)
+        if (way.act == Act::ClickAnotherProgram) {
             EXPECT_EQ(requests.focus(), another) << seen;
-        else
+        } else {
             EXPECT_TRUE(hasTheKeyboard(w.memo)) << seen;
+        }
+        if (!way.unheard) {
+            EXPECT_EQ(requests.arrivals(w.screen), arrived) << "the keyboard passed through the screen: " << seen;
+        }
     }
 }
 

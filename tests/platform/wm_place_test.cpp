@@ -58,6 +58,10 @@ const Group kGroups[] = {
     // Holds the window manager (SIGSTOP): apart from every other case.
     {"HeldModalFront", {"ModalFrontUnderAWindowManager.AClickOnTheScreenTheWaitDialogGreysGivesTheMemoNothingWhileTheWindowManagerIsSlow"}},
     {"HeldHandBackActs", {"KeyboardHandBackUnderAWindowManager.TheUsersClickOrKeyAsTheToolGoesKeepsTheKeyboardWhereTheUserActed"}},
+    // Each stops the window manager (SIGSTOP): apart from every other case.
+    {"HeldUnroll", {"GreyedOwnerUnderAWindowManager.AnUnrollReadBeforeTheWindowIsMappedTakesTheKeyboardBackOnceItIs"}},
+    {"HeldOwnMinimise",
+     {"GreyedOwnerUnderAWindowManager.AWindowTheProgramMinimisesReadsMinimisedBeforeTheWindowManagerAnswers"}},
 };
 
 // Cases that do not apply under one window manager, and why.

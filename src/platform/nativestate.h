@@ -14,12 +14,12 @@
 // Minimised or not is read here for the whole program, from the X server at each
 // question. openbox marks a window rolled up to its title bar Iconic in WM_STATE (with
 // _NET_WM_STATE_SHADED and without _NET_WM_STATE_HIDDEN): the window is on the screen.
-// Qt (6.4, X11) counts such a window minimised (its check of HIDDEN among what the
-// window manager supports asks for the wrong name), and goes on counting it so until
-// it reads WM_STATE again: the program, reading the unroll before that, took the
-// window for one minimised and took the screen it greys along. So where the window
-// manager tells HIDDEN, that state alone says minimised, and the toolkit's reading
-// never does. Both openbox and icewm refuse the ICCCM's request to iconify a rolled-up
+// Qt (6.4, X11) may count such a window minimised (it looks for HIDDEN in its reading
+// of what the window manager supports by its own flag's number, not by the atom), and
+// goes on counting it so until it reads WM_STATE again: the program, reading the
+// unroll before that, took the window for one minimised and took the screen it greys
+// along. So where the window manager tells HIDDEN, that state alone says minimised,
+// and the toolkit's reading never does. Both openbox and icewm refuse the ICCCM's request to iconify a rolled-up
 // window, and honour _NET_WM_STATE_HIDDEN asked for it.
 
 #include <QEvent>

@@ -803,10 +803,10 @@ private:
 // before the window manager had written it, for as long as this lives: a program
 // started as the window manager starts (openbox names its check window before it
 // writes the list). The toolkit then counts a window openbox marks Iconic as it rolls
-// it up minimised, as it does by another way where it asks the list for the wrong
-// name. The list is taken off the root while the toolkit reads it, and its notice of
-// the list written back is held back from the program; the toolkit reads the list
-// again as this ends.
+// it up minimised, as it does by another way where its flag's number for HIDDEN is
+// no atom in the list. The list is taken off the root while the toolkit reads it, and
+// its notice of the list written back is held back from the program; the toolkit
+// reads the list again as this ends.
 class ToolkitReadTheSupportedListTooEarly : public QAbstractNativeEventFilter {
 public:
     explicit ToolkitReadTheSupportedListTooEarly(QWidget& marked)

@@ -380,10 +380,10 @@ bool Form::giveKeyboardFromGreyed(bool askedFor, ServerTime at)
     Form* to = keyboardHeir();
     if (!to)
         return false;
-    // Minimised by the window manager a moment ago, before the program has heard of
+    // Minimised by the window manager a moment ago, before the program has followed
     // it: the user's own minimise, which this window is about to follow. Brought back
     // now, the minimise would be undone by the program's own late request.
-    if (minimised(to) && !(to->windowState() & Qt::WindowMinimized))
+    if (minimised(to) && !to->minimisedSeen_)
         return false;
     const bool rolled = rolledUp(to->windowHandle());
     if (rolled) {
@@ -493,13 +493,28 @@ void Form::followRolledState()
     const bool now = shown && rolledUp(windowHandle());
     const bool unrolled = rolledSeen_ && !now;
     rolledSeen_ = now;
-    if (now)
+    if (now) {
+        takeBackOnceMapped_ = false;
         return;
+    }
     // The program's own unroll is read once: it asked for the keyboard as it asked
     // for the unroll.
     const bool byTheProgram = std::exchange(unrolledByTheProgram_, false);
-    if (unrolled && !byTheProgram && shown && isEnabled() && !minimised(this))
-        takeKeyboardBackAsUnrolled();
+    if (unrolled && !byTheProgram)
+        takeBackOnceMapped_ = true;
+    if (!takeBackOnceMapped_)
+        return;
+    if (!shown || !isEnabled() || minimised(this)) {
+        takeBackOnceMapped_ = false;
+        return;
+    }
+    // Unrolled as the X server has it, but not on the screen yet: a window manager
+    // that unmapped it as it rolled it up (icewm) maps it right after, and the
+    // keyboard set on a window not mapped goes nowhere. Taken back as it is mapped.
+    if (!viewableNow(windowHandle()))
+        return;
+    takeBackOnceMapped_ = false;
+    takeKeyboardBackAsUnrolled();
 }
 
 void Form::takeKeyboardBackAsUnrolled()
@@ -648,7 +663,7 @@ void Form::setFormWindowState(FormWindowState s)
     // and takes no keys or clicks. The load's own reset stands for the show after it.
     if (!isVisible() && !designing_)
         return;
-    setWindowState(w);
+    askWindowState(this, w);
 }
 
 void Form::setCloseBoxEnabled(bool on)
@@ -687,6 +702,7 @@ void Form::hideEvent(QHideEvent* e)
     minimisedSeen_ = false;
     rolledSeen_ = false;
     unrolledByTheProgram_ = false;
+    takeBackOnceMapped_ = false;
     if (!e->spontaneous())
         repointOwnedWaitDialogs();
     // Read before anything the window system says of the hidden window arrives.

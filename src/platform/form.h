@@ -243,7 +243,7 @@ private:
     void keepGreyedOwnerWithIt(bool now);
     // Reads whether the window is rolled up to its title bar now and, where anything
     // but the program unrolled it, takes the keyboard back from the window it greys
-    // (takeKeyboardBackAsUnrolled).
+    // (takeKeyboardBackAsUnrolled) once the window is on the screen.
     void followRolledState();
     void takeKeyboardBackAsUnrolled();
     void standWhereItStood();
@@ -306,6 +306,9 @@ private:
     // it then).
     bool rolledSeen_ = false;
     bool unrolledByTheProgram_ = false;
+    // Unrolled by another, and not on the screen yet as that was read: the keyboard
+    // is taken back once the X server maps it.
+    bool takeBackOnceMapped_ = false;
     // A giving on from this greyed window waits for the window manager
     // (giveKeyboardFromGreyedAfterPress); one of the presses it waits for was a
     // click on this window, or it was brought back; another came meanwhile.

@@ -16,12 +16,13 @@
 namespace hk {
 
 namespace {
-// Minimised as the program reads it (platform/nativestate.h) or as the toolkit
-// counts it, which takes a rolled-up window for a minimised one. The toolkit leaves
-// the minimised state before it changes a window's place or size, so the window
-// system would map a window it counts minimised again (and, with some window
-// managers, its owner and the windows it owns with it): such a window is neither
-// moved nor sized; a frame that came or changed meanwhile waits for the restore.
+// Minimised as the program reads it (platform/nativestate.h), or as the toolkit
+// counts it. The toolkit's reading counts here alone, for what the toolkit itself
+// does: it leaves the minimised state before it changes a window's place or size,
+// and so maps again a window it counts minimised (one rolled up under openbox too),
+// with some window managers its owner and the windows it owns along. Such a window
+// is neither moved nor sized; a frame that came or changed meanwhile waits for the
+// restore.
 bool minimisedInEitherReading(const Form* f)
 {
     return (f->windowState() & Qt::WindowMinimized) || minimised(f);

@@ -131,46 +131,6 @@ void readyForUnmapping(QWindow* window)
 
 namespace {
 
-using Reply = std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>;
-
-std::vector<xcb_atom_t> atomsIn(const Reply& p)
-{
-    if (!p || p->format != 32 || p->type != XCB_ATOM_ATOM)
-        return {};
-    const auto* v = static_cast<const xcb_atom_t*>(xcb_get_property_value(p.get()));
-    return std::vector<xcb_atom_t>(v, v + xcb_get_property_value_length(p.get()) / int(sizeof(xcb_atom_t)));
-}
-
-bool holds(const std::vector<xcb_atom_t>& atoms, xcb_atom_t a)
-{
-    return a != XCB_ATOM_NONE && std::find(atoms.begin(), atoms.end(), a) != atoms.end();
-}
-
-// What the window manager has set on a window and says it supports, read in one
-// round trip.
-struct WindowManagerView {
-    quint32 wmState = kNoState;
-    std::vector<xcb_atom_t> netState;
-    std::vector<xcb_atom_t> supported;
-};
-
-WindowManagerView viewOf(xcb_connection_t* c, xcb_window_t w)
-{
-    const xcb_atom_t wmState = wmStateAtom(c);
-    const xcb_atom_t netState = nativex11::atom(c, "_NET_WM_STATE");
-    const xcb_atom_t supported = nativex11::atom(c, "_NET_SUPPORTED");
-    const auto stateCookie = xcb_get_property(c, 0, w, wmState, wmState, 0, 1);
-    const auto netCookie = xcb_get_property(c, 0, w, netState, XCB_ATOM_ATOM, 0, 64);
-    const auto supportedCookie = xcb_get_property(c, 0, nativex11::root(c), supported, XCB_ATOM_ATOM, 0, 1024);
-    WindowManagerView v;
-    const Reply state(xcb_get_property_reply(c, stateCookie, nullptr), &std::free);
-    if (state && state->type == wmState && xcb_get_property_value_length(state.get()) >= 4)
-        v.wmState = *static_cast<const quint32*>(xcb_get_property_value(state.get()));
-    v.netState = atomsIn(Reply(xcb_get_property_reply(c, netCookie, nullptr), &std::free));
-    v.supported = atomsIn(Reply(xcb_get_property_reply(c, supportedCookie, nullptr), &std::free));
-    return v;
-}
-
 QWindow* nativeOf(const QWidget* w)
 {
     QWindow* native = w ? w->windowHandle() : nullptr;
@@ -183,26 +143,64 @@ bool toolkitMinimised(const QWidget* w)
     return (w->windowState() & Qt::WindowMinimized) || (native && (native->windowStates() & Qt::WindowMinimized));
 }
 
+// The program's own request to minimise a window, kept on the widget (a number for
+// each request, so that the answer to an earlier one ends none asked since) until
+// the window manager has answered a question asked after it: it reads its requests
+// in order, so by then it has minimised the window (marked HIDDEN) or refused.
+constexpr const char* kOwnMinimise = "hkOwnMinimise";
+quint64 ownMinimiseAsked(const QWidget* w)
+{
+    return w->property(kOwnMinimise).toULongLong();
+}
+void endOwnMinimise(QWidget* w)
+{
+    if (ownMinimiseAsked(w))
+        w->setProperty(kOwnMinimise, QVariant());
+}
+
+// Called right before the request goes out: the toolkit tells the widget of its new
+// state at once, and what follows it reads the window minimised.
+quint64 ownMinimiseComing(QWidget* w)
+{
+    static quint64 last = 0;
+    w->setProperty(kOwnMinimise, ++last);
+    return last;
+}
+
+// Called once the request is on its way: the question goes after it. Nothing is
+// told of the answer: the window manager's HIDDEN came before it, and a refusal is
+// no change to answer.
+void askAfterOwnMinimise(QWidget* w, quint64 request)
+{
+    QPointer<QWidget> widget(w);
+    afterTheWindowManager(w, [widget, request](ServerTime) {
+        if (widget && ownMinimiseAsked(widget) == request)
+            endOwnMinimise(widget);
+    });
+}
+
 } // namespace
 
 bool minimised(const QWidget* window)
 {
     if (!window)
         return false;
-    const bool toolkit = toolkitMinimised(window);
     xcb_connection_t* c = nativex11::connection();
     QWindow* native = nativeOf(window);
     if (!c || !native || wmStateAtom(c) == XCB_ATOM_NONE)
-        return toolkit;
-    const WindowManagerView v = viewOf(c, xcb_window_t(native->winId()));
-    const bool iconic = v.wmState == kIconicState;
-    const xcb_atom_t hidden = nativex11::atom(c, "_NET_WM_STATE_HIDDEN");
-    if (!holds(v.supported, hidden))
-        return toolkit || iconic;
-    if (holds(v.netState, hidden))
+        return toolkitMinimised(window);
+    const auto w = xcb_window_t(native->winId());
+    if (!nativex11::windowManagerSupports(c, "_NET_WM_STATE_HIDDEN"))
+        return toolkitMinimised(window) || wmStateOf(c, w, wmStateAtom(c)) == kIconicState;
+    if (nativex11::hasState(c, w, "_NET_WM_STATE_HIDDEN")) {
+        // The program's own request, if any, is done with.
+        endOwnMinimise(const_cast<QWidget*>(window));
         return true;
-    // Iconic without HIDDEN: rolled up to its title bar, on the screen.
-    return !iconic && toolkit;
+    }
+    // Iconic without HIDDEN is rolled up to its title bar, on the screen; the toolkit
+    // may still count it minimised, or count minimised one the window manager has
+    // brought back, until it reads WM_STATE again.
+    return ownMinimiseAsked(window) != 0;
 }
 
 void minimise(QWidget* window)
@@ -211,6 +209,7 @@ void minimise(QWidget* window)
         return;
     xcb_connection_t* c = nativex11::connection();
     QWindow* native = nativeOf(window);
+    const quint64 request = window->isVisible() ? ownMinimiseComing(window) : 0;
     // A window rolled up (or one the toolkit counts minimised already, which it asks
     // nothing for) is minimised through its state.
     if (c && native &&
@@ -222,12 +221,15 @@ void minimise(QWidget* window)
         xcb_flush(c);
     }
     window->setWindowState(window->windowState() | Qt::WindowMinimized);
+    if (request)
+        askAfterOwnMinimise(window, request);
 }
 
 void bringBack(QWidget* window)
 {
     if (!window || !minimised(window))
         return;
+    endOwnMinimise(window);
     if (toolkitMinimised(window)) {
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
         return;
@@ -240,6 +242,21 @@ void bringBack(QWidget* window)
     }
 }
 
+void askWindowState(QWidget* window, Qt::WindowStates states)
+{
+    if (!window)
+        return;
+    // The toolkit asks the window manager only for a change of its own reading.
+    const bool asks = window->isVisible() && (states & Qt::WindowMinimized) &&
+                      !(window->windowState() & Qt::WindowMinimized);
+    if (!(states & Qt::WindowMinimized))
+        endOwnMinimise(window);
+    const quint64 request = asks ? ownMinimiseComing(window) : 0;
+    window->setWindowState(states);
+    if (request)
+        askAfterOwnMinimise(window, request);
+}
+
 namespace {
 
 class StateWatch : public QAbstractNativeEventFilter {
@@ -249,17 +266,30 @@ public:
         if (type != "xcb_generic_event_t")
             return false;
         const auto* e = static_cast<const xcb_generic_event_t*>(message);
-        if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
-            return false;
-        const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
-        xcb_connection_t* c = nativex11::connection();
-        if (!c || (p->atom != wmStateAtom(c) && p->atom != nativex11::atom(c, "_NET_WM_STATE")))
+        xcb_window_t window = XCB_WINDOW_NONE;
+        switch (e->response_type & 0x7f) {
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+            xcb_connection_t* c = nativex11::connection();
+            if (c && (p->atom == wmStateAtom(c) || p->atom == nativex11::atom(c, "_NET_WM_STATE")))
+                window = p->window;
+            break;
+        }
+        case XCB_MAP_NOTIFY:
+            // A window a window manager unmaps while it keeps it rolled up (icewm) is
+            // mapped again only after its state says unrolled.
+            window = reinterpret_cast<const xcb_map_notify_event_t*>(e)->window;
+            break;
+        default:
+            break;
+        }
+        if (window == XCB_WINDOW_NONE)
             return false;
         for (QWindow* w : QGuiApplication::topLevelWindows()) {
-            if (!w->handle() || xcb_window_t(w->winId()) != p->window)
+            if (!w->handle() || xcb_window_t(w->winId()) != window)
                 continue;
             // Posted: the toolkit handles the same notice first.
-            if (QObject* widget = QWidget::find(WId(p->window)))
+            if (QObject* widget = QWidget::find(WId(window)))
                 QCoreApplication::postEvent(widget, new QEvent(windowManagerStateEvent()));
             break;
         }
@@ -521,6 +551,11 @@ void bringBack(QWidget* window)
 {
     if (window && minimised(window))
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+}
+void askWindowState(QWidget* window, Qt::WindowStates states)
+{
+    if (window)
+        window->setWindowState(states);
 }
 void watchWindowManagerStates() {}
 ServerTime latestEventTime()

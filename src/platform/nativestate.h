@@ -14,13 +14,16 @@
 // Minimised or not is read here for the whole program, from the X server at each
 // question. openbox marks a window rolled up to its title bar Iconic in WM_STATE (with
 // _NET_WM_STATE_SHADED and without _NET_WM_STATE_HIDDEN): the window is on the screen.
-// Qt (6.4, X11) counts an Iconic window minimised unless its own reading of what the
-// window manager supports, made once and when that changes, names HIDDEN, and the
-// program took a roll-up for a minimise and took the screen it greys along. Both openbox and icewm refuse the
-// ICCCM's request to iconify a rolled-up window, and honour _NET_WM_STATE_HIDDEN asked
-// for it.
+// Qt (6.4, X11) may count such a window minimised (it looks for HIDDEN in its reading
+// of what the window manager supports by its own flag's number, not by the atom), and
+// goes on counting it so until it reads WM_STATE again: the program, reading the
+// unroll before that, took the window for one minimised and took the screen it greys
+// along. So where the window manager tells HIDDEN, that state alone says minimised,
+// and the toolkit's reading never does. Both openbox and icewm refuse the ICCCM's request to iconify a rolled-up
+// window, and honour _NET_WM_STATE_HIDDEN asked for it.
 
 #include <QEvent>
+#include <Qt>
 #include <QtGlobal>
 
 #include <functional>
@@ -42,14 +45,13 @@ void readyForMapping(QWindow* window);
 // it is still to map it at the program's request (a while at most).
 void readyForUnmapping(QWindow* window);
 
-// The top-level `window` is minimised: where the window manager names
-// _NET_WM_STATE_HIDDEN among what it supports (_NET_SUPPORTED), a window it marks so;
-// one it holds Iconic without it is on the screen, rolled up; one it has not marked
-// Iconic is as the toolkit has it (minimised when the program's own request to
-// minimise it is on its way). Under a window manager without that state, the toolkit's
-// state or WM_STATE Iconic (the window manager may have minimised it before the
-// toolkit has heard of it). The toolkit's state alone on a platform without these
-// properties.
+// The top-level `window` is minimised. Where the window manager names
+// _NET_WM_STATE_HIDDEN among what it supports (_NET_SUPPORTED), a window it marks so,
+// or one the program asked to minimise itself (minimise(), askWindowState()) while the
+// window manager has not answered a question asked after that request. Under a window
+// manager without that state (or none), the toolkit's state or WM_STATE Iconic (the
+// window manager may have minimised it before the toolkit has heard of it). The
+// toolkit's state alone on a platform without these properties.
 bool minimised(const QWidget* window);
 
 // Asks the window manager to minimise `window`, or to bring it back, whatever the
@@ -58,10 +60,17 @@ bool minimised(const QWidget* window);
 void minimise(QWidget* window);
 void bringBack(QWidget* window);
 
+// Gives the top-level `window` the toolkit's `states` (QWidget::setWindowState): a
+// minimise asked so of a shown window counts as the program's own request, read by
+// minimised() until the window manager has answered; states without it end such a
+// request.
+void askWindowState(QWidget* window, Qt::WindowStates states);
+
 // The event a shown top-level widget of the program is sent (posted) when the window
-// manager changed its WM_STATE or _NET_WM_STATE: what minimised() reads may have
-// changed where the toolkit saw no change of its own (openbox minimising a window
-// rolled up, which it counted minimised already). Watched from the first call on.
+// manager changed its WM_STATE or _NET_WM_STATE, and when the X server mapped it: what
+// minimised() reads, or whether the window is on the screen, may have changed where
+// the toolkit saw no change of its own (openbox minimising a window rolled up, which
+// it counted minimised already). Watched from the first call on.
 QEvent::Type windowManagerStateEvent();
 void watchWindowManagerStates();
 

@@ -242,6 +242,23 @@ bool unroll(QWindow* window)
 #endif
 }
 
+bool viewableNow(QWindow* window)
+{
+#if HK_PLATFORM_XCB
+    xcb_connection_t* c = nativex11::connection();
+    if (!c)
+        return window && window->isExposed();
+    if (!window || !window->handle())
+        return false;
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> a(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, xcb_window_t(window->winId())), nullptr),
+        &std::free);
+    return a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+#else
+    return window && window->isExposed();
+#endif
+}
+
 bool holdsTheKeyboard(QWindow* window)
 {
 #if HK_PLATFORM_XCB

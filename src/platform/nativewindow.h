@@ -58,6 +58,12 @@ bool rolledUp(QWindow* window);
 // it asked.
 bool unroll(QWindow* window);
 
+// The X server has `window` on the screen now (viewable: mapped, and its frame too),
+// whatever the toolkit has heard so far: a window manager that unmaps a window it
+// rolls up (icewm) says it is unrolled before it maps it again. Off X11, the
+// toolkit's reading.
+bool viewableNow(QWindow* window);
+
 // The X server sends the keys to `window` now (its input focus), whatever the toolkit
 // has heard so far. Off X11, the toolkit's window with the keyboard.
 bool holdsTheKeyboard(QWindow* window);

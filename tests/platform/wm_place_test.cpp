@@ -58,11 +58,13 @@ const Group kGroups[] = {
     // Holds the window manager (SIGSTOP): apart from every other case.
     {"HeldModalFront", {"ModalFrontUnderAWindowManager.AClickOnTheScreenTheWaitDialogGreysGivesTheMemoNothingWhileTheWindowManagerIsSlow"}},
     {"HeldHandBackActs", {"KeyboardHandBackUnderAWindowManager.TheUsersClickOrKeyAsTheToolGoesKeepsTheKeyboardWhereTheUserActed"}},
-    // Holds the window manager (SIGSTOP), then the program (inside its reading of an
-    // event): apart from every other case.
-    // Holds the window manager (SIGSTOP): apart from every other case.
+    // Each holds the window manager (SIGSTOP), HeldHandBackGap then the program as
+    // well (inside its reading of an event): apart from every other case.
     {"HeldHandBackWheel", {"KeyboardHandBackUnderAWindowManager.AWheelTurnAsTheToolGoesLeavesTheKeyboardToComeBack"}},
     {"HeldHandBackGap", {"KeyboardHandBackUnderAWindowManager.AClickOrKeyBetweenTheAnswerAndTheMoveKeepsTheKeyboardWhereTheUserActed"}},
+    {"HeldUnroll", {"GreyedOwnerUnderAWindowManager.AnUnrollReadBeforeTheWindowIsMappedTakesTheKeyboardBackOnceItIs"}},
+    {"HeldOwnMinimise",
+     {"GreyedOwnerUnderAWindowManager.AWindowTheProgramMinimisesReadsMinimisedBeforeTheWindowManagerAnswers"}},
 };
 
 // Cases that do not apply under one window manager, and why.

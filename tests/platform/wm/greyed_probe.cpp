@@ -7,15 +7,18 @@
 #include "platform/form.h"
 #include "platform/handlerscope.h"
 #include "platform/nativestate.h"
+#include "held_wm.h"
 #include "probe_x.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QGuiApplication>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -736,4 +739,406 @@ TEST(GreyedOwnerUnderAWindowManager, AGreyedScreenMinimisedByItsOwnButtonStaysSo
     EXPECT_TRUE(pumpUntil(bothGone, 60000)) << states(g.all());
     EXPECT_TRUE(caughtUpBothWays());
     EXPECT_TRUE(stays(bothGone)) << "came back: " << states(g.all());
+}
+
+namespace {
+
+// The X server's notices of a window's states (WM_STATE, _NET_WM_STATE) held back
+// from the program while this lives, from the toolkit and from the program's own
+// watch alike, each handed on when the case says (the X server's notice sent again,
+// read as the state stands then): the order in which a busy program may read what
+// the window manager did, the toolkit late.
+class StateNoticesHeldBack : public QAbstractNativeEventFilter {
+public:
+    explicit StateNoticesHeldBack(QWidget& w)
+        : window_(nativeOf(w)), wmState_(atomNamed("WM_STATE")), netState_(atomNamed("_NET_WM_STATE"))
+    {
+        qApp->installNativeEventFilter(this);
+    }
+    ~StateNoticesHeldBack() override { qApp->removeNativeEventFilter(this); }
+    StateNoticesHeldBack(const StateNoticesHeldBack&) = delete;
+    StateNoticesHeldBack& operator=(const StateNoticesHeldBack&) = delete;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        // The X server's own notices only: one handed on is sent (and marked so).
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if (e->response_type != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+        if (p->window != window_ || (p->atom != wmState_ && p->atom != netState_))
+            return false;
+        ++(p->atom == wmState_ ? heldWmState_ : heldNetState_);
+        return true;
+    }
+    // Notices held back of WM_STATE (the toolkit reads minimised there) and of
+    // _NET_WM_STATE.
+    int heldOfWmState() const { return heldWmState_; }
+    int heldOfNetState() const { return heldNetState_; }
+    // The notice of `wmState` (else _NET_WM_STATE) handed on to the program alone, the
+    // window's maker.
+    void handOn(bool wmState)
+    {
+        xcb_property_notify_event_t ev{};
+        ev.response_type = XCB_PROPERTY_NOTIFY;
+        ev.window = window_;
+        ev.atom = wmState ? wmState_ : netState_;
+        ev.time = XCB_CURRENT_TIME;
+        ev.state = XCB_PROPERTY_NEW_VALUE;
+        xcb_send_event(xConnection(), 0, window_, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
+        xcb_flush(xConnection());
+    }
+
+private:
+    xcb_window_t window_;
+    xcb_atom_t wmState_;
+    xcb_atom_t netState_;
+    int heldWmState_ = 0;
+    int heldNetState_ = 0;
+};
+
+// The toolkit's reading of what the window manager supports (_NET_SUPPORTED), taken
+// before the window manager had written it, for as long as this lives: a program
+// started as the window manager starts (openbox names its check window before it
+// writes the list). The toolkit then counts a window openbox marks Iconic as it rolls
+// it up minimised, as it does by another way where its flag's number for HIDDEN is
+// no atom in the list. The list is taken off the root while the toolkit reads it, and
+// its notice of the list written back is held back from the program; the toolkit
+// reads the list again as this ends.
+class ToolkitReadTheSupportedListTooEarly : public QAbstractNativeEventFilter {
+public:
+    explicit ToolkitReadTheSupportedListTooEarly(QWidget& marked)
+        : marked_(nativeOf(marked)), supported_(atomNamed("_NET_SUPPORTED")), mark_(atomNamed("HK_PROBE_MARK"))
+    {
+        xcb_connection_t* c = xConnection();
+        XReply<xcb_get_property_reply_t> p(
+            xcb_get_property_reply(c, xcb_get_property(c, 0, rootWindow(), supported_, XCB_ATOM_ATOM, 0, 4096),
+                                   nullptr),
+            &std::free);
+        if (p && p->format == 32) {
+            const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(p.get()));
+            list_.assign(v, v + xcb_get_property_value_length(p.get()) / 4);
+        }
+        qApp->installNativeEventFilter(this);
+        xcb_delete_property(c, rootWindow(), supported_);
+        readByTheToolkit();
+        // Written back as the window manager wrote it; the toolkit hears nothing of it.
+        pass_ = false;
+        writeBack(XCB_PROP_MODE_REPLACE);
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
+    ~ToolkitReadTheSupportedListTooEarly() override
+    {
+        // Written again unchanged: the toolkit reads it at the notice.
+        pass_ = true;
+        writeBack(XCB_PROP_MODE_APPEND);
+        readByTheToolkit();
+        qApp->removeNativeEventFilter(this);
+    }
+    ToolkitReadTheSupportedListTooEarly(const ToolkitReadTheSupportedListTooEarly&) = delete;
+    ToolkitReadTheSupportedListTooEarly& operator=(const ToolkitReadTheSupportedListTooEarly&) = delete;
+
+    bool ok() const { return !list_.empty() && marked_ != XCB_WINDOW_NONE; }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+        if (p->window == marked_ && p->atom == mark_) {
+            marked_seen_ = true;
+            return true;
+        }
+        return p->window == rootWindow() && p->atom == supported_ && !pass_;
+    }
+
+private:
+    void writeBack(uint8_t mode)
+    {
+        xcb_change_property(xConnection(), mode, rootWindow(), supported_, XCB_ATOM_ATOM, 32,
+                            mode == XCB_PROP_MODE_REPLACE ? uint32_t(list_.size()) : 0, list_.data());
+        xcb_flush(xConnection());
+    }
+    // The toolkit has handled every event before a mark sent now: the mark reaches
+    // this filter, which sees each event before the toolkit does, only after that.
+    void readByTheToolkit()
+    {
+        marked_seen_ = false;
+        xcb_property_notify_event_t ev{};
+        ev.response_type = XCB_PROPERTY_NOTIFY;
+        ev.window = marked_;
+        ev.atom = mark_;
+        ev.state = XCB_PROPERTY_NEW_VALUE;
+        xcb_send_event(xConnection(), 0, marked_, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
+        xcb_flush(xConnection());
+        EXPECT_TRUE(pumpUntil([this] { return marked_seen_; }, 60000)) << "the toolkit never read the list";
+    }
+
+    xcb_window_t marked_;
+    xcb_atom_t supported_;
+    xcb_atom_t mark_;
+    std::vector<uint32_t> list_;
+    bool pass_ = true;
+    bool marked_seen_ = false;
+};
+
+// Counts the notices of the window manager's states the program's watch hands the
+// form (windowManagerStateEvent): once one more came, the form has read the state.
+class StateNoticesRead : public QObject {
+public:
+    explicit StateNoticesRead(QWidget& w) { w.installEventFilter(this); }
+    int count() const { return count_; }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == windowManagerStateEvent())
+            ++count_;
+        return false;
+    }
+
+private:
+    int count_ = 0;
+};
+
+} // namespace
+
+// The window greying a screen rolled up and unrolled, by a pager's request and by the
+// window manager's own way, with the program reading the unroll before the toolkit
+// has read WM_STATE again. openbox marks a window rolled up Iconic, and the toolkit
+// (which read what the window manager supports too early) counts it minimised until
+// it reads WM_STATE Normal: the program, reading the unroll while the toolkit still
+// said minimised and the X server already said Normal, took the window for one
+// minimised by the user. It took the screen along into a minimise (both ended
+// minimised) and left the keyboard on the greyed screen. Minimised is read from the
+// window manager's HIDDEN alone: neither window goes, and the keyboard is back on the
+// window.
+TEST(GreyedOwnerUnderAWindowManager, AnUnrollReadBeforeTheToolkitHasReadItIsNoMinimise)
+{
+    enum class Way { Pager, WindowManagersOwn };
+    struct Case {
+        const char* name;
+        Way way;
+        bool keyboardToTheScreen; // rolled up, the greyed screen given the keyboard as icewm gives it
+    };
+    const Case cases[] = {
+        {"a pager's request", Way::Pager, false},
+        {"a pager's request, the greyed screen given the keyboard meanwhile", Way::Pager, true},
+        {"the window manager's own way", Way::WindowManagersOwn, false},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GreyedScreen g(QStringLiteral("UT%1").arg(++k));
+        ASSERT_TRUE(g.up());
+        // Hidden as the wizard hides it: openbox lowers a window its wheel rolls up,
+        // under the main window beside its greyed screen.
+        g.main.hideForm();
+        ASSERT_TRUE(pumpUntil([&] { return !viewable(g.main); }, 60000)) << states(g.all());
+        ASSERT_TRUE(caughtUpBothWays());
+        const auto roll = [&](bool up) {
+            if (c.way == Way::WindowManagersOwn)
+                return rollAsTheWindowManagersOwnWayDoes(g.window, up);
+            addStateAsTheUserAsks(g.window, "_NET_WM_STATE_SHADED", up);
+            return ::testing::AssertionSuccess();
+        };
+        const ToolkitReadTheSupportedListTooEarly tooEarly(g.window);
+        ASSERT_TRUE(tooEarly.ok()) << "the window manager lists nothing it supports";
+
+        ASSERT_TRUE(roll(true));
+        ASSERT_TRUE(pumpUntil([&] { return rolledUp(g.window); }, 60000)) << states(g.all());
+        ASSERT_TRUE(caughtUpBothWays());
+        if (c.keyboardToTheScreen) {
+            keyboardGivenAsAWindowManagerDoes(g.screen);
+            ASSERT_TRUE(caughtUpBothWays());
+        }
+        ASSERT_TRUE(programCaughtUp());
+
+        {
+            StateNoticesHeldBack late(g.window);
+            ASSERT_TRUE(roll(false));
+            // Unrolled and Normal as the X server has it, the window manager done.
+            ASSERT_TRUE(pumpUntil(
+                [&] { return !rolledUp(g.window) && !iconic(g.window) && viewable(g.window) && late.heldOfNetState(); },
+                60000))
+                << states(g.all());
+            ASSERT_TRUE(caughtUpBothWays());
+            // The program reads the unroll, the toolkit still reading the window as the
+            // roll-up left it; then the toolkit reads WM_STATE.
+            late.handOn(false);
+            ASSERT_TRUE(programCaughtUp());
+            late.handOn(true);
+        }
+        ASSERT_TRUE(programCaughtUp());
+
+        const auto unrolledWithTheKeyboard = [&] {
+            return inputFocus() == nativeOf(g.window) && activeWindow() == nativeOf(g.window) && viewable(g.window) &&
+                   viewable(g.screen) && !hidden(g.window) && !hidden(g.screen) &&
+                   g.window.formWindowState() != FormWindowState::Minimized &&
+                   g.screen.formWindowState() != FormWindowState::Minimized;
+        };
+        EXPECT_TRUE(unrolledWithTheKeyboard())
+            << "minimised, or the keyboard not on the window, X input focus on " << inputFocus() << ": "
+            << states(g.all());
+        EXPECT_TRUE(stays(unrolledWithTheKeyboard)) << "went again: " << states(g.all());
+    }
+}
+
+// The window greying a screen rolled up (the greyed screen given the keyboard, as
+// icewm gives it) and unrolled, the program reading the unroll between the window
+// manager's two steps: the state without SHADED written, the window not mapped again
+// yet (icewm unmaps a window it keeps rolled up, and maps it right after it writes
+// the state). Here the window manager is stopped and the first step is written as
+// it writes it; let go, it unrolls the window at a pager's request. The keyboard,
+// which the X server cannot set on a window not mapped, is taken back once the window
+// is mapped: read at the unroll and dropped, it stayed on the greyed screen.
+TEST(GreyedOwnerUnderAWindowManager, AnUnrollReadBeforeTheWindowIsMappedTakesTheKeyboardBackOnceItIs)
+{
+    const pid_t wm = held::windowManagerProcess();
+    ASSERT_NE(wm, 0) << "no window manager beside the probe (or name it in HK_WINDOW_MANAGER_PID)";
+    GreyedScreen g(QStringLiteral("UM"));
+    ASSERT_TRUE(g.up());
+    g.main.hideForm();
+    ASSERT_TRUE(pumpUntil([&] { return !viewable(g.main); }, 60000)) << states(g.all());
+    ASSERT_TRUE(caughtUpBothWays());
+
+    addStateAsTheUserAsks(g.window, "_NET_WM_STATE_SHADED");
+    ASSERT_TRUE(pumpUntil([&] { return rolledUp(g.window); }, 60000)) << states(g.all());
+    ASSERT_TRUE(caughtUpBothWays());
+    keyboardGivenAsAWindowManagerDoes(g.screen);
+    ASSERT_TRUE(programCaughtUp());
+    ASSERT_EQ(inputFocus(), nativeOf(g.screen)) << states(g.all());
+
+    {
+        held::HeldWindowManager stopped(wm);
+        ASSERT_TRUE(stopped.hold()) << "the window manager could not be stopped";
+        const bool mappedWhileRolledUp = viewable(g.window);
+        std::vector<uint32_t> unrolled = property32(g.window, "_NET_WM_STATE");
+        unrolled.erase(std::remove(unrolled.begin(), unrolled.end(), atomNamed("_NET_WM_STATE_SHADED")),
+                       unrolled.end());
+        const StateNoticesRead read(g.window);
+        xcb_change_property(xConnection(), XCB_PROP_MODE_REPLACE, nativeOf(g.window), atomNamed("_NET_WM_STATE"),
+                            XCB_ATOM_ATOM, 32, uint32_t(unrolled.size()), unrolled.data());
+        xcb_flush(xConnection());
+        ASSERT_TRUE(pumpUntil([&] { return read.count() > 0; }, 60000))
+            << "the program never read the unroll: " << states(g.all());
+        // Where the window manager keeps a window rolled up mapped (openbox), the
+        // program takes the keyboard back at once.
+        if (!mappedWhileRolledUp) {
+            EXPECT_EQ(inputFocus(), nativeOf(g.screen)) << "the keyboard moved to a window not mapped";
+        }
+    }
+    addStateAsTheUserAsks(g.window, "_NET_WM_STATE_SHADED", false);
+    ASSERT_TRUE(pumpUntil([&] { return viewable(g.window) && !rolledUp(g.window); }, 60000)) << states(g.all());
+    ASSERT_TRUE(programCaughtUp());
+
+    const auto keyboardOnTheWindow = [&] {
+        return inputFocus() == nativeOf(g.window) && activeWindow() == nativeOf(g.window);
+    };
+    EXPECT_TRUE(keyboardOnTheWindow()) << "the keyboard is not on the window, X input focus on " << inputFocus()
+                                       << ": " << states(g.all());
+    EXPECT_TRUE(stays(keyboardOnTheWindow)) << "the keyboard went: " << states(g.all());
+}
+
+// The program minimises a window itself (a command's own minimise, and the greyed
+// screen that follows it), and reads it minimised before the window manager has
+// answered: the window manager is stopped meanwhile. Shown again then (an opening
+// shows its window once more as it ends), the window is not brought forward: a
+// request for it that the window manager reads after the minimise brought it back.
+// The greyed screen rolled up too (openbox marks it Iconic, and the program read the
+// request it made for it, through its state, as no minimise until the window manager
+// marked it HIDDEN). The request counts until the window manager has answered a
+// question asked after it: brought back from the taskbar, the windows read as back at
+// once, and come back together, the window greying the screen above it with the
+// keyboard; brought back by the user right after the window manager minimised them,
+// before the program has read the minimise (the notices of both held back), they are
+// read as back too, and not as minimised for ever.
+TEST(GreyedOwnerUnderAWindowManager, AWindowTheProgramMinimisesReadsMinimisedBeforeTheWindowManagerAnswers)
+{
+    const pid_t wm = held::windowManagerProcess();
+    ASSERT_NE(wm, 0) << "no window manager beside the probe (or name it in HK_WINDOW_MANAGER_PID)";
+    struct Case {
+        const char* name;
+        bool screenRolledUp;
+        bool backAtOnce; // brought back by the user before the program reads the minimise
+    };
+    const Case cases[] = {
+        {"the screen on the screen", false, false},
+        {"the screen rolled up", true, false},
+        {"brought back by the user as soon as it is minimised", false, true},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GreyedScreen g(QStringLiteral("OM%1").arg(++k));
+        ASSERT_TRUE(g.up());
+        if (c.screenRolledUp) {
+            rollUpAsItsButtonDoes(g.screen);
+            ASSERT_TRUE(pumpUntil([&] { return rolledUp(g.screen); }, 60000)) << states(g.all());
+            ASSERT_TRUE(programCaughtUp());
+        }
+        const auto bothMinimised = [&] {
+            return g.window.formWindowState() == FormWindowState::Minimized &&
+                   g.screen.formWindowState() == FormWindowState::Minimized;
+        };
+        const auto bothBack = [&] {
+            return !hidden(g.window) && !hidden(g.screen) && viewable(g.window) &&
+                   stackedAt(g.window) > stackedAt(g.screen) && activeWindow() == nativeOf(g.window) &&
+                   g.window.formWindowState() != FormWindowState::Minimized &&
+                   g.screen.formWindowState() != FormWindowState::Minimized;
+        };
+
+        std::optional<StateNoticesHeldBack> late, lateOfTheScreen;
+        {
+            held::HeldWindowManager stopped(wm);
+            ASSERT_TRUE(stopped.hold()) << "the window manager could not be stopped";
+            g.window.setFormWindowState(FormWindowState::Minimized);
+            EXPECT_TRUE(bothMinimised()) << "not read minimised, the window manager stopped: " << states(g.all());
+            if (c.backAtOnce) {
+                // The user's restore, read by the window manager right after the
+                // program's request and its question.
+                late.emplace(g.window);
+                lateOfTheScreen.emplace(g.screen);
+                activateAsAClickDoes(g.window);
+            } else {
+                g.window.showForm();
+            }
+            // Whatever the program asks at once is on its way to the window manager.
+            QApplication::processEvents();
+            xcb_flush(xConnection());
+            EXPECT_TRUE(bothMinimised()) << "not read minimised, the window manager stopped: " << states(g.all());
+        }
+        if (c.backAtOnce) {
+            ASSERT_TRUE(pumpUntil([&] { return !hidden(g.window) && viewable(g.window) && late->heldOfNetState(); },
+                                  60000))
+                << states(g.all());
+            ASSERT_TRUE(programCaughtUp());
+            for (std::optional<StateNoticesHeldBack>* notices : {&late, &lateOfTheScreen}) {
+                (*notices)->handOn(false);
+                (*notices)->handOn(true);
+                notices->reset();
+            }
+            ASSERT_TRUE(programCaughtUp());
+            EXPECT_TRUE(pumpUntil(bothBack, 60000))
+                << "not both back, the window above with the keyboard: " << states(g.all());
+            EXPECT_TRUE(stays(bothBack)) << "went again: " << states(g.all());
+            continue;
+        }
+        const auto bothGone = [&] { return hidden(g.window) && hidden(g.screen) && !viewable(g.window); };
+        EXPECT_TRUE(pumpUntil(bothGone, 60000)) << "not both minimised: " << states(g.all());
+        ASSERT_TRUE(programCaughtUp());
+        EXPECT_TRUE(stays([&] { return bothGone() && bothMinimised(); }))
+            << "brought back by the program's own request: " << states(g.all());
+
+        activateAsAClickDoes(g.window);
+        ASSERT_TRUE(pumpUntil([&] { return !hidden(g.window); }, 60000)) << states(g.all());
+        EXPECT_NE(g.window.formWindowState(), FormWindowState::Minimized)
+            << "still read minimised, back on the screen: " << states(g.all());
+        EXPECT_TRUE(pumpUntil(bothBack, 60000)) << "not both back, the window above with the keyboard: "
+                                                << states(g.all());
+        EXPECT_TRUE(stays(bothBack)) << "went again: " << states(g.all());
+    }
 }

@@ -54,8 +54,9 @@ TEST(WindowStateUnderAWindowManager, AStateReadAgainAsksOnlyForTheProperties)
         int properties; // the properties the reading needs
     };
     const Case cases[] = {
-        // WM_STATE and _NET_WM_STATE on the window, _NET_SUPPORTED on the root.
-        {"minimised", [&] { (void)minimised(&f); }, 3},
+        // _NET_SUPPORTED on the root, then _NET_WM_STATE on the window (WM_STATE where
+        // the window manager tells no HIDDEN).
+        {"minimised", [&] { (void)minimised(&f); }, 2},
         {"kept above", [&] { (void)keptAbove(w); }, 1},
         {"rolled up", [&] { (void)rolledUp(w); }, 1},
         {"supported", [&] { (void)nativex11::windowManagerSupports(c, "_NET_WM_STATE_HIDDEN"); }, 1},

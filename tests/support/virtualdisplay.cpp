@@ -1,6 +1,7 @@
 #include "support/virtualdisplay.h"
 
 #include "support/fixtureserver.h"
+#include "support/wmcaughtup.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -188,8 +190,13 @@ bool VirtualDisplay::startWindowManager(WindowManager wm, const QString& program
     const QByteArray checkName = wm == WindowManager::IceWM ? QByteArrayLiteral("IceWM") : QByteArrayLiteral("Openbox");
     QDeadlineTimer deadline(120000); // a start on a starved machine is slow, not failed
     while (wm_.state() == QProcess::Running && !deadline.hasExpired()) {
-        if (check.namedAs(checkName))
-            return wm_.state() == QProcess::Running;
+        if (check.namedAs(checkName)) {
+            // Named, it may still be starting up (openbox names its check window
+            // before it reads its settings and theme and takes the windows already
+            // there): it manages the display once it answers a question.
+            return windowManagerCaughtUp(name_, int(std::max<qint64>(1, deadline.remainingTime()))) &&
+                   wm_.state() == QProcess::Running;
+        }
         QThread::msleep(100);
     }
 #endif

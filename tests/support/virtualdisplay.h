@@ -4,7 +4,8 @@
 // tests running at once never share a server and never meet one that is not up.
 // With a window manager, openbox or icewm runs on it with its default settings
 // (whatever the user has set up), and the display counts as up only once the window
-// manager manages it: a window mapped before that would get no frame.
+// manager manages it and reads what is asked of it (it answers a question:
+// support/wmcaughtup.h): a window mapped before that would get no frame.
 //
 //   using hk::test::VirtualDisplay;
 //   if (!VirtualDisplay::available(VirtualDisplay::WindowManager::IceWM)) GTEST_SKIP() << "...";

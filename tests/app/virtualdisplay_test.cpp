@@ -14,6 +14,7 @@
 
 #if HK_HAVE_XCB
 
+#include "platform/wm/held_wm.h"
 #include "support/fixtureserver.h"
 #include "support/wmcaughtup.h"
 
@@ -25,6 +26,8 @@
 #include <xcb/xcb.h>
 
 #include <poll.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -207,6 +210,31 @@ TEST_P(VirtualDisplayWindowManager, AQuestionAskedBeforeTheWindowManagerRunsIsAn
     WindowManagerStarted wm(GetParam(), x.name());
     ASSERT_TRUE(wm.started());
     EXPECT_TRUE(answered.get()) << "the question asked before the window manager ran was never answered";
+#endif
+}
+
+// The window manager held (stopped) by a test, and SIGCONT sent to the test run's
+// process group, as the kernel sends it (with SIGHUP) to every process of a group
+// that loses its last link to its session while a process of it is stopped (the
+// shell that started the run in the background ends): the window manager stays
+// stopped until the test lets it go.
+TEST_P(VirtualDisplayWindowManager, AWindowManagerHeldStaysStoppedWhenTheTestRunsGroupIsContinued)
+{
+#if !HK_HAVE_XCB
+    GTEST_SKIP() << "built without the X client library (libxcb)";
+#else
+    if (!VirtualDisplay::available(GetParam()))
+        GTEST_SKIP() << "needs Xvfb and " << VirtualDisplay::nameOf(GetParam()) << " (scripts/setup installs them)";
+    VirtualDisplay x(GetParam());
+    ASSERT_TRUE(x.isRunning()) << x.windowManagerOutput();
+    const auto wm = pid_t(x.windowManagerProcessId());
+    hk::probe::held::HeldWindowManager held(wm, x.name().toLatin1());
+    ASSERT_TRUE(held.hold()) << "the window manager could not be stopped";
+    // What continues a stopped process takes effect as it is sent.
+    ASSERT_EQ(::kill(0, SIGCONT), 0);
+    EXPECT_EQ(hk::probe::held::processState(wm), 'T') << "the window manager went on";
+    held.release();
+    EXPECT_TRUE(hk::test::windowManagerCaughtUp(x.name())) << "the window manager never answered once let go";
 #endif
 }
 

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 #if HK_SUPPORT_XCB
 #include <xcb/xcb.h>
@@ -27,6 +28,19 @@ namespace {
 void endWithTheTest(QProcess& p)
 {
     p.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
+
+// The window manager, besides, in a session of its own. A test holds it stopped a
+// while (SIGSTOP); in the test run's process group, it would go on in the middle of
+// the case as soon as that group lost its last link to its session (the shell that
+// started the run in the background ending), since the kernel then sends SIGHUP and
+// SIGCONT to every process of a group with a stopped one in it.
+void endWithTheTestInASessionOfItsOwn(QProcess& p)
+{
+    p.setChildProcessModifier([] {
+        ::setsid();
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    });
 }
 
 #if HK_SUPPORT_XCB
@@ -180,7 +194,7 @@ bool VirtualDisplay::startWindowManager(WindowManager wm, const QString& program
     }
     wm_.setProcessEnvironment(env);
     wm_.setProcessChannelMode(QProcess::MergedChannels);
-    endWithTheTest(wm_);
+    endWithTheTestInASessionOfItsOwn(wm_);
     wm_.start(program, args);
     if (!wm_.waitForStarted(5000))
         return false;

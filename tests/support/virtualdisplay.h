@@ -48,7 +48,9 @@ public:
     QString name() const { return name_; } // ":N"
     // The window manager has not ended since it took the display.
     bool windowManagerRunning() const { return wm_.state() == QProcess::Running; }
-    // The window manager's process (0 when none runs), for a test that stops it a while.
+    // The window manager's process (0 when none runs), for a test that stops it a
+    // while. It runs in a session of its own: what the kernel or a shell sends the
+    // test run's process group (SIGCONT, SIGHUP) never reaches it.
     qint64 windowManagerProcessId() const { return wm_.processId(); }
     // What the window manager printed (for a test's failure message).
     std::string windowManagerOutput();

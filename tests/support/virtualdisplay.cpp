@@ -1,6 +1,7 @@
 #include "support/virtualdisplay.h"
 
 #include "support/fixtureserver.h"
+#include "support/wmcaughtup.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -8,10 +9,12 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 #if HK_SUPPORT_XCB
 #include <xcb/xcb.h>
@@ -25,6 +28,19 @@ namespace {
 void endWithTheTest(QProcess& p)
 {
     p.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
+
+// The window manager, besides, in a session of its own. A test holds it stopped a
+// while (SIGSTOP); in the test run's process group, it would go on in the middle of
+// the case as soon as that group lost its last link to its session (the shell that
+// started the run in the background ending), since the kernel then sends SIGHUP and
+// SIGCONT to every process of a group with a stopped one in it.
+void endWithTheTestInASessionOfItsOwn(QProcess& p)
+{
+    p.setChildProcessModifier([] {
+        ::setsid();
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    });
 }
 
 #if HK_SUPPORT_XCB
@@ -178,7 +194,7 @@ bool VirtualDisplay::startWindowManager(WindowManager wm, const QString& program
     }
     wm_.setProcessEnvironment(env);
     wm_.setProcessChannelMode(QProcess::MergedChannels);
-    endWithTheTest(wm_);
+    endWithTheTestInASessionOfItsOwn(wm_);
     wm_.start(program, args);
     if (!wm_.waitForStarted(5000))
         return false;
@@ -188,8 +204,13 @@ bool VirtualDisplay::startWindowManager(WindowManager wm, const QString& program
     const QByteArray checkName = wm == WindowManager::IceWM ? QByteArrayLiteral("IceWM") : QByteArrayLiteral("Openbox");
     QDeadlineTimer deadline(120000); // a start on a starved machine is slow, not failed
     while (wm_.state() == QProcess::Running && !deadline.hasExpired()) {
-        if (check.namedAs(checkName))
-            return wm_.state() == QProcess::Running;
+        if (check.namedAs(checkName)) {
+            // Named, it may still be starting up (openbox names its check window
+            // before it reads its settings and theme and takes the windows already
+            // there): it manages the display once it answers a question.
+            return windowManagerCaughtUp(name_, int(std::max<qint64>(1, deadline.remainingTime()))) &&
+                   wm_.state() == QProcess::Running;
+        }
         QThread::msleep(100);
     }
 #endif

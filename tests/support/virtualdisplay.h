@@ -4,7 +4,8 @@
 // tests running at once never share a server and never meet one that is not up.
 // With a window manager, openbox or icewm runs on it with its default settings
 // (whatever the user has set up), and the display counts as up only once the window
-// manager manages it: a window mapped before that would get no frame.
+// manager manages it and reads what is asked of it (it answers a question:
+// support/wmcaughtup.h): a window mapped before that would get no frame.
 //
 //   using hk::test::VirtualDisplay;
 //   if (!VirtualDisplay::available(VirtualDisplay::WindowManager::IceWM)) GTEST_SKIP() << "...";
@@ -47,7 +48,9 @@ public:
     QString name() const { return name_; } // ":N"
     // The window manager has not ended since it took the display.
     bool windowManagerRunning() const { return wm_.state() == QProcess::Running; }
-    // The window manager's process (0 when none runs), for a test that stops it a while.
+    // The window manager's process (0 when none runs), for a test that stops it a
+    // while. It runs in a session of its own: what the kernel or a shell sends the
+    // test run's process group (SIGCONT, SIGHUP) never reaches it.
     qint64 windowManagerProcessId() const { return wm_.processId(); }
     // What the window manager printed (for a test's failure message).
     std::string windowManagerOutput();

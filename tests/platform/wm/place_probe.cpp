@@ -71,26 +71,25 @@ public:
 };
 const auto* const waitForTheWindowManager = ::testing::AddGlobalTestEnvironment(new WaitForTheWindowManager);
 
-// A window manager that has just said it runs may still miss a window shown at
-// that moment; a plain window shown until it gets its frame tells it is ready. The
-// window manager reads its requests in order and frames a window as it reads the
-// request to show it: once it has answered a question asked after the showing, the
-// window is framed, or was missed and is shown again. However long a loaded window
-// manager takes, each try waits for its answer.
+// The window manager has taken the display and reads what is asked of it: a
+// plain window shown gets its frame. The window manager reads its requests in
+// order and frames a window as it reads the request to show it, so once it has
+// answered a question asked after the showing, the window is framed, however long a
+// loaded window manager takes.
 void WaitForTheWindowManager::SetUp()
 {
     ASSERT_TRUE(pumpUntil(windowManagerRuns, 60000)) << "no window manager on this display";
+    // Past its own start-up, whoever started it: it answers a question asked on a
+    // connection of the probe's own (and asked again until it does).
+    ASSERT_TRUE(hk::test::windowManagerCaughtUp(qEnvironmentVariable("DISPLAY")))
+        << "the window manager never answered";
     QWidget first;
     first.resize(200, 100);
-    bool framed = false;
-    for (int attempt = 0; attempt < 5 && !framed; ++attempt) {
-        first.show();
-        ASSERT_TRUE(windowManagerCaughtUp()) << "the window manager never answered";
-        framed = onScreen(first).framed();
-        first.hide();
-        ASSERT_TRUE(windowManagerCaughtUp()) << "the window manager never answered";
-    }
-    ASSERT_TRUE(framed) << "the window manager put no frame round a window";
+    first.show();
+    ASSERT_TRUE(windowManagerCaughtUp()) << "the window manager never answered";
+    ASSERT_TRUE(onScreen(first).framed()) << "the window manager put no frame round a window";
+    first.hide();
+    ASSERT_TRUE(windowManagerCaughtUp()) << "the window manager never answered";
 }
 
 // The window the user works in: a button opens the window under test.

@@ -12,6 +12,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -26,6 +27,15 @@ xcb_atom_t atomOn(xcb_connection_t* c, const char* name)
     std::free(a);
     return out;
 }
+
+// How long a question on a connection of the test's own goes unanswered before it
+// is asked again. openbox (3.6) reads what reaches it as it starts up (after it has
+// named its check window) into a queue of its own, which its main loop looks at
+// only as another event reaches it: a question that came then waits for the next
+// event, and nothing else may come. Asked again, the question is that event; an
+// answer to any of them tells that the window manager has read what came before
+// the first.
+constexpr int kAskAgainMs = 1000;
 
 // The question and how its answer is told from every other event on the
 // connection: a window that is never shown, whose frame extents the window manager
@@ -86,21 +96,25 @@ bool windowManagerCaughtUp(const QString& display, int ms)
         return false;
     }
     Question question(c);
-    question.ask();
     bool answered = false;
     QElapsedTimer t;
     t.start();
+    qint64 askedAt = -kAskAgainMs;
     while (!answered && !xcb_connection_has_error(c)) {
         if (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
             answered = question.answers(e);
             std::free(e);
             continue;
         }
-        const qint64 left = ms - t.elapsed();
-        if (left <= 0)
+        const qint64 now = t.elapsed();
+        if (now >= ms)
             break;
+        if (now - askedAt >= kAskAgainMs) {
+            question.ask();
+            askedAt = now;
+        }
         pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
-        ::poll(&fd, 1, int(left));
+        ::poll(&fd, 1, int(std::min<qint64>(ms - now, askedAt + kAskAgainMs - now)));
     }
     question.destroy();
     xcb_disconnect(c);

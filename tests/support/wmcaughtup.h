@@ -18,14 +18,19 @@
 
 namespace hk::test {
 
-// Asked on a connection of the test's own to `display`. False when no answer came
-// within `ms` (a guard against a hang only), or when the display cannot be reached.
+// Asked on a connection of the test's own to `display`, and asked again while no
+// answer has come: a window manager still starting up may leave a question unread
+// until another event reaches it (openbox does), or may not run yet. False when no
+// answer came within `ms` (a guard against a hang only), or when the display cannot
+// be reached. A VirtualDisplay counts as up only once its window manager answers
+// this.
 bool windowManagerCaughtUp(const QString& display, int ms = 60000);
 
-// Asked on the running QApplication's own X connection, the answer awaited as its
-// event loop hands it on: the program has then also handled every event the X
-// server had sent it by the time the window manager answered, and what it made of
-// them reaches its windows (the event loop runs once more after the answer).
+// Asked once, on the running QApplication's own X connection, of a window manager
+// that has answered before (above), the answer awaited as the event loop hands it
+// on: the program has then also handled every event the X server had sent it by the
+// time the window manager answered, and what it made of them reaches its windows
+// (the event loop runs once more after the answer).
 bool windowManagerCaughtUp(int ms = 60000);
 
 } // namespace hk::test

@@ -4,7 +4,8 @@
 // tests running at once never share a server and never meet one that is not up.
 // With a window manager, openbox or icewm runs on it with its default settings
 // (whatever the user has set up), and the display counts as up only once the window
-// manager manages it: a window mapped before that would get no frame.
+// manager manages it and reads what is asked of it (it answers a question:
+// support/wmcaughtup.h): a window mapped before that would get no frame.
 //
 //   using hk::test::VirtualDisplay;
 //   if (!VirtualDisplay::available(VirtualDisplay::WindowManager::IceWM)) GTEST_SKIP() << "...";
@@ -15,10 +16,13 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace hk::test {
 
@@ -46,19 +50,48 @@ public:
     bool isRunning() const { return !name_.isEmpty(); }
     QString name() const { return name_; } // ":N"
     // The window manager has not ended since it took the display.
-    bool windowManagerRunning() const { return wm_.state() == QProcess::Running; }
+    bool windowManagerRunning() const { return wm_->state() == QProcess::Running; }
     // The window manager's process (0 when none runs), for a test that stops it a while.
-    qint64 windowManagerProcessId() const { return wm_.processId(); }
+    qint64 windowManagerProcessId() const { return wm_->processId(); }
     // What the window manager printed (for a test's failure message).
     std::string windowManagerOutput();
     // The system's environment with this display for a Qt program: the X platform,
     // no Wayland.
     QProcessEnvironment clientEnvironment() const;
 
+    // Another window manager of the same kind takes the display from the one that
+    // runs, as a user replaces it (`openbox --replace`, `icewm --replace`); true once
+    // the new one has taken it (its check window live) and the old one has ended.
+    bool replaceWindowManager();
+    // The window manager killed (SIGKILL), as a crash ends it: the X server destroys
+    // its windows and gives the others back to the root, and what it wrote on the
+    // root stays there while another client keeps the server from resetting (the
+    // program, a test's own view). True once it has ended and its check window is
+    // gone while the root still names it.
+    bool killWindowManager();
+    // A window manager of the same kind started again after killWindowManager(); true
+    // once it has taken the display.
+    bool startWindowManagerAgain();
+
+    // Starts `wm` on the display `display` with its default settings, kept in `home`
+    // (a folder of the caller's), with `args` besides: true once it has taken the
+    // display (the root names a check window other than `before` that names itself
+    // and carries its name) and answers what is asked of it (support/wmcaughtup.h).
+    // For a program on a display of its own that ends or replaces its window manager
+    // (the window-manager probe).
+    static bool startWindowManager(WindowManager wm, const QString& display, QProcess& process, const QString& home,
+                                   const QStringList& args = {}, quint32 before = 0);
+    // The check window the root names while it exists and names itself (0: none),
+    // read on a connection of its own to `display`; `named`: the window manager's
+    // name, where it must start so.
+    static quint32 liveCheckWindow(const QString& display, const QByteArray& named = {});
+
 private:
-    bool startWindowManager(WindowManager wm, const QString& program);
+    WindowManager kind_ = WindowManager::None;
     QProcess server_;
-    QProcess wm_;
+    std::unique_ptr<QProcess> wm_ = std::make_unique<QProcess>();
+    // Window managers that ended (replaced, killed): kept until the display goes.
+    std::vector<std::unique_ptr<QProcess>> ended_;
     QTemporaryDir wmHome_;
     QString name_;
 };

@@ -255,32 +255,6 @@ bool VirtualDisplay::replaceWindowManager()
     return taken && ended;
 }
 
-bool VirtualDisplay::killWindowManager()
-{
-    if (name_.isEmpty() || !windowManagerRunning())
-        return false;
-    ::kill(pid_t(wm_->processId()), SIGKILL);
-    if (!wm_->waitForFinished(120000))
-        return false;
-    ended_.push_back(std::move(wm_));
-    wm_ = std::make_unique<QProcess>();
-#if HK_SUPPORT_XCB
-    // Its connection closed, the server has destroyed its windows by the time it
-    // answers another client.
-    CheckWindow check(name_);
-    return check.named() != 0 && check.live({}) == 0;
-#else
-    return false;
-#endif
-}
-
-bool VirtualDisplay::startWindowManagerAgain()
-{
-    if (name_.isEmpty() || kind_ == WindowManager::None || windowManagerRunning())
-        return false;
-    return startWindowManager(kind_, name_, *wm_, wmHome_.path());
-}
-
 VirtualDisplay::~VirtualDisplay()
 {
     // The window manager first: it would complain of a display gone under it.

@@ -63,16 +63,6 @@ public:
     // runs, as a user replaces it (`openbox --replace`, `icewm --replace`); true once
     // the new one has taken it (its check window live) and the old one has ended.
     bool replaceWindowManager();
-    // The window manager killed (SIGKILL), as a crash ends it: the X server destroys
-    // its windows and gives the others back to the root, and what it wrote on the
-    // root stays there while another client keeps the server from resetting (the
-    // program, a test's own view). True once it has ended and its check window is
-    // gone while the root still names it.
-    bool killWindowManager();
-    // A window manager of the same kind started again after killWindowManager(); true
-    // once it has taken the display.
-    bool startWindowManagerAgain();
-
     // Starts `wm` on the display `display` with its default settings, kept in `home`
     // (a folder of the caller's), with `args` besides: true once it has taken the
     // display (the root names a check window other than `before` that names itself
@@ -90,7 +80,7 @@ private:
     WindowManager kind_ = WindowManager::None;
     QProcess server_;
     std::unique_ptr<QProcess> wm_ = std::make_unique<QProcess>();
-    // Window managers that ended (replaced, killed): kept until the display goes.
+    // Window managers replaced: kept until the display goes.
     std::vector<std::unique_ptr<QProcess>> ended_;
     QTemporaryDir wmHome_;
     QString name_;

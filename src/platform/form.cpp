@@ -141,6 +141,7 @@ Form::Form(const QString& name, QWidget* parent) : QWidget(parent, Qt::Window)
     HandlerScope::recogniseWindows(&isForm);
     keepFocusThroughGreying(this);
     watchWindowManagerStates();
+    keepTheKeyboardAcrossWindowManagers();
 }
 
 Form::~Form()

@@ -796,7 +796,8 @@ void giveKeyboardViaWindowManager(QWidget* window)
     if (!window)
         return;
     KeyboardRequests::get().asked(window);
-    window->activateWindow();
+    if (!giveKeyboardWithoutAWindowManager(window->windowHandle()))
+        window->activateWindow();
 }
 
 bool keyboardOnItsWayToAnother(const QWidget* window)

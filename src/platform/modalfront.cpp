@@ -1,5 +1,6 @@
 #include "platform/modalfront.h"
 
+#include "platform/nativestate.h"
 #include "platform/nativewindow.h"
 #include "platform/nativex11.h"
 
@@ -59,7 +60,8 @@ void giveKeyboardAsPager(QWindow* window)
     }
 #endif
     window->raise();
-    window->requestActivate();
+    if (!giveKeyboardWithoutAWindowManager(window))
+        window->requestActivate();
 }
 
 namespace {

@@ -109,7 +109,9 @@ void readyForMapping(QWindow* window)
         return;
     const auto w = xcb_window_t(window->winId());
     // Hidden, but the window manager still frames it: it has yet to read the unmap.
-    if (const xcb_atom_t wmState = wmStateAtom(c); wmState != XCB_ATOM_NONE && !mapped(c, w))
+    // (One gone left its WM_STATE behind: nothing lets go of the window then.)
+    if (const xcb_atom_t wmState = wmStateAtom(c);
+        wmState != XCB_ATOM_NONE && !mapped(c, w) && nativex11::windowManagerLive(c))
         waitForTheWindowManager(c, w, [&](xcb_connection_t* on) { return !stillHeld(on, w, wmState); });
     startNormal(c, w);
     xcb_flush(c);
@@ -124,7 +126,7 @@ void readyForUnmapping(QWindow* window)
     // Asked to be mapped, but neither mapped nor held minimised yet: the window
     // manager has yet to read the map request (without one, the server maps it at
     // once).
-    if (const xcb_atom_t wmState = wmStateAtom(c); wmState != XCB_ATOM_NONE)
+    if (const xcb_atom_t wmState = wmStateAtom(c); wmState != XCB_ATOM_NONE && nativex11::windowManagerLive(c))
         waitForTheWindowManager(c, w,
                                 [&](xcb_connection_t* on) { return mapped(on, w) || stillHeld(on, w, wmState); });
 }
@@ -187,7 +189,9 @@ bool minimised(const QWidget* window)
         return false;
     xcb_connection_t* c = nativex11::connection();
     QWindow* native = nativeOf(window);
-    if (!c || !native || wmStateAtom(c) == XCB_ATOM_NONE)
+    // One gone leaves its word on the window: with none running, the toolkit's
+    // reading is all there is.
+    if (!c || !native || wmStateAtom(c) == XCB_ATOM_NONE || !nativex11::windowManagerLive(c))
         return toolkitMinimised(window);
     const auto w = xcb_window_t(native->winId());
     if (!nativex11::windowManagerSupports(c, "_NET_WM_STATE_HIDDEN"))
@@ -413,6 +417,11 @@ public:
         connect(&guard_, &QTimer::timeout, this,
                 [this] { finish(askedAt_ ? askedAt_ : EventTimes::watch().latest()); });
         guard_.start(kAnswerWaitMs);
+        // Asked of a window manager that went since (another may have come): no
+        // answer comes: the change is the latest news then.
+        nativex11::whenWindowManagerChanges(this, [this](bool, xcb_timestamp_t time) {
+            finish(time != XCB_CURRENT_TIME ? time : EventTimes::watch().latest());
+        });
     }
     ~WindowManagerAnswer() override
     {
@@ -534,6 +543,167 @@ void afterTheWindowManager(QObject* context, std::function<void(ServerTime)> the
     new WindowManagerAnswer(context, std::move(then));
 }
 
+bool giveKeyboardWithoutAWindowManager(QWindow* window, quint32 time)
+{
+    xcb_connection_t* c = nativex11::connection();
+    if (!c || !window || !window->handle() || nativex11::windowManagerLive(c))
+        return false;
+    return nativex11::setKeyboardOn(c, xcb_window_t(window->winId()), time);
+}
+
+namespace {
+
+// See keepTheKeyboardAcrossWindowManagers.
+class KeyboardAcrossWindowManagers : public QObject, public QAbstractNativeEventFilter {
+public:
+    KeyboardAcrossWindowManagers() : QObject(qApp)
+    {
+        live_ = nativex11::windowManagerLive(nativex11::connection());
+        nativex11::whenWindowManagerChanges(this, [this](bool live, xcb_timestamp_t time) {
+            if (live)
+                came(time);
+            else
+                went();
+        });
+        qApp->installNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        switch (e->response_type & 0x7f) {
+        case XCB_FOCUS_IN: {
+            // With none running, the keyboard moves only as a program sets it.
+            const auto* f = reinterpret_cast<const xcb_focus_in_event_t*>(e);
+            if (!live_ && f->mode != XCB_NOTIFY_MODE_GRAB && f->mode != XCB_NOTIFY_MODE_UNGRAB &&
+                f->detail != XCB_NOTIFY_DETAIL_INFERIOR && f->detail != XCB_NOTIFY_DETAIL_POINTER &&
+                f->detail != XCB_NOTIFY_DETAIL_POINTER_ROOT && f->detail != XCB_NOTIFY_DETAIL_NONE)
+                if (QWindow* w = ours(f->event))
+                    had_ = w;
+            break;
+        }
+        case XCB_REPARENT_NOTIFY:
+            if (due_ && reinterpret_cast<const xcb_reparent_notify_event_t*>(e)->window == xcb_window_t(due_->winId()))
+                tryLater();
+            break;
+        case XCB_MAP_NOTIFY: {
+            const auto* m = reinterpret_cast<const xcb_map_notify_event_t*>(e);
+            if (due_ && frame_ != XCB_WINDOW_NONE && m->window == frame_)
+                tryLater();
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    // The program's top-level window `id`; null for any other.
+    static QWindow* ours(xcb_window_t id)
+    {
+        if (id == XCB_WINDOW_NONE)
+            return nullptr;
+        for (QWindow* w : QGuiApplication::topLevelWindows())
+            if (w->handle() && xcb_window_t(w->winId()) == id)
+                return w;
+        return nullptr;
+    }
+
+    void went()
+    {
+        live_ = false;
+        due_ = nullptr;
+        // What the one that went named last, before the next writes anything.
+        if (!had_)
+            had_ = ours(nativex11::activeWindow(nativex11::connection()));
+    }
+
+    void came(xcb_timestamp_t time)
+    {
+        live_ = true;
+        // None went before it, as the program saw: the root's word as it came.
+        due_ = had_ ? had_.data() : ours(nativex11::activeWindow(nativex11::connection()));
+        had_ = nullptr;
+        time_ = time;
+        frame_ = XCB_WINDOW_NONE;
+        tryLater();
+    }
+
+    // Once the events at hand have been read (the platform's record of frames
+    // among them).
+    void tryLater()
+    {
+        if (pending_)
+            return;
+        pending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                pending_ = false;
+                tryNow();
+            },
+            Qt::QueuedConnection);
+    }
+
+    // The window is back on the screen in a frame of the new window manager's: the
+    // keyboard set on it now stays (set while it is still to be framed, the
+    // reframing would take it away again). Stamped with the time the window manager
+    // came: the X server refuses it where anyone moved the keyboard since (the user's
+    // click, the window manager's own choice).
+    void tryNow()
+    {
+        xcb_connection_t* c = nativex11::connection();
+        QWindow* w = due_;
+        if (!c || !w || !w->handle() || !w->isVisible() || !nativex11::windowManagerLive(c)) {
+            due_ = nullptr;
+            return;
+        }
+        if (const QWidget* widget = QWidget::find(w->winId()); widget && minimised(widget)) {
+            due_ = nullptr;
+            return;
+        }
+        const auto id = xcb_window_t(w->winId());
+        const xcb_window_t frame = nativex11::frameOf(c, id);
+        if (frame == XCB_WINDOW_NONE || frame == id)
+            return; // not framed yet: its reparenting is heard
+        if (frame != frame_) {
+            // Heard from before the reading on: a mapping after it is heard.
+            frame_ = frame;
+            nativex11::watchStructure(c, frame);
+        }
+        if (nativex11::inputFocus(c) != XCB_WINDOW_NONE) {
+            due_ = nullptr; // someone's window has it: that stands
+            return;
+        }
+        if (nativex11::setKeyboardOn(c, id, time_))
+            due_ = nullptr;
+        // else not on the screen yet: its frame's mapping is heard
+    }
+
+    bool live_ = false;
+    // The window that had the keyboard as the last window manager went.
+    QPointer<QWindow> had_;
+    // The window to get it back once the new one has it on the screen.
+    QPointer<QWindow> due_;
+    xcb_timestamp_t time_ = XCB_CURRENT_TIME;
+    xcb_window_t frame_ = XCB_WINDOW_NONE;
+    bool pending_ = false;
+};
+
+} // namespace
+
+void keepTheKeyboardAcrossWindowManagers()
+{
+    // One for the program's life, held by the application.
+    static QPointer<KeyboardAcrossWindowManagers> keeper;
+    if (keeper || !qApp || !nativex11::connection())
+        return;
+    keeper = new KeyboardAcrossWindowManagers;
+}
+
 #else
 
 void readyForMapping(QWindow*) {}
@@ -558,9 +728,14 @@ void askWindowState(QWidget* window, Qt::WindowStates states)
         window->setWindowState(states);
 }
 void watchWindowManagerStates() {}
+void keepTheKeyboardAcrossWindowManagers() {}
 ServerTime latestEventTime()
 {
     return 0;
+}
+bool giveKeyboardWithoutAWindowManager(QWindow*, quint32)
+{
+    return false;
 }
 void afterTheUsersPress(QObject*, std::function<void(ServerTime)> then)
 {

@@ -99,4 +99,26 @@ void afterTheWindowManager(QObject* context, std::function<void(ServerTime)> the
 // a frame's minimise button makes the window active, the release minimises it).
 void afterTheUsersPress(QObject* context, std::function<void(ServerTime)> then);
 
+// Where no window manager runs (none, or one gone that left its properties on the
+// root: nativex11.h's windowManagerLive), gives the top-level `window` the keyboard
+// through the X server itself, as a program does without one, stamped `time` (the X
+// server's time of the event this answers; 0: now), and says so. False where a window
+// manager is there to be asked (the caller asks it), where `window` is not on the
+// screen, and off X11. The toolkit's own request would still go to a window manager
+// gone: it reads the root's list of what one supports, not whether one runs.
+bool giveKeyboardWithoutAWindowManager(QWindow* window, quint32 time = 0);
+
+// A window manager that takes over the display from another (one replaced, or one
+// started after another went) takes every window into a frame of its own, which
+// takes the keyboard off it, and gives the keyboard where it chooses as it starts,
+// or to no window at all (openbox replaced focuses with a time from before its
+// forerunner's last focus change, which the X server refuses). The window the user
+// had as the other went (the root's _NET_ACTIVE_WINDOW then, the window manager's
+// own word, or the window of the program the keyboard was set on while none ran)
+// gets the keyboard back through the X server as soon as it is on the screen again
+// in its new frame, stamped with the time the new one came: the X server refuses
+// that where anyone moved the keyboard since. Only where the keyboard is on no
+// window by then. Watched from the first call on.
+void keepTheKeyboardAcrossWindowManagers();
+
 } // namespace hk

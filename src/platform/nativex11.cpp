@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QObject>
 #include <QPointer>
 #include <QThread>
 #include <QWindow>
@@ -71,7 +72,7 @@ xcb_connection_t* theSecondConnection()
     return c;
 }
 
-class FrameWatch;
+class Watch;
 
 // What the platform has asked once of a connection.
 struct Known {
@@ -85,14 +86,44 @@ struct Known {
     // of the window's reparenting or destruction (the toolkit selects both on every
     // window of its own).
     std::map<xcb_window_t, xcb_window_t> frames;
-    std::unique_ptr<FrameWatch> watch;
+    // The window manager's check window while one runs, none while none does;
+    // unread until first asked, and again after the root's property changed.
+    std::optional<xcb_window_t> checkWindow;
+    std::unique_ptr<Watch> watch;
 };
 
-// Drops a window's frame as the X server tells of its reparenting, on the
-// application's connection.
-class FrameWatch : public QAbstractNativeEventFilter {
+xcb_window_t readCheckWindow(xcb_connection_t* c, bool watched);
+
+// Follows, on the application's connection, what the X server tells of windows the
+// platform keeps something of: a window's frame is dropped as the window is
+// reparented or destroyed; the window manager's check window is read again as the
+// root's property changes, and known gone as it is destroyed, and whoever asked is
+// told of each change (whenWindowManagerChanges).
+class Watch : public QObject, public QAbstractNativeEventFilter {
 public:
-    explicit FrameWatch(Known& known) : known_(known) {}
+    explicit Watch(Known& known) : known_(known)
+    {
+        check_ = atom(known.c, "_NET_SUPPORTING_WM_CHECK");
+        // The toolkit hears of the root's properties already; the mask is added
+        // where it does not (the mask is the connection's own: set whole, it would
+        // take the toolkit's away).
+        const xcb_window_t top = root(known.c);
+        Reply<xcb_get_window_attributes_reply_t> a(
+            xcb_get_window_attributes_reply(known.c, xcb_get_window_attributes(known.c, top), nullptr), &std::free);
+        if (a && !(a->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE)) {
+            const uint32_t mask = a->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+            xcb_change_window_attributes(known.c, top, XCB_CW_EVENT_MASK, &mask);
+        }
+        qApp->installNativeEventFilter(this);
+        // Read once the root's changes are heard: a change after the reading is told.
+        known.checkWindow = readCheckWindow(known.c, true);
+        told_ = *known.checkWindow;
+    }
+    void listen(QObject* context, std::function<void(bool, xcb_timestamp_t)> changed)
+    {
+        dropGone();
+        listeners_.push_back({context, std::move(changed)});
+    }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
@@ -103,9 +134,23 @@ public:
         case XCB_REPARENT_NOTIFY:
             known_.frames.erase(reinterpret_cast<const xcb_reparent_notify_event_t*>(e)->window);
             break;
-        case XCB_DESTROY_NOTIFY:
-            known_.frames.erase(reinterpret_cast<const xcb_destroy_notify_event_t*>(e)->window);
+        case XCB_DESTROY_NOTIFY: {
+            const xcb_window_t gone = reinterpret_cast<const xcb_destroy_notify_event_t*>(e)->window;
+            known_.frames.erase(gone);
+            if (known_.checkWindow && *known_.checkWindow == gone && gone != XCB_WINDOW_NONE) {
+                known_.checkWindow = XCB_WINDOW_NONE;
+                tellLater(XCB_CURRENT_TIME);
+            }
             break;
+        }
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+            if (p->atom == check_ && check_ != XCB_ATOM_NONE && p->window == root(known_.c)) {
+                known_.checkWindow.reset();
+                tellLater(p->time);
+            }
+            break;
+        }
         default:
             break;
         }
@@ -113,7 +158,62 @@ public:
     }
 
 private:
+    // Read once the events at hand have been read: a window manager replaced writes
+    // the root's property right after its forerunner's check window goes.
+    void tellLater(xcb_timestamp_t time)
+    {
+        if (time != XCB_CURRENT_TIME)
+            time_ = time;
+        if (pending_)
+            return;
+        pending_ = true;
+        QMetaObject::invokeMethod(this, [this] { tell(); }, Qt::QueuedConnection);
+    }
+
+    void tell()
+    {
+        pending_ = false;
+        const xcb_timestamp_t time = time_;
+        time_ = XCB_CURRENT_TIME;
+        if (!known_.checkWindow)
+            known_.checkWindow = readCheckWindow(known_.c, true);
+        const xcb_window_t now = *known_.checkWindow;
+        if (now == told_)
+            return;
+        const xcb_window_t before = told_;
+        told_ = now;
+        dropGone();
+        // Copied: a listener may add another.
+        const std::vector<Listener> all = listeners_;
+        if (before != XCB_WINDOW_NONE)
+            for (const Listener& l : all)
+                if (l.context)
+                    l.changed(false, time);
+        if (now != XCB_WINDOW_NONE)
+            for (const Listener& l : all)
+                if (l.context)
+                    l.changed(true, time);
+    }
+
+    // Those whose context went: most wait only for one answer.
+    void dropGone()
+    {
+        listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
+                                        [](const Listener& l) { return !l.context; }),
+                         listeners_.end());
+    }
+
+    struct Listener {
+        QPointer<QObject> context;
+        std::function<void(bool, xcb_timestamp_t)> changed;
+    };
+
     Known& known_;
+    xcb_atom_t check_ = XCB_ATOM_NONE;
+    xcb_window_t told_ = XCB_WINDOW_NONE;
+    bool pending_ = false;
+    xcb_timestamp_t time_ = XCB_CURRENT_TIME;
+    std::vector<Listener> listeners_;
 };
 
 // What is known of `c`: the application's connection (while the application
@@ -132,7 +232,10 @@ Known* knownOf(xcb_connection_t* c)
         return nullptr;
     if (app.c != c || !app.app) {
         app.watch.reset();
-        app = Known{};
+        app.atoms.clear();
+        app.inputOpcode.reset();
+        app.frames.clear();
+        app.checkWindow.reset();
         app.c = c;
         app.app = QCoreApplication::instance();
     }
@@ -146,6 +249,40 @@ bool ownWindow(xcb_window_t window)
     const QWindowList all = QGuiApplication::allWindows();
     return std::any_of(all.begin(), all.end(),
                        [&](const QWindow* w) { return w->handle() && xcb_window_t(w->winId()) == window; });
+}
+
+// The application's record, its watch at work.
+Known* watchedKnown()
+{
+    xcb_connection_t* c = connection();
+    Known* known = c && qApp ? knownOf(c) : nullptr;
+    if (known && !known->watch)
+        known->watch = std::make_unique<Watch>(*known);
+    return known;
+}
+
+// The first window of a window list property on `window`; none without one (or
+// where the window is gone).
+xcb_window_t firstWindowOf(xcb_connection_t* c, xcb_window_t window, const char* property)
+{
+    const std::vector<uint32_t> v = listOf(c, window, atom(c, property), XCB_ATOM_WINDOW);
+    return v.empty() ? xcb_window_t(XCB_WINDOW_NONE) : xcb_window_t(v.front());
+}
+
+// The window manager's check window where it names itself; none otherwise. `watched`:
+// the application's connection hears of the window's destruction from now on, so
+// that one destroyed after this reading is heard of.
+xcb_window_t readCheckWindow(xcb_connection_t* c, bool watched)
+{
+    const xcb_window_t named = firstWindowOf(c, root(c), "_NET_SUPPORTING_WM_CHECK");
+    if (named == XCB_WINDOW_NONE)
+        return XCB_WINDOW_NONE;
+    if (watched) {
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        // Gone already: that error is no one's business (Qt would print it).
+        xcb_discard_reply(c, xcb_change_window_attributes_checked(c, named, XCB_CW_EVENT_MASK, &mask).sequence);
+    }
+    return firstWindowOf(c, named, "_NET_SUPPORTING_WM_CHECK") == named ? named : xcb_window_t(XCB_WINDOW_NONE);
 }
 
 xcb_window_t walkToFrame(xcb_connection_t* c, xcb_window_t window)
@@ -239,9 +376,31 @@ uint8_t inputExtensionOpcode(xcb_connection_t* c)
     return opcode;
 }
 
-bool windowManagerSupports(xcb_connection_t* c, const char* name)
+bool windowManagerLive(xcb_connection_t* c)
 {
     if (!c)
+        return false;
+    // The second connection goes to the application's server.
+    Known* known = c == connection() || (c == theSecondConnection() && connection()) ? watchedKnown() : nullptr;
+    if (!known)
+        return readCheckWindow(c, false) != XCB_WINDOW_NONE;
+    if (!known->checkWindow)
+        known->checkWindow = readCheckWindow(known->c, true);
+    return *known->checkWindow != XCB_WINDOW_NONE;
+}
+
+void whenWindowManagerChanges(QObject* context, std::function<void(bool, xcb_timestamp_t)> changed)
+{
+    Known* known = watchedKnown();
+    if (!known || !context)
+        return;
+    windowManagerLive(known->c);
+    known->watch->listen(context, std::move(changed));
+}
+
+bool windowManagerSupports(xcb_connection_t* c, const char* name)
+{
+    if (!windowManagerLive(c))
         return false;
     const xcb_atom_t wanted = atom(c, name);
     const std::vector<uint32_t> all = listOf(c, root(c), atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
@@ -250,7 +409,7 @@ bool windowManagerSupports(xcb_connection_t* c, const char* name)
 
 std::vector<xcb_window_t> stacking(xcb_connection_t* c)
 {
-    if (!c)
+    if (!windowManagerLive(c))
         return {};
     return listOf(c, root(c), atom(c, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
 }
@@ -259,15 +418,11 @@ xcb_window_t frameOf(xcb_connection_t* c, xcb_window_t window)
 {
     if (!c)
         return XCB_WINDOW_NONE;
-    Known* known = c == connection() && qApp && ownWindow(window) ? knownOf(c) : nullptr;
+    Known* known = c == connection() && qApp && ownWindow(window) ? watchedKnown() : nullptr;
     if (!known)
         return walkToFrame(c, window);
     if (const auto f = known->frames.find(window); f != known->frames.end())
         return f->second;
-    if (!known->watch) {
-        known->watch = std::make_unique<FrameWatch>(*known);
-        qApp->installNativeEventFilter(known->watch.get());
-    }
     // A reparenting after this reading reaches the watch after it.
     const xcb_window_t frame = walkToFrame(c, window);
     if (frame != XCB_WINDOW_NONE)
@@ -284,6 +439,45 @@ std::vector<xcb_window_t> drawingOrder(xcb_connection_t* c)
         return {};
     const xcb_window_t* children = xcb_query_tree_children(t.get());
     return std::vector<xcb_window_t>(children, children + xcb_query_tree_children_length(t.get()));
+}
+
+xcb_window_t activeWindow(xcb_connection_t* c)
+{
+    return c ? firstWindowOf(c, root(c), "_NET_ACTIVE_WINDOW") : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+xcb_window_t inputFocus(xcb_connection_t* c)
+{
+    if (!c)
+        return XCB_WINDOW_NONE;
+    Reply<xcb_get_input_focus_reply_t> f(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
+    if (!f || f->focus == XCB_INPUT_FOCUS_POINTER_ROOT || f->focus == root(c))
+        return XCB_WINDOW_NONE;
+    // Where a window manager focuses nothing (openbox: its check window).
+    if (windowManagerLive(c) && f->focus == firstWindowOf(c, root(c), "_NET_SUPPORTING_WM_CHECK"))
+        return XCB_WINDOW_NONE;
+    return f->focus;
+}
+
+bool setKeyboardOn(xcb_connection_t* c, xcb_window_t window, xcb_timestamp_t time)
+{
+    if (!c || window == XCB_WINDOW_NONE)
+        return false;
+    Reply<xcb_get_window_attributes_reply_t> a(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr), &std::free);
+    if (!a || a->map_state != XCB_MAP_STATE_VIEWABLE)
+        return false;
+    // Unmapped since that reading: that error is no one's business.
+    xcb_discard_reply(c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, window, time).sequence);
+    xcb_flush(c);
+    return true;
+}
+
+void askKeyboardFor(xcb_connection_t* c, xcb_window_t window, xcb_timestamp_t time)
+{
+    constexpr uint32_t kFromAPager = 2;
+    request(c, window, atom(c, "_NET_ACTIVE_WINDOW"), kFromAPager, time);
+    xcb_flush(c);
 }
 
 void watchStructure(xcb_connection_t* c, xcb_window_t window)

@@ -10,13 +10,16 @@
 // input extension's number, and the frame round each of the program's own windows
 // (until the X server tells of the window's reparenting). Kept for the application's
 // connection while that application lives, and for the second connection; asked
-// each time on any other.
+// each time on any other. Whether a window manager runs is asked once too, and kept
+// up to date from the X server's events on the application's connection.
 
 #if HK_PLATFORM_XCB
 #include <xcb/xcb.h>
 
 #include <functional>
 #include <vector>
+
+class QObject;
 
 namespace hk::nativex11 {
 
@@ -34,12 +37,49 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name);
 // reads the pointer) on the connection; 0 without it.
 uint8_t inputExtensionOpcode(xcb_connection_t* c);
 
+// A window manager runs on the display, as the window-manager standard tells it:
+// the window the root names in _NET_SUPPORTING_WM_CHECK exists and names itself
+// there too. A window manager killed leaves its properties on the root (another
+// client keeps the display from resetting), naming a window that is gone: none runs
+// then, whatever else the root still says. Asked once per connection and kept up to
+// date from the X server's events on the application's connection (the root's
+// property rewritten, the check window destroyed), never by asking again; the
+// second connection shares that answer (one server); asked each time on any other.
+bool windowManagerLive(xcb_connection_t* c);
+
+// Calls `changed` from the event loop each time the X server tells the application
+// that a window manager went (`live` false) or came (`live` true; one replacing
+// another without a gap went first), with the server's time of the event that told
+// it (XCB_CURRENT_TIME where that event carries none). Dropped when `context` goes.
+void whenWindowManagerChanges(QObject* context, std::function<void(bool live, xcb_timestamp_t time)> changed);
+
 // The window manager names the protocol `name` among those it supports
-// (_NET_SUPPORTED on the root); false with no window manager, or one that does not.
+// (_NET_SUPPORTED on the root); false with no window manager (windowManagerLive),
+// or one that does not.
 bool windowManagerSupports(xcb_connection_t* c, const char* name);
 
+// The window the window manager says has the keyboard (_NET_ACTIVE_WINDOW on the
+// root), or the last one it named before it went; none while it names none.
+xcb_window_t activeWindow(xcb_connection_t* c);
+
+// The window the X server sends the keys to; none where that is nobody's window: no
+// focus, the window under the pointer as the focus falls back to it, the root, or
+// the window manager's own check window (where openbox focuses nothing).
+xcb_window_t inputFocus(xcb_connection_t* c);
+
+// Sets the keyboard on `window` through the X server itself, as a program does where
+// no window manager runs, stamped `time` (XCB_CURRENT_TIME: now): the X server
+// refuses it where the keyboard moved later than that. Back to the window's parent
+// should the window go. Nothing where `window` is not viewable; false then. Flushed.
+bool setKeyboardOn(xcb_connection_t* c, xcb_window_t window, xcb_timestamp_t time);
+
+// Asks the window manager to give `window` the keyboard as a taskbar asks it
+// (_NET_ACTIVE_WINDOW from a pager: raised and focused for the user's sake), stamped
+// `time`. Flushed.
+void askKeyboardFor(xcb_connection_t* c, xcb_window_t window, xcb_timestamp_t time);
+
 // The windows the window manager stacks, bottom to top (_NET_CLIENT_LIST_STACKING);
-// empty where it does not say.
+// empty where it does not say, or no window manager runs.
 std::vector<xcb_window_t> stacking(xcb_connection_t* c);
 
 // The window the X server draws `window` in among the root's children: its frame

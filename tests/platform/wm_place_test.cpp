@@ -36,6 +36,9 @@ using WM = VirtualDisplay::WindowManager;
 struct Group {
     const char* name;
     std::vector<const char*> members;
+    // Its cases end the window manager the group started (and start one of their
+    // own): that one is not there to run to the end.
+    bool endsTheWindowManager = false;
 };
 
 const Group kGroups[] = {
@@ -65,6 +68,8 @@ const Group kGroups[] = {
     {"HeldUnroll", {"GreyedOwnerUnderAWindowManager.AnUnrollReadBeforeTheWindowIsMappedTakesTheKeyboardBackOnceItIs"}},
     {"HeldOwnMinimise",
      {"GreyedOwnerUnderAWindowManager.AWindowTheProgramMinimisesReadsMinimisedBeforeTheWindowManagerAnswers"}},
+    // Kills the window manager and starts another: apart from every other case.
+    {"GoneWindowManager", {"WindowManagerGoneUnderAWindowManager"}, true},
 };
 
 // Cases that do not apply under one window manager, and why.
@@ -230,7 +235,9 @@ TEST_P(ProbeUnderAWindowManager, EveryCaseOfTheGroupPasses)
     EXPECT_FALSE(out.contains(kSkippedMark))
         << "a case skipped inside the probe (leave it out in kLeftOut, with the reason):\n"
         << shown(out);
-    EXPECT_TRUE(display.windowManagerRunning()) << name << " ended early: " << display.windowManagerOutput();
+    if (!group.endsTheWindowManager) {
+        EXPECT_TRUE(display.windowManagerRunning()) << name << " ended early: " << display.windowManagerOutput();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, ProbeUnderAWindowManager, ::testing::ValuesIn(everyRun()),

@@ -46,8 +46,8 @@ void endWithTheTestInASessionOfItsOwn(QProcess& p)
 #if HK_SUPPORT_XCB
 
 // The window manager has taken the display: the root window names its check window,
-// and that window exists and carries the window manager's name (as scripts/run
-// waits for openbox).
+// and that window exists, names itself the same way and carries the window
+// manager's name (as scripts/run waits for openbox).
 class CheckWindow {
 public:
     explicit CheckWindow(const QString& display) : c_(xcb_connect(display.toLatin1().constData(), nullptr))
@@ -63,20 +63,33 @@ public:
     CheckWindow(const CheckWindow&) = delete;
     CheckWindow& operator=(const CheckWindow&) = delete;
 
-    bool namedAs(const QByteArray& start)
+    // The check window the root names (0: none), whether it exists or not.
+    xcb_window_t named()
     {
         if (xcb_connection_has_error(c_))
-            return false;
-        const QByteArray w = property(root_, check_, XCB_ATOM_WINDOW);
-        if (w.size() < 4)
-            return false;
-        xcb_window_t id;
-        std::memcpy(&id, w.constData(), sizeof id);
-        // A window that is gone answers with an error, read as no name.
-        return property(id, name_, utf8_).startsWith(start);
+            return 0;
+        return windowIn(property(root_, check_, XCB_ATOM_WINDOW));
+    }
+
+    // The check window while it exists, names itself and carries a name starting
+    // with `start` (any where empty); 0 otherwise.
+    xcb_window_t live(const QByteArray& start)
+    {
+        const xcb_window_t id = named();
+        // A window that is gone answers with an error, read as no property.
+        if (!id || windowIn(property(id, check_, XCB_ATOM_WINDOW)) != id)
+            return 0;
+        return start.isEmpty() || property(id, name_, utf8_).startsWith(start) ? id : 0;
     }
 
 private:
+    static xcb_window_t windowIn(const QByteArray& value)
+    {
+        xcb_window_t id = 0;
+        if (value.size() >= 4)
+            std::memcpy(&id, value.constData(), sizeof id);
+        return id;
+    }
     xcb_atom_t atom(const char* name)
     {
         xcb_intern_atom_reply_t* r =
@@ -141,7 +154,7 @@ bool VirtualDisplay::available(WindowManager wm)
 #endif
 }
 
-VirtualDisplay::VirtualDisplay(WindowManager wm, const QString& screen)
+VirtualDisplay::VirtualDisplay(WindowManager wm, const QString& screen) : kind_(wm)
 {
     if (!available(wm))
         return;
@@ -159,74 +172,115 @@ VirtualDisplay::VirtualDisplay(WindowManager wm, const QString& screen)
     name_ = QLatin1Char(':') + QString::fromLatin1(server_.readLine()).trimmed();
     if (wm == WindowManager::None)
         return;
-    const QString program = QStandardPaths::findExecutable(QString::fromStdString(nameOf(wm)));
     // Once: a window manager that does not take the display where it is installed
     // is a failure of the test's, never tried again until it holds.
-    if (!startWindowManager(wm, program))
+    if (!wmHome_.isValid() || !startWindowManager(wm, name_, *wm_, wmHome_.path()))
         name_.clear();
 }
 
-bool VirtualDisplay::startWindowManager(WindowManager wm, const QString& program)
+namespace {
+
+// The name a window manager gives its check window: "Openbox", "IceWM 3.3.1 (…)".
+QByteArray checkNameOf(VirtualDisplay::WindowManager wm)
 {
-    endProcess(wm_);
-    if (!wmHome_.isValid())
+    return wm == VirtualDisplay::WindowManager::IceWM ? QByteArrayLiteral("IceWM") : QByteArrayLiteral("Openbox");
+}
+
+} // namespace
+
+bool VirtualDisplay::startWindowManager(WindowManager wm, const QString& display, QProcess& process,
+                                        const QString& home, const QStringList& args, quint32 before)
+{
+    endProcess(process);
+    const QString program = QStandardPaths::findExecutable(QString::fromStdString(nameOf(wm)));
+    if (program.isEmpty() || home.isEmpty())
         return false;
     // The window manager with its default settings, whatever the user has set up.
+    const QDir folder(home);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), name_);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), wmHome_.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), wmHome_.filePath(QStringLiteral("cache")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), wmHome_.filePath(QStringLiteral("data")));
-    QStringList args;
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), folder.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("data")));
+    QStringList all;
     if (wm == WindowManager::IceWM) {
         // Its folder of settings (else ~/.icewm); only the window manager itself, no
         // session (icewm-session would start a background and tray programs too).
-        const QString folder = wmHome_.filePath(QStringLiteral("icewm"));
-        QDir().mkpath(folder);
-        QFile preferences(folder + QStringLiteral("/preferences"));
+        const QString settings = folder.filePath(QStringLiteral("icewm"));
+        QDir().mkpath(settings);
+        QFile preferences(settings + QStringLiteral("/preferences"));
         if (!preferences.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
             preferences.write(kIceWMPreferences) != qint64(sizeof kIceWMPreferences - 1))
             return false;
         preferences.close();
-        env.insert(QStringLiteral("ICEWM_PRIVCFG"), folder);
+        env.insert(QStringLiteral("ICEWM_PRIVCFG"), settings);
     } else {
-        args << QStringLiteral("--sm-disable");
+        all << QStringLiteral("--sm-disable");
     }
-    wm_.setProcessEnvironment(env);
-    wm_.setProcessChannelMode(QProcess::MergedChannels);
-    endWithTheTestInASessionOfItsOwn(wm_);
-    wm_.start(program, args);
-    if (!wm_.waitForStarted(5000))
+    all << args;
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    endWithTheTestInASessionOfItsOwn(process);
+    process.start(program, all);
+    if (!process.waitForStarted(5000))
         return false;
 #if HK_SUPPORT_XCB
-    CheckWindow check(name_);
-    // Its check window is called "Openbox", or "IceWM 3.3.1 (…)".
-    const QByteArray checkName = wm == WindowManager::IceWM ? QByteArrayLiteral("IceWM") : QByteArrayLiteral("Openbox");
+    CheckWindow check(display);
     QDeadlineTimer deadline(120000); // a start on a starved machine is slow, not failed
-    while (wm_.state() == QProcess::Running && !deadline.hasExpired()) {
-        if (check.namedAs(checkName)) {
+    while (process.state() == QProcess::Running && !deadline.hasExpired()) {
+        if (const xcb_window_t id = check.live(checkNameOf(wm)); id && id != before) {
             // Named, it may still be starting up (openbox names its check window
             // before it reads its settings and theme and takes the windows already
             // there): it manages the display once it answers a question.
-            return windowManagerCaughtUp(name_, int(std::max<qint64>(1, deadline.remainingTime()))) &&
-                   wm_.state() == QProcess::Running;
+            return windowManagerCaughtUp(display, int(std::max<qint64>(1, deadline.remainingTime()))) &&
+                   process.state() == QProcess::Running;
         }
         QThread::msleep(100);
     }
+#else
+    (void)before;
 #endif
     return false;
+}
+
+quint32 VirtualDisplay::liveCheckWindow(const QString& display, const QByteArray& named)
+{
+#if HK_SUPPORT_XCB
+    CheckWindow check(display);
+    return check.live(named);
+#else
+    (void)display;
+    (void)named;
+    return 0;
+#endif
+}
+
+bool VirtualDisplay::replaceWindowManager()
+{
+    if (name_.isEmpty() || kind_ == WindowManager::None || !windowManagerRunning())
+        return false;
+    const quint32 before = liveCheckWindow(name_, checkNameOf(kind_));
+    auto replaced = std::move(wm_);
+    wm_ = std::make_unique<QProcess>();
+    const bool taken = startWindowManager(kind_, name_, *wm_, wmHome_.path(), {QStringLiteral("--replace")}, before);
+    // The one replaced ends by itself once the new one has the display.
+    const bool ended = replaced->state() == QProcess::NotRunning || replaced->waitForFinished(120000);
+    ended_.push_back(std::move(replaced));
+    return taken && ended;
 }
 
 VirtualDisplay::~VirtualDisplay()
 {
     // The window manager first: it would complain of a display gone under it.
-    endProcess(wm_);
+    endProcess(*wm_);
+    for (auto& p : ended_)
+        endProcess(*p);
     endProcess(server_);
 }
 
 std::string VirtualDisplay::windowManagerOutput()
 {
-    return wm_.readAll().toStdString();
+    return wm_->readAll().toStdString();
 }
 
 QProcessEnvironment VirtualDisplay::clientEnvironment() const

@@ -16,10 +16,13 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace hk::test {
 
@@ -47,21 +50,40 @@ public:
     bool isRunning() const { return !name_.isEmpty(); }
     QString name() const { return name_; } // ":N"
     // The window manager has not ended since it took the display.
-    bool windowManagerRunning() const { return wm_.state() == QProcess::Running; }
+    bool windowManagerRunning() const { return wm_->state() == QProcess::Running; }
     // The window manager's process (0 when none runs), for a test that stops it a
     // while. It runs in a session of its own: what the kernel or a shell sends the
     // test run's process group (SIGCONT, SIGHUP) never reaches it.
-    qint64 windowManagerProcessId() const { return wm_.processId(); }
+    qint64 windowManagerProcessId() const { return wm_->processId(); }
     // What the window manager printed (for a test's failure message).
     std::string windowManagerOutput();
     // The system's environment with this display for a Qt program: the X platform,
     // no Wayland.
     QProcessEnvironment clientEnvironment() const;
 
+    // Another window manager of the same kind takes the display from the one that
+    // runs, as a user replaces it (`openbox --replace`, `icewm --replace`); true once
+    // the new one has taken it (its check window live) and the old one has ended.
+    bool replaceWindowManager();
+    // Starts `wm` on the display `display` with its default settings, kept in `home`
+    // (a folder of the caller's), with `args` besides: true once it has taken the
+    // display (the root names a check window other than `before` that names itself
+    // and carries its name) and answers what is asked of it (support/wmcaughtup.h).
+    // For a program on a display of its own that ends or replaces its window manager
+    // (the window-manager probe).
+    static bool startWindowManager(WindowManager wm, const QString& display, QProcess& process, const QString& home,
+                                   const QStringList& args = {}, quint32 before = 0);
+    // The check window the root names while it exists and names itself (0: none),
+    // read on a connection of its own to `display`; `named`: the window manager's
+    // name, where it must start so.
+    static quint32 liveCheckWindow(const QString& display, const QByteArray& named = {});
+
 private:
-    bool startWindowManager(WindowManager wm, const QString& program);
+    WindowManager kind_ = WindowManager::None;
     QProcess server_;
-    QProcess wm_;
+    std::unique_ptr<QProcess> wm_ = std::make_unique<QProcess>();
+    // Window managers replaced: kept until the display goes.
+    std::vector<std::unique_ptr<QProcess>> ended_;
     QTemporaryDir wmHome_;
     QString name_;
 };

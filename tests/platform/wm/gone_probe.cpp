@@ -1,0 +1,223 @@
+// A window manager killed leaves what it wrote on the root (its check window named,
+// its list of what it supports) while another client keeps the display from
+// resetting: the program takes it for none, as the window-manager standard tells a
+// live one (the check window exists and names itself), and notices one coming
+// again. Run in a group of its own (wm_place_test.cpp): it kills the window manager
+// the group started and starts another of its own.
+#include "platform/form_focus.h"
+#include "platform/modalfront.h"
+#include "platform/nativestate.h"
+#include "platform/nativex11.h"
+#include "probe_x.h"
+#include "held_wm.h"
+#include "support/fixtureserver.h"
+#include "support/virtualdisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <xcb/xcb.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+
+using namespace hk;
+using namespace hk::probe;
+using hk::test::VirtualDisplay;
+
+namespace {
+
+// The requests to the window manager that reach the root, on a connection of the
+// probe's own (a request sent to the root with the substructure masks reaches every
+// client watching those on it): questions for a frame, and for the keyboard.
+class RootRequests {
+public:
+    RootRequests() : c_(xcb_connect(nullptr, nullptr))
+    {
+        if (xcb_connection_has_error(c_))
+            return;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        frame_ = atom("_NET_REQUEST_FRAME_EXTENTS");
+        active_ = atom("_NET_ACTIVE_WINDOW");
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c_, root, XCB_CW_EVENT_MASK, &mask);
+        // Watching from here on: the server has the mask once it answers.
+        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+    }
+    ~RootRequests() { xcb_disconnect(c_); }
+    RootRequests(const RootRequests&) = delete;
+    RootRequests& operator=(const RootRequests&) = delete;
+
+    struct Counts {
+        int frames = 0;
+        int keyboard = 0;
+    };
+    // What reached the root since the last call: everything the X server had by the
+    // time it answers now.
+    Counts take()
+    {
+        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+        Counts out;
+        while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+            if ((e->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
+                out.frames += m->type == frame_;
+                out.keyboard += m->type == active_;
+            }
+            std::free(e);
+        }
+        return out;
+    }
+
+private:
+    xcb_atom_t atom(const char* name)
+    {
+        XReply<xcb_intern_atom_reply_t> a(
+            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(std::strlen(name)), name), nullptr), &std::free);
+        return a ? a->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+
+    xcb_connection_t* c_;
+    xcb_atom_t frame_ = XCB_ATOM_NONE, active_ = XCB_ATOM_NONE;
+};
+
+QString displayName()
+{
+    return QString::fromLocal8Bit(qgetenv("DISPLAY"));
+}
+
+// The kind of the window manager process `pid` (by its program's name).
+VirtualDisplay::WindowManager kindOf(pid_t pid)
+{
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    const QByteArray name = comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : QByteArray();
+    if (name == "openbox")
+        return VirtualDisplay::WindowManager::Openbox;
+    if (name == "icewm")
+        return VirtualDisplay::WindowManager::IceWM;
+    return VirtualDisplay::WindowManager::None;
+}
+
+// The window the X server sends the keys to.
+xcb_window_t inputFocus()
+{
+    xcb_connection_t* c = xConnection();
+    XReply<xcb_get_input_focus_reply_t> f(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
+    return f ? f->focus : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+// The root still says a window manager runs: it names a check window and lists
+// what one supports.
+bool rootStillNamesOne()
+{
+    xcb_connection_t* c = xConnection();
+    const auto has = [&](const char* name) {
+        XReply<xcb_get_property_reply_t> p(
+            xcb_get_property_reply(c, xcb_get_property(c, 0, rootWindow(), atomNamed(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1),
+                                   nullptr),
+            &std::free);
+        return p && xcb_get_property_value_length(p.get()) > 0;
+    };
+    return has("_NET_SUPPORTING_WM_CHECK") && has("_NET_SUPPORTED");
+}
+
+bool shownAndViewable(QWidget& w)
+{
+    return pumpUntil([&] { return w.isVisible() && viewable(w); }, 60000);
+}
+
+} // namespace
+
+// The window manager killed while the program shows a window: once the X server
+// has destroyed its check window, a window's first showing asks it nothing (it
+// waited 2 s for a frame no one would give), the keyboard moves by a plain focus
+// set whichever way the program gives it (a request would reach no one), and a
+// wait for the window manager's answer ends at once. A window manager started
+// afterwards is noticed: a window's first showing asks it for its frame again, and
+// gets one.
+TEST(WindowManagerGoneUnderAWindowManager, OneKilledIsNoneToTheProgramAndOneStartedAfterIsNoticed)
+{
+    xcb_connection_t* c = nativex11::connection();
+    frmPlain before(QStringLiteral("frmBefore"), 4000, 3000);
+    before.setRootWindow(true);
+    before.showForm();
+    ASSERT_TRUE(pumpUntil([&] { return viewable(before) && onScreen(before).framed(); }, 60000));
+    ASSERT_TRUE(caughtUpBothWays());
+    ASSERT_TRUE(nativex11::windowManagerSupports(c, "_NET_REQUEST_FRAME_EXTENTS"));
+
+    const pid_t pid = held::windowManagerProcess();
+    ASSERT_GT(pid, 0) << "no window manager beside the probe";
+    const VirtualDisplay::WindowManager kind = kindOf(pid);
+    ASSERT_NE(kind, VirtualDisplay::WindowManager::None);
+    RootRequests requests;
+    ASSERT_EQ(::kill(pid, SIGKILL), 0);
+    // Its connection closed, the X server destroys its windows: the check window
+    // gone, the root still naming it.
+    ASSERT_TRUE(pumpUntil([&] { return VirtualDisplay::liveCheckWindow(displayName()) == 0; }, 60000));
+    ASSERT_TRUE(rootStillNamesOne()) << "the root no longer says a window manager runs";
+    // The program has heard all the X server told it by the time it answers: a wait
+    // for nothing but the program's own reading of events.
+    EXPECT_TRUE(pumpUntil([&] { return !nativex11::windowManagerSupports(c, "_NET_REQUEST_FRAME_EXTENTS"); }, 60000))
+        << "the program still takes the window manager killed for a live one";
+    requests.take();
+
+    frmPlain without(QStringLiteral("frmWithout"), 3000, 2000);
+    without.showForm();
+    ASSERT_TRUE(shownAndViewable(without));
+    EXPECT_EQ(requests.take().frames, 0) << "a window manager gone was asked for a frame";
+
+    // The keyboard, each way the program gives it, between the two windows.
+    struct Way {
+        const char* name;
+        std::function<void(QWidget&)> give;
+    };
+    const Way ways[] = {
+        {"through the window manager", [](QWidget& w) { giveKeyboardViaWindowManager(&w); }},
+        {"as a taskbar asks", [](QWidget& w) { giveKeyboardAsPager(w.windowHandle()); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        for (QWidget* to : {static_cast<QWidget*>(&before), static_cast<QWidget*>(&without)}) {
+            way.give(*to);
+            EXPECT_TRUE(pumpUntil([&] { return inputFocus() == nativeOf(*to); }, 60000))
+                << "the keyboard did not move to " << to->objectName().toStdString();
+        }
+        EXPECT_EQ(requests.take().keyboard, 0) << "a window manager gone was asked for the keyboard";
+    }
+
+    // The waits for the window manager end before they return.
+    bool answered = false;
+    {
+        QObject waiting;
+        afterTheWindowManager(&waiting, [&](ServerTime) { answered = true; });
+        EXPECT_TRUE(answered) << "afterTheWindowManager waits for an answer no one will give";
+        bool released = false;
+        afterTheUsersPress(&waiting, [&](ServerTime) { released = true; });
+        EXPECT_TRUE(released) << "afterTheUsersPress waits for an answer no one will give";
+    }
+    EXPECT_EQ(requests.take().frames, 0) << "a window manager gone was asked";
+
+    // Another one comes.
+    QTemporaryDir home;
+    QProcess another;
+    ASSERT_TRUE(home.isValid());
+    ASSERT_TRUE(VirtualDisplay::startWindowManager(kind, displayName(), another, home.path()))
+        << "no " << VirtualDisplay::nameOf(kind) << " could be started again";
+    EXPECT_TRUE(pumpUntil([&] { return nativex11::windowManagerSupports(c, "_NET_REQUEST_FRAME_EXTENTS"); }, 60000))
+        << "the program did not notice the window manager that came";
+    requests.take();
+    frmPlain after(QStringLiteral("frmAfter"), 3000, 2000);
+    after.showForm();
+    EXPECT_TRUE(pumpUntil([&] { return viewable(after) && onScreen(after).framed(); }, 60000))
+        << "the window shown was never framed";
+    EXPECT_GE(requests.take().frames, 1) << "the window manager that came was not asked for a frame";
+
+    unloadAll({&after, &without, &before});
+    hk::test::endProcess(another);
+}

@@ -3,6 +3,7 @@
 #include "platform/appfilters.h"
 #include "platform/controls.h"
 #include "platform/form_focus.h"
+#include "platform/greyedscreen.h"
 #include "platform/handlerscope.h"
 #include "platform/modalfront.h"
 #include "platform/nativewindow.h"
@@ -18,7 +19,7 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <utility>
+#include <memory>
 
 namespace hk {
 
@@ -56,14 +57,6 @@ FormFacts formFacts(const QWidget* w)
     const auto* f = qobject_cast<const Form*>(w);
     return f ? FormFacts{f->isLoaded(), f->isWaitDialog(), f->owner()} : FormFacts{};
 }
-// The wait dialog is on the screen, reporting on `w` or on a window `w` owns.
-bool greyedByTheWaitDialog(const Form* w)
-{
-    return std::any_of(loadedList().begin(), loadedList().end(), [w](const Form* f) {
-        return f->isWaitDialog() && f->isVisible() && f->isEnabled() &&
-               firstUpTheOwners(f->owner(), f, [w](const Form* o) { return o == w; });
-    });
-}
 } // namespace
 
 // ---- FormRegistry -------------------------------------------------------------------
@@ -85,6 +78,8 @@ QStringList FormRegistry::loadedNames()
         out << f->objectName();
     return out;
 }
+
+const QList<Form*>& FormRegistry::loadedForms() { return loadedList(); }
 
 Form* FormRegistry::activeForm() { return activeSlot().data(); }
 
@@ -127,7 +122,8 @@ void FormRegistry::setActive(Form* f)
 
 // ---- Form -------------------------------------------------------------------------------
 
-Form::Form(const QString& name, QWidget* parent) : QWidget(parent, Qt::Window)
+Form::Form(const QString& name, QWidget* parent)
+    : QWidget(parent, Qt::Window), greyed_(std::make_unique<GreyedScreenRule>(*this))
 {
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -325,217 +321,6 @@ void Form::giveKeyboardBackToOwner()
                           this);
 }
 
-Form* Form::keyboardHeir() const
-{
-    // That is the window whose minimising this one followed (down the same links
-    // where that one followed another in turn), or else the one it owns that the
-    // user last worked in, at any depth, of those that grey it where there is one
-    // (shown since it was greyed: a window greys its opener as it loads, before it
-    // shows; or the one the user was in as it was greyed): the window manager may
-    // have given the keyboard to a memo beside it as the other went, which counts as
-    // worked in as well.
-    Form* to = nullptr;
-    for (Form* f = followed_; f && f->owner_ == (to ? to : this) && f->loaded_ && !f->unloading_ && f->isVisible();
-         f = f->followed_)
-        to = f;
-    if (to)
-        return to;
-    const auto greying = [this](const Form* w) {
-        return w && (w == userWasInAsGreyed_ || w->shownAt_ > greyedAt_);
-    };
-    for (Form* f : loadedList()) {
-        if (f == this || f->unloading_ || !f->isVisible() || !f->isEnabled())
-            continue;
-        const bool ownedHere = firstUpTheOwners(f->owner_.data(), f, [this](const Form* o) { return o == this; });
-        if (!ownedHere)
-            continue;
-        const bool since = greying(f);
-        const bool toSince = greying(to);
-        if (!to || since > toSince || (since == toSince && f->workedIn_ > to->workedIn_))
-            to = f;
-    }
-    return to;
-}
-
-bool Form::giveKeyboardFromGreyed(bool askedFor, ServerTime at)
-{
-    // A greyed window takes no keys: a click on it (which makes it the active window)
-    // brings forward the window greying it and gives that one the keyboard. One left
-    // minimised comes back: a greyed window on the screen without it is a dead end.
-    // Not while this one is minimised itself: a window manager may hand the keyboard
-    // to the window under one the user minimises just before that one follows it, and
-    // a window asked to take the keyboard then came back (with its owners) as it was
-    // minimised. One the user rolled up to its title bar is unrolled only where the
-    // user asks for the greyed window itself (a click, or bringing it back: openbox
-    // brings back rolled up a window minimised so): the window manager may give the
-    // greyed window the keyboard as the other rolls up, and a roll-up undone at once
-    // would leave the user no way to look under it.
-    if (minimised(this))
-        return false;
-    // The wait dialog greying it is brought forward by the window layer at the same
-    // press or activation, with the windows beside it put under it (modalfront.h).
-    // Handed on here as well, once the window manager had caught up, the keyboard
-    // went to a memo opened and worked in since, over the dialog.
-    if (!followed_ && greyedByTheWaitDialog(this))
-        return false;
-    Form* to = keyboardHeir();
-    if (!to)
-        return false;
-    // Minimised by the window manager a moment ago, before the program has followed
-    // it: the user's own minimise, which this window is about to follow. Brought back
-    // now, the minimise would be undone by the program's own late request.
-    if (minimised(to) && !to->minimisedSeen_)
-        return false;
-    const bool rolled = rolledUp(to->windowHandle());
-    if (rolled) {
-        if (!askedFor)
-            return false;
-        // Mapped again as it unrolls: Qt asks for the keyboard for it then, and the
-        // unroll read later is the program's own (followRolledState).
-        to->unrolledByTheProgram_ = unroll(to->windowHandle());
-    }
-    const bool comesBack = rolled || minimised(to);
-    bringBack(to);
-    to->raise();
-    // On the screen, the keyboard moves over without the window manager: the press
-    // that made this window active may be on its minimise button, and a request to
-    // activate the other that the window manager read after the minimise (however
-    // long the program waited for it) brought both back.
-    if (comesBack)
-        giveKeyboardViaWindowManager(to);
-    else
-        giveKeyboardViaXServer(to, at);
-    return true;
-}
-
-void Form::giveKeyboardFromGreyedAfterPress(bool askedFor)
-{
-    // The press that made this window active may be on its own minimise button: the
-    // window manager minimises it at the release, and a request to activate the
-    // window greying it that reached the window manager after that brought both back.
-    // So the keyboard passes on only once the window manager has acted on the press
-    // and the release, and only if this window is still on the screen then, greyed.
-    fromGreyedAskedFor_ = fromGreyedAskedFor_ || askedFor;
-    // Asked again while a wait is on: the window manager's answer to the earlier
-    // request may predate this press (and a minimise at its release), so the wait
-    // starts over once that answer comes.
-    if (fromGreyedPending_) {
-        fromGreyedAgain_ = true;
-        return;
-    }
-    fromGreyedPending_ = true;
-    afterTheUsersPress(this, [this](ServerTime at) {
-        fromGreyedPending_ = false;
-        if (std::exchange(fromGreyedAgain_, false)) {
-            giveKeyboardFromGreyedAfterPress(false);
-            return;
-        }
-        const bool askedFor = std::exchange(fromGreyedAskedFor_, false);
-        // Given the keyboard by the window manager alone, this window hands it on
-        // only if it still has it: a move the user made meanwhile (a click on the
-        // memo beside) stands.
-        if (greyedOnTheScreen() && (askedFor || holdsTheKeyboard(windowHandle())))
-            giveKeyboardFromGreyed(askedFor, at);
-    });
-}
-
-bool Form::greyedOnTheScreen() const
-{
-    return loaded_ && !unloading_ && isVisible() && !isEnabled();
-}
-
-void Form::followMinimisedState()
-{
-    const bool now = loaded_ && !unloading_ && isVisible() && minimised(this);
-    if (now == minimisedSeen_)
-        return;
-    minimisedSeen_ = now;
-    keepGreyedOwnerWithIt(now);
-}
-
-void Form::keepGreyedOwnerWithIt(bool now)
-{
-    // A greyed window takes no clicks or keys: alone on the screen it is a dead end
-    // that only the window greying it leads out of, and a window manager may
-    // minimise or restore either on its own (openbox takes the owners along, icewm
-    // does not). So the window that greys its owner takes the owner with it each way,
-    // and a greyed window brought back (its taskbar button, a pager, the program's
-    // way back) brings back the window greying it, above it with the keyboard. Each
-    // step answers a change that came from elsewhere and asks only for the state a
-    // window does not have yet, so nothing here ever undoes itself. A window rolled
-    // up to its title bar is on the screen: neither minimised nor brought back.
-    if (!loaded_ || unloading_ || !isVisible())
-        return;
-    Form* o = owner_.data();
-    const bool ownerFollows = o && o->greyedOnTheScreen() && minimised(o) != now;
-    if (now) {
-        // The first of the windows it owns to go is the one the user minimised;
-        // those a window manager takes along as the owner follows come after.
-        if (ownerFollows) {
-            o->followed_ = this;
-            minimise(o);
-        }
-        return;
-    }
-    if (ownerFollows)
-        bringBack(o);
-    // The window greying it comes back (and the windows between, each greyed by
-    // the next, with it); another it owns that a window manager minimised along
-    // with it stays as that left it: brought back too, it would take the keyboard
-    // as the window manager maps it. Brought back, the greyed window is asked for
-    // as a click asks for it.
-    if (!isEnabled() && keyboardHeir())
-        giveKeyboardFromGreyedAfterPress(true);
-}
-
-void Form::followRolledState()
-{
-    const bool shown = loaded_ && !unloading_ && isVisible();
-    const bool now = shown && rolledUp(windowHandle());
-    const bool unrolled = rolledSeen_ && !now;
-    rolledSeen_ = now;
-    if (now) {
-        takeBackOnceMapped_ = false;
-        return;
-    }
-    // The program's own unroll is read once: it asked for the keyboard as it asked
-    // for the unroll.
-    const bool byTheProgram = std::exchange(unrolledByTheProgram_, false);
-    if (unrolled && !byTheProgram)
-        takeBackOnceMapped_ = true;
-    if (!takeBackOnceMapped_)
-        return;
-    if (!shown || !isEnabled() || minimised(this)) {
-        takeBackOnceMapped_ = false;
-        return;
-    }
-    // Unrolled as the X server has it, but not on the screen yet: a window manager
-    // that unmapped it as it rolled it up (icewm) maps it right after, and the
-    // keyboard set on a window not mapped goes nowhere. Taken back as it is mapped.
-    if (!viewableNow(windowHandle()))
-        return;
-    takeBackOnceMapped_ = false;
-    takeKeyboardBackAsUnrolled();
-}
-
-void Form::takeKeyboardBackAsUnrolled()
-{
-    // A window manager may give the keyboard, as this window rolls up, to the greyed
-    // window under it (icewm does, and openbox at its mouse-wheel roll-up), and leave
-    // it there as this one unrolls: the keys went to a window that takes none. Taken
-    // back once, and only from where the window manager left it (the X server's
-    // word): a move the user made meanwhile, to a memo beside, stands. Moved without
-    // the window manager: a request it read after the user minimised this window
-    // again would bring it back.
-    for (Form* f : loadedList()) {
-        if (f != this && f->greyedOnTheScreen() && holdsTheKeyboard(f->windowHandle()) &&
-            f->keyboardHeir() == this) {
-            giveKeyboardViaXServer(this, latestEventTime());
-            return;
-        }
-    }
-}
-
 bool Form::unload(UnloadMode mode)
 {
     if (!loaded_)
@@ -554,9 +339,7 @@ bool Form::unload(UnloadMode mode)
     loaded_ = false;
     loadFinished_ = false;
     FormRegistry::remove(this);
-    for (Form* f : loadedList())
-        if (f->followed_ == this)
-            f->followed_ = nullptr;
+    GreyedScreenRule::forget(this);
     handOwnedWindowsUp();
     hide();
     if (wasCurrent)
@@ -591,13 +374,7 @@ void Form::closeEvent(QCloseEvent* e)
 void Form::activated()
 {
     workedIn_ = nextStamp();
-    // Back in front with the keyboard: no longer the window its greyed owners
-    // followed (nor the one between, each greyed by the next). Cleared earlier, as
-    // it is only brought back, the owner given the keyboard next (the window manager
-    // activates a greyed screen it brings back) would hand it to the window the
-    // user worked in last, which may be a memo beside.
-    for (Form* f = this; f->owner_ && f->owner_->followed_ == f; f = f->owner_)
-        f->owner_->followed_ = nullptr;
+    greyed_->backInFront();
     if (FormRegistry::activeForm() == this) {
         FormRegistry::setActive(this); // the current form again, after a hidden one
         return;
@@ -611,21 +388,14 @@ void Form::changeEvent(QEvent* e)
 {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::WindowStateChange)
-        followMinimisedState();
+        greyed_->followMinimisedState();
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && loaded_ && isVisible()) {
-        if (!isEnabled() && !minimised(this) && keyboardHeir()) {
-            giveKeyboardFromGreyedAfterPress(false);
+        if (greyed_->handsOnAsActivated())
             return;
-        }
         activated();
     }
-    // No longer greyed: the window it followed no longer greys it.
-    if (e->type() == QEvent::EnabledChange && isEnabled())
-        followed_ = nullptr;
-    if (e->type() == QEvent::EnabledChange && !isEnabled()) {
-        greyedAt_ = nextStamp();
-        userWasInAsGreyed_ = FormRegistry::current() != this ? FormRegistry::current() : nullptr;
-    }
+    if (e->type() == QEvent::EnabledChange)
+        greyed_->enabledChanged();
 }
 
 void Form::setBackColor(Color c)
@@ -700,10 +470,7 @@ void Form::repointOwnedWaitDialogs()
 void Form::hideEvent(QHideEvent* e)
 {
     QWidget::hideEvent(e);
-    minimisedSeen_ = false;
-    rolledSeen_ = false;
-    unrolledByTheProgram_ = false;
-    takeBackOnceMapped_ = false;
+    greyed_->hidden();
     if (!e->spontaneous())
         repointOwnedWaitDialogs();
     // Read before anything the window system says of the hidden window arrives.
@@ -753,8 +520,8 @@ void Form::showEvent(QShowEvent* e)
 bool Form::event(QEvent* e)
 {
     if (e->type() == windowManagerStateEvent()) {
-        followMinimisedState();
-        followRolledState();
+        greyed_->followMinimisedState();
+        greyed_->followRolledState();
         return true;
     }
     switch (e->type()) {
@@ -802,12 +569,8 @@ bool Form::event(QEvent* e)
 bool Form::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == windowHandle() && watched && e->type() == QEvent::MouseButtonPress) {
-        // A click on a greyed window, wherever it lands: read from the window before
-        // any control has it, since a greyed button takes a click itself and passes
-        // nothing up. The window manager may have given the window the keyboard
-        // before, so no activation need follow the click.
-        if (!isEnabled() && loaded_ && isVisible())
-            giveKeyboardFromGreyedAfterPress(true);
+        // A click on a greyed window, wherever it lands (platform/greyedscreen.h).
+        greyed_->pressed();
         return false;
     }
     if (watched->isWidgetType()) {

@@ -31,9 +31,12 @@
 #include <QWidget>
 
 #include <climits>
+#include <memory>
 #include <optional>
 
 namespace hk {
+
+class GreyedScreenRule;
 
 // Why a form is being unloaded, with the values the handlers receive.
 enum class UnloadMode : int {
@@ -221,31 +224,6 @@ private:
     bool restsWhere(QPoint client) const;
     // The window this one leaves for: the nearest owner still on the screen.
     void giveKeyboardBackToOwner();
-    // The window this one, greyed, gives the keyboard to (see
-    // giveKeyboardFromGreyed); null for none.
-    Form* keyboardHeir() const;
-    // From this greyed window to its keyboardHeir(), the window greying it, brought
-    // forward. `askedFor`: the user asked for the greyed window itself, by a click on
-    // it or by bringing it back from minimised (a window rolled up is unrolled).
-    // `at`: the X server time of what the move answers.
-    bool giveKeyboardFromGreyed(bool askedFor, ServerTime at);
-    // The same, once the window manager has acted on the user's press (a press on
-    // this window's own minimise button makes it active before the release
-    // minimises it), and only if this window is not minimised by then.
-    void giveKeyboardFromGreyedAfterPress(bool askedFor);
-    // Loaded, on the screen (minimised or not) and greyed.
-    bool greyedOnTheScreen() const;
-    // Reads whether the window is minimised now and, where that changed, keeps its
-    // greyed owner with it (keepGreyedOwnerWithIt).
-    void followMinimisedState();
-    // A change of this window's minimised state to `now`, followed by its greyed owner
-    // and, for a greyed window brought back, by the window greying it.
-    void keepGreyedOwnerWithIt(bool now);
-    // Reads whether the window is rolled up to its title bar now and, where anything
-    // but the program unrolled it, takes the keyboard back from the window it greys
-    // (takeKeyboardBackAsUnrolled) once the window is on the screen.
-    void followRolledState();
-    void takeKeyboardBackAsUnrolled();
     void standWhereItStood();
 
     bool loaded_ = false;
@@ -289,32 +267,14 @@ private:
     bool everShown_ = false;
     // Stamps of one count for all forms (Form::nextStamp), so that they compare:
     // when the user last worked in it (shown or activated), when showForm() last
-    // showed it from hidden, when it was last greyed.
+    // showed it from hidden (and, kept by the greyed-screen rule, when it was last
+    // greyed).
     quint64 workedIn_ = 0;
     quint64 shownAt_ = 0;
-    quint64 greyedAt_ = 0;
-    // The form the user was in as this one was greyed (the one whose opening or
-    // command greyed it), when that was not this one.
-    QPointer<Form> userWasInAsGreyed_;
-    // Greyed, it followed this window it owns as that was minimised: the one that
-    // greys it, brought back with it.
-    QPointer<Form> followed_;
-    // Minimised as last read (followMinimisedState).
-    bool minimisedSeen_ = false;
-    // Rolled up as last read (followRolledState), and unrolled at the program's own
-    // request since (giveKeyboardFromGreyed, which asked for the keyboard for
-    // it then).
-    bool rolledSeen_ = false;
-    bool unrolledByTheProgram_ = false;
-    // Unrolled by another, and not on the screen yet as that was read: the keyboard
-    // is taken back once the X server maps it.
-    bool takeBackOnceMapped_ = false;
-    // A giving on from this greyed window waits for the window manager
-    // (giveKeyboardFromGreyedAfterPress); one of the presses it waits for was a
-    // click on this window, or it was brought back; another came meanwhile.
-    bool fromGreyedPending_ = false;
-    bool fromGreyedAskedFor_ = false;
-    bool fromGreyedAgain_ = false;
+    // The greyed-screen rule for this window (platform/greyedscreen.h), told of its
+    // events; it reads the stamps and the loading state of every form.
+    std::unique_ptr<GreyedScreenRule> greyed_;
+    friend class GreyedScreenRule;
     static quint64 nextStamp();
 };
 
@@ -324,6 +284,7 @@ public:
     static bool isLoaded(const QString& name);
     static Form* find(const QString& name); // null when not loaded
     static QStringList loadedNames();       // in load order
+    static const QList<Form*>& loadedForms();
     static Form* activeForm();              // the form last activated, null when none
     // The form the user works in: the one last shown or activated; when it is
     // unloaded, its owner (or none). What opens while no window's command runs

@@ -1,0 +1,103 @@
+#pragma once
+// A greyed screen goes and comes with the window greying it, and hands it the keyboard.
+//
+// A tool window greys the screen that opened it. A greyed window takes no clicks or
+// keys: alone on the screen it is a dead end that only the window greying it leads
+// out of, and a window manager may minimise or restore either on its own (openbox
+// takes the owners along, icewm does not). So the window that greys its owner takes
+// the owner with it each way, and a greyed window brought back (its taskbar button,
+// a pager, the program's way back) brings back the window greying it, above it with
+// the keyboard. A greyed window made active, or clicked, hands the keyboard on to
+// that window the same way; a window greying its owner that anything but the program
+// unrolls takes the keyboard back from the greyed window the window manager left it
+// on. Each step answers a change that came from elsewhere and asks only for the state
+// a window does not have yet, so nothing here ever undoes itself.
+
+#include "platform/nativestate.h"
+
+#include <QPointer>
+
+namespace hk {
+
+class Form;
+
+// The rule for one form, made and owned by it, which tells it of its own events.
+class GreyedScreenRule {
+public:
+    explicit GreyedScreenRule(Form& form) : form_(form) {}
+    GreyedScreenRule(const GreyedScreenRule&) = delete;
+    GreyedScreenRule& operator=(const GreyedScreenRule&) = delete;
+
+    // The form was greyed, or enabled again.
+    void enabledChanged();
+    // The form became the active window. True where, greyed, it hands the keyboard
+    // on (giveKeyboardFromGreyedAfterPress): it is then not the window the user works in.
+    bool handsOnAsActivated();
+    // A press on the form's window, wherever it lands: read from the window before any
+    // control has it, since a greyed button takes a click itself and passes nothing up.
+    void pressed();
+    // The form is back in front with the keyboard.
+    void backInFront();
+    // The form was hidden: what was read of its states is forgotten.
+    void hidden();
+    // Reads whether the window is minimised now and, where that changed, keeps its
+    // greyed owner with it (keepGreyedOwnerWithIt).
+    void followMinimisedState();
+    // Reads whether the window is rolled up to its title bar now and, where anything
+    // but the program unrolled it, takes the keyboard back from the window it greys
+    // (takeKeyboardBackAsUnrolled) once the window is on the screen.
+    void followRolledState();
+    // `gone` was unloaded: no greyed window follows it any more.
+    static void forget(const Form* gone);
+
+    // The window this one, greyed, gives the keyboard to (see
+    // giveKeyboardFromGreyed); null for none.
+    Form* keyboardHeir() const;
+
+private:
+    static GreyedScreenRule& of(const Form* f);
+    // From this greyed window to its keyboardHeir(), the window greying it, brought
+    // forward. `askedFor`: the user asked for the greyed window itself, by a click on
+    // it or by bringing it back from minimised (a window rolled up is unrolled).
+    // `at`: the X server time of what the move answers.
+    bool giveKeyboardFromGreyed(bool askedFor, ServerTime at);
+    // The same, once the window manager has acted on the user's press (a press on
+    // this window's own minimise button makes it active before the release
+    // minimises it), and only if this window is not minimised by then.
+    void giveKeyboardFromGreyedAfterPress(bool askedFor);
+    // Loaded, on the screen (minimised or not) and greyed.
+    bool greyedOnTheScreen() const;
+    // A change of this window's minimised state to `now`, followed by its greyed owner
+    // and, for a greyed window brought back, by the window greying it.
+    void keepGreyedOwnerWithIt(bool now);
+    void takeKeyboardBackAsUnrolled();
+
+    Form& form_;
+    // When the form was last greyed (a stamp of Form::nextStamp, which compares with
+    // the stamps of its showings).
+    quint64 greyedAt_ = 0;
+    // The form the user was in as this one was greyed (the one whose opening or
+    // command greyed it), when that was not this one.
+    QPointer<Form> userWasInAsGreyed_;
+    // Greyed, it followed this window it owns as that was minimised: the one that
+    // greys it, brought back with it.
+    QPointer<Form> followed_;
+    // Minimised as last read (followMinimisedState).
+    bool minimisedSeen_ = false;
+    // Rolled up as last read (followRolledState), and unrolled at the program's own
+    // request since (giveKeyboardFromGreyed, which asked for the keyboard for
+    // it then).
+    bool rolledSeen_ = false;
+    bool unrolledByTheProgram_ = false;
+    // Unrolled by another, and not on the screen yet as that was read: the keyboard
+    // is taken back once the X server maps it.
+    bool takeBackOnceMapped_ = false;
+    // A giving on from this greyed window waits for the window manager
+    // (giveKeyboardFromGreyedAfterPress); one of the presses it waits for was a
+    // click on this window, or it was brought back; another came meanwhile.
+    bool fromGreyedPending_ = false;
+    bool fromGreyedAskedFor_ = false;
+    bool fromGreyedAgain_ = false;
+};
+
+} // namespace hk

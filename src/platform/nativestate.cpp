@@ -105,8 +105,9 @@ void readyForUnmapping(QWindow* window)
     // manager has yet to read the map request (without one, the server maps it at
     // once).
     if (const xcb_atom_t wmState = wmStateAtom(c); wmState != XCB_ATOM_NONE && nativex11::windowManagerLive(c))
-        waitForTheWindowManager(c, w,
-                                [&](xcb_connection_t* on) { return nativex11::mapped(on, w) || stillHeld(on, w, wmState); });
+        waitForTheWindowManager(c, w, [&](xcb_connection_t* on) {
+            return nativex11::mapped(on, w) || stillHeld(on, w, wmState);
+        });
 }
 
 namespace {

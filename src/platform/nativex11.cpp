@@ -226,13 +226,13 @@ Known* knownOf(xcb_connection_t* c)
     return &app;
 }
 
-// `window` is a native window of the program's own on the application's
-// connection.
-bool ownWindow(xcb_window_t window)
+// `window` is the native window of one of `windows` (the program's own, on the
+// application's connection).
+bool among(const QWindowList& windows, xcb_window_t window)
 {
-    const QWindowList all = QGuiApplication::allWindows();
-    return std::any_of(all.begin(), all.end(),
-                       [&](const QWindow* w) { return w->handle() && xcb_window_t(w->winId()) == window; });
+    return window != XCB_WINDOW_NONE && std::any_of(windows.begin(), windows.end(), [&](const QWindow* w) {
+               return w->handle() && xcb_window_t(w->winId()) == window;
+           });
 }
 
 // The application's record, its watch at work.
@@ -281,15 +281,6 @@ xcb_window_t walkToFrame(xcb_connection_t* c, xcb_window_t window)
         window = t->parent;
     }
     return XCB_WINDOW_NONE;
-}
-
-// `window` is one of the program's own top-level windows.
-bool ownTopLevel(xcb_window_t window)
-{
-    const QWindowList all = QGuiApplication::topLevelWindows();
-    return window != XCB_WINDOW_NONE && std::any_of(all.begin(), all.end(), [&](const QWindow* w) {
-               return w->handle() && xcb_window_t(w->winId()) == window;
-           });
 }
 
 // `window`'s map state (XCB_MAP_STATE_*), unmapped once the server no longer knows
@@ -432,7 +423,7 @@ xcb_window_t frameOf(xcb_connection_t* c, xcb_window_t window)
 {
     if (!c)
         return XCB_WINDOW_NONE;
-    Known* known = c == connection() && qApp && ownWindow(window) ? watchedKnown() : nullptr;
+    Known* known = c == connection() && qApp && among(QGuiApplication::allWindows(), window) ? watchedKnown() : nullptr;
     if (!known)
         return walkToFrame(c, window);
     if (const auto f = known->frames.find(window); f != known->frames.end())
@@ -480,7 +471,7 @@ KeyboardSet setKeyboardOn(xcb_connection_t* c, xcb_window_t window, xcb_timestam
     xcb_grab_server(c);
     const xcb_window_t before = inputFocus(c);
     KeyboardSet set{KeyboardSet::Elsewhere};
-    if (onlyFromOwn && !ownTopLevel(before)) {
+    if (onlyFromOwn && !among(QGuiApplication::topLevelWindows(), before)) {
         set = {KeyboardSet::Elsewhere};
     } else if (!viewable(c, window)) {
         set = {KeyboardSet::NotViewable};

@@ -155,6 +155,14 @@ TEST(WindowManagerGoneUnderAWindowManager, OneKilledIsNoneToTheProgramAndOneStar
     ASSERT_GT(pid, 0) << "no window manager beside the probe";
     const VirtualDisplay::WindowManager kind = kindOf(pid);
     ASSERT_NE(kind, VirtualDisplay::WindowManager::None);
+    // As a program started now reads it: a connection of its own, asked afresh.
+    const auto liveToAProgramStartedNow = [] {
+        xcb_connection_t* fresh = xcb_connect(nullptr, nullptr);
+        const bool live = !xcb_connection_has_error(fresh) && nativex11::windowManagerLive(fresh);
+        xcb_disconnect(fresh);
+        return live;
+    };
+    ASSERT_TRUE(liveToAProgramStartedNow()) << "a program started with the window manager running takes it for none";
     RootRequests requests;
     ASSERT_EQ(::kill(pid, SIGKILL), 0);
     // Its connection closed, the X server destroys its windows: the check window
@@ -165,6 +173,7 @@ TEST(WindowManagerGoneUnderAWindowManager, OneKilledIsNoneToTheProgramAndOneStar
     // for nothing but the program's own reading of events.
     EXPECT_TRUE(pumpUntil([&] { return !nativex11::windowManagerSupports(c, "_NET_REQUEST_FRAME_EXTENTS"); }, 60000))
         << "the program still takes the window manager killed for a live one";
+    EXPECT_FALSE(liveToAProgramStartedNow()) << "a program started after the kill takes the window manager for a live one";
     requests.take();
 
     frmPlain without(QStringLiteral("frmWithout"), 3000, 2000);

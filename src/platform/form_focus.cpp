@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 
 #if HK_PLATFORM_XCB
@@ -18,6 +20,7 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdlib>
 #include <cstring>
 #endif
 
@@ -418,29 +421,43 @@ enum class From { TheProgram, Anywhere };
 // older than the last one, so where the keyboard moved later (the window manager
 // giving it to the window the user clicked) the move has no effect. Only while
 // `window` is mapped, and, where `from` says so, only from a window of the program's
-// own, both read with the X server held so that nothing comes between
-// (nativex11::setKeyboardOn).
+// own, both read with the X server held so that nothing comes between.
 KeyboardMoved moveKeyboard(QWindow* window, ServerTime at, From from)
 {
 #if HK_PLATFORM_XCB
     xcb_connection_t* c = nativex11::connection();
     if (!c || !window || !window->handle())
         return {Moved::NoWay};
-    const nativex11::KeyboardSet set =
-        nativex11::setKeyboardOn(c, xcb_window_t(window->winId()), at, from == From::TheProgram);
-    switch (set.how) {
-    case nativex11::KeyboardSet::Given:
-        return {Moved::Given, set.request};
-    case nativex11::KeyboardSet::AlreadyThere:
-        return {Moved::AlreadyThere};
-    case nativex11::KeyboardSet::Refused:
-        return {Moved::Refused};
-    case nativex11::KeyboardSet::NotViewable:
-        return {Moved::NotMapped};
-    case nativex11::KeyboardSet::Elsewhere:
-        break;
+    const auto focus = [c] {
+        const std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> f(
+            xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
+        return f ? f->focus : xcb_window_t(XCB_WINDOW_NONE);
+    };
+    const auto to = xcb_window_t(window->winId());
+    xcb_grab_server(c);
+    const xcb_window_t before = focus();
+    const QList<QWindow*> ours = QGuiApplication::topLevelWindows();
+    const bool inTheProgram = std::any_of(ours.begin(), ours.end(), [&](const QWindow* w) {
+        return w->handle() && xcb_window_t(w->winId()) == before;
+    });
+    const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> a(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, to), nullptr), &std::free);
+    KeyboardMoved moved{Moved::Elsewhere};
+    if (from == From::TheProgram && !inTheProgram) {
+        moved = {Moved::Elsewhere};
+    } else if (!a || a->map_state != XCB_MAP_STATE_VIEWABLE) {
+        moved = {Moved::NotMapped};
+    } else if (before == to) {
+        moved = {Moved::AlreadyThere};
+    } else {
+        // Back to the window's own parent should it go: the window manager then
+        // gives the keyboard where it chooses, as for any window unmapped.
+        const xcb_void_cookie_t asked = xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, to, at);
+        moved = focus() == to ? KeyboardMoved{Moved::Given, asked.sequence} : KeyboardMoved{Moved::Refused};
     }
-    return {Moved::Elsewhere};
+    xcb_ungrab_server(c);
+    xcb_flush(c);
+    return moved;
 #else
     Q_UNUSED(window);
     Q_UNUSED(at);

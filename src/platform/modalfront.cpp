@@ -52,7 +52,10 @@ void giveKeyboardAsPager(QWindow* window)
         // As a taskbar asks: a window manager raises and focuses the window for the
         // user's sake, where the program's own request (Qt's) may only be noted as a
         // wish, or may focus without raising.
-        nativex11::askKeyboardFor(c, xcb_window_t(window->winId()), XCB_CURRENT_TIME);
+        constexpr uint32_t kFromAPager = 2;
+        nativex11::request(c, xcb_window_t(window->winId()), nativex11::atom(c, "_NET_ACTIVE_WINDOW"), kFromAPager,
+                           XCB_CURRENT_TIME);
+        xcb_flush(c);
         return;
     }
 #endif

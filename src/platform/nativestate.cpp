@@ -13,9 +13,12 @@
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 #endif
 
@@ -41,8 +44,13 @@ constexpr int kLetGoWaitMs = 2000;
 constexpr quint32 kNoState = 0xffffffff;
 quint32 wmStateOf(xcb_connection_t* c, xcb_window_t w, xcb_atom_t wmState)
 {
-    const std::vector<uint32_t> v = nativex11::property32(c, w, wmState, wmState);
-    return v.empty() ? kNoState : v.front();
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, wmState, wmState, 0, 1), nullptr);
+    const quint32 state = r && r->type == wmState && xcb_get_property_value_length(r) >= 4
+                              ? *static_cast<const quint32*>(xcb_get_property_value(r))
+                              : kNoState;
+    std::free(r);
+    return state;
 }
 
 // The window manager still manages the window: its WM_STATE is there and is not
@@ -67,15 +75,29 @@ void waitForTheWindowManager(xcb_connection_t* c, xcb_window_t w, const std::fun
                                 done);
 }
 
+bool mapped(xcb_connection_t* c, xcb_window_t w)
+{
+    xcb_get_window_attributes_reply_t* a =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+    const bool on = a && a->map_state != XCB_MAP_STATE_UNMAPPED;
+    std::free(a);
+    return on;
+}
+
 void startNormal(xcb_connection_t* c, xcb_window_t w)
 {
-    std::vector<uint32_t> hints = nativex11::property32(c, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS);
-    hints.resize(kHintsWords);
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, kHintsWords), nullptr);
+    quint32 hints[kHintsWords] = {};
+    if (r && r->type == XCB_ATOM_WM_HINTS)
+        std::memcpy(hints, xcb_get_property_value(r),
+                    std::min<size_t>(sizeof hints, size_t(std::max(0, xcb_get_property_value_length(r)))));
+    std::free(r);
     if ((hints[0] & kStateHint) && hints[2] == kNormalState)
         return;
     hints[0] |= kStateHint;
     hints[2] = kNormalState;
-    nativex11::setProperty32(c, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, hints);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, kHintsWords, hints);
 }
 
 } // namespace
@@ -89,7 +111,7 @@ void readyForMapping(QWindow* window)
     // Hidden, but the window manager still frames it: it has yet to read the unmap.
     // (One gone left its WM_STATE behind: nothing lets go of the window then.)
     if (const xcb_atom_t wmState = wmStateAtom(c);
-        wmState != XCB_ATOM_NONE && !nativex11::mapped(c, w) && nativex11::windowManagerLive(c))
+        wmState != XCB_ATOM_NONE && !mapped(c, w) && nativex11::windowManagerLive(c))
         waitForTheWindowManager(c, w, [&](xcb_connection_t* on) { return !stillHeld(on, w, wmState); });
     startNormal(c, w);
     xcb_flush(c);
@@ -105,9 +127,8 @@ void readyForUnmapping(QWindow* window)
     // manager has yet to read the map request (without one, the server maps it at
     // once).
     if (const xcb_atom_t wmState = wmStateAtom(c); wmState != XCB_ATOM_NONE && nativex11::windowManagerLive(c))
-        waitForTheWindowManager(c, w, [&](xcb_connection_t* on) {
-            return nativex11::mapped(on, w) || stillHeld(on, w, wmState);
-        });
+        waitForTheWindowManager(c, w,
+                                [&](xcb_connection_t* on) { return mapped(on, w) || stillHeld(on, w, wmState); });
 }
 
 namespace {
@@ -198,10 +219,9 @@ void minimise(QWidget* window)
     if (c && native &&
         (toolkitMinimised(window) || nativex11::hasState(c, xcb_window_t(native->winId()), "_NET_WM_STATE_SHADED")) &&
         nativex11::windowManagerSupports(c, "_NET_WM_STATE_HIDDEN")) {
-        // Added as a program asks for a state of its own window.
-        constexpr uint32_t kAdd = 1;
-        nativex11::request(c, xcb_window_t(native->winId()), nativex11::atom(c, "_NET_WM_STATE"), kAdd,
-                           nativex11::atom(c, "_NET_WM_STATE_HIDDEN"), 0, nativex11::kFromAProgram);
+        // Added as a program asks for a state of its own window (source 1).
+        nativex11::request(c, xcb_window_t(native->winId()), nativex11::atom(c, "_NET_WM_STATE"), 1,
+                           nativex11::atom(c, "_NET_WM_STATE_HIDDEN"), 0, 1);
         xcb_flush(c);
     }
     window->setWindowState(window->windowState() | Qt::WindowMinimized);
@@ -221,7 +241,7 @@ void bringBack(QWidget* window)
     // The toolkit has not heard yet: a window mapped again leaves the Iconic state.
     xcb_connection_t* c = nativex11::connection();
     if (QWindow* native = nativeOf(window); c && native) {
-        nativex11::map(c, xcb_window_t(native->winId()));
+        xcb_map_window(c, xcb_window_t(native->winId()));
         xcb_flush(c);
     }
 }
@@ -284,7 +304,7 @@ public:
 // A window manager that stopped answering holds nothing for ever. Not sooner: a busy
 // window manager answers late, and a keyboard handed on before its answer reaches it
 // after the minimise it is still to read, and brings both back.
-constexpr int kWindowManagerAnswerWaitMs = 10000;
+constexpr int kAnswerWaitMs = 10000;
 // A button held longer than this is a drag, not a press on a frame's button: the
 // wait goes on to the window manager's answer.
 constexpr int kButtonsUpWaitMs = 10000;
@@ -357,8 +377,11 @@ private:
 // set as it is asked, tells the X server time of the asking (as PropertyNotify).
 xcb_window_t askForAStandInsFrame(xcb_connection_t* c)
 {
-    const xcb_window_t standIn = nativex11::makeStandIn(c);
-    nativex11::touchProperty(c, standIn, XCB_ATOM_WM_NAME);
+    const xcb_window_t standIn = xcb_generate_id(c);
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, standIn, nativex11::root(c), 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, standIn, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
     nativex11::requestFrameExtents(c, standIn);
     xcb_flush(c);
     return standIn;
@@ -368,7 +391,10 @@ void dropStandIn(xcb_window_t& standIn)
 {
     if (!standIn)
         return;
-    nativex11::dropStandIn(nativex11::connection(), standIn);
+    if (xcb_connection_t* c = nativex11::connection()) {
+        xcb_destroy_window(c, standIn);
+        xcb_flush(c);
+    }
     standIn = 0;
 }
 
@@ -390,7 +416,7 @@ public:
         // No answer: what comes next answers the asking, the latest news then.
         connect(&guard_, &QTimer::timeout, this,
                 [this] { finish(askedAt_ ? askedAt_ : EventTimes::watch().latest()); });
-        guard_.start(kWindowManagerAnswerWaitMs);
+        guard_.start(kAnswerWaitMs);
         // Asked of a window manager that went since (another may have come): no
         // answer comes: the change is the latest news then.
         nativex11::whenWindowManagerChanges(this, [this](bool, xcb_timestamp_t time) {
@@ -460,7 +486,13 @@ private:
 
     void step()
     {
-        if (nativex11::buttonsHeld(nativex11::connection()) && held_.elapsed() < kButtonsUpWaitMs)
+        xcb_connection_t* c = nativex11::connection();
+        std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> p(
+            c ? xcb_query_pointer_reply(c, xcb_query_pointer(c, nativex11::root(c)), nullptr) : nullptr, &std::free);
+        constexpr quint16 kButtons = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 |
+                                     XCB_KEY_BUT_MASK_BUTTON_3 | XCB_KEY_BUT_MASK_BUTTON_4 |
+                                     XCB_KEY_BUT_MASK_BUTTON_5;
+        if (p && (p->mask & kButtons) && held_.elapsed() < kButtonsUpWaitMs)
             return;
         tick_.stop();
         std::function<void(ServerTime)> then = std::move(then_);
@@ -516,7 +548,7 @@ bool giveKeyboardWithoutAWindowManager(QWindow* window, quint32 time)
     xcb_connection_t* c = nativex11::connection();
     if (!c || !window || !window->handle() || nativex11::windowManagerLive(c))
         return false;
-    return nativex11::setKeyboardOn(c, xcb_window_t(window->winId()), time).how != nativex11::KeyboardSet::NotViewable;
+    return nativex11::setKeyboardOn(c, xcb_window_t(window->winId()), time);
 }
 
 namespace {
@@ -646,7 +678,7 @@ private:
             due_ = nullptr; // someone's window has it: that stands
             return;
         }
-        if (nativex11::setKeyboardOn(c, id, time_).how != nativex11::KeyboardSet::NotViewable)
+        if (nativex11::setKeyboardOn(c, id, time_))
             due_ = nullptr;
         // else not on the screen yet: its frame's mapping is heard
     }

@@ -11,6 +11,8 @@
 
 #if HK_PLATFORM_XCB
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 #endif
 
@@ -97,7 +99,11 @@ void tellWindowManagerAbove(QWindow* window, bool above)
             now.push_back(a);
     if (now == atoms)
         return;
-    nativex11::setProperty32(c, win, state, XCB_ATOM_ATOM, now);
+    if (now.empty())
+        xcb_delete_property(c, win, state);
+    else
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, state, XCB_ATOM_ATOM, 32, uint32_t(now.size()),
+                            now.data());
     xcb_flush(c);
 #else
     (void)window;
@@ -161,10 +167,14 @@ void tellWindowSystemOwner(QWindow* window, QWindow* owner)
     xcb_connection_t* c = nativex11::connection();
     if (!c || !window || !window->handle())
         return;
-    std::vector<uint32_t> above;
-    if (owner)
-        above.push_back(xcb_window_t(owner->winId()));
-    nativex11::setProperty32(c, xcb_window_t(window->winId()), XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, above);
+    const auto win = xcb_window_t(window->winId());
+    if (owner) {
+        const auto above = xcb_window_t(owner->winId());
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
+                            &above);
+    } else {
+        xcb_delete_property(c, win, XCB_ATOM_WM_TRANSIENT_FOR);
+    }
     xcb_flush(c);
 #else
     (void)window;
@@ -221,9 +231,9 @@ bool unroll(QWindow* window)
     if (!rolledUp(window))
         return false;
     xcb_connection_t* c = nativex11::connection();
-    constexpr uint32_t kRemove = 0;
+    constexpr uint32_t kRemove = 0, kFromAProgram = 1;
     nativex11::request(c, xcb_window_t(window->winId()), nativex11::atom(c, "_NET_WM_STATE"), kRemove,
-                       nativex11::atom(c, "_NET_WM_STATE_SHADED"), 0, nativex11::kFromAProgram);
+                       nativex11::atom(c, "_NET_WM_STATE_SHADED"), 0, kFromAProgram);
     xcb_flush(c);
     return true;
 #else
@@ -240,7 +250,10 @@ bool viewableNow(QWindow* window)
         return window && window->isExposed();
     if (!window || !window->handle())
         return false;
-    return nativex11::viewable(c, xcb_window_t(window->winId()));
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> a(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, xcb_window_t(window->winId())), nullptr),
+        &std::free);
+    return a && a->map_state == XCB_MAP_STATE_VIEWABLE;
 #else
     return window && window->isExposed();
 #endif
@@ -254,7 +267,9 @@ bool holdsTheKeyboard(QWindow* window)
         return window && QGuiApplication::focusWindow() == window;
     if (!window || !window->handle())
         return false;
-    return nativex11::inputFocus(c) == xcb_window_t(window->winId());
+    std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
+    return focus && focus->focus == xcb_window_t(window->winId());
 #else
     return window && QGuiApplication::focusWindow() == window;
 #endif

@@ -32,6 +32,22 @@ namespace {
 template <typename T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
+// A list property of 32-bit items of type `type` on `window`; empty when it has
+// none.
+std::vector<uint32_t> listOf(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
+{
+    std::vector<uint32_t> out;
+    if (!c || property == XCB_ATOM_NONE)
+        return out;
+    Reply<xcb_get_property_reply_t> p(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 4096), nullptr), &std::free);
+    if (p && p->format == 32 && p->type == type) {
+        const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(p.get()));
+        out.assign(v, v + xcb_get_property_value_length(p.get()) / int(sizeof(uint32_t)));
+    }
+    return out;
+}
+
 xcb_atom_t internAtom(xcb_connection_t* c, const char* name)
 {
     Reply<xcb_intern_atom_reply_t> a(
@@ -226,13 +242,13 @@ Known* knownOf(xcb_connection_t* c)
     return &app;
 }
 
-// `window` is the native window of one of `windows` (the program's own, on the
-// application's connection).
-bool among(const QWindowList& windows, xcb_window_t window)
+// `window` is a native window of the program's own on the application's
+// connection.
+bool ownWindow(xcb_window_t window)
 {
-    return window != XCB_WINDOW_NONE && std::any_of(windows.begin(), windows.end(), [&](const QWindow* w) {
-               return w->handle() && xcb_window_t(w->winId()) == window;
-           });
+    const QWindowList all = QGuiApplication::allWindows();
+    return std::any_of(all.begin(), all.end(),
+                       [&](const QWindow* w) { return w->handle() && xcb_window_t(w->winId()) == window; });
 }
 
 // The application's record, its watch at work.
@@ -249,7 +265,7 @@ Known* watchedKnown()
 // where the window is gone).
 xcb_window_t firstWindowOf(xcb_connection_t* c, xcb_window_t window, const char* property)
 {
-    const std::vector<uint32_t> v = property32(c, window, atom(c, property), XCB_ATOM_WINDOW);
+    const std::vector<uint32_t> v = listOf(c, window, atom(c, property), XCB_ATOM_WINDOW);
     return v.empty() ? xcb_window_t(XCB_WINDOW_NONE) : xcb_window_t(v.front());
 }
 
@@ -281,17 +297,6 @@ xcb_window_t walkToFrame(xcb_connection_t* c, xcb_window_t window)
         window = t->parent;
     }
     return XCB_WINDOW_NONE;
-}
-
-// `window`'s map state (XCB_MAP_STATE_*), unmapped once the server no longer knows
-// it.
-uint8_t mapStateOf(xcb_connection_t* c, xcb_window_t window)
-{
-    if (!c || window == XCB_WINDOW_NONE)
-        return XCB_MAP_STATE_UNMAPPED;
-    Reply<xcb_get_window_attributes_reply_t> a(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr), &std::free);
-    return a ? a->map_state : uint8_t(XCB_MAP_STATE_UNMAPPED);
 }
 
 // The presses heard on the second connection (hearPresses).
@@ -371,27 +376,17 @@ uint8_t inputExtensionOpcode(xcb_connection_t* c)
     return opcode;
 }
 
-namespace {
-
-// The live window manager's check window; none while none runs (windowManagerLive).
-xcb_window_t liveCheckWindow(xcb_connection_t* c)
+bool windowManagerLive(xcb_connection_t* c)
 {
     if (!c)
-        return XCB_WINDOW_NONE;
+        return false;
     // The second connection goes to the application's server.
     Known* known = c == connection() || (c == theSecondConnection() && connection()) ? watchedKnown() : nullptr;
     if (!known)
-        return readCheckWindow(c, false);
+        return readCheckWindow(c, false) != XCB_WINDOW_NONE;
     if (!known->checkWindow)
         known->checkWindow = readCheckWindow(known->c, true);
-    return *known->checkWindow;
-}
-
-} // namespace
-
-bool windowManagerLive(xcb_connection_t* c)
-{
-    return liveCheckWindow(c) != XCB_WINDOW_NONE;
+    return *known->checkWindow != XCB_WINDOW_NONE;
 }
 
 void whenWindowManagerChanges(QObject* context, std::function<void(bool, xcb_timestamp_t)> changed)
@@ -408,7 +403,7 @@ bool windowManagerSupports(xcb_connection_t* c, const char* name)
     if (!windowManagerLive(c))
         return false;
     const xcb_atom_t wanted = atom(c, name);
-    const std::vector<uint32_t> all = property32(c, root(c), atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    const std::vector<uint32_t> all = listOf(c, root(c), atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
     return wanted != XCB_ATOM_NONE && std::find(all.begin(), all.end(), wanted) != all.end();
 }
 
@@ -416,14 +411,14 @@ std::vector<xcb_window_t> stacking(xcb_connection_t* c)
 {
     if (!windowManagerLive(c))
         return {};
-    return property32(c, root(c), atom(c, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
+    return listOf(c, root(c), atom(c, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
 }
 
 xcb_window_t frameOf(xcb_connection_t* c, xcb_window_t window)
 {
     if (!c)
         return XCB_WINDOW_NONE;
-    Known* known = c == connection() && qApp && among(QGuiApplication::allWindows(), window) ? watchedKnown() : nullptr;
+    Known* known = c == connection() && qApp && ownWindow(window) ? watchedKnown() : nullptr;
     if (!known)
         return walkToFrame(c, window);
     if (const auto f = known->frames.find(window); f != known->frames.end())
@@ -459,150 +454,30 @@ xcb_window_t inputFocus(xcb_connection_t* c)
     if (!f || f->focus == XCB_INPUT_FOCUS_POINTER_ROOT || f->focus == root(c))
         return XCB_WINDOW_NONE;
     // Where a window manager focuses nothing (openbox: its check window).
-    if (f->focus == liveCheckWindow(c))
+    if (windowManagerLive(c) && f->focus == firstWindowOf(c, root(c), "_NET_SUPPORTING_WM_CHECK"))
         return XCB_WINDOW_NONE;
     return f->focus;
 }
 
-KeyboardSet setKeyboardOn(xcb_connection_t* c, xcb_window_t window, xcb_timestamp_t time, bool onlyFromOwn)
+bool setKeyboardOn(xcb_connection_t* c, xcb_window_t window, xcb_timestamp_t time)
 {
     if (!c || window == XCB_WINDOW_NONE)
-        return {KeyboardSet::NotViewable};
-    xcb_grab_server(c);
-    const xcb_window_t before = inputFocus(c);
-    KeyboardSet set{KeyboardSet::Elsewhere};
-    if (onlyFromOwn && !among(QGuiApplication::topLevelWindows(), before)) {
-        set = {KeyboardSet::Elsewhere};
-    } else if (!viewable(c, window)) {
-        set = {KeyboardSet::NotViewable};
-    } else if (before == window) {
-        set = {KeyboardSet::AlreadyThere};
-    } else {
-        // Back to the window's own parent should it go: the window manager then
-        // gives the keyboard where it chooses, as for any window unmapped.
-        const xcb_void_cookie_t asked = xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, window, time);
-        // Viewable with the server held: no error comes, and none would be Qt's.
-        xcb_discard_reply(c, asked.sequence);
-        set = inputFocus(c) == window ? KeyboardSet{KeyboardSet::Given, asked.sequence}
-                                      : KeyboardSet{KeyboardSet::Refused};
-    }
-    xcb_ungrab_server(c);
+        return false;
+    Reply<xcb_get_window_attributes_reply_t> a(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr), &std::free);
+    if (!a || a->map_state != XCB_MAP_STATE_VIEWABLE)
+        return false;
+    // Unmapped since that reading: that error is no one's business.
+    xcb_discard_reply(c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, window, time).sequence);
     xcb_flush(c);
-    return set;
+    return true;
 }
 
 void askKeyboardFor(xcb_connection_t* c, xcb_window_t window, xcb_timestamp_t time)
 {
+    constexpr uint32_t kFromAPager = 2;
     request(c, window, atom(c, "_NET_ACTIVE_WINDOW"), kFromAPager, time);
     xcb_flush(c);
-}
-
-bool buttonsHeld(xcb_connection_t* c)
-{
-    if (!c)
-        return false;
-    Reply<xcb_query_pointer_reply_t> p(xcb_query_pointer_reply(c, xcb_query_pointer(c, root(c)), nullptr),
-                                       &std::free);
-    constexpr uint16_t kButtons = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 | XCB_KEY_BUT_MASK_BUTTON_3 |
-                                  XCB_KEY_BUT_MASK_BUTTON_4 | XCB_KEY_BUT_MASK_BUTTON_5;
-    return p && (p->mask & kButtons);
-}
-
-bool viewable(xcb_connection_t* c, xcb_window_t window)
-{
-    return mapStateOf(c, window) == XCB_MAP_STATE_VIEWABLE;
-}
-
-bool mapped(xcb_connection_t* c, xcb_window_t window)
-{
-    return mapStateOf(c, window) != XCB_MAP_STATE_UNMAPPED;
-}
-
-std::vector<uint32_t> property32(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
-{
-    std::vector<uint32_t> out;
-    if (!c || property == XCB_ATOM_NONE)
-        return out;
-    Reply<xcb_get_property_reply_t> p(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 4096), nullptr), &std::free);
-    if (p && p->format == 32 && p->type == type) {
-        const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(p.get()));
-        out.assign(v, v + xcb_get_property_value_length(p.get()) / int(sizeof(uint32_t)));
-    }
-    return out;
-}
-
-void setProperty32(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
-                   const std::vector<uint32_t>& values)
-{
-    if (!c || property == XCB_ATOM_NONE)
-        return;
-    if (values.empty())
-        xcb_delete_property(c, window, property);
-    else
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, property, type, 32, uint32_t(values.size()),
-                            values.data());
-}
-
-void sync(xcb_connection_t* c)
-{
-    if (c)
-        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-}
-
-xcb_window_t makeStandIn(xcb_connection_t* c, xcb_window_t like, std::initializer_list<const char*> copied)
-{
-    if (!c)
-        return XCB_WINDOW_NONE;
-    int16_t x = 0, y = 0;
-    uint16_t width = 1, height = 1;
-    if (like != XCB_WINDOW_NONE) {
-        Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, like), nullptr),
-                                          &std::free);
-        if (!g)
-            return XCB_WINDOW_NONE;
-        width = g->width;
-        height = g->height;
-        x = int16_t(-width - 100);
-        y = int16_t(-height - 100);
-    }
-    const xcb_window_t standIn = xcb_generate_id(c);
-    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, standIn, root(c), x, y, width, height, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-    for (const char* name : copied) {
-        const xcb_atom_t a = atom(c, name);
-        if (a == XCB_ATOM_NONE)
-            continue;
-        Reply<xcb_get_property_reply_t> p(
-            xcb_get_property_reply(c, xcb_get_property(c, 0, like, a, XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr),
-            &std::free);
-        if (p && p->type != XCB_ATOM_NONE && p->format != 0)
-            xcb_change_property(c, XCB_PROP_MODE_REPLACE, standIn, a, p->type, p->format,
-                                uint32_t(xcb_get_property_value_length(p.get()) / (p->format / 8)),
-                                xcb_get_property_value(p.get()));
-    }
-    return standIn;
-}
-
-void dropStandIn(xcb_connection_t* c, xcb_window_t standIn)
-{
-    if (!c || standIn == XCB_WINDOW_NONE)
-        return;
-    xcb_destroy_window(c, standIn);
-    xcb_flush(c);
-}
-
-void touchProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property)
-{
-    if (c && property != XCB_ATOM_NONE)
-        xcb_change_property(c, XCB_PROP_MODE_APPEND, window, property, XCB_ATOM_STRING, 8, 0, nullptr);
-}
-
-void map(xcb_connection_t* c, xcb_window_t window)
-{
-    if (c && window != XCB_WINDOW_NONE)
-        xcb_map_window(c, window);
 }
 
 void watchStructure(xcb_connection_t* c, xcb_window_t window)
@@ -619,7 +494,7 @@ std::vector<xcb_atom_t> states(xcb_connection_t* c, xcb_window_t window)
 {
     if (!c)
         return {};
-    return property32(c, window, atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM);
+    return listOf(c, window, atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM);
 }
 
 bool hasState(xcb_connection_t* c, xcb_window_t window, const char* state)
@@ -633,7 +508,7 @@ bool hasState(xcb_connection_t* c, xcb_window_t window, const char* state)
 
 std::vector<uint32_t> frameExtents(xcb_connection_t* c, xcb_window_t window)
 {
-    return property32(c, window, c ? atom(c, "_NET_FRAME_EXTENTS") : xcb_atom_t(XCB_ATOM_NONE), XCB_ATOM_CARDINAL);
+    return listOf(c, window, c ? atom(c, "_NET_FRAME_EXTENTS") : xcb_atom_t(XCB_ATOM_NONE), XCB_ATOM_CARDINAL);
 }
 
 void request(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type, uint32_t d0, uint32_t d1, uint32_t d2,
@@ -661,6 +536,7 @@ void requestFrameExtents(xcb_connection_t* c, xcb_window_t window)
 
 void restack(xcb_connection_t* c, xcb_window_t window, xcb_window_t sibling, bool above)
 {
+    constexpr uint32_t kFromAPager = 2;
     request(c, window, atom(c, "_NET_RESTACK_WINDOW"), kFromAPager, sibling,
             above ? XCB_STACK_MODE_ABOVE : XCB_STACK_MODE_BELOW);
 }
@@ -700,7 +576,7 @@ bool waitOnWindow(xcb_window_t window, uint32_t events, int ms, const std::funct
         return false;
     // What the application has asked so far is done before the second connection
     // reads.
-    sync(app);
+    std::free(xcb_get_input_focus_reply(app, xcb_get_input_focus(app), nullptr));
     xcb_connection_t* c = secondConnection(window);
     if (!c) {
         QElapsedTimer waited;
@@ -745,7 +621,7 @@ bool hearPresses(xcb_window_t ownWindow)
              XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS};
     xcb_input_xi_select_events(c, root(c), 1, &select.head);
     // In force for all the server handles from the answer on.
-    sync(c);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     while (xcb_generic_event_t* e = xcb_poll_for_queued_event(c))
         std::free(e);
     h.on = true;
@@ -784,7 +660,7 @@ bool pressHeard()
     if (!h.on || !c || xcb_connection_has_error(c))
         return false;
     // Every event the server sent before the answer is queued by then.
-    sync(c);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     while (xcb_generic_event_t* e = xcb_poll_for_queued_event(c)) {
         notePress(*e);
         std::free(e);

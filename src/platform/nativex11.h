@@ -2,13 +2,9 @@
 // The platform layer's one way to the X server where Qt has no call of its own
 // (nativewindow.cpp, nativestate.cpp, nativeframe.cpp, modalfront.cpp,
 // form_focus.cpp): the connection, the atoms, the window-manager standard's (EWMH)
-// readings and requests, the keyboard, the windows' properties and mapping, and a
-// second connection of the platform's own to wait on the X server's events without
-// turning the application's event loop. Internal to the platform layer; only with the
-// X client library at build time.
-//
-// Every request those files make goes through here; they keep what they ask and
-// why, and flush what they have sent.
+// readings and requests, and a second connection of the platform's own to wait on
+// the X server's events without turning the application's event loop. Internal to
+// the platform layer; only with the X client library at build time.
 //
 // What never changes on a connection is asked of the server once: the atoms, the
 // input extension's number, and the frame round each of the program's own windows
@@ -21,7 +17,6 @@
 #include <xcb/xcb.h>
 
 #include <functional>
-#include <initializer_list>
 #include <vector>
 
 class QObject;
@@ -72,36 +67,16 @@ xcb_window_t activeWindow(xcb_connection_t* c);
 // the window manager's own check window (where openbox focuses nothing).
 xcb_window_t inputFocus(xcb_connection_t* c);
 
-// What came of setKeyboardOn.
-struct KeyboardSet {
-    enum How {
-        Given,        // the X server moved the keyboard
-        AlreadyThere, // nothing asked
-        Refused,      // the X server refused it: the keyboard moved later than its time
-        NotViewable,  // nothing asked
-        Elsewhere,    // nothing asked: not from a window of the program's own
-    } how;
-    uint32_t request = 0; // the move's request number, where given
-};
-
 // Sets the keyboard on `window` through the X server itself, as a program does where
 // no window manager runs, stamped `time` (XCB_CURRENT_TIME: now): the X server
-// refuses it where the keyboard moved later than that. One step with the server held,
-// so that nothing comes between the readings and the move: only while `window` is
-// viewable, and, with `onlyFromOwn`, only while a top-level window of the program's
-// own has the keyboard; read back after. Back to the window's parent should the
-// window go. Flushed.
-KeyboardSet setKeyboardOn(xcb_connection_t* c, xcb_window_t window, xcb_timestamp_t time,
-                          bool onlyFromOwn = false);
+// refuses it where the keyboard moved later than that. Back to the window's parent
+// should the window go. Nothing where `window` is not viewable; false then. Flushed.
+bool setKeyboardOn(xcb_connection_t* c, xcb_window_t window, xcb_timestamp_t time);
 
 // Asks the window manager to give `window` the keyboard as a taskbar asks it
 // (_NET_ACTIVE_WINDOW from a pager: raised and focused for the user's sake), stamped
 // `time`. Flushed.
 void askKeyboardFor(xcb_connection_t* c, xcb_window_t window, xcb_timestamp_t time);
-
-// The pointer's buttons (the wheel's among them) are held down, as the X server has
-// them now.
-bool buttonsHeld(xcb_connection_t* c);
 
 // The windows the window manager stacks, bottom to top (_NET_CLIENT_LIST_STACKING);
 // empty where it does not say, or no window manager runs.
@@ -115,43 +90,6 @@ xcb_window_t frameOf(xcb_connection_t* c, xcb_window_t window);
 // The root's children as the X server draws them, bottom to top: the frames' own
 // order, which a window manager may change without rewriting its stacking list.
 std::vector<xcb_window_t> drawingOrder(xcb_connection_t* c);
-
-// `window` is mapped (viewable: it and all its ancestors mapped); false once the
-// server no longer knows it.
-bool viewable(xcb_connection_t* c, xcb_window_t window);
-// `window` is mapped, its ancestors mapped or not; false once the server no longer
-// knows it.
-bool mapped(xcb_connection_t* c, xcb_window_t window);
-
-// The 32-bit items of `window`'s property `property` of type `type` (a list of
-// atoms or windows, WM_STATE, WM_HINTS); empty where it has none of that type.
-std::vector<uint32_t> property32(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type);
-
-// Writes `values` as `window`'s property `property` of type `type`, 32 bits each; an
-// empty list deletes the property. Not flushed.
-void setProperty32(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
-                   const std::vector<uint32_t>& values);
-
-// Returns once the X server has handled every request sent on `c` so far (a round
-// trip).
-void sync(xcb_connection_t* c);
-
-// A window of the program's own on the root, never mapped, whose property changes
-// `c` hears: a stand-in to ask the window manager about a window without touching
-// that window. Standing for `like` where given: as large, off the screen, with those
-// of its properties named in `copied` (of any type and format); 1 by 1 otherwise.
-// None where `like` is gone. Not flushed; dropStandIn destroys it (flushed).
-xcb_window_t makeStandIn(xcb_connection_t* c, xcb_window_t like = XCB_WINDOW_NONE,
-                         std::initializer_list<const char*> copied = {});
-void dropStandIn(xcb_connection_t* c, xcb_window_t standIn);
-
-// Changes nothing in `window`'s property `property` (of type STRING), yet the X
-// server tells of a change (PropertyNotify), stamped with its time: how a program
-// learns the X server time of a moment of its own. Not flushed.
-void touchProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property);
-
-// Maps `window` through the X server itself. Not flushed.
-void map(xcb_connection_t* c, xcb_window_t window);
 
 // Tells the program of every restacking, move and unmapping of `window`, one of the
 // window manager's (a frame): selected for the program's connection alone.
@@ -167,11 +105,6 @@ bool hasState(xcb_connection_t* c, xcb_window_t window, const char* state);
 // The frame the window manager says it puts round `window` (_NET_FRAME_EXTENTS:
 // left, right, top, bottom); empty while it has said nothing.
 std::vector<uint32_t> frameExtents(xcb_connection_t* c, xcb_window_t window);
-
-// Who sends a window-manager request (the standard's source indication): a program
-// about its own window, or a pager or taskbar for the user's sake.
-inline constexpr uint32_t kFromAProgram = 1;
-inline constexpr uint32_t kFromAPager = 2;
 
 // Sends a window-manager request about `window` to the root window, as the
 // standard asks: with the substructure masks only (with the structure-notify mask

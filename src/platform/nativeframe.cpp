@@ -18,7 +18,7 @@ namespace {
 
 // A window manager busy with other windows may take a while; one that never
 // answers must not hold the program for long.
-constexpr int kAnswerWaitMs = 2000;
+constexpr int kFrameExtentsWaitMs = 2000;
 
 template <typename T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
@@ -80,7 +80,7 @@ QMargins frameBeforeMapping(QWindow* window)
     xcb_flush(c);
 
     QMargins frame;
-    const bool answered = nativex11::readEventsUntil(c, kAnswerWaitMs, [&](const xcb_generic_event_t& e) {
+    const bool answered = nativex11::readEventsUntil(c, kFrameExtentsWaitMs, [&](const xcb_generic_event_t& e) {
         if ((e.response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
             return false;
         const auto& p = reinterpret_cast<const xcb_property_notify_event_t&>(e);

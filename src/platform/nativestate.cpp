@@ -304,7 +304,7 @@ public:
 // A window manager that stopped answering holds nothing for ever. Not sooner: a busy
 // window manager answers late, and a keyboard handed on before its answer reaches it
 // after the minimise it is still to read, and brings both back.
-constexpr int kAnswerWaitMs = 10000;
+constexpr int kWindowManagerAnswerWaitMs = 10000;
 // A button held longer than this is a drag, not a press on a frame's button: the
 // wait goes on to the window manager's answer.
 constexpr int kButtonsUpWaitMs = 10000;
@@ -416,7 +416,7 @@ public:
         // No answer: what comes next answers the asking, the latest news then.
         connect(&guard_, &QTimer::timeout, this,
                 [this] { finish(askedAt_ ? askedAt_ : EventTimes::watch().latest()); });
-        guard_.start(kAnswerWaitMs);
+        guard_.start(kWindowManagerAnswerWaitMs);
         // Asked of a window manager that went since (another may have come): no
         // answer comes: the change is the latest news then.
         nativex11::whenWindowManagerChanges(this, [this](bool, xcb_timestamp_t time) {

@@ -1,10 +1,20 @@
 #pragma once
-// The platform layer's one way to the X server where Qt has no call of its own
+// What the platform layer shares of the X server where Qt has no call of its own
 // (nativewindow.cpp, nativestate.cpp, nativeframe.cpp, modalfront.cpp,
 // form_focus.cpp): the connection, the atoms, the window-manager standard's (EWMH)
-// readings and requests, and a second connection of the platform's own to wait on
-// the X server's events without turning the application's event loop. Internal to
-// the platform layer; only with the X client library at build time.
+// readings and the requests sent to the root, the keyboard as the window manager and
+// the X server tell it, and a second connection of the platform's own to wait on the
+// X server's events without turning the application's event loop. Internal to the
+// platform layer; only with the X client library at build time.
+//
+// A few requests on the program's own windows stay with the one file that needs
+// them, beside the reason it asks: the properties a window carries for the window
+// manager before it is mapped (WM_HINTS and WM_STATE in nativestate.cpp,
+// _NET_WM_STATE and WM_TRANSIENT_FOR in nativewindow.cpp), the stand-in windows
+// that ask the window manager a question (nativestate.cpp, nativeframe.cpp), the
+// pointer's buttons and a window's map state, and the keyboard move in
+// form_focus.cpp, whose focus reading, setting and reading back are one step under
+// a server grab.
 //
 // What never changes on a connection is asked of the server once: the atoms, the
 // input extension's number, and the frame round each of the program's own windows

@@ -338,6 +338,21 @@ struct Windows {
     }
 };
 
+// The user's presses and keys on one window, as the program reads them.
+struct Acts : QObject {
+    int seen = 0;
+    QWidget* on;
+    explicit Acts(QWidget& w) : on(&w) { qApp->installEventFilter(this); }
+    ~Acts() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress) && o->isWidgetType() &&
+            static_cast<QWidget*>(o)->window() == on)
+            ++seen;
+        return false;
+    }
+};
+
 } // namespace
 
 // The window manager stopped for longer than the program waits for its answer, the
@@ -477,20 +492,6 @@ TEST(KeyboardHandBackUnderAWindowManager, TheUsersClickOrKeyAsTheToolGoesKeepsTh
     ASSERT_NE(wm, 0) << "no window manager beside the probe (or name it in HK_WINDOW_MANAGER_PID)";
     KeyboardRequests requests;
     ASSERT_TRUE(requests.ok()) << "no connection of its own to the X server";
-    // The user's press or key on the memo, as the program reads it.
-    struct Acts : QObject {
-        int seen = 0;
-        QWidget* on;
-        explicit Acts(QWidget& w) : on(&w) { qApp->installEventFilter(this); }
-        ~Acts() override { qApp->removeEventFilter(this); }
-        bool eventFilter(QObject* o, QEvent* e) override
-        {
-            if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress) && o->isWidgetType() &&
-                static_cast<QWidget*>(o)->window() == on)
-                ++seen;
-            return false;
-        }
-    };
     int k = 0;
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);
@@ -729,20 +730,6 @@ TEST(KeyboardHandBackUnderAWindowManager, AClickOrKeyBetweenTheAnswerAndTheMoveK
     ASSERT_NE(wm, 0) << "no window manager beside the probe (or name it in HK_WINDOW_MANAGER_PID)";
     KeyboardRequests requests;
     ASSERT_TRUE(requests.ok()) << "no connection of its own to the X server";
-    // The user's press or key on the memo, as the program reads it.
-    struct Acts : QObject {
-        int seen = 0;
-        QWidget* on;
-        explicit Acts(QWidget& w) : on(&w) { qApp->installEventFilter(this); }
-        ~Acts() override { qApp->removeEventFilter(this); }
-        bool eventFilter(QObject* o, QEvent* e) override
-        {
-            if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress) && o->isWidgetType() &&
-                static_cast<QWidget*>(o)->window() == on)
-                ++seen;
-            return false;
-        }
-    };
     // The window manager's answer to the program's question (its frame extents set on
     // a window that is none of the probe's own), as the program reads it: the user
     // acts right after, and the X server has handled it before the program goes on.

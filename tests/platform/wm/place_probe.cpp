@@ -538,6 +538,10 @@ TEST(WindowStateUnderAWindowManager, AManagerThatIconifiesAgainAndAgainEndsWithT
         // The way back decides on the window system's notice, in a turn of the event
         // loop queued behind it: once a turn queued after the notice has come, it has
         // decided, however long the window manager would take to show the window.
+        // The watch may have seen the first of the window manager's steps (WM_STATE,
+        // _NET_WM_STATE, the unmapping): the iconify is whole, and read, once both
+        // sides have answered a question asked after it.
+        ASSERT_TRUE(programCaughtUp()) << "the window manager never answered";
         bool decided = false;
         QTimer::singleShot(0, &screen, [&] { decided = true; });
         ASSERT_TRUE(pumpUntil([&] { return decided; }, 60000));

@@ -114,7 +114,7 @@ public:
     ~Session() override { continueTheProgram(); }
 
     // On the shown window titled `on`, with the keyboard given to it, presses `keys`
-    // until `done` holds.
+    // until `done` holds, the window staying.
     bool keyUntil(const QString& on, const QString& keys, const std::function<bool()>& done)
     {
         return pressUntil(on, keys, done, 60000);
@@ -122,7 +122,7 @@ public:
     // From `from`, `keys` lead on to the wizard's screen `to`, `from` gone.
     bool next(const QString& from, const QString& keys, const QString& to)
     {
-        return keyUntil(from, keys, [&] { return shown(to) && !shown(from); });
+        return stepUntil(from, keys, [&] { return shown(to) && !shown(from); });
     }
     bool memoOnTop()
     {

@@ -1,6 +1,7 @@
 #include "platform/form_focus.h"
 
 #include "platform/nativestate.h"
+#include "platform/nativex11.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -16,8 +17,6 @@
 #include <optional>
 
 #if HK_PLATFORM_XCB
-#include "platform/nativex11.h"
-
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -332,13 +331,13 @@ public:
     }
 
 private:
-    static bool ownBox(quintptr id)
+#if HK_PLATFORM_XCB
+    static bool ownBox(xcb_window_t id)
     {
-        for (const QWindow* w : QGuiApplication::allWindows())
-            if (w->handle() && w->winId() == id)
-                return w->modality() != Qt::NonModal;
-        return false;
+        const QWindow* w = nativex11::ownWindow(id);
+        return w && w->modality() != Qt::NonModal;
     }
+#endif
 
     QSet<quintptr> left_;     // windows the keyboard left while shown
     QSet<quintptr> unmapped_; // windows the X server said are unmapped
@@ -409,60 +408,24 @@ private:
     QList<Request> asked_;
 };
 
-enum class Moved { Given, AlreadyThere, Refused, NotMapped, Elsewhere, NoWay };
-struct KeyboardMoved {
-    Moved how;
-    quint32 request = 0; // the move's request, where given
-};
-enum class From { TheProgram, Anywhere };
+using nativex11::KeyboardFrom;
+using nativex11::KeyboardMove;
+using nativex11::KeyboardMoved;
 
-// Moves the keyboard onto the top-level `window` through the X server itself, stamped
-// `at` (the time of the event the move answers): the X server refuses a focus change
-// older than the last one, so where the keyboard moved later (the window manager
-// giving it to the window the user clicked) the move has no effect. Only while
-// `window` is mapped, and, where `from` says so, only from a window of the program's
-// own, both read with the X server held so that nothing comes between.
-KeyboardMoved moveKeyboard(QWindow* window, ServerTime at, From from)
+// The keyboard moved onto the top-level `window` through the X server itself, stamped
+// `at`, the X server time of the event the move answers (nativex11::moveKeyboard);
+// no way off X11.
+KeyboardMoved moveKeyboard(QWindow* window, ServerTime at, KeyboardFrom from)
 {
 #if HK_PLATFORM_XCB
-    xcb_connection_t* c = nativex11::connection();
-    if (!c || !window || !window->handle())
-        return {Moved::NoWay};
-    const auto focus = [c] {
-        const std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> f(
-            xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
-        return f ? f->focus : xcb_window_t(XCB_WINDOW_NONE);
-    };
-    const auto to = xcb_window_t(window->winId());
-    xcb_grab_server(c);
-    const xcb_window_t before = focus();
-    const QList<QWindow*> ours = QGuiApplication::topLevelWindows();
-    const bool inTheProgram = std::any_of(ours.begin(), ours.end(), [&](const QWindow* w) {
-        return w->handle() && xcb_window_t(w->winId()) == before;
-    });
-    const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> a(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, to), nullptr), &std::free);
-    KeyboardMoved moved{Moved::Elsewhere};
-    if (from == From::TheProgram && !inTheProgram) {
-        moved = {Moved::Elsewhere};
-    } else if (!a || a->map_state != XCB_MAP_STATE_VIEWABLE) {
-        moved = {Moved::NotMapped};
-    } else if (before == to) {
-        moved = {Moved::AlreadyThere};
-    } else {
-        // Back to the window's own parent should it go: the window manager then
-        // gives the keyboard where it chooses, as for any window unmapped.
-        const xcb_void_cookie_t asked = xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, to, at);
-        moved = focus() == to ? KeyboardMoved{Moved::Given, asked.sequence} : KeyboardMoved{Moved::Refused};
-    }
-    xcb_ungrab_server(c);
-    xcb_flush(c);
-    return moved;
+    if (!window || !window->handle())
+        return {KeyboardMove::NoWay};
+    return nativex11::moveKeyboard(nativex11::connection(), xcb_window_t(window->winId()), at, from);
 #else
     Q_UNUSED(window);
     Q_UNUSED(at);
     Q_UNUSED(from);
-    return {Moved::NoWay};
+    return {KeyboardMove::NoWay};
 #endif
 }
 
@@ -471,15 +434,6 @@ KeyboardMoved moveKeyboard(QWindow* window, ServerTime at, From from)
 bool before(quint32 a, quint32 b)
 {
     return qint32(a - b) < 0;
-}
-
-// The top-level window of the program's own whose native window is `id`.
-QWindow* topLevelWindowOf(WId id)
-{
-    for (QWindow* w : QGuiApplication::topLevelWindows())
-        if (w->handle() && w->winId() == id)
-            return w;
-    return nullptr;
 }
 
 // One giving back of the keyboard to the window the user was in before (see
@@ -707,8 +661,8 @@ private:
             end();
             return;
         }
-        const KeyboardMoved moved = moveKeyboard(to_->windowHandle(), at, From::Anywhere);
-        if (moved.how != Moved::Given) {
+        const KeyboardMoved moved = moveKeyboard(to_->windowHandle(), at, KeyboardFrom::Anywhere);
+        if (moved.how != KeyboardMove::Given) {
             // There already, refused (the keyboard moved since: the user's doing),
             // or no longer on the screen.
             end();
@@ -730,10 +684,10 @@ private:
             return;
         if (const std::optional<UsersAct> act = usersAct(type, message);
             act && before(act->afterRequest, moveRequest_)) {
-            QWindow* actedOn = topLevelWindowOf(act->window);
+            QWindow* actedOn = nativex11::ownWindow(xcb_window_t(act->window));
             end();
             if (actedOn && actedOn != (to_ ? to_->windowHandle() : nullptr) &&
-                moveKeyboard(actedOn, act->time, From::Anywhere).how == Moved::Given)
+                moveKeyboard(actedOn, act->time, KeyboardFrom::Anywhere).how == KeyboardMove::Given)
                 if (QWidget* w = QWidget::find(actedOn->winId()))
                     KeyboardRequests::get().asked(w);
             return;
@@ -809,17 +763,17 @@ void giveKeyboardViaXServer(QWidget* window, ServerTime at)
 {
     if (!window)
         return;
-    switch (moveKeyboard(window->windowHandle(), at, From::TheProgram).how) {
-    case Moved::Given:
+    switch (moveKeyboard(window->windowHandle(), at, KeyboardFrom::TheProgram).how) {
+    case KeyboardMove::Given:
         // A request until the X server's notice of it, which the event loop reads.
         KeyboardRequests::get().asked(window);
         return;
-    case Moved::AlreadyThere:
-    case Moved::Refused:
-    case Moved::NotMapped:
+    case KeyboardMove::AlreadyThere:
+    case KeyboardMove::Refused:
+    case KeyboardMove::NotViewable:
         return;
-    case Moved::Elsewhere:
-    case Moved::NoWay:
+    case KeyboardMove::Elsewhere:
+    case KeyboardMove::NoWay:
         giveKeyboardViaWindowManager(window);
         return;
     }

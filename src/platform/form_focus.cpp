@@ -1,5 +1,6 @@
 #include "platform/form_focus.h"
 
+#include "platform/handlerscope.h"
 #include "platform/nativestate.h"
 #include "platform/nativex11.h"
 
@@ -241,6 +242,72 @@ bool usersPress(const QByteArray& type, void* message)
     return usersAct(type, message).has_value();
 }
 
+// The user's presses and keys as the program reads them, from the first window on:
+// how many, and the window of the last. Read from the X server's events, in its
+// order, where it tells them (X11); else as the toolkit hands them on, counted at
+// each object they reach (one act may count more than once).
+class UsersActs : public QObject, public QAbstractNativeEventFilter {
+public:
+    static UsersActs& watch()
+    {
+        static UsersActs* w = [] {
+            auto* a = new UsersActs;
+            if (QGuiApplication::platformName() == QLatin1String("xcb"))
+                qApp->installNativeEventFilter(a);
+            else
+                qApp->installEventFilter(a);
+            return a;
+        }();
+        return *w;
+    }
+
+    quint64 count() const { return count_; }
+    // Null where that window is gone, or was none of the program's.
+    QWindow* lastOn() const { return last_; }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+#if HK_PLATFORM_XCB
+        if (const std::optional<UsersAct> act = usersAct(type, message))
+            note(nativex11::ownWindow(xcb_window_t(act->window)));
+#else
+        Q_UNUSED(type);
+        Q_UNUSED(message);
+#endif
+        return false;
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonPress:
+            // The user's, not one the program sends.
+            if (!e->spontaneous())
+                break;
+            if (o->isWindowType())
+                note(static_cast<QWindow*>(o));
+            else if (o->isWidgetType())
+                note(static_cast<QWidget*>(o)->window()->windowHandle());
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void note(QWindow* on)
+    {
+        ++count_;
+        last_ = on;
+    }
+
+    quint64 count_ = 0;
+    QPointer<QWindow> last_;
+};
+
 // The keyboard moved onto or off a window of the program, as the X server tells it.
 bool keyboardMovesAtAll(const QByteArray& type, void* message)
 {
@@ -457,9 +524,18 @@ bool before(quint32 a, quint32 b)
 // click); and a press or key the X server handled before the move but the program
 // reads only after it (one on the window that kept the keyboard, which no window
 // manager answers) gives the keyboard to where the user acted.
+//
+// The same way brings the user back to a window once a step or a long task of the
+// program's has ended (Kind::AfterTask, giveKeyboardBackAfterTask): no window goes,
+// the window is raised as the keyboard moves onto it, and the keyboard is taken from
+// none of another program's windows (the user went there; the program never reads
+// that click).
 class GivingBack : public QObject, public QAbstractNativeEventFilter {
 public:
-    GivingBack(QWidget* to, QWidget* leaving) : to_(to), leaving_(leaving ? leaving->windowHandle() : nullptr)
+    enum class Kind { AsAWindowGoes, AfterTask };
+
+    GivingBack(QWidget* to, QWidget* leaving, Kind kind)
+        : to_(to), leaving_(leaving ? leaving->windowHandle() : nullptr), kind_(kind)
     {
 #if HK_PLATFORM_XCB
         // Read now, not from inside the reading of events.
@@ -475,14 +551,14 @@ public:
     }
     ~GivingBack() override { qApp->removeNativeEventFilter(this); }
 
-    static void start(QWidget* to, QWidget* leaving)
+    static void start(QWidget* to, QWidget* leaving, Kind kind)
     {
         end();
         if (!to)
             return;
         if (leaving && userWentElsewhere(leaving->windowHandle()))
             return; // the user's doing came first: it stands
-        underWay() = new GivingBack(to, leaving);
+        underWay() = new GivingBack(to, leaving, kind);
         underWay()->askWhenDue();
     }
 
@@ -609,8 +685,14 @@ private:
         QWindow* focus = QGuiApplication::focusWindow();
         if (focus && focus == leaving_ && keyboardLeavesAHiddenWindow())
             return; // asked for as the window that goes loses the keyboard
-        if (focus && focus == to_->windowHandle() && keyboardLeavesAHiddenWindow()) {
-            end(); // the window manager gave it there itself
+        // As a window goes, the window manager gave it there itself. After a task the
+        // toolkit's word may be old news where a window manager has a say (it gave
+        // another window the keyboard as the task's wait dialog went): the X server
+        // says at the move; elsewhere the toolkit's word is the only one.
+        const bool thereAlready = kind_ == Kind::AsAWindowGoes ? keyboardLeavesAHiddenWindow()
+                                                               : !keyboardLeavesAHiddenWindow();
+        if (focus && focus == to_->windowHandle() && thereAlready) {
+            end();
             return;
         }
         moveOnceTheWindowManagerAnswered();
@@ -628,8 +710,11 @@ private:
         if (!keyboardLeavesAHiddenWindow()) {
             // Without a window system's say, the program's own request, coming last,
             // says where the keyboard ends.
-            if (to_)
+            if (to_) {
+                if (kind_ == Kind::AfterTask)
+                    to_->raise();
                 giveKeyboardViaWindowManager(to_);
+            }
             end();
             return;
         }
@@ -661,13 +746,16 @@ private:
             end();
             return;
         }
-        const KeyboardMoved moved = moveKeyboard(to_->windowHandle(), at, KeyboardFrom::Anywhere);
+        const KeyboardMoved moved = moveKeyboard(
+            to_->windowHandle(), at, kind_ == Kind::AfterTask ? KeyboardFrom::NoOtherProgram : KeyboardFrom::Anywhere);
         if (moved.how != KeyboardMove::Given) {
-            // There already, refused (the keyboard moved since: the user's doing),
-            // or no longer on the screen.
+            // There already, refused (the keyboard moved since: the user's doing), on
+            // another program's window after a task, or no longer on the screen.
             end();
             return;
         }
+        if (kind_ == Kind::AfterTask)
+            to_->raise();
         KeyboardRequests::get().asked(to_);
         moved_ = true;
         moveRequest_ = moved.request;
@@ -717,6 +805,7 @@ private:
 
     QPointer<QWidget> to_;
     QPointer<QWindow> leaving_;
+    Kind kind_;
     bool over_ = false;
     bool waiting_ = false;          // for the window manager's answer
     bool movedSinceAsking_ = false; // the keyboard moved since that request went
@@ -733,11 +822,31 @@ void keepFocusThroughGreying(QWidget* window)
     new GreyedFocus(window);
     // Watching from the first window on, before any keyboard moves.
     KeyboardLostOnScreen::watch();
+    UsersActs::watch();
 }
 
 void giveKeyboardBackAfter(QWidget* to, QWidget* leaving)
 {
-    GivingBack::start(to, leaving);
+    GivingBack::start(to, leaving, GivingBack::Kind::AsAWindowGoes);
+}
+
+void giveKeyboardBackAfterTask(QWidget* to)
+{
+    if (!to)
+        return;
+    // The user's last press or key since the command began went to another window of
+    // the program's, still on the screen: the user went on there, and that stands.
+    // One on a window gone since (a box the task asked, its wait dialog) does not.
+    const UsersActs& acts = UsersActs::watch();
+    if (acts.count() > HandlerScope::usersActsAtStart())
+        if (const QWindow* on = acts.lastOn(); on && on->isVisible() && on != to->windowHandle())
+            return;
+    GivingBack::start(to, nullptr, GivingBack::Kind::AfterTask);
+}
+
+quint64 usersActsRead()
+{
+    return qApp ? UsersActs::watch().count() : 0;
 }
 
 void endGivingKeyboardBack()

@@ -478,7 +478,13 @@ KeyboardMoved moveKeyboard(xcb_connection_t* c, xcb_window_t window, xcb_timesta
     Reply<xcb_get_window_attributes_reply_t> a(
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr), &std::free);
     KeyboardMoved moved{KeyboardMove::Elsewhere};
-    if (from == KeyboardFrom::TheProgram && !ownWindow(before)) {
+    const bool ours = ownWindow(before) != nullptr;
+    // No one's window: no focus, the pointer's, the root, or the window manager's
+    // check window (where openbox focuses nothing).
+    const bool nobodys = before == XCB_WINDOW_NONE || before == XCB_INPUT_FOCUS_POINTER_ROOT ||
+                         before == root(c) ||
+                         (windowManagerLive(c) && before == firstWindowOf(c, root(c), "_NET_SUPPORTING_WM_CHECK"));
+    if ((from == KeyboardFrom::TheProgram && !ours) || (from == KeyboardFrom::NoOtherProgram && !ours && !nobodys)) {
         moved = {KeyboardMove::Elsewhere};
     } else if (!a || a->map_state != XCB_MAP_STATE_VIEWABLE) {
         moved = {KeyboardMove::NotViewable};

@@ -31,7 +31,9 @@ namespace hk::nativex11 {
 // Where a keyboard move the program makes may take the keyboard from.
 enum class KeyboardFrom {
     Anywhere,
-    TheProgram, // only from a window of the program's own
+    TheProgram,     // only from a window of the program's own
+    NoOtherProgram, // from a window of the program's own, or from none (not from
+                    // another program's, where the user went)
 };
 
 // What became of a keyboard move (moveKeyboard).

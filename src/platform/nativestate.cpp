@@ -289,14 +289,10 @@ public:
         }
         if (window == XCB_WINDOW_NONE)
             return false;
-        for (QWindow* w : QGuiApplication::topLevelWindows()) {
-            if (!w->handle() || xcb_window_t(w->winId()) != window)
-                continue;
-            // Posted: the toolkit handles the same notice first.
+        // Posted: the toolkit handles the same notice first.
+        if (QWindow* w = nativex11::ownWindow(window); w && w->winId() == WId(window))
             if (QObject* widget = QWidget::find(WId(window)))
                 QCoreApplication::postEvent(widget, new QEvent(windowManagerStateEvent()));
-            break;
-        }
         return false;
     }
 };
@@ -602,15 +598,7 @@ public:
 
 private:
     // The program's top-level window `id`; null for any other.
-    static QWindow* ours(xcb_window_t id)
-    {
-        if (id == XCB_WINDOW_NONE)
-            return nullptr;
-        for (QWindow* w : QGuiApplication::topLevelWindows())
-            if (w->handle() && xcb_window_t(w->winId()) == id)
-                return w;
-        return nullptr;
-    }
+    static QWindow* ours(xcb_window_t id) { return nativex11::ownWindow(id); }
 
     void went()
     {

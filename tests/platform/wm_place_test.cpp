@@ -55,6 +55,7 @@ const Group kGroups[] = {
     // press: apart from every other case.
     {"GreyedHandOn", {"GreyedHandOnUnderAWindowManager"}},
     {"HandBack", {"KeyboardHandBackUnderAWindowManager"}},
+    {"AfterTask", {"KeyboardAfterATaskUnderAWindowManager"}},
     // Holds the window manager (SIGSTOP): apart from every other case.
     {"HeldHandBack", {"KeyboardHandBackUnderAWindowManager.AWindowManagerStoppedPastTheWaitLeavesTheMoveToTheProgramAfterTheLastMove"}},
     {"HeldHandBackClick", {"KeyboardHandBackUnderAWindowManager.AClickWhileTheWindowManagerIsSlowKeepsTheKeyboardWhereItLands"}},

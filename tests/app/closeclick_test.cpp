@@ -531,9 +531,7 @@ TEST_P(RealProgramCloseAndClick, ALongTaskThatEndsLeavesTheKeyboardInTheMemoTheU
     {
         SCOPED_TRACE("シャッフル(&M) on the sum screen");
         const quint32 sum = p.shown(kSum);
-        quint32 wait = 0;
-        ASSERT_TRUE(p.keyUntil(kSum, QStringLiteral("alt+m"), [&] { return (wait = p.waitDialog()) != 0; }))
-            << p.failure;
+        ASSERT_TRUE(p.keyUntil(kSum, QStringLiteral("alt+m"), [&] { return p.waitDialog() != 0; })) << p.failure;
         p.ear().listenTo(sum);
         ASSERT_TRUE(p.stopTheProgram());
         ASSERT_TRUE(p.windowManagerCaughtUp());
@@ -576,6 +574,9 @@ TEST_P(RealProgramCloseAndClick, ALongTaskThatEndsLeavesTheKeyboardInTheMemoTheU
 
         ASSERT_TRUE(p.keyUntil(kSearch, QStringLiteral("alt+k"), [&] { return (box = p.box()) != 0; })) << p.failure;
         ASSERT_TRUE(p.waitUntil([&] { return p.keyboardIsOn(box); }, 60000)) << p.describe();
+        // The narrowing's own box, not one that refused it: the count screen is
+        // hidden until it is answered.
+        ASSERT_FALSE(p.shown(kCount)) << "no narrowing: " << p.describe();
         ASSERT_TRUE(p.caughtUp(box));
         p.ear().listenTo(search);
         p.ear().listenTo(count);

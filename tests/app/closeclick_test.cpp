@@ -363,8 +363,8 @@ quint32 open(Desk& p, const Greying& g)
 // has the keyboard. Then the close box and at once a click into the memo's text,
 // which the window manager answers before the program reads the close: the memo
 // keeps the keyboard, which never passes through the opener on the way, and `mark`
-// typed then lands in the memo (what was typed is returned, to be looked for in the
-// memo's text at the end). False when the next row cannot go on.
+// is typed there (noted in `typed`, to be looked for in the memo's text at the end).
+// False when the next row cannot go on.
 bool closeThenClick(Desk& p, const Greying& g, quint32 memo, const QString& mark, QStringList* typed)
 {
     SCOPED_TRACE(g.what);

@@ -72,6 +72,8 @@ void GreyedScreenRule::backInFront()
 void GreyedScreenRule::hidden()
 {
     minimisedSeen_ = false;
+    minimisedFollowed_ = false;
+    ++changesRead_;
     rolledSeen_ = false;
     unrolledByTheProgram_ = false;
     takeBackOnceMapped_ = false;
@@ -144,7 +146,7 @@ bool GreyedScreenRule::giveKeyboardFromGreyed(bool askedFor, ServerTime at)
     // Minimised by the window manager a moment ago, before the program has followed
     // it: the user's own minimise, which this window is about to follow. Brought back
     // now, the minimise would be undone by the program's own late request.
-    if (minimised(to) && !of(heir).minimisedSeen_)
+    if (minimised(to) && !of(heir).minimisedFollowed_)
         return false;
     const bool rolled = rolledUp(to->windowHandle());
     if (rolled) {
@@ -206,11 +208,38 @@ bool GreyedScreenRule::greyedOnTheScreen() const
 
 void GreyedScreenRule::followMinimisedState()
 {
+    // Read before minimised(), which ends the request once the window manager has
+    // marked the window.
+    const bool asked = minimiseAskedByTheProgram(&window());
     const bool now = shownNow(&form_) && minimised(&window());
     if (now == minimisedSeen_)
         return;
     minimisedSeen_ = now;
-    keepGreyedOwnerWithIt(now);
+    const quint64 change = ++changesRead_;
+    // The program's own minimise is followed at once: the window manager may take a
+    // while, and the program reads the window minimised meanwhile.
+    if (now && asked) {
+        keepGreyedOwnerWithIt(true);
+        return;
+    }
+    // The window manager took the owner along (openbox), its minimise read first: it
+    // may be bringing it back already, as the user brought this window back.
+    const GreyableForm* const o = form_.owner();
+    if (now && o && of(o).minimisedSeen_) {
+        minimisedFollowed_ = true;
+        return;
+    }
+    // A change from elsewhere is read in the middle of the window manager's: openbox
+    // brings back the owner first, and this window read minimised beside an owner
+    // already back took the owner into a minimise again, and this window with it. So
+    // the state is read again once the window manager has answered a question asked
+    // now, its change done; a change read meanwhile is followed in its stead.
+    afterTheWindowManager(&window(), [this, change](ServerTime) {
+        if (change != changesRead_)
+            return;
+        minimisedSeen_ = shownNow(&form_) && minimised(&window());
+        keepGreyedOwnerWithIt(minimisedSeen_);
+    });
 }
 
 void GreyedScreenRule::keepGreyedOwnerWithIt(bool now)
@@ -220,6 +249,7 @@ void GreyedScreenRule::keepGreyedOwnerWithIt(bool now)
     // neither minimised nor brought back.
     if (!shownNow(&form_))
         return;
+    minimisedFollowed_ = now;
     GreyableForm* const o = form_.owner();
     const bool ownerFollows = o && of(o).greyedOnTheScreen() && minimised(o->widget()) != now;
     if (now) {

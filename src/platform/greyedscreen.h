@@ -11,7 +11,10 @@
 // that window the same way; a window greying its owner that anything but the program
 // unrolls takes the keyboard back from the greyed window the window manager left it
 // on. Each step answers a change that came from elsewhere and asks only for the state
-// a window does not have yet, so nothing here ever undoes itself.
+// a window does not have yet, so nothing here ever undoes itself. A minimise or a
+// bringing back from elsewhere is followed as the window manager left it once done:
+// read in the middle of its change (openbox brings back the owner first), a window
+// still minimised beside an owner already back looked like one minimised alone.
 
 #include "platform/nativestate.h"
 
@@ -76,7 +79,8 @@ public:
     // The form was hidden: what was read of its states is forgotten.
     void hidden();
     // Reads whether the window is minimised now and, where that changed, keeps its
-    // greyed owner with it (keepGreyedOwnerWithIt).
+    // greyed owner with it (keepGreyedOwnerWithIt): at once for the program's own
+    // minimise, else once the window manager has finished its change.
     void followMinimisedState();
     // Reads whether the window is rolled up to its title bar now and, where anything
     // but the program unrolled it, takes the keyboard back from the window it greys
@@ -138,8 +142,12 @@ private:
     // Greyed, it followed this window it owns as that was minimised: the one that
     // greys it, brought back with it.
     Held followed_;
-    // Minimised as last read (followMinimisedState).
+    // Minimised as last read (followMinimisedState), and as the owner last followed
+    // it (or was taken along by the window manager). A change read is counted: a
+    // wait for the window manager begun for an earlier one acts on nothing.
     bool minimisedSeen_ = false;
+    bool minimisedFollowed_ = false;
+    quint64 changesRead_ = 0;
     // Rolled up as last read (followRolledState), and unrolled at the program's own
     // request since (giveKeyboardFromGreyed, which asked for the keyboard for
     // it then).

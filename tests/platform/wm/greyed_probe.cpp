@@ -1142,3 +1142,112 @@ TEST(GreyedOwnerUnderAWindowManager, AWindowTheProgramMinimisesReadsMinimisedBef
         EXPECT_TRUE(stays(bothBack)) << "went again: " << states(g.all());
     }
 }
+
+// The window greying a screen minimised by the user (its frame's button) and brought
+// back right after from its taskbar button, the program behind: it reads the
+// minimise only as the window manager is bringing the windows back. openbox takes
+// the screen along each way and brings it back first: read between its two steps,
+// the window still minimised and the screen back, the minimise looked like one of
+// the window alone, and the program minimised the screen after it, which took the
+// window along again: both ended minimised. Here the window manager is stopped with
+// the windows minimised, its first step written as it writes it (the screen's state
+// back to normal, not mapped yet), and the taskbar's request waits for it; the
+// program reads the window's minimise then, and the window manager, let go, brings
+// both back. The program read the screen's minimise before that, or (behind still)
+// only once the bringing back had begun, and so read the screen as back. Either way
+// both end on the screen, the window above it with the keyboard. icewm leaves the
+// screen on the screen as it minimises the window: the program, reading the
+// minimise after the bringing back was asked for, minimised the screen and the
+// window with it just the same.
+TEST(GreyedOwnerUnderAWindowManager, AMinimiseReadAsTheWindowManagerBringsTheWindowBackLeavesBothOnTheScreen)
+{
+    const pid_t wm = held::windowManagerProcess();
+    ASSERT_NE(wm, 0) << "no window manager beside the probe (or name it in HK_WINDOW_MANAGER_PID)";
+    struct Case {
+        const char* name;
+        bool screensMinimiseRead; // the program read the screen's minimise before the bringing back began
+    };
+    const Case cases[] = {
+        {"the screen's minimise read before the bringing back began", true},
+        {"the screen's minimise read only once the bringing back had begun", false},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GreyedScreen g(QStringLiteral("BB%1").arg(++k));
+        ASSERT_TRUE(g.up());
+        std::optional<StateNoticesHeldBack> ofTheWindow(std::in_place, g.window), ofTheScreen;
+        if (!c.screensMinimiseRead)
+            ofTheScreen.emplace(g.screen);
+
+        iconifyAsTheUserDoes(g.window);
+        ASSERT_TRUE(pumpUntil([&] { return gone(g.window) && hidden(g.window) && ofTheWindow->heldOfNetState(); },
+                              60000))
+            << states(g.all());
+        ASSERT_TRUE(caughtUpBothWays());
+        // openbox minimised the screen with it; icewm leaves it to the program, which
+        // has not read the window's minimise.
+        const bool takenAlong = hidden(g.screen);
+        if (takenAlong && c.screensMinimiseRead) {
+            ASSERT_TRUE(pumpUntil([&] { return g.screen.formWindowState() == FormWindowState::Minimized; }, 60000))
+                << states(g.all());
+            ASSERT_TRUE(programCaughtUp());
+        }
+
+        {
+            held::HeldWindowManager stopped(wm);
+            ASSERT_TRUE(stopped.hold()) << "the window manager could not be stopped";
+            if (takenAlong) {
+                if (!ofTheScreen)
+                    ofTheScreen.emplace(g.screen);
+                std::vector<uint32_t> wmState = property32(g.screen, "WM_STATE");
+                ASSERT_FALSE(wmState.empty()) << states(g.all());
+                wmState.front() = 1; // NormalState
+                std::vector<uint32_t> netState = property32(g.screen, "_NET_WM_STATE");
+                netState.erase(std::remove(netState.begin(), netState.end(), atomNamed("_NET_WM_STATE_HIDDEN")),
+                               netState.end());
+                xcb_change_property(xConnection(), XCB_PROP_MODE_REPLACE, nativeOf(g.screen), atomNamed("WM_STATE"),
+                                    atomNamed("WM_STATE"), 32, uint32_t(wmState.size()), wmState.data());
+                xcb_change_property(xConnection(), XCB_PROP_MODE_REPLACE, nativeOf(g.screen),
+                                    atomNamed("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, uint32_t(netState.size()),
+                                    netState.data());
+                xcb_flush(xConnection());
+            }
+            activateAsAClickDoes(g.window);
+            // The screen's notices, where the program has not read its minimise,
+            // come first: it reads the screen as back. Then the window's.
+            if (!c.screensMinimiseRead && ofTheScreen) {
+                const StateNoticesRead read(g.screen);
+                ofTheScreen->handOn(true);
+                ofTheScreen->handOn(false);
+                ofTheScreen.reset();
+                ASSERT_TRUE(pumpUntil([&] { return read.count() >= 2; }, 60000))
+                    << "the program never read the screen: " << states(g.all());
+            }
+            const StateNoticesRead read(g.window);
+            ofTheWindow->handOn(true);
+            ofTheWindow->handOn(false);
+            ofTheWindow.reset();
+            ASSERT_TRUE(pumpUntil([&] { return read.count() >= 2; }, 60000))
+                << "the program never read the window's minimise: " << states(g.all());
+            if (ofTheScreen) {
+                ofTheScreen->handOn(true);
+                ofTheScreen->handOn(false);
+                ofTheScreen.reset();
+            }
+            // Whatever the program asks at once is on its way to the window manager.
+            QApplication::processEvents();
+            xcb_flush(xConnection());
+        }
+
+        const auto bothBack = [&] {
+            return !hidden(g.window) && !hidden(g.screen) && viewable(g.window) && viewable(g.screen) &&
+                   stackedAt(g.window) > stackedAt(g.screen) && activeWindow() == nativeOf(g.window) &&
+                   g.window.formWindowState() != FormWindowState::Minimized &&
+                   g.screen.formWindowState() != FormWindowState::Minimized;
+        };
+        EXPECT_TRUE(pumpUntil(bothBack, 60000)) << "not both back, the window above with the keyboard: "
+                                                << states(g.all());
+        EXPECT_TRUE(stays(bothBack)) << "went again: " << states(g.all());
+    }
+}

@@ -994,53 +994,75 @@ TEST(GreyedOwnerUnderAWindowManager, AnUnrollReadBeforeTheToolkitHasReadItIsNoMi
 // the state). Here the window manager is stopped and the first step is written as
 // it writes it; let go, it unrolls the window at a pager's request. The keyboard,
 // which the X server cannot set on a window not mapped, is taken back once the window
-// is mapped: read at the unroll and dropped, it stayed on the greyed screen.
+// is mapped: read at the unroll and dropped, it stayed on the greyed screen. The
+// X server's mapping alone tells the program so: what the window manager writes of
+// the window's states as it maps it may reach the program late, or never.
 TEST(GreyedOwnerUnderAWindowManager, AnUnrollReadBeforeTheWindowIsMappedTakesTheKeyboardBackOnceItIs)
 {
     const pid_t wm = held::windowManagerProcess();
     ASSERT_NE(wm, 0) << "no window manager beside the probe (or name it in HK_WINDOW_MANAGER_PID)";
-    GreyedScreen g(QStringLiteral("UM"));
-    ASSERT_TRUE(g.up());
-    g.main.hideForm();
-    ASSERT_TRUE(pumpUntil([&] { return !viewable(g.main); }, 60000)) << states(g.all());
-    ASSERT_TRUE(caughtUpBothWays());
-
-    addStateAsTheUserAsks(g.window, "_NET_WM_STATE_SHADED");
-    ASSERT_TRUE(pumpUntil([&] { return rolledUp(g.window); }, 60000)) << states(g.all());
-    ASSERT_TRUE(caughtUpBothWays());
-    keyboardGivenAsAWindowManagerDoes(g.screen);
-    ASSERT_TRUE(programCaughtUp());
-    ASSERT_EQ(inputFocus(), nativeOf(g.screen)) << states(g.all());
-
-    {
-        held::HeldWindowManager stopped(wm);
-        ASSERT_TRUE(stopped.hold()) << "the window manager could not be stopped";
-        const bool mappedWhileRolledUp = viewable(g.window);
-        std::vector<uint32_t> unrolled = property32(g.window, "_NET_WM_STATE");
-        unrolled.erase(std::remove(unrolled.begin(), unrolled.end(), atomNamed("_NET_WM_STATE_SHADED")),
-                       unrolled.end());
-        const StateNoticesRead read(g.window);
-        xcb_change_property(xConnection(), XCB_PROP_MODE_REPLACE, nativeOf(g.window), atomNamed("_NET_WM_STATE"),
-                            XCB_ATOM_ATOM, 32, uint32_t(unrolled.size()), unrolled.data());
-        xcb_flush(xConnection());
-        ASSERT_TRUE(pumpUntil([&] { return read.count() > 0; }, 60000))
-            << "the program never read the unroll: " << states(g.all());
-        // Where the window manager keeps a window rolled up mapped (openbox), the
-        // program takes the keyboard back at once.
-        if (!mappedWhileRolledUp) {
-            EXPECT_EQ(inputFocus(), nativeOf(g.screen)) << "the keyboard moved to a window not mapped";
-        }
-    }
-    addStateAsTheUserAsks(g.window, "_NET_WM_STATE_SHADED", false);
-    ASSERT_TRUE(pumpUntil([&] { return viewable(g.window) && !rolledUp(g.window); }, 60000)) << states(g.all());
-    ASSERT_TRUE(programCaughtUp());
-
-    const auto keyboardOnTheWindow = [&] {
-        return inputFocus() == nativeOf(g.window) && activeWindow() == nativeOf(g.window);
+    struct Case {
+        const char* name;
+        bool statesAfterTheMapRead; // what the window manager writes as it maps the window reaches the program
     };
-    EXPECT_TRUE(keyboardOnTheWindow()) << "the keyboard is not on the window, X input focus on " << inputFocus()
-                                       << ": " << states(g.all());
-    EXPECT_TRUE(stays(keyboardOnTheWindow)) << "the keyboard went: " << states(g.all());
+    const Case cases[] = {
+        {"the states written as it is mapped read too", true},
+        {"nothing but the mapping read after the unroll", false},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GreyedScreen g(QStringLiteral("UM%1").arg(++k));
+        ASSERT_TRUE(g.up());
+        g.main.hideForm();
+        ASSERT_TRUE(pumpUntil([&] { return !viewable(g.main); }, 60000)) << states(g.all());
+        ASSERT_TRUE(caughtUpBothWays());
+
+        addStateAsTheUserAsks(g.window, "_NET_WM_STATE_SHADED");
+        ASSERT_TRUE(pumpUntil([&] { return rolledUp(g.window); }, 60000)) << states(g.all());
+        ASSERT_TRUE(caughtUpBothWays());
+        keyboardGivenAsAWindowManagerDoes(g.screen);
+        ASSERT_TRUE(programCaughtUp());
+        ASSERT_EQ(inputFocus(), nativeOf(g.screen)) << states(g.all());
+
+        std::optional<StateNoticesHeldBack> afterTheUnroll;
+        {
+            held::HeldWindowManager stopped(wm);
+            ASSERT_TRUE(stopped.hold()) << "the window manager could not be stopped";
+            const bool mappedWhileRolledUp = viewable(g.window);
+            std::vector<uint32_t> unrolled = property32(g.window, "_NET_WM_STATE");
+            unrolled.erase(std::remove(unrolled.begin(), unrolled.end(), atomNamed("_NET_WM_STATE_SHADED")),
+                           unrolled.end());
+            const StateNoticesRead read(g.window);
+            xcb_change_property(xConnection(), XCB_PROP_MODE_REPLACE, nativeOf(g.window), atomNamed("_NET_WM_STATE"),
+                                XCB_ATOM_ATOM, 32, uint32_t(unrolled.size()), unrolled.data());
+            xcb_flush(xConnection());
+            ASSERT_TRUE(pumpUntil([&] { return read.count() > 0; }, 60000))
+                << "the program never read the unroll: " << states(g.all());
+            // Where the window manager keeps a window rolled up mapped (openbox), the
+            // program takes the keyboard back at once.
+            if (!mappedWhileRolledUp) {
+                EXPECT_EQ(inputFocus(), nativeOf(g.screen)) << "the keyboard moved to a window not mapped";
+            }
+            if (!c.statesAfterTheMapRead)
+                afterTheUnroll.emplace(g.window);
+        }
+        addStateAsTheUserAsks(g.window, "_NET_WM_STATE_SHADED", false);
+        ASSERT_TRUE(pumpUntil([&] { return viewable(g.window) && !rolledUp(g.window); }, 60000)) << states(g.all());
+        ASSERT_TRUE(programCaughtUp());
+
+        const auto keyboardOnTheWindow = [&] {
+            return inputFocus() == nativeOf(g.window) && activeWindow() == nativeOf(g.window);
+        };
+        EXPECT_TRUE(keyboardOnTheWindow()) << "the keyboard is not on the window, X input focus on " << inputFocus()
+                                           << ": " << states(g.all());
+        if (afterTheUnroll) {
+            afterTheUnroll->handOn(true);
+            afterTheUnroll->handOn(false);
+            afterTheUnroll.reset();
+        }
+        EXPECT_TRUE(stays(keyboardOnTheWindow)) << "the keyboard went: " << states(g.all());
+    }
 }
 
 // The program minimises a window itself (a command's own minimise, and the greyed

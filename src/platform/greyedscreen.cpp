@@ -222,8 +222,9 @@ void GreyedScreenRule::followMinimisedState()
         keepGreyedOwnerWithIt(true);
         return;
     }
-    // The window manager took the owner along (openbox), its minimise read first: it
-    // may be bringing it back already, as the user brought this window back.
+    // The owner's minimise read before this one's: the window manager took it along
+    // (openbox), and nothing is to follow. Its state read afresh may say back on the
+    // screen already, the window manager in the middle of bringing both back.
     const GreyableForm* const o = form_.owner();
     if (now && o && of(o).minimisedSeen_) {
         minimisedFollowed_ = true;

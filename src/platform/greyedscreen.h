@@ -105,7 +105,6 @@ private:
         }
         GreyableForm* get() const { return widget_ ? form_ : nullptr; }
         operator GreyableForm*() const { return get(); }
-        GreyableForm* operator->() const { return get(); }
 
     private:
         GreyableForm* form_ = nullptr;

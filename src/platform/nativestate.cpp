@@ -207,6 +207,11 @@ bool minimised(const QWidget* window)
     return ownMinimiseAsked(window) != 0;
 }
 
+bool minimiseAskedByTheProgram(const QWidget* window)
+{
+    return window && ownMinimiseAsked(window) != 0;
+}
+
 void minimise(QWidget* window)
 {
     if (!window || minimised(window))
@@ -704,6 +709,10 @@ void minimise(QWidget* window)
 {
     if (window && !minimised(window))
         window->setWindowState(window->windowState() | Qt::WindowMinimized);
+}
+bool minimiseAskedByTheProgram(const QWidget*)
+{
+    return false;
 }
 void bringBack(QWidget* window)
 {

@@ -69,6 +69,8 @@ const Group kGroups[] = {
     {"HeldUnroll", {"GreyedOwnerUnderAWindowManager.AnUnrollReadBeforeTheWindowIsMappedTakesTheKeyboardBackOnceItIs"}},
     {"HeldOwnMinimise",
      {"GreyedOwnerUnderAWindowManager.AWindowTheProgramMinimisesReadsMinimisedBeforeTheWindowManagerAnswers"}},
+    {"HeldBringBack",
+     {"GreyedOwnerUnderAWindowManager.AMinimiseReadAsTheWindowManagerBringsTheWindowBackLeavesBothOnTheScreen"}},
     // Kills the window manager and starts another: apart from every other case.
     {"GoneWindowManager", {"WindowManagerGoneUnderAWindowManager"}, true},
 };

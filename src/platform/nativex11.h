@@ -8,14 +8,18 @@
 // platform layer; only with the X client library at build time, but for the words
 // for a keyboard move's outcome, which the platform uses on every platform.
 //
-// A few requests on the program's own windows stay with the one file that needs
-// them, beside the reason it asks: the properties a window carries for the window
+// A few requests on the program's own windows stay in the file that asks them,
+// beside the reason it asks: the properties a window carries for the window
 // manager before it is mapped (WM_HINTS and WM_STATE in nativestate.cpp,
 // _NET_WM_STATE and WM_TRANSIENT_FOR in nativewindow.cpp), the stand-in windows
-// that ask the window manager a question (nativestate.cpp, nativeframe.cpp), and
-// the pointer's buttons and a window's map state. The keyboard is set in one place,
-// here (moveKeyboard), and the program's own window is found by its id in one place
-// (ownWindow).
+// that ask the window manager a question (nativestate.cpp, nativeframe.cpp), a
+// window's map state (nativestate.cpp's mapped, nativewindow.cpp's viewableNow,
+// and moveKeyboard here), the window the X server gives the keyboard to
+// (nativewindow.cpp's holdsTheKeyboard), the round trip that lets the X server
+// finish what the application's connection asked before the second connection asks
+// (nativeframe.cpp), and the pointer's buttons (nativestate.cpp). The keyboard is
+// set in one place, here (moveKeyboard), and the program's own window is found by
+// its id in one place (ownWindow).
 //
 // What never changes on a connection is asked of the server once: the atoms, the
 // input extension's number, and the frame round each of the program's own windows

@@ -3,13 +3,16 @@
 #include "platform/handlerscope.h"
 #include "platform/nativestate.h"
 #include "platform/nativex11.h"
+#include "platform/nativewindow.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEvent>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -447,6 +450,18 @@ public:
         return false;
     }
 
+    // The program's latest request is for `window`, and it has not been answered.
+    bool lastAskedIs(const QWidget* window) const
+    {
+        return !asked_.isEmpty() && asked_.last().window == window;
+    }
+
+    // The request for `window` will not go out after all.
+    void withdraw(const QWidget* window)
+    {
+        asked_.removeIf([window](const Request& r) { return !r.window || r.window == window; });
+    }
+
     // The X server's word, not the toolkit's: it may take a window it hid a moment
     // ago for the one with the keyboard.
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
@@ -478,6 +493,138 @@ private:
 using nativex11::KeyboardFrom;
 using nativex11::KeyboardMove;
 using nativex11::KeyboardMoved;
+
+// The toolkit holds a request for the keyboard for a window it has not read mapped
+// and sends it as it reads the map, whatever came between. The user may minimise a
+// window as soon as it appears (its title bar's button, a taskbar or a pager); a
+// window manager that reads the request after that minimise undoes it. So while a
+// window manager runs, the program's request for a window it has not read mapped
+// waits here instead, until the window is mapped and the window manager has
+// answered a question asked after that: by then it has acted on the map (a window
+// manager gives a window it maps the keyboard itself) and on whatever it read
+// before. The request then goes out only for a window still on the screen, not
+// minimised, without the keyboard, and asked for last.
+class KeyboardOnceMapped : public QObject, public QAbstractNativeEventFilter {
+public:
+    static KeyboardOnceMapped& watch()
+    {
+        static KeyboardOnceMapped* k = [] {
+            auto* w = new KeyboardOnceMapped;
+            if (QGuiApplication::platformName() == QLatin1String("xcb"))
+                qApp->installNativeEventFilter(w);
+            return w;
+        }();
+        return *k;
+    }
+
+    // True where the request for `window` waits here: the caller asks nothing now.
+    bool waits(QWidget* window)
+    {
+#if HK_PLATFORM_XCB
+        xcb_connection_t* c = nativex11::connection();
+        QWindow* native = window->windowHandle();
+        if (!c || !native || !native->handle() || !nativex11::windowManagerLive(c))
+            return false;
+        const auto id = xcb_window_t(native->winId());
+        if (mapped_.contains(id))
+            return false;
+        waiting_.insert(id, {window, ++requests_});
+        window->installEventFilter(this);
+        return true;
+#else
+        Q_UNUSED(window);
+        return false;
+#endif
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+#if HK_PLATFORM_XCB
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        switch (e->response_type & 0x7f) {
+        case XCB_MAP_NOTIFY: {
+            const xcb_window_t w = reinterpret_cast<const xcb_map_notify_event_t*>(e)->window;
+            mapped_.insert(w);
+            if (const auto at = waiting_.constFind(w); at != waiting_.constEnd())
+                askTheWindowManager(w, at->request);
+            break;
+        }
+        case XCB_UNMAP_NOTIFY:
+            mapped_.remove(reinterpret_cast<const xcb_unmap_notify_event_t*>(e)->window);
+            break;
+        case XCB_DESTROY_NOTIFY: {
+            const xcb_window_t w = reinterpret_cast<const xcb_destroy_notify_event_t*>(e)->window;
+            mapped_.remove(w);
+            waiting_.remove(w);
+            break;
+        }
+        default:
+            break;
+        }
+#else
+        Q_UNUSED(type);
+        Q_UNUSED(message);
+#endif
+        return false;
+    }
+
+    // Hidden by the program before it was mapped: shown again, it is asked for again.
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide && !e->spontaneous())
+            waiting_.removeIf([o](const auto& w) { return w.value().window == o || !w.value().window; });
+        return false;
+    }
+
+private:
+    struct Waiting {
+        QPointer<QWidget> window;
+        quint64 request = 0;
+    };
+
+    void askTheWindowManager(quint32 id, quint64 request)
+    {
+        // From the event loop, once the toolkit has read the map too.
+        QTimer::singleShot(0, this, [this, id, request] {
+            const auto at = waiting_.constFind(id);
+            if (at == waiting_.constEnd() || at->request != request || !at->window)
+                return;
+            afterTheWindowManager(at->window, [this, id, request](ServerTime) { answered(id, request); });
+        });
+    }
+
+    void answered(quint32 id, quint64 request)
+    {
+        const auto at = waiting_.constFind(id);
+        if (at == waiting_.constEnd() || at->request != request)
+            return; // asked again since, or given up
+        QWidget* window = at->window;
+        KeyboardRequests& requests = KeyboardRequests::get();
+        if (!window || !window->isVisible() || minimised(window)) {
+            // Minimised as it appeared: that stands.
+            waiting_.remove(id);
+            if (window)
+                requests.withdraw(window);
+            return;
+        }
+        if (!mapped_.contains(id))
+            return; // unmapped again meanwhile: it waits for the next map
+        waiting_.remove(id);
+        if (holdsTheKeyboard(window->windowHandle()) || !requests.lastAskedIs(window)) {
+            // The window manager gave it the keyboard, or the program asked for
+            // another window since (or the keyboard went there and on already).
+            requests.withdraw(window);
+            return;
+        }
+        window->activateWindow();
+    }
+
+    QSet<quint32> mapped_;           // the program's windows it read mapped, not unmapped since
+    QHash<quint32, Waiting> waiting_; // by native window
+    quint64 requests_ = 0;
+};
 
 // The keyboard moved onto the top-level `window` through the X server itself, stamped
 // `at`, the X server time of the event the move answers (nativex11::moveKeyboard);
@@ -820,9 +967,10 @@ void keepFocusThroughGreying(QWidget* window)
     if (!window)
         return;
     new GreyedFocus(window);
-    // Watching from the first window on, before any keyboard moves.
+    // Watching from the first window on, before any keyboard moves or window maps.
     KeyboardLostOnScreen::watch();
     UsersActs::watch();
+    KeyboardOnceMapped::watch();
 }
 
 void giveKeyboardBackAfter(QWidget* to, QWidget* leaving)
@@ -859,8 +1007,9 @@ void giveKeyboardViaWindowManager(QWidget* window)
     if (!window)
         return;
     KeyboardRequests::get().asked(window);
-    if (!giveKeyboardWithoutAWindowManager(window->windowHandle()))
-        window->activateWindow();
+    if (giveKeyboardWithoutAWindowManager(window->windowHandle()) || KeyboardOnceMapped::watch().waits(window))
+        return;
+    window->activateWindow();
 }
 
 bool keyboardOnItsWayToAnother(const QWidget* window)

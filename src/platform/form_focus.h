@@ -44,7 +44,11 @@ quint64 usersActsRead();
 
 // Asks the window manager to give `window` the keyboard, noted as the program's
 // own request from the asking until the window system gives it to that window (or
-// to one asked after it), or the window goes.
+// to one asked after it), or the window goes. For a window the program has not read
+// mapped yet (one it shows, or brings back from minimised), asked only once it is
+// mapped and the window manager has answered a question asked after that, and not
+// where it is minimised by then (the user's minimise as it appeared stands), has the
+// keyboard already, or the program has asked for another window since.
 void giveKeyboardViaWindowManager(QWidget* window);
 // A request for a window other than `window` is on its way: a window shown again
 // while it has the keyboard needs no new request (one would undo a minimise the

@@ -15,6 +15,12 @@
 #include <optional>
 
 #if HK_HAVE_XCB
+#include "platform/wm/held_wm.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
 
 using hk::test::hexId;
 using hk::test::nameOf;
@@ -88,6 +94,45 @@ public:
         return holds();
     }
 
+    // The wait dialog's window, shown or not: the window of the program's name that
+    // is not the main window (the one found at the start).
+    quint32 waitDialog()
+    {
+        for (const XWindow& w : x->topLevelWindowsOf(program_.processId()))
+            if (w.title == kMain && w.id != mainWindow_)
+                return w.id;
+        return 0;
+    }
+    void noteTheMainWindow() { mainWindow_ = shown(kMain); }
+    // The X server has the window `id` of the program's on the screen (mapped).
+    bool onTheScreen(quint32 id)
+    {
+        for (const XWindow& w : x->topLevelWindowsOf(program_.processId()))
+            if (w.id == id)
+                return w.shown;
+        return false;
+    }
+    QString displayName() const { return display->name(); }
+    using RealProgram::activate;
+    using RealProgram::pressKeys;
+    using RealProgram::shown;
+    // What a pager asks to minimise a window (_NET_WM_STATE_HIDDEN added).
+    void minimiseByItsState(quint32 id) { x->minimiseByItsState(id); }
+    // The window manager stopped (outside a grab of the X server), so that whatever
+    // it would do meanwhile comes only after; going on again at the latest as the
+    // test ends.
+    bool holdTheWindowManager()
+    {
+        held_ = std::make_unique<hk::probe::held::HeldWindowManager>(pid_t(display->windowManagerProcessId()),
+                                                                      display->name().toLatin1());
+        return display->windowManagerProcessId() > 0 && held_->hold();
+    }
+    void releaseTheWindowManager()
+    {
+        if (held_)
+            held_->release();
+    }
+
     std::string describe() override
     {
         std::string out = "bottom to top:";
@@ -99,6 +144,78 @@ public:
                 out += " [" + nameOf(w) + "]";
         return out + "; " + keyboard();
     }
+
+private:
+    quint32 mainWindow_ = 0;
+    std::unique_ptr<hk::probe::held::HeldWindowManager> held_;
+};
+
+// What the X server tells of one window of the program's, on a connection of the
+// test's own, in its order: each time the window is mapped and unmapped, until the
+// window manager lets go of it (takes its WM_STATE off as the program withdraws it).
+class MapsOf {
+public:
+    MapsOf(const QString& display, quint32 window)
+        : c_(xcb_connect(display.toLatin1().constData(), nullptr)), window_(window)
+    {
+        if (xcb_connection_has_error(c_))
+            return;
+        static constexpr char kWmState[] = "WM_STATE";
+        if (auto* a = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, sizeof kWmState - 1, kWmState), nullptr)) {
+            wmState_ = a->atom;
+            std::free(a);
+        }
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(c_, window_, XCB_CW_EVENT_MASK, &mask);
+        // Watching from here on: the server has the mask once it answers.
+        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+        ok_ = wmState_ != XCB_ATOM_NONE;
+    }
+    ~MapsOf() { xcb_disconnect(c_); }
+    MapsOf(const MapsOf&) = delete;
+    MapsOf& operator=(const MapsOf&) = delete;
+
+    bool ok() const { return ok_; }
+    int maps() { return read().maps; }
+    int unmaps() { return read().unmaps; }
+    bool letGo() { return read().letGo; }
+
+private:
+    struct Seen {
+        int maps = 0;
+        int unmaps = 0;
+        bool letGo = false;
+    };
+    const Seen& read()
+    {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+            if (!seen_.letGo) {
+                switch (e->response_type & 0x7f) {
+                case XCB_MAP_NOTIFY:
+                    seen_.maps += reinterpret_cast<const xcb_map_notify_event_t*>(e)->window == window_;
+                    break;
+                case XCB_UNMAP_NOTIFY:
+                    seen_.unmaps += reinterpret_cast<const xcb_unmap_notify_event_t*>(e)->window == window_;
+                    break;
+                case XCB_PROPERTY_NOTIFY: {
+                    const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+                    seen_.letGo = p->window == window_ && p->atom == wmState_ && p->state == XCB_PROPERTY_DELETE;
+                    break;
+                }
+                default:
+                    break;
+                }
+            }
+            std::free(e);
+        }
+        return seen_;
+    }
+
+    xcb_connection_t* c_;
+    quint32 window_;
+    xcb_atom_t wmState_ = XCB_ATOM_NONE;
+    bool ok_ = false;
+    Seen seen_;
 };
 
 // The screen `screen`, the only window of the program on the screen, is a plain
@@ -221,6 +338,70 @@ TEST_P(RealProgramMinimisedWizard, AScreenMinimisedWithAToolOverItComesBackWithT
         ASSERT_TRUE(p.waitUntil(toolBackOnTop, 60000))
             << "the tool is not back above its screen with the keyboard: " << p.describe();
         EXPECT_TRUE(p.holdsRoundTrips(screen, toolBackOnTop)) << "went again: " << p.describe();
+    }
+#endif
+}
+
+// 次へ(&K) on the sum screen shows the wait dialog while the step draws the sum and
+// opens the count screen, and hides the sum screen. The user minimises the dialog
+// as soon as it appears (its title bar's button, or a pager), before the program has
+// read it mapped: the window manager is held still from the key until the minimise
+// is asked, so that it reads the map and the minimise together. The dialog stays
+// minimised until the step ends (mapped once, as the window manager took it, and
+// never again), and the count screen then comes up with the keyboard. The program's
+// request for the keyboard for the dialog went out as it read the map, after the
+// minimise, and the window manager brought the dialog back.
+TEST_P(RealProgramMinimisedWizard, TheWaitDialogMinimisedAsItAppearsStaysSoUntilTheStepEnds)
+{
+#if !HK_HAVE_XCB
+    GTEST_SKIP() << "built without the X client library (libxcb)";
+#else
+    Minimising p(GetParam());
+    HK_REAL_PROGRAM_UP(p);
+    p.noteTheMainWindow();
+    ASSERT_TRUE(p.step(kMain, QStringLiteral("alt+a"), kData));
+    ASSERT_TRUE(p.step(kData, QStringLiteral("alt+t"), kSum));
+
+    const struct {
+        const char* name;
+        bool byAPager;
+    } ways[] = {
+        {"minimised by its title bar's button", false},
+        {"minimised by a pager", true},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        const quint32 dialog = p.waitDialog();
+        ASSERT_NE(dialog, 0u) << "no wait dialog: " << p.describe();
+        const auto sum = p.window(kSum);
+        ASSERT_TRUE(sum) << p.describe();
+        ASSERT_TRUE(p.activate(sum->id)) << p.describe();
+        MapsOf maps(p.displayName(), dialog);
+        ASSERT_TRUE(maps.ok());
+        {
+            ASSERT_TRUE(p.holdTheWindowManager()) << "the window manager could not be stopped";
+            p.pressKeys(QStringLiteral("alt+k"));
+            // The program hides the sum screen once it has asked for the dialog.
+            ASSERT_TRUE(p.waitUntil([&] { return !p.onTheScreen(sum->id); }, 60000))
+                << "the key did nothing: " << p.describe();
+            if (way.byAPager)
+                p.minimiseByItsState(dialog);
+            else
+                p.minimise(dialog);
+            p.releaseTheWindowManager();
+        }
+        // The step's end: the count screen, and the dialog let go of.
+        ASSERT_TRUE(p.waitUntil([&] { return p.window(kCount) && maps.letGo(); }))
+            << "the step did not end on the count screen: " << p.describe() << "\n" << p.output();
+        EXPECT_GE(maps.unmaps(), 1) << "the dialog was never minimised: " << p.describe();
+        EXPECT_EQ(maps.maps(), 1) << "the dialog came back after the minimise: " << p.describe();
+        const quint32 count = p.window(kCount)->id;
+        EXPECT_TRUE(p.waitUntil([&] { return p.hasKeyboard(kCount); }, 60000))
+            << "the count screen has not the keyboard: " << p.describe();
+        EXPECT_TRUE(p.staysOnceSettled(count, [&] { return p.hasKeyboard(kCount) && !p.waitDialogShown(); }))
+            << p.describe();
+        // Back to the sum screen for the next way.
+        ASSERT_TRUE(p.step(kCount, QStringLiteral("alt+n"), kSum));
     }
 #endif
 }

@@ -71,6 +71,8 @@ const Group kGroups[] = {
      {"GreyedOwnerUnderAWindowManager.AWindowTheProgramMinimisesReadsMinimisedBeforeTheWindowManagerAnswers"}},
     {"HeldBringBack",
      {"GreyedOwnerUnderAWindowManager.AMinimiseReadAsTheWindowManagerBringsTheWindowBackLeavesBothOnTheScreen"}},
+    // Holds the window manager (SIGSTOP): apart from every other case.
+    {"HeldMinimiseAsItAppears", {"WindowMapUnderAWindowManager.AWindowMinimisedAsItAppearsStaysMinimised"}},
     // Kills the window manager and starts another: apart from every other case.
     {"GoneWindowManager", {"WindowManagerGoneUnderAWindowManager"}, true},
 };

@@ -45,18 +45,6 @@ void openFrom(Form& from, Form& f)
     f.showForm();
 }
 
-// Holds once the program has done all it set off and the window manager has read
-// what the program asked (programCaughtUp), twice over: what would undo it comes of
-// what came before, not of time. Read only then: on the way there the window manager
-// and the program pass the keyboard through the windows between.
-bool stays(const std::function<bool()>& holds)
-{
-    for (int round = 0; round < 2; ++round)
-        if (!programCaughtUp() || !holds())
-            return false;
-    return true;
-}
-
 // The window manager gives the window the keyboard by its own choice (as it does to
 // the window under one that goes), straight through the X server.
 void keyboardGivenAsAWindowManagerDoes(QWidget& w)
@@ -70,24 +58,6 @@ bool rolledUp(QWidget& w)
 {
     const std::vector<uint32_t> state = property32(w, "_NET_WM_STATE");
     return std::count(state.begin(), state.end(), atomNamed("_NET_WM_STATE_SHADED")) > 0;
-}
-
-// A state of the window's added (or with `on` false taken off) by the window
-// manager at the user's word (_NET_WM_STATE), asked for as any client may ask for it.
-void addStateAsTheUserAsks(QWidget& w, const char* state, bool on = true)
-{
-    xcb_client_message_event_t ev{};
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = nativeOf(w);
-    ev.type = atomNamed("_NET_WM_STATE");
-    ev.data.data32[0] = on ? 1 : 0; // add, remove
-    ev.data.data32[1] = atomNamed(state);
-    ev.data.data32[3] = 2; // the user asked
-    xcb_send_event(xConnection(), 0, rootWindow(),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&ev));
-    xcb_flush(xConnection());
 }
 
 // The window manager's roll-up, from its title-bar button.
@@ -640,15 +610,6 @@ TEST(GreyedOwnerUnderAWindowManager, TheWindowGreyingAScreenTakesTheKeyboardBack
 }
 
 namespace {
-
-// The window manager keeps the window minimised (_NET_WM_STATE_HIDDEN, which both
-// window managers support): a window rolled up is on the screen, whatever WM_STATE
-// says (openbox marks it Iconic).
-bool hidden(QWidget& w)
-{
-    const std::vector<uint32_t> state = property32(w, "_NET_WM_STATE");
-    return std::count(state.begin(), state.end(), atomNamed("_NET_WM_STATE_HIDDEN")) > 0;
-}
 
 // The user minimises the window. Both window managers refuse the ICCCM's request to
 // iconify a window rolled up (a frame's button iconifies it from inside the window

@@ -1,8 +1,12 @@
 // A window shown and hidden by the program in quick turns ends the way the program
 // has it, on the X server, whatever order the window manager reads the requests
-// in: run with the rest of the probe under openbox and under icewm (see
-// wm_place_test.cpp), which handles each request as it comes.
+// in, and a window the user minimises as it appears stays minimised: run with the
+// rest of the probe under openbox and under icewm (see wm_place_test.cpp), which
+// handles each request as it comes.
+#include "held_wm.h"
 #include "platform/form.h"
+#include "platform/handlerscope.h"
+#include "platform/nativewindow.h"
 #include "probe_x.h"
 
 #include <gtest/gtest.h>
@@ -181,4 +185,127 @@ TEST(WindowMapUnderAWindowManager, AWindowShownAgainWithTheKeyboardAsksOnlyWhere
         }
     }
     unloadAll({&f, &other});
+}
+
+namespace {
+
+// The wait dialog: it reports on the work of the screen that opened it.
+class frmWaitLike : public frmPlain {
+public:
+    using frmPlain::frmPlain;
+    void beWaitDialog() { setWaitDialog(true); }
+};
+
+// Shown as a command of `from` shows the wait dialog: owned by `from`, kept on top
+// as it loads.
+void openWaitFrom(Form& from, Form& wait)
+{
+    const HandlerScope running(&from);
+    wait.load();
+    changeWindowFlags(&wait, wait.windowFlags() | Qt::WindowStaysOnTopHint);
+    wait.showForm();
+}
+
+// Minimised by the window manager: off the screen, iconified, and so by its own word.
+bool minimisedThere(QWidget& w)
+{
+    return gone(w) && hidden(w);
+}
+
+} // namespace
+
+// The user minimises the wait dialog as soon as it appears (its title bar's button,
+// or a pager's request), and the window manager reads that before the program has
+// read the dialog mapped: the window manager is held still from before the dialog
+// shows until the minimise is asked, so the map and the minimise reach it together.
+// The minimise stands, whether the screen the dialog reports on stays shown or hides
+// as the step's work begins, until the user brings the dialog back from the taskbar
+// (it comes back with the keyboard), or the step ends: the next screen then comes up
+// with the keyboard, and the dialog's next showing is a normal one. The program's
+// own request for the keyboard for the dialog it showed went out as it read the map,
+// after the minimise, and the window manager brought the dialog back.
+TEST(WindowMapUnderAWindowManager, AWindowMinimisedAsItAppearsStaysMinimised)
+{
+    const pid_t wm = held::windowManagerProcess();
+    ASSERT_NE(wm, 0) << "no window manager beside the probe (or name it in HK_WINDOW_MANAGER_PID)";
+    struct Case {
+        const char* name;
+        bool byAPager;     // _NET_WM_STATE_HIDDEN asked, else the ICCCM's iconify
+        bool screenHides;  // the screen hides as the work begins
+        bool broughtBack;  // by the user; else the step ends with the dialog minimised
+    };
+    const Case cases[] = {
+        {"its button, the screen left shown, brought back", false, false, true},
+        {"its button, the screen hidden, brought back", false, true, true},
+        {"its button, the screen hidden, the step ended", false, true, false},
+        {"a pager, the screen hidden, brought back", true, true, true},
+        {"a pager, the screen hidden, the step ended", true, true, false},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++k;
+        frmPlain screen(QStringLiteral("frmSosuAM%1").arg(k), 7000, 5500);
+        screen.setWizardScreen(true);
+        frmPlain next(QStringLiteral("frmKosuAM%1").arg(k), 7500, 5500);
+        next.setWizardScreen(true);
+        frmWaitLike wait(QStringLiteral("frmWaitAM%1").arg(k), 4000, 1500);
+        wait.beWaitDialog();
+        const auto states = [&] { return "dialog " + state(wait) + "; screen " + state(screen); };
+
+        screen.showForm();
+        ASSERT_TRUE(comesUpNormal(screen));
+        // Shown once before (as the program's wait dialog is at its start): the
+        // window manager has told its frame, which a first showing asks it for.
+        openWaitFrom(screen, wait);
+        ASSERT_TRUE(comesUpNormal(wait));
+        wait.unload();
+        ASSERT_TRUE(programCaughtUp());
+        ASSERT_TRUE(pumpUntil([&] { return wmStateOf(wait) == kNoState; }, 60000)) << states();
+
+        {
+            held::HeldWindowManager stopped(wm);
+            ASSERT_TRUE(stopped.hold()) << "the window manager could not be stopped";
+            openWaitFrom(screen, wait);
+            if (c.screenHides)
+                screen.hideForm();
+            xcb_flush(xConnection());
+            // Asked after what the program asked: the window manager maps the
+            // dialog, then minimises it.
+            if (c.byAPager)
+                addStateAsTheUserAsks(wait, "_NET_WM_STATE_HIDDEN");
+            else
+                iconifyAsTheUserDoes(wait);
+        }
+        ASSERT_TRUE(programCaughtUp());
+        EXPECT_TRUE(minimisedThere(wait)) << "not minimised, or back: " << states();
+        EXPECT_TRUE(stays([&] { return minimisedThere(wait) && wait.isVisible(); }))
+            << "came back by itself: " << states();
+
+        if (c.broughtBack) {
+            activateAsAClickDoes(wait);
+            EXPECT_TRUE(pumpUntil(
+                [&] { return back(wait) && !hidden(wait) && activeWindow() == nativeOf(wait); }, 60000))
+                << "not back with the keyboard: " << states();
+            EXPECT_TRUE(stays([&] { return back(wait) && activeWindow() == nativeOf(wait); }))
+                << "went again: " << states();
+            wait.unload();
+            if (!c.screenHides) {
+                EXPECT_TRUE(comesUpNormal(screen));
+            }
+            unloadAll({&next, &screen});
+            continue;
+        }
+        // The step ends on the next screen, the dialog going as that one opens.
+        next.showForm();
+        wait.unload();
+        screen.unload();
+        EXPECT_TRUE(comesUpNormal(next));
+        EXPECT_TRUE(stays([&] { return shownNormal(next) && activeWindow() == nativeOf(next); }))
+            << "the next screen without the keyboard: " << states() << "; next " << state(next);
+        // The next step's dialog.
+        openWaitFrom(next, wait);
+        EXPECT_TRUE(comesUpNormal(wait)) << states();
+        unloadAll({&wait, &next});
+    }
 }

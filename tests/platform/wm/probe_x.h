@@ -229,6 +229,33 @@ inline void iconifyAsTheUserDoes(QWidget& w)
     xcb_flush(c);
 }
 
+// A state of the window's added (or with `on` false taken off) by the window
+// manager at the user's word (_NET_WM_STATE), asked for as any client may ask for it.
+inline void addStateAsTheUserAsks(QWidget& w, const char* state, bool on = true)
+{
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = nativeOf(w);
+    ev.type = atomNamed("_NET_WM_STATE");
+    ev.data.data32[0] = on ? 1 : 0; // add, remove
+    ev.data.data32[1] = atomNamed(state);
+    ev.data.data32[3] = 2; // the user asked
+    xcb_send_event(xConnection(), 0, rootWindow(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(xConnection());
+}
+
+// The window manager keeps the window minimised (_NET_WM_STATE_HIDDEN, which both
+// window managers support): a window rolled up is on the screen, whatever WM_STATE
+// says (openbox marks it Iconic).
+inline bool hidden(QWidget& w)
+{
+    const std::vector<uint32_t> state = property32(w, "_NET_WM_STATE");
+    return std::count(state.begin(), state.end(), atomNamed("_NET_WM_STATE_HIDDEN")) > 0;
+}
+
 // The window manager keeps the window in its layer above the others.
 inline bool keptAbove(QWidget& w)
 {
@@ -376,6 +403,18 @@ inline bool programsWaitsEnded(int ms = 60000)
 inline bool programCaughtUp(int ms = 60000)
 {
     return programsWaitsEnded(ms) && caughtUpBothWays(ms);
+}
+
+// Holds once the program has done all it set off and the window manager has read
+// what the program asked (programCaughtUp), twice over: what would undo it comes of
+// what came before, not of time. Read only then: on the way there the window manager
+// and the program pass the keyboard through the windows between.
+inline bool stays(const std::function<bool()>& holds)
+{
+    for (int round = 0; round < 2; ++round)
+        if (!programCaughtUp() || !holds())
+            return false;
+    return true;
 }
 
 // Unloads a case's forms in the order given (the windows they own first); the

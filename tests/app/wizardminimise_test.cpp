@@ -382,7 +382,7 @@ TEST_P(RealProgramMinimisedWizard, TheWaitDialogMinimisedAsItAppearsStaysSoUntil
             ASSERT_TRUE(p.holdTheWindowManager()) << "the window manager could not be stopped";
             p.pressKeys(QStringLiteral("alt+k"));
             // The program hides the sum screen once it has asked for the dialog.
-            ASSERT_TRUE(p.waitUntil([&] { return !p.onTheScreen(sum->id); }, 60000))
+            ASSERT_TRUE(p.waitUntil([&] { return !p.onTheScreen(sum->id); }))
                 << "the key did nothing: " << p.describe();
             if (way.byAPager)
                 p.minimiseByItsState(dialog);

@@ -7,14 +7,16 @@
 // X server's events without turning the application's event loop. Internal to the
 // platform layer; only with the X client library at build time.
 //
-// A few requests on the program's own windows stay with the one file that needs
-// them, beside the reason it asks: the properties a window carries for the window
-// manager before it is mapped (WM_HINTS and WM_STATE in nativestate.cpp,
-// _NET_WM_STATE and WM_TRANSIENT_FOR in nativewindow.cpp), the stand-in windows
-// that ask the window manager a question (nativestate.cpp, nativeframe.cpp), the
-// pointer's buttons and a window's map state, and the keyboard move in
-// form_focus.cpp, whose focus reading, setting and reading back are one step under
-// a server grab.
+// A few requests on the program's own windows stay with the file that needs them,
+// beside the reason it asks: the properties a window carries for the window manager
+// before it is mapped (WM_HINTS and WM_STATE in nativestate.cpp, _NET_WM_STATE and
+// WM_TRANSIENT_FOR in nativewindow.cpp), the stand-in windows that ask the window
+// manager a question (nativestate.cpp, nativeframe.cpp, which copies the window's
+// properties onto its own), the pointer's buttons (nativestate.cpp), and the
+// hand-back's keyboard move in form_focus.cpp, whose focus reading, map-state
+// reading, setting and reading back are one step under a server grab. Every other
+// reading of the keyboard (inputFocus), of a window's map state (mapState) and every
+// round trip (sync) goes through here.
 //
 // What never changes on a connection is asked of the server once: the atoms, the
 // input extension's number, and the frame round each of the program's own windows
@@ -27,6 +29,7 @@
 #include <xcb/xcb.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QObject;
@@ -76,6 +79,25 @@ xcb_window_t activeWindow(xcb_connection_t* c);
 // focus, the window under the pointer as the focus falls back to it, the root, or
 // the window manager's own check window (where openbox focuses nothing).
 xcb_window_t inputFocus(xcb_connection_t* c);
+
+// The window's map state as the X server has it (XCB_MAP_STATE_UNMAPPED, _UNVIEWABLE:
+// mapped, with an ancestor that is not; _VIEWABLE: on the screen); none where the
+// server no longer knows the window.
+std::optional<uint8_t> mapState(xcb_connection_t* c, xcb_window_t window);
+
+// Returns once the X server has handled every request sent on `c` so far (a round
+// trip): what another connection reads after that sees their effect.
+void sync(xcb_connection_t* c);
+
+// A press of a mouse button (a wheel's turns aside) or a touch's beginning, as the X
+// server sends it to a client: a core event, or one of the input extension's (through
+// which the toolkit reads the pointer). The window it went to and its X server time;
+// none for any other event.
+struct Press {
+    xcb_window_t window = XCB_WINDOW_NONE;
+    xcb_timestamp_t time = XCB_CURRENT_TIME;
+};
+std::optional<Press> pressOf(xcb_connection_t* c, const xcb_generic_event_t& e);
 
 // Sets the keyboard on `window` through the X server itself, as a program does where
 // no window manager runs, stamped `time` (XCB_CURRENT_TIME: now): the X server

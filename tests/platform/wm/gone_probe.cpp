@@ -8,6 +8,7 @@
 #include "platform/modalfront.h"
 #include "platform/nativestate.h"
 #include "platform/nativex11.h"
+#include "platform/realservices.h"
 #include "probe_x.h"
 #include "held_wm.h"
 #include "support/fixtureserver.h"
@@ -15,9 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QHash>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <xcb/xcb.h>
 
@@ -25,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 
 using namespace hk;
@@ -228,5 +235,176 @@ TEST(WindowManagerGoneUnderAWindowManager, OneKilledIsNoneToTheProgramAndOneStar
     EXPECT_GE(requests.take().frames, 1) << "the window manager that came was not asked for a frame";
 
     unloadAll({&after, &without, &before});
+    hk::test::endProcess(another);
+}
+
+namespace {
+
+// The presses and keys each of the program's windows was handed, as the toolkit
+// hands them on.
+class HandedOn : public QObject {
+public:
+    HandedOn() { qApp->installEventFilter(this); }
+    ~HandedOn() override { qApp->removeEventFilter(this); }
+    int presses(const QWidget& w) const { return presses_.value(&w); }
+    int keys(const QWidget& w) const { return keys_.value(&w); }
+    int allKeys() const
+    {
+        int n = 0;
+        for (int k : keys_)
+            n += k;
+        return n;
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (!o->isWidgetType())
+            return false;
+        const QWidget* top = static_cast<QWidget*>(o)->window();
+        if (e->type() == QEvent::MouseButtonPress)
+            ++presses_[top];
+        else if (e->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(e)->isAutoRepeat())
+            ++keys_[top];
+        return false;
+    }
+
+private:
+    QHash<const QWidget*, int> presses_, keys_;
+};
+
+QPoint middleOf(QWidget& w)
+{
+    return onScreen(w).client.center();
+}
+
+// The window manager killed, as a user's `kill` or a crash ends it.
+::testing::AssertionResult killTheWindowManager()
+{
+    const pid_t pid = held::windowManagerProcess();
+    if (pid <= 0)
+        return ::testing::AssertionFailure() << "no window manager beside the probe";
+    if (::kill(pid, SIGKILL) != 0)
+        return ::testing::AssertionFailure() << "the window manager could not be killed";
+    // Its check window destroyed, and the program has heard of it.
+    if (!pumpUntil([&] { return VirtualDisplay::liveCheckWindow(displayName()) == 0; }, 60000) ||
+        !pumpUntil([] { return !nativex11::windowManagerSupports(nativex11::connection(), "_NET_ACTIVE_WINDOW"); },
+                   60000))
+        return ::testing::AssertionFailure() << "the program still takes the window manager killed for a live one";
+    if (!rootStillNamesOne())
+        return ::testing::AssertionFailure() << "the root no longer says a window manager runs";
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+// With the window manager killed (its word left on the root), the keyboard moves as
+// it does where none ever ran: a click gives the window clicked the keyboard, the
+// toolkit's active window follows, and a key typed then goes to that window, not to
+// the one that had the keyboard (the toolkit's request for it reached a window
+// manager gone, and the keyboard stayed put). A box shown takes the keyboard, and
+// the key the user types answers it.
+TEST(KeyboardWithoutALiveWindowManagerUnderAWindowManager, AClickGivesTheWindowClickedTheKeyboardAndABoxTakesIt)
+{
+    frmPlain memo(QStringLiteral("frmMemo"), 4000, 3000);
+    memo.setRootWindow(true);
+    memo.showForm();
+    frmPlain screen(QStringLiteral("frmScreen"), 3000, 2000);
+    screen.showForm();
+    ASSERT_TRUE(pumpUntil([&] { return viewable(memo) && onScreen(memo).framed(); }, 60000));
+    ASSERT_TRUE(pumpUntil([&] { return viewable(screen) && onScreen(screen).framed(); }, 60000));
+    // Apart, so that each can be clicked.
+    screen.move(12000, 10000, 3000, 2000);
+    ASSERT_TRUE(pumpUntil([&] { return !onScreen(screen).frame.intersects(onScreen(memo).frame); }, 60000));
+    ASSERT_TRUE(caughtUpBothWays());
+    ASSERT_TRUE(clickAt(middleOf(memo))) << "needs xdotool (scripts/setup installs it)";
+    ASSERT_TRUE(pumpUntil([&] { return inputFocus() == nativeOf(memo); }, 60000));
+    ASSERT_TRUE(caughtUpBothWays());
+
+    ASSERT_TRUE(killTheWindowManager());
+
+    HandedOn handed;
+    int round = 0;
+    for (frmPlain* to : {&screen, &memo, &screen}) {
+        SCOPED_TRACE("click " + std::to_string(++round) + " on " + to->objectName().toStdString());
+        frmPlain& other = to == &screen ? memo : screen;
+        const int pressesBefore = handed.presses(*to);
+        ASSERT_TRUE(clickAt(middleOf(*to)));
+        // The program has read the press: whatever it does of it, it has done.
+        ASSERT_TRUE(pumpUntil([&] { return handed.presses(*to) > pressesBefore; }, 60000));
+        EXPECT_EQ(inputFocus(), nativeOf(*to)) << "the click did not move the keyboard";
+        EXPECT_TRUE(pumpUntil([&] { return QGuiApplication::focusWindow() == to->windowHandle(); }, 60000))
+            << "the toolkit's active window is not the one the X server sends the keys to";
+        const int keysBefore = handed.allKeys(), toBefore = handed.keys(*to), otherBefore = handed.keys(other);
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("x")}));
+        ASSERT_TRUE(pumpUntil([&] { return handed.allKeys() > keysBefore; }, 60000)) << "the key reached no window";
+        EXPECT_EQ(handed.keys(*to), toBefore + 1) << "the key did not reach the window clicked";
+        EXPECT_EQ(handed.keys(other), otherBefore) << "the key reached the window that had the keyboard before";
+    }
+
+    // A box asked now, as the program asks one, answered by a key.
+    std::optional<MsgAnswer> answer;
+    QTimer::singleShot(0, [&] {
+        answer = QtMessageBox().show(QStringLiteral("box"), MsgIcon::Information, MsgButtons::OkCancel, QString());
+    });
+    ASSERT_TRUE(pumpUntil([] { return QApplication::activeModalWidget() != nullptr; }, 60000));
+    QWidget* box = QApplication::activeModalWidget();
+    EXPECT_TRUE(pumpUntil([&] { return box->isVisible() && inputFocus() == nativeOf(*box); }, 60000))
+        << "the box shows without the keyboard";
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+    EXPECT_TRUE(pumpUntil([&] { return answer.has_value(); }, 60000)) << "the key typed did not reach the box";
+    EXPECT_EQ(answer.value_or(MsgAnswer::Ok), MsgAnswer::Cancel);
+
+    unloadAll({&screen, &memo});
+}
+
+// The window manager killed while one window had the keyboard, another clicked while
+// none ran, and a window manager started then: the window clicked has the keyboard
+// once the new one has framed it, and the new one says so. The new one gives the
+// keyboard as it starts to what the root names, which the one killed left behind
+// (the window that had it then); and openbox holds what reaches it as it starts up,
+// a FocusIn among it, until something more comes.
+TEST(KeyboardWithoutALiveWindowManagerUnderAWindowManager, OneStartedAfterLeavesTheKeyboardOnTheWindowClickedWhileNoneRan)
+{
+    frmPlain first(QStringLiteral("frmFirst"), 4000, 3000);
+    first.setRootWindow(true);
+    first.showForm();
+    frmPlain clicked(QStringLiteral("frmClicked"), 3000, 2000);
+    clicked.showForm();
+    ASSERT_TRUE(pumpUntil([&] { return viewable(first) && onScreen(first).framed(); }, 60000));
+    ASSERT_TRUE(pumpUntil([&] { return viewable(clicked) && onScreen(clicked).framed(); }, 60000));
+    // Apart, so that each can be clicked.
+    clicked.move(12000, 10000, 3000, 2000);
+    ASSERT_TRUE(pumpUntil([&] { return !onScreen(clicked).frame.intersects(onScreen(first).frame); }, 60000));
+    ASSERT_TRUE(caughtUpBothWays());
+    ASSERT_TRUE(clickAt(middleOf(first))) << "needs xdotool (scripts/setup installs it)";
+    ASSERT_TRUE(pumpUntil([&] { return inputFocus() == nativeOf(first) && activeWindow() == nativeOf(first); }, 60000));
+    ASSERT_TRUE(caughtUpBothWays());
+    const VirtualDisplay::WindowManager kind = kindOf(held::windowManagerProcess());
+    ASSERT_NE(kind, VirtualDisplay::WindowManager::None);
+
+    ASSERT_TRUE(killTheWindowManager());
+    HandedOn handed;
+    ASSERT_TRUE(clickAt(middleOf(clicked)));
+    ASSERT_TRUE(pumpUntil([&] { return handed.presses(clicked) > 0; }, 60000));
+    ASSERT_EQ(inputFocus(), nativeOf(clicked)) << "the click did not move the keyboard";
+
+    QTemporaryDir home;
+    QProcess another;
+    ASSERT_TRUE(home.isValid());
+    ASSERT_TRUE(VirtualDisplay::startWindowManager(kind, displayName(), another, home.path()))
+        << "no " << VirtualDisplay::nameOf(kind) << " could be started again";
+    ASSERT_TRUE(pumpUntil([&] { return viewable(first) && onScreen(first).framed(); }, 60000));
+    ASSERT_TRUE(pumpUntil([&] { return viewable(clicked) && onScreen(clicked).framed(); }, 60000));
+    // The limit only against a hang: the new window manager writes the root's word as
+    // it reads the keyboard's move.
+    EXPECT_TRUE(pumpUntil([&] { return inputFocus() == nativeOf(clicked) && activeWindow() == nativeOf(clicked); },
+                          60000))
+        << "the keyboard is on " << inputFocus() << ", the window manager names " << activeWindow()
+        << "; the window clicked is " << nativeOf(clicked);
+    ASSERT_TRUE(programCaughtUp());
+    EXPECT_EQ(inputFocus(), nativeOf(clicked));
+    EXPECT_EQ(activeWindow(), nativeOf(clicked));
+
+    unloadAll({&clicked, &first});
     hk::test::endProcess(another);
 }

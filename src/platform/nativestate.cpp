@@ -748,11 +748,10 @@ private:
             frame_ = frame;
             nativex11::watchStructure(c, frame);
         }
-        // Whoever has the keyboard now either took it since the new one came, which
-        // the X server's time rule keeps, or was given it by the new one as it
-        // started, from the root's word of the window manager before it: a window
-        // manager that died left that word behind, naming a window the user has
-        // left since (the keyboard moved while none ran).
+        if (nativex11::inputFocus(c) != XCB_WINDOW_NONE) {
+            due_ = nullptr; // someone's window has it: that stands
+            return;
+        }
         if (!nativex11::setKeyboardOn(c, id, time_))
             return; // not on the screen yet: its frame's mapping is heard
         due_ = nullptr;

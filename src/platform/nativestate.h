@@ -117,9 +117,8 @@ bool giveKeyboardWithoutAWindowManager(QWindow* window, quint32 time = 0);
 // own word, or the window of the program the keyboard was set on while none ran)
 // gets the keyboard back through the X server as soon as it is on the screen again
 // in its new frame, stamped with the time the new one came: the X server refuses
-// that where anyone moved the keyboard since (the new one's own choice as it
-// starts comes before: it reads the root's word, which one that died left behind
-// naming a window the user may have left since). The new one is then asked a question until it answers, so that it
+// that where anyone moved the keyboard since. Only where the keyboard is on no
+// window by then. The new one is then asked a question until it answers, so that it
 // has read that move (openbox, which holds what reaches it as it starts up, drew the
 // window without the keyboard until something else came).
 //

@@ -70,14 +70,8 @@ const Group kGroups[] = {
      {"GreyedOwnerUnderAWindowManager.AWindowTheProgramMinimisesReadsMinimisedBeforeTheWindowManagerAnswers"}},
     // Kills the window manager and starts another: apart from every other case.
     {"GoneWindowManager", {"WindowManagerGoneUnderAWindowManager"}, true},
-    // Each kills the window manager, the second starts another: apart from every other case.
-    {"GoneWindowManagerClick",
-     {"KeyboardWithoutALiveWindowManagerUnderAWindowManager.AClickGivesTheWindowClickedTheKeyboardAndABoxTakesIt"},
-     true},
-    {"GoneWindowManagerComing",
-     {"KeyboardWithoutALiveWindowManagerUnderAWindowManager."
-      "OneStartedAfterLeavesTheKeyboardOnTheWindowClickedWhileNoneRan"},
-     true},
+    // Kills the window manager: apart from every other case.
+    {"GoneWindowManagerClick", {"KeyboardWithoutALiveWindowManagerUnderAWindowManager"}, true},
 };
 
 // Cases that do not apply under one window manager, and why.

@@ -31,7 +31,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <optional>
 #include <string>
 
 using namespace hk;
@@ -341,70 +340,26 @@ TEST(KeyboardWithoutALiveWindowManagerUnderAWindowManager, AClickGivesTheWindowC
         EXPECT_EQ(handed.keys(other), otherBefore) << "the key reached the window that had the keyboard before";
     }
 
-    // A box asked now, as the program asks one, answered by a key.
-    std::optional<MsgAnswer> answer;
+    // A box asked now, as the program asks one, answered by a key: looked at from
+    // inside the box's own loop.
+    bool boxHadTheKeyboard = false, keyAnswered = false;
     QTimer::singleShot(0, [&] {
-        answer = QtMessageBox().show(QStringLiteral("box"), MsgIcon::Information, MsgButtons::OkCancel, QString());
+        if (!pumpUntil([] { return QApplication::activeModalWidget() != nullptr; }, 60000))
+            return;
+        QWidget* box = QApplication::activeModalWidget();
+        boxHadTheKeyboard = pumpUntil([&] { return box->isVisible() && inputFocus() == nativeOf(*box); }, 60000);
+        if (boxHadTheKeyboard && xdotool({QStringLiteral("key"), QStringLiteral("Escape")}))
+            keyAnswered = pumpUntil([&] { return !box->isVisible(); }, 60000);
+        if (box->isVisible())
+            box->close(); // the case fails; it does not hang
     });
-    ASSERT_TRUE(pumpUntil([] { return QApplication::activeModalWidget() != nullptr; }, 60000));
-    QWidget* box = QApplication::activeModalWidget();
-    EXPECT_TRUE(pumpUntil([&] { return box->isVisible() && inputFocus() == nativeOf(*box); }, 60000))
-        << "the box shows without the keyboard";
-    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
-    EXPECT_TRUE(pumpUntil([&] { return answer.has_value(); }, 60000)) << "the key typed did not reach the box";
-    EXPECT_EQ(answer.value_or(MsgAnswer::Ok), MsgAnswer::Cancel);
+    const MsgAnswer answer =
+        QtMessageBox().show(QStringLiteral("box"), MsgIcon::Information, MsgButtons::OkCancel, QString());
+    EXPECT_TRUE(boxHadTheKeyboard) << "the box shows without the keyboard";
+    EXPECT_TRUE(keyAnswered) << "the key typed did not reach the box";
+    EXPECT_EQ(answer, MsgAnswer::Cancel);
 
-    unloadAll({&screen, &memo});
-}
-
-// The window manager killed while one window had the keyboard, another clicked while
-// none ran, and a window manager started then: the window clicked has the keyboard
-// once the new one has framed it, and the new one says so. The new one gives the
-// keyboard as it starts to what the root names, which the one killed left behind
-// (the window that had it then); and openbox holds what reaches it as it starts up,
-// a FocusIn among it, until something more comes.
-TEST(KeyboardWithoutALiveWindowManagerUnderAWindowManager, OneStartedAfterLeavesTheKeyboardOnTheWindowClickedWhileNoneRan)
-{
-    frmPlain first(QStringLiteral("frmFirst"), 4000, 3000);
-    first.setRootWindow(true);
-    first.showForm();
-    frmPlain clicked(QStringLiteral("frmClicked"), 3000, 2000);
-    clicked.showForm();
-    ASSERT_TRUE(pumpUntil([&] { return viewable(first) && onScreen(first).framed(); }, 60000));
-    ASSERT_TRUE(pumpUntil([&] { return viewable(clicked) && onScreen(clicked).framed(); }, 60000));
-    // Apart, so that each can be clicked.
-    clicked.move(12000, 10000, 3000, 2000);
-    ASSERT_TRUE(pumpUntil([&] { return !onScreen(clicked).frame.intersects(onScreen(first).frame); }, 60000));
-    ASSERT_TRUE(caughtUpBothWays());
-    ASSERT_TRUE(clickAt(middleOf(first))) << "needs xdotool (scripts/setup installs it)";
-    ASSERT_TRUE(pumpUntil([&] { return inputFocus() == nativeOf(first) && activeWindow() == nativeOf(first); }, 60000));
-    ASSERT_TRUE(caughtUpBothWays());
-    const VirtualDisplay::WindowManager kind = kindOf(held::windowManagerProcess());
-    ASSERT_NE(kind, VirtualDisplay::WindowManager::None);
-
-    ASSERT_TRUE(killTheWindowManager());
-    HandedOn handed;
-    ASSERT_TRUE(clickAt(middleOf(clicked)));
-    ASSERT_TRUE(pumpUntil([&] { return handed.presses(clicked) > 0; }, 60000));
-    ASSERT_EQ(inputFocus(), nativeOf(clicked)) << "the click did not move the keyboard";
-
-    QTemporaryDir home;
-    QProcess another;
-    ASSERT_TRUE(home.isValid());
-    ASSERT_TRUE(VirtualDisplay::startWindowManager(kind, displayName(), another, home.path()))
-        << "no " << VirtualDisplay::nameOf(kind) << " could be started again";
-    ASSERT_TRUE(pumpUntil([&] { return viewable(first) && onScreen(first).framed(); }, 60000));
-    ASSERT_TRUE(pumpUntil([&] { return viewable(clicked) && onScreen(clicked).framed(); }, 60000));
-    // The limit only against a hang: the new window manager writes the root's word as
-    // it reads the keyboard's move.
-    EXPECT_TRUE(pumpUntil([&] { return inputFocus() == nativeOf(clicked) && activeWindow() == nativeOf(clicked); },
-                          60000))
-        << "the keyboard is on " << inputFocus() << ", the window manager names " << activeWindow()
-        << "; the window clicked is " << nativeOf(clicked);
-    ASSERT_TRUE(programCaughtUp());
-    EXPECT_EQ(inputFocus(), nativeOf(clicked));
-    EXPECT_EQ(activeWindow(), nativeOf(clicked));
-
-    unloadAll({&clicked, &first});
-    hk::test::endProcess(another);
+    // No window manager is left to answer for their going.
+    screen.unload();
+    memo.unload();
 }

@@ -408,7 +408,9 @@ void dropStandIn(xcb_window_t& standIn)
 // (3.6) reads what reaches it as it starts up into a queue of its own, and looks at
 // that only as another event reaches it: a question (or a focus change) that came
 // then waits until one does, and nothing else may come. Asked again, the question is
-// that event.
+// that event. Nothing it sends tells when it has begun to look, so the interval is
+// the clock's; the asking ends with the answer, or with the wait itself
+// (kWindowManagerAnswerWaitMs).
 class WindowManagerAnswer : public QObject, public QAbstractNativeEventFilter {
 public:
     WindowManagerAnswer(QObject* context, std::function<void(ServerTime)> then, bool askAgain = false)
@@ -748,10 +750,10 @@ private:
             frame_ = frame;
             nativex11::watchStructure(c, frame);
         }
-        if (nativex11::inputFocus(c) != XCB_WINDOW_NONE) {
-            due_ = nullptr; // someone's window has it: that stands
-            return;
-        }
+        // Whoever has the keyboard by now got it after the new one came (the user, or
+        // the new one as it started), which the stamp leaves standing: the X server
+        // refuses the older move. A window that had it from before lost it as the
+        // windows went into frames again.
         if (!nativex11::setKeyboardOn(c, id, time_))
             return; // not on the screen yet: its frame's mapping is heard
         due_ = nullptr;

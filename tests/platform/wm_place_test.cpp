@@ -72,6 +72,8 @@ const Group kGroups[] = {
     {"GoneWindowManager", {"WindowManagerGoneUnderAWindowManager"}, true},
     // Kills the window manager: apart from every other case.
     {"GoneWindowManagerClick", {"KeyboardWithoutALiveWindowManagerUnderAWindowManager"}, true},
+    // Replaces the window manager: apart from every other case.
+    {"ReplacedWindowManager", {"KeyboardAcrossWindowManagersUnderAWindowManager"}, true},
 };
 
 // Cases that do not apply under one window manager, and why.

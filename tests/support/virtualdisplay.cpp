@@ -189,7 +189,7 @@ QByteArray checkNameOf(VirtualDisplay::WindowManager wm)
 } // namespace
 
 bool VirtualDisplay::startWindowManager(WindowManager wm, const QString& display, QProcess& process,
-                                        const QString& home, const QStringList& args, quint32 before)
+                                        const QString& home, const QStringList& args, quint32 before, UpWhen up)
 {
     endProcess(process);
     const QString program = QStandardPaths::findExecutable(QString::fromStdString(nameOf(wm)));
@@ -229,6 +229,8 @@ bool VirtualDisplay::startWindowManager(WindowManager wm, const QString& display
     QDeadlineTimer deadline(120000); // a start on a starved machine is slow, not failed
     while (process.state() == QProcess::Running && !deadline.hasExpired()) {
         if (const xcb_window_t id = check.live(checkNameOf(wm)); id && id != before) {
+            if (up == UpWhen::Named)
+                return process.state() == QProcess::Running;
             // Named, it may still be starting up (openbox names its check window
             // before it reads its settings and theme and takes the windows already
             // there): it manages the display once it answers a question.
@@ -239,6 +241,7 @@ bool VirtualDisplay::startWindowManager(WindowManager wm, const QString& display
     }
 #else
     (void)before;
+    (void)up;
 #endif
     return false;
 }
@@ -255,14 +258,14 @@ quint32 VirtualDisplay::liveCheckWindow(const QString& display, const QByteArray
 #endif
 }
 
-bool VirtualDisplay::replaceWindowManager()
+bool VirtualDisplay::replaceWindowManager(UpWhen up)
 {
     if (name_.isEmpty() || kind_ == WindowManager::None || !windowManagerRunning())
         return false;
     const quint32 before = liveCheckWindow(name_, checkNameOf(kind_));
     auto replaced = std::move(wm_);
     wm_ = std::make_unique<QProcess>();
-    const bool taken = startWindowManager(kind_, name_, *wm_, wmHome_.path(), {QStringLiteral("--replace")}, before);
+    const bool taken = startWindowManager(kind_, name_, *wm_, wmHome_.path(), {QStringLiteral("--replace")}, before, up);
     // The one replaced ends by itself once the new one has the display.
     const bool ended = replaced->state() == QProcess::NotRunning || replaced->waitForFinished(120000);
     ended_.push_back(std::move(replaced));

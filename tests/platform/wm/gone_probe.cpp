@@ -12,6 +12,7 @@
 #include "probe_x.h"
 #include "held_wm.h"
 #include "support/fixtureserver.h"
+#include "support/rootwrites.h"
 #include "support/virtualdisplay.h"
 
 #include <gtest/gtest.h>
@@ -31,10 +32,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 using namespace hk;
 using namespace hk::probe;
+using hk::test::RootWrites;
 using hk::test::VirtualDisplay;
 
 namespace {
@@ -362,4 +366,65 @@ TEST(KeyboardWithoutALiveWindowManagerUnderAWindowManager, AClickGivesTheWindowC
     // No window manager is left to answer for their going.
     screen.unload();
     memo.unload();
+}
+
+// A window manager of the same kind takes the display over (`openbox --replace`)
+// while the first of four windows has the keyboard, and is asked nothing: the
+// keyboard comes back to that window, and the new one names it, by itself. openbox
+// reads what reaches it as it starts up into a queue of its own and looks at that
+// only as another event comes: the program's move of the keyboard waited there (in
+// most rounds with the other windows shown after the one it goes back to), the
+// window drawn without it and the root naming it only in the old one's word. Five
+// replacements in a row.
+TEST(KeyboardAcrossWindowManagersUnderAWindowManager, OneTakingOverNamesTheWindowTheKeyboardCameBackTo)
+{
+    frmPlain first(QStringLiteral("frmFirst"), 4000, 3000);
+    first.setRootWindow(true);
+    first.showForm();
+    ASSERT_TRUE(pumpUntil([&] { return viewable(first) && onScreen(first).framed(); }, 60000));
+    std::vector<std::unique_ptr<frmPlain>> others;
+    for (int i = 0; i < 3; ++i) {
+        others.push_back(std::make_unique<frmPlain>(QStringLiteral("frmOther%1").arg(i), 3000, 2000));
+        frmPlain& other = *others.back();
+        other.showForm();
+        ASSERT_TRUE(pumpUntil([&] { return viewable(other) && onScreen(other).framed(); }, 60000));
+        // Apart from the first, so that it can be clicked.
+        other.move(12000 + 600 * i, 10000 + 600 * i, 3000, 2000);
+        ASSERT_TRUE(pumpUntil([&] { return !onScreen(other).frame.intersects(onScreen(first).frame); }, 60000));
+    }
+    ASSERT_TRUE(caughtUpBothWays());
+    ASSERT_TRUE(clickAt(middleOf(first))) << "needs xdotool (scripts/setup installs it)";
+    const auto keyboardOnFirst = [&] { return inputFocus() == nativeOf(first) && activeWindow() == nativeOf(first); };
+    ASSERT_TRUE(pumpUntil(keyboardOnFirst, 60000));
+    ASSERT_TRUE(caughtUpBothWays());
+    const VirtualDisplay::WindowManager kind = kindOf(held::windowManagerProcess());
+    ASSERT_NE(kind, VirtualDisplay::WindowManager::None) << "no window manager beside the probe";
+
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    // Each ends by itself as the next takes over; the last with the case.
+    std::vector<std::unique_ptr<QProcess>> taking;
+    for (int round = 1; round <= 5; ++round) {
+        SCOPED_TRACE("replacement " + std::to_string(round));
+        RootWrites root(displayName());
+        taking.push_back(std::make_unique<QProcess>());
+        ASSERT_TRUE(VirtualDisplay::startWindowManager(kind, displayName(), *taking.back(), home.path(),
+                                                       {QStringLiteral("--replace")},
+                                                       VirtualDisplay::liveCheckWindow(displayName()),
+                                                       VirtualDisplay::UpWhen::Named))
+            << "no " << VirtualDisplay::nameOf(kind) << " took the display over";
+        // The limit only against a hang.
+        ASSERT_TRUE(pumpUntil([&] { return root.activeWrittenByANewWindowManager() && keyboardOnFirst(); }, 60000))
+            << "the keyboard is on " << inputFocus() << ", the root names " << activeWindow()
+            << (root.activeWrittenByANewWindowManager() ? "" : " (the new window manager named none)")
+            << "; the window it was on is " << nativeOf(first);
+        // All the program set off is over before the next round.
+        ASSERT_TRUE(programCaughtUp());
+    }
+
+    for (auto& other : others)
+        other->unload();
+    unloadAll({&first});
+    for (auto& p : taking)
+        hk::test::endProcess(*p);
 }

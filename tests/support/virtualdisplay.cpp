@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -80,6 +81,35 @@ public:
         if (!id || windowIn(property(id, check_, XCB_ATOM_WINDOW)) != id)
             return 0;
         return start.isEmpty() || property(id, name_, utf8_).startsWith(start) ? id : 0;
+    }
+
+    // Waits until the X server has destroyed the window `id`, heard as its event;
+    // true at once where it is gone already. `ms` only guards against a hang.
+    bool gone(xcb_window_t id, int ms)
+    {
+        if (xcb_connection_has_error(c_))
+            return false;
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        // Heard from the answer on: a window gone by then answers with an error.
+        xcb_generic_error_t* error = xcb_request_check(
+            c_, xcb_change_window_attributes_checked(c_, id, XCB_CW_EVENT_MASK, &mask));
+        const bool there = !error;
+        std::free(error);
+        if (!there)
+            return true;
+        QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired() && !xcb_connection_has_error(c_)) {
+            while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+                const bool destroyed = (e->response_type & 0x7f) == XCB_DESTROY_NOTIFY &&
+                                       reinterpret_cast<const xcb_destroy_notify_event_t*>(e)->window == id;
+                std::free(e);
+                if (destroyed)
+                    return true;
+            }
+            pollfd fd{xcb_get_file_descriptor(c_), POLLIN, 0};
+            ::poll(&fd, 1, int(std::max<qint64>(1, deadline.remainingTime())));
+        }
+        return false;
     }
 
 private:
@@ -270,6 +300,21 @@ bool VirtualDisplay::replaceWindowManager(UpWhen up)
     const bool ended = replaced->state() == QProcess::NotRunning || replaced->waitForFinished(120000);
     ended_.push_back(std::move(replaced));
     return taken && ended;
+}
+
+bool VirtualDisplay::killWindowManager()
+{
+    if (name_.isEmpty() || kind_ == WindowManager::None || !windowManagerRunning())
+        return false;
+#if HK_SUPPORT_XCB
+    CheckWindow check(name_);
+    const xcb_window_t id = check.live(checkNameOf(kind_));
+    wm_->kill();
+    // Its connection closed as it ends, the X server destroys its windows.
+    return id && wm_->waitForFinished(120000) && check.gone(id, 120000) && check.named() == id;
+#else
+    return false;
+#endif
 }
 
 VirtualDisplay::~VirtualDisplay()

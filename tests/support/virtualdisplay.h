@@ -71,6 +71,11 @@ public:
     // the new one has taken it (its check window live, and answering where `up` asks
     // that) and the old one has ended.
     bool replaceWindowManager(UpWhen up = UpWhen::Answering);
+    // The window manager killed (SIGKILL), as a crash or the user's `kill -9` ends it:
+    // true once it has ended and the X server has destroyed its check window, the
+    // root still naming that window (what a window manager wrote on the root stays
+    // while another client keeps the display).
+    bool killWindowManager();
     // Starts `wm` on the display `display` with its default settings, kept in `home`
     // (a folder of the caller's), with `args` besides: true once it has taken the
     // display (the root names a check window other than `before` that names itself

@@ -26,7 +26,10 @@ function(hk_test name dir)
     HK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     HK_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
     HK_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")
+  # A DISABLED_ case is a look at a window run by hand under a display
+  # (--gtest_also_run_disabled_tests), not a check: CTest does not list it.
   gtest_discover_tests(${name}
+    TEST_FILTER "-*DISABLED_*"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()

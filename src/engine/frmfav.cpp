@@ -80,9 +80,8 @@ void frmFav::Form_QueryUnload(bool&, UnloadMode)
 {
     // The main window is loaded for the whole run; it is only shown again here.
     main_.setEnabled(true);
+    // Shown again before this one goes, it gets the keyboard back then (Form::unload).
     main_.show();
-    main_.raise();
-    main_.activateWindow();
     app_.st.bytWaitNumPicked = 1;
 }
 

@@ -151,6 +151,17 @@ quint64 Form::nextStamp()
     return ++last;
 }
 
+QList<GreyableForm*> Form::loadedForms() const
+{
+    const QList<Form*>& loaded = FormRegistry::loadedForms();
+    return QList<GreyableForm*>(loaded.begin(), loaded.end());
+}
+
+GreyableForm* Form::currentForm() const
+{
+    return FormRegistry::current();
+}
+
 void Form::resetControls()
 {
     const QList<QWidget*> children = findChildren<QWidget*>();
@@ -339,7 +350,7 @@ bool Form::unload(UnloadMode mode)
     loaded_ = false;
     loadFinished_ = false;
     FormRegistry::remove(this);
-    GreyedScreenRule::forget(this);
+    greyed_->unloaded();
     handOwnedWindowsUp();
     hide();
     if (wasCurrent)

@@ -21,6 +21,7 @@
 // When it goes, the keyboard goes back to its owner.
 
 #include "platform/colors.h"
+#include "platform/greyedscreen.h"
 #include "platform/nativestate.h"
 #include "platform/twips.h"
 
@@ -36,8 +37,6 @@
 
 namespace hk {
 
-class GreyedScreenRule;
-
 // Why a form is being unloaded, with the values the handlers receive.
 enum class UnloadMode : int {
     ControlMenu = 0,  // the user closed the window (close box, Alt+F4)
@@ -48,7 +47,7 @@ enum class UnloadMode : int {
 
 enum class FormWindowState : int { Normal = 0, Minimized = 1, Maximized = 2 };
 
-class Form : public QWidget {
+class Form : public QWidget, public GreyableForm {
     Q_OBJECT
 public:
     // The object name is the form's name in the registry ("frmData").
@@ -61,7 +60,7 @@ public:
     void setVisible(bool visible) override;
 
     // ---- life cycle ----
-    bool isLoaded() const { return loaded_; }
+    bool isLoaded() const override { return loaded_; }
     // Loads without showing; nothing happens when already loaded.
     void load();
     // Loads when needed, shows, brings to the front and activates.
@@ -120,14 +119,14 @@ public:
     // shown from hidden: the form whose command shows it (FormRegistry::opener),
     // never one that would end up owned by this one; for a wizard screen, the nearest
     // wizard screen or first window from there up its owners.
-    Form* owner() const { return owner_; }
+    Form* owner() const override { return owner_; }
     enum class Placement {
         CentreOnOpener, // centred on the owner, on the screen without one
         CentreOfScreen, // centred on the screen whatever opened it
     };
     Placement placement() const { return placement_; }
     // The wait dialog: it only reports on the work of its owner, which it greys.
-    bool isWaitDialog() const { return waitDialog_; }
+    bool isWaitDialog() const override { return waitDialog_; }
 
     // ---- what the user did (for tests and the session's end) ----
     // The same path as the close box: QueryUnload with ControlMenu.
@@ -272,10 +271,21 @@ private:
     quint64 workedIn_ = 0;
     quint64 shownAt_ = 0;
     // The greyed-screen rule for this window (platform/greyedscreen.h), told of its
-    // events; it reads the stamps and the loading state of every form.
+    // events; it learns this form's facts, and those of the other forms, through
+    // GreyableForm.
     std::unique_ptr<GreyedScreenRule> greyed_;
-    friend class GreyedScreenRule;
     static quint64 nextStamp();
+
+    // What the greyed-screen rule is told (GreyableForm).
+    QWidget* widget() override { return this; }
+    const QWidget* widget() const override { return this; }
+    bool isUnloading() const override { return unloading_; }
+    quint64 workedInAt() const override { return workedIn_; }
+    quint64 shownAt() const override { return shownAt_; }
+    GreyedScreenRule& greyedRule() const override { return *greyed_; }
+    QList<GreyableForm*> loadedForms() const override;
+    GreyableForm* currentForm() const override;
+    quint64 newStamp() const override { return nextStamp(); }
 };
 
 // The forms that are loaded now, by name.

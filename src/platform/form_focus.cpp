@@ -1,6 +1,8 @@
 #include "platform/form_focus.h"
 
+#include "platform/handlerscope.h"
 #include "platform/nativestate.h"
+#include "platform/nativex11.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -16,8 +18,6 @@
 #include <optional>
 
 #if HK_PLATFORM_XCB
-#include "platform/nativex11.h"
-
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -242,6 +242,72 @@ bool usersPress(const QByteArray& type, void* message)
     return usersAct(type, message).has_value();
 }
 
+// The user's presses and keys as the program reads them, from the first window on:
+// how many, and the window of the last. Read from the X server's events, in its
+// order, where it tells them (X11); else as the toolkit hands them on, counted at
+// each object they reach (one act may count more than once).
+class UsersActs : public QObject, public QAbstractNativeEventFilter {
+public:
+    static UsersActs& watch()
+    {
+        static UsersActs* w = [] {
+            auto* a = new UsersActs;
+            if (QGuiApplication::platformName() == QLatin1String("xcb"))
+                qApp->installNativeEventFilter(a);
+            else
+                qApp->installEventFilter(a);
+            return a;
+        }();
+        return *w;
+    }
+
+    quint64 count() const { return count_; }
+    // Null where that window is gone, or was none of the program's.
+    QWindow* lastOn() const { return last_; }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+#if HK_PLATFORM_XCB
+        if (const std::optional<UsersAct> act = usersAct(type, message))
+            note(nativex11::ownWindow(xcb_window_t(act->window)));
+#else
+        Q_UNUSED(type);
+        Q_UNUSED(message);
+#endif
+        return false;
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonPress:
+            // The user's, not one the program sends.
+            if (!e->spontaneous())
+                break;
+            if (o->isWindowType())
+                note(static_cast<QWindow*>(o));
+            else if (o->isWidgetType())
+                note(static_cast<QWidget*>(o)->window()->windowHandle());
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void note(QWindow* on)
+    {
+        ++count_;
+        last_ = on;
+    }
+
+    quint64 count_ = 0;
+    QPointer<QWindow> last_;
+};
+
 // The keyboard moved onto or off a window of the program, as the X server tells it.
 bool keyboardMovesAtAll(const QByteArray& type, void* message)
 {
@@ -332,13 +398,13 @@ public:
     }
 
 private:
-    static bool ownBox(quintptr id)
+#if HK_PLATFORM_XCB
+    static bool ownBox(xcb_window_t id)
     {
-        for (const QWindow* w : QGuiApplication::allWindows())
-            if (w->handle() && w->winId() == id)
-                return w->modality() != Qt::NonModal;
-        return false;
+        const QWindow* w = nativex11::ownWindow(id);
+        return w && w->modality() != Qt::NonModal;
     }
+#endif
 
     QSet<quintptr> left_;     // windows the keyboard left while shown
     QSet<quintptr> unmapped_; // windows the X server said are unmapped
@@ -409,60 +475,24 @@ private:
     QList<Request> asked_;
 };
 
-enum class Moved { Given, AlreadyThere, Refused, NotMapped, Elsewhere, NoWay };
-struct KeyboardMoved {
-    Moved how;
-    quint32 request = 0; // the move's request, where given
-};
-enum class From { TheProgram, Anywhere };
+using nativex11::KeyboardFrom;
+using nativex11::KeyboardMove;
+using nativex11::KeyboardMoved;
 
-// Moves the keyboard onto the top-level `window` through the X server itself, stamped
-// `at` (the time of the event the move answers): the X server refuses a focus change
-// older than the last one, so where the keyboard moved later (the window manager
-// giving it to the window the user clicked) the move has no effect. Only while
-// `window` is mapped, and, where `from` says so, only from a window of the program's
-// own, both read with the X server held so that nothing comes between.
-KeyboardMoved moveKeyboard(QWindow* window, ServerTime at, From from)
+// The keyboard moved onto the top-level `window` through the X server itself, stamped
+// `at`, the X server time of the event the move answers (nativex11::moveKeyboard);
+// no way off X11.
+KeyboardMoved moveKeyboard(QWindow* window, ServerTime at, KeyboardFrom from)
 {
 #if HK_PLATFORM_XCB
-    xcb_connection_t* c = nativex11::connection();
-    if (!c || !window || !window->handle())
-        return {Moved::NoWay};
-    const auto focus = [c] {
-        const std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> f(
-            xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
-        return f ? f->focus : xcb_window_t(XCB_WINDOW_NONE);
-    };
-    const auto to = xcb_window_t(window->winId());
-    xcb_grab_server(c);
-    const xcb_window_t before = focus();
-    const QList<QWindow*> ours = QGuiApplication::topLevelWindows();
-    const bool inTheProgram = std::any_of(ours.begin(), ours.end(), [&](const QWindow* w) {
-        return w->handle() && xcb_window_t(w->winId()) == before;
-    });
-    const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> a(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, to), nullptr), &std::free);
-    KeyboardMoved moved{Moved::Elsewhere};
-    if (from == From::TheProgram && !inTheProgram) {
-        moved = {Moved::Elsewhere};
-    } else if (!a || a->map_state != XCB_MAP_STATE_VIEWABLE) {
-        moved = {Moved::NotMapped};
-    } else if (before == to) {
-        moved = {Moved::AlreadyThere};
-    } else {
-        // Back to the window's own parent should it go: the window manager then
-        // gives the keyboard where it chooses, as for any window unmapped.
-        const xcb_void_cookie_t asked = xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, to, at);
-        moved = focus() == to ? KeyboardMoved{Moved::Given, asked.sequence} : KeyboardMoved{Moved::Refused};
-    }
-    xcb_ungrab_server(c);
-    xcb_flush(c);
-    return moved;
+    if (!window || !window->handle())
+        return {KeyboardMove::NoWay};
+    return nativex11::moveKeyboard(nativex11::connection(), xcb_window_t(window->winId()), at, from);
 #else
     Q_UNUSED(window);
     Q_UNUSED(at);
     Q_UNUSED(from);
-    return {Moved::NoWay};
+    return {KeyboardMove::NoWay};
 #endif
 }
 
@@ -471,15 +501,6 @@ KeyboardMoved moveKeyboard(QWindow* window, ServerTime at, From from)
 bool before(quint32 a, quint32 b)
 {
     return qint32(a - b) < 0;
-}
-
-// The top-level window of the program's own whose native window is `id`.
-QWindow* topLevelWindowOf(WId id)
-{
-    for (QWindow* w : QGuiApplication::topLevelWindows())
-        if (w->handle() && w->winId() == id)
-            return w;
-    return nullptr;
 }
 
 // One giving back of the keyboard to the window the user was in before (see
@@ -503,9 +524,18 @@ QWindow* topLevelWindowOf(WId id)
 // click); and a press or key the X server handled before the move but the program
 // reads only after it (one on the window that kept the keyboard, which no window
 // manager answers) gives the keyboard to where the user acted.
+//
+// The same way brings the user back to a window once a step or a long task of the
+// program's has ended (Kind::AfterTask, giveKeyboardBackAfterTask): no window goes,
+// the window is raised as the keyboard moves onto it, and the keyboard is taken from
+// none of another program's windows (the user went there; the program never reads
+// that click).
 class GivingBack : public QObject, public QAbstractNativeEventFilter {
 public:
-    GivingBack(QWidget* to, QWidget* leaving) : to_(to), leaving_(leaving ? leaving->windowHandle() : nullptr)
+    enum class Kind { AsAWindowGoes, AfterTask };
+
+    GivingBack(QWidget* to, QWidget* leaving, Kind kind)
+        : to_(to), leaving_(leaving ? leaving->windowHandle() : nullptr), kind_(kind)
     {
 #if HK_PLATFORM_XCB
         // Read now, not from inside the reading of events.
@@ -521,14 +551,14 @@ public:
     }
     ~GivingBack() override { qApp->removeNativeEventFilter(this); }
 
-    static void start(QWidget* to, QWidget* leaving)
+    static void start(QWidget* to, QWidget* leaving, Kind kind)
     {
         end();
         if (!to)
             return;
         if (leaving && userWentElsewhere(leaving->windowHandle()))
             return; // the user's doing came first: it stands
-        underWay() = new GivingBack(to, leaving);
+        underWay() = new GivingBack(to, leaving, kind);
         underWay()->askWhenDue();
     }
 
@@ -655,8 +685,14 @@ private:
         QWindow* focus = QGuiApplication::focusWindow();
         if (focus && focus == leaving_ && keyboardLeavesAHiddenWindow())
             return; // asked for as the window that goes loses the keyboard
-        if (focus && focus == to_->windowHandle() && keyboardLeavesAHiddenWindow()) {
-            end(); // the window manager gave it there itself
+        // As a window goes, the window manager gave it there itself. After a task the
+        // toolkit's word may be old news where a window manager has a say (it gave
+        // another window the keyboard as the task's wait dialog went): the X server
+        // says at the move; elsewhere the toolkit's word is the only one.
+        const bool thereAlready = kind_ == Kind::AsAWindowGoes ? keyboardLeavesAHiddenWindow()
+                                                               : !keyboardLeavesAHiddenWindow();
+        if (focus && focus == to_->windowHandle() && thereAlready) {
+            end();
             return;
         }
         moveOnceTheWindowManagerAnswered();
@@ -674,8 +710,11 @@ private:
         if (!keyboardLeavesAHiddenWindow()) {
             // Without a window system's say, the program's own request, coming last,
             // says where the keyboard ends.
-            if (to_)
+            if (to_) {
+                if (kind_ == Kind::AfterTask)
+                    to_->raise();
                 giveKeyboardViaWindowManager(to_);
+            }
             end();
             return;
         }
@@ -707,13 +746,16 @@ private:
             end();
             return;
         }
-        const KeyboardMoved moved = moveKeyboard(to_->windowHandle(), at, From::Anywhere);
-        if (moved.how != Moved::Given) {
-            // There already, refused (the keyboard moved since: the user's doing),
-            // or no longer on the screen.
+        const KeyboardMoved moved = moveKeyboard(
+            to_->windowHandle(), at, kind_ == Kind::AfterTask ? KeyboardFrom::NoOtherProgram : KeyboardFrom::Anywhere);
+        if (moved.how != KeyboardMove::Given) {
+            // There already, refused (the keyboard moved since: the user's doing), on
+            // another program's window after a task, or no longer on the screen.
             end();
             return;
         }
+        if (kind_ == Kind::AfterTask)
+            to_->raise();
         KeyboardRequests::get().asked(to_);
         moved_ = true;
         moveRequest_ = moved.request;
@@ -730,10 +772,10 @@ private:
             return;
         if (const std::optional<UsersAct> act = usersAct(type, message);
             act && before(act->afterRequest, moveRequest_)) {
-            QWindow* actedOn = topLevelWindowOf(act->window);
+            QWindow* actedOn = nativex11::ownWindow(xcb_window_t(act->window));
             end();
             if (actedOn && actedOn != (to_ ? to_->windowHandle() : nullptr) &&
-                moveKeyboard(actedOn, act->time, From::Anywhere).how == Moved::Given)
+                moveKeyboard(actedOn, act->time, KeyboardFrom::Anywhere).how == KeyboardMove::Given)
                 if (QWidget* w = QWidget::find(actedOn->winId()))
                     KeyboardRequests::get().asked(w);
             return;
@@ -763,6 +805,7 @@ private:
 
     QPointer<QWidget> to_;
     QPointer<QWindow> leaving_;
+    Kind kind_;
     bool over_ = false;
     bool waiting_ = false;          // for the window manager's answer
     bool movedSinceAsking_ = false; // the keyboard moved since that request went
@@ -779,11 +822,31 @@ void keepFocusThroughGreying(QWidget* window)
     new GreyedFocus(window);
     // Watching from the first window on, before any keyboard moves.
     KeyboardLostOnScreen::watch();
+    UsersActs::watch();
 }
 
 void giveKeyboardBackAfter(QWidget* to, QWidget* leaving)
 {
-    GivingBack::start(to, leaving);
+    GivingBack::start(to, leaving, GivingBack::Kind::AsAWindowGoes);
+}
+
+void giveKeyboardBackAfterTask(QWidget* to)
+{
+    if (!to)
+        return;
+    // The user's last press or key since the command began went to another window of
+    // the program's, still on the screen: the user went on there, and that stands.
+    // One on a window gone since (a box the task asked, its wait dialog) does not.
+    const UsersActs& acts = UsersActs::watch();
+    if (acts.count() > HandlerScope::usersActsAtStart())
+        if (const QWindow* on = acts.lastOn(); on && on->isVisible() && on != to->windowHandle())
+            return;
+    GivingBack::start(to, nullptr, GivingBack::Kind::AfterTask);
+}
+
+quint64 usersActsRead()
+{
+    return qApp ? UsersActs::watch().count() : 0;
 }
 
 void endGivingKeyboardBack()
@@ -809,17 +872,17 @@ void giveKeyboardViaXServer(QWidget* window, ServerTime at)
 {
     if (!window)
         return;
-    switch (moveKeyboard(window->windowHandle(), at, From::TheProgram).how) {
-    case Moved::Given:
+    switch (moveKeyboard(window->windowHandle(), at, KeyboardFrom::TheProgram).how) {
+    case KeyboardMove::Given:
         // A request until the X server's notice of it, which the event loop reads.
         KeyboardRequests::get().asked(window);
         return;
-    case Moved::AlreadyThere:
-    case Moved::Refused:
-    case Moved::NotMapped:
+    case KeyboardMove::AlreadyThere:
+    case KeyboardMove::Refused:
+    case KeyboardMove::NotViewable:
         return;
-    case Moved::Elsewhere:
-    case Moved::NoWay:
+    case KeyboardMove::Elsewhere:
+    case KeyboardMove::NoWay:
         giveKeyboardViaWindowManager(window);
         return;
     }

@@ -1,9 +1,10 @@
 #include "platform/greyedscreen.h"
 
-#include "platform/form.h"
 #include "platform/form_focus.h"
 #include "platform/nativewindow.h"
 #include "platform/ownerchain.h"
+
+#include <QWidget>
 
 #include <algorithm>
 #include <utility>
@@ -12,36 +13,38 @@ namespace hk {
 
 namespace {
 // The wait dialog is on the screen, reporting on `w` or on a window `w` owns.
-bool greyedByTheWaitDialog(const Form* w)
+bool greyedByTheWaitDialog(const GreyableForm* w)
 {
-    const QList<Form*>& forms = FormRegistry::loadedForms();
-    return std::any_of(forms.begin(), forms.end(), [w](const Form* f) {
-        return f->isWaitDialog() && f->isVisible() && f->isEnabled() &&
-               firstUpTheOwners(f->owner(), f, [w](const Form* o) { return o == w; });
+    const QList<GreyableForm*> forms = w->loadedForms();
+    return std::any_of(forms.begin(), forms.end(), [w](const GreyableForm* f) {
+        return f->isWaitDialog() && f->widget()->isVisible() && f->widget()->isEnabled() &&
+               firstUpTheOwners(f->owner(), f, [w](const GreyableForm* o) { return o == w; });
     });
 }
-} // namespace
 
-GreyedScreenRule& GreyedScreenRule::of(const Form* f)
+// On the screen as the program has it (minimised or not): loaded, not on its way
+// out, and shown.
+bool shownNow(const GreyableForm* f)
 {
-    return *f->greyed_;
+    return f->isLoaded() && !f->isUnloading() && f->widget()->isVisible();
 }
+} // namespace
 
 void GreyedScreenRule::enabledChanged()
 {
     // No longer greyed: the window it followed no longer greys it.
-    if (form_.isEnabled()) {
+    if (window().isEnabled()) {
         followed_ = nullptr;
         return;
     }
-    greyedAt_ = Form::nextStamp();
-    Form* const current = FormRegistry::current();
+    greyedAt_ = form_.newStamp();
+    GreyableForm* const current = form_.currentForm();
     userWasInAsGreyed_ = current != &form_ ? current : nullptr;
 }
 
 bool GreyedScreenRule::handsOnAsActivated()
 {
-    if (form_.isEnabled() || minimised(&form_) || !keyboardHeir())
+    if (window().isEnabled() || minimised(&window()) || !keyboardHeir())
         return false;
     giveKeyboardFromGreyedAfterPress(false);
     return true;
@@ -51,7 +54,7 @@ void GreyedScreenRule::pressed()
 {
     // The window manager may have given the window the keyboard before, so no
     // activation need follow the click.
-    if (!form_.isEnabled() && form_.isLoaded() && form_.isVisible())
+    if (!window().isEnabled() && form_.isLoaded() && window().isVisible())
         giveKeyboardFromGreyedAfterPress(true);
 }
 
@@ -62,26 +65,28 @@ void GreyedScreenRule::backInFront()
     // given the keyboard next (the window manager activates a greyed screen it brings
     // back) would hand it to the window the user worked in last, which may be a memo
     // beside.
-    for (Form* f = &form_; f->owner() && of(f->owner()).followed_ == f; f = f->owner())
+    for (GreyableForm* f = &form_; f->owner() && of(f->owner()).followed_ == f; f = f->owner())
         of(f->owner()).followed_ = nullptr;
 }
 
 void GreyedScreenRule::hidden()
 {
     minimisedSeen_ = false;
+    minimisedFollowed_ = false;
+    ++changesRead_;
     rolledSeen_ = false;
     unrolledByTheProgram_ = false;
     takeBackOnceMapped_ = false;
 }
 
-void GreyedScreenRule::forget(const Form* gone)
+void GreyedScreenRule::unloaded()
 {
-    for (Form* f : FormRegistry::loadedForms())
-        if (of(f).followed_ == gone)
+    for (GreyableForm* f : form_.loadedForms())
+        if (of(f).followed_ == &form_)
             of(f).followed_ = nullptr;
 }
 
-Form* GreyedScreenRule::keyboardHeir() const
+GreyableForm* GreyedScreenRule::keyboardHeir() const
 {
     // That is the window whose minimising this one followed (down the same links
     // where that one followed another in turn), or else the one it owns that the
@@ -90,25 +95,24 @@ Form* GreyedScreenRule::keyboardHeir() const
     // shows; or the one the user was in as it was greyed): the window manager may
     // have given the keyboard to a memo beside it as the other went, which counts as
     // worked in as well.
-    const Form* const self = &form_;
-    Form* to = nullptr;
-    for (Form* f = followed_; f && f->owner() == (to ? to : self) && f->loaded_ && !f->unloading_ && f->isVisible();
-         f = of(f).followed_)
+    const GreyableForm* const self = &form_;
+    GreyableForm* to = nullptr;
+    for (GreyableForm* f = followed_; f && f->owner() == (to ? to : self) && shownNow(f); f = of(f).followed_)
         to = f;
     if (to)
         return to;
-    const auto greying = [this](const Form* w) {
-        return w && (w == userWasInAsGreyed_ || w->shownAt_ > greyedAt_);
+    const auto greying = [this](const GreyableForm* w) {
+        return w && (w == userWasInAsGreyed_ || w->shownAt() > greyedAt_);
     };
-    for (Form* f : FormRegistry::loadedForms()) {
-        if (f == self || f->unloading_ || !f->isVisible() || !f->isEnabled())
+    for (GreyableForm* f : form_.loadedForms()) {
+        if (f == self || f->isUnloading() || !f->widget()->isVisible() || !f->widget()->isEnabled())
             continue;
-        const bool ownedHere = firstUpTheOwners(f->owner(), f, [self](const Form* o) { return o == self; });
+        const bool ownedHere = firstUpTheOwners(f->owner(), f, [self](const GreyableForm* o) { return o == self; });
         if (!ownedHere)
             continue;
         const bool since = greying(f);
         const bool toSince = greying(to);
-        if (!to || since > toSince || (since == toSince && f->workedIn_ > to->workedIn_))
+        if (!to || since > toSince || (since == toSince && f->workedInAt() > to->workedInAt()))
             to = f;
     }
     return to;
@@ -127,7 +131,7 @@ bool GreyedScreenRule::giveKeyboardFromGreyed(bool askedFor, ServerTime at)
     // brings back rolled up a window minimised so): the window manager may give the
     // greyed window the keyboard as the other rolls up, and a roll-up undone at once
     // would leave the user no way to look under it.
-    if (minimised(&form_))
+    if (minimised(&window()))
         return false;
     // The wait dialog greying it is brought forward by the window layer at the same
     // press or activation, with the windows beside it put under it (modalfront.h).
@@ -135,13 +139,14 @@ bool GreyedScreenRule::giveKeyboardFromGreyed(bool askedFor, ServerTime at)
     // went to a memo opened and worked in since, over the dialog.
     if (!followed_ && greyedByTheWaitDialog(&form_))
         return false;
-    Form* to = keyboardHeir();
-    if (!to)
+    GreyableForm* const heir = keyboardHeir();
+    if (!heir)
         return false;
+    QWidget* const to = heir->widget();
     // Minimised by the window manager a moment ago, before the program has followed
     // it: the user's own minimise, which this window is about to follow. Brought back
     // now, the minimise would be undone by the program's own late request.
-    if (minimised(to) && !of(to).minimisedSeen_)
+    if (minimised(to) && !of(heir).minimisedFollowed_)
         return false;
     const bool rolled = rolledUp(to->windowHandle());
     if (rolled) {
@@ -149,7 +154,7 @@ bool GreyedScreenRule::giveKeyboardFromGreyed(bool askedFor, ServerTime at)
             return false;
         // Mapped again as it unrolls: Qt asks for the keyboard for it then, and the
         // unroll read later is the program's own (followRolledState).
-        of(to).unrolledByTheProgram_ = unroll(to->windowHandle());
+        of(heir).unrolledByTheProgram_ = unroll(to->windowHandle());
     }
     const bool comesBack = rolled || minimised(to);
     bringBack(to);
@@ -181,7 +186,7 @@ void GreyedScreenRule::giveKeyboardFromGreyedAfterPress(bool askedFor)
         return;
     }
     fromGreyedPending_ = true;
-    afterTheUsersPress(&form_, [this](ServerTime at) {
+    afterTheUsersPress(&window(), [this](ServerTime at) {
         fromGreyedPending_ = false;
         if (std::exchange(fromGreyedAgain_, false)) {
             giveKeyboardFromGreyedAfterPress(false);
@@ -191,23 +196,51 @@ void GreyedScreenRule::giveKeyboardFromGreyedAfterPress(bool askedFor)
         // Given the keyboard by the window manager alone, this window hands it on
         // only if it still has it: a move the user made meanwhile (a click on the
         // memo beside) stands.
-        if (greyedOnTheScreen() && (askedFor || holdsTheKeyboard(form_.windowHandle())))
+        if (greyedOnTheScreen() && (askedFor || holdsTheKeyboard(window().windowHandle())))
             giveKeyboardFromGreyed(askedFor, at);
     });
 }
 
 bool GreyedScreenRule::greyedOnTheScreen() const
 {
-    return form_.loaded_ && !form_.unloading_ && form_.isVisible() && !form_.isEnabled();
+    return shownNow(&form_) && !window().isEnabled();
 }
 
 void GreyedScreenRule::followMinimisedState()
 {
-    const bool now = form_.loaded_ && !form_.unloading_ && form_.isVisible() && minimised(&form_);
+    // Read before minimised(), which ends the request once the window manager has
+    // marked the window.
+    const bool asked = minimiseAskedByTheProgram(&window());
+    const bool now = shownNow(&form_) && minimised(&window());
     if (now == minimisedSeen_)
         return;
     minimisedSeen_ = now;
-    keepGreyedOwnerWithIt(now);
+    const quint64 change = ++changesRead_;
+    // The program's own minimise is followed at once: the window manager may take a
+    // while, and the program reads the window minimised meanwhile.
+    if (now && asked) {
+        keepGreyedOwnerWithIt(true);
+        return;
+    }
+    // The owner's minimise read before this one's: the window manager took it along
+    // (openbox), and nothing is to follow. Its state read afresh may say back on the
+    // screen already, the window manager in the middle of bringing both back.
+    const GreyableForm* const o = form_.owner();
+    if (now && o && of(o).minimisedSeen_) {
+        minimisedFollowed_ = true;
+        return;
+    }
+    // A change from elsewhere is read in the middle of the window manager's: openbox
+    // brings back the owner first, and this window read minimised beside an owner
+    // already back took the owner into a minimise again, and this window with it. So
+    // the state is read again once the window manager has answered a question asked
+    // now, its change done; a change read meanwhile is followed in its stead.
+    afterTheWindowManager(&window(), [this, change](ServerTime) {
+        if (change != changesRead_)
+            return;
+        minimisedSeen_ = shownNow(&form_) && minimised(&window());
+        keepGreyedOwnerWithIt(minimisedSeen_);
+    });
 }
 
 void GreyedScreenRule::keepGreyedOwnerWithIt(bool now)
@@ -215,34 +248,35 @@ void GreyedScreenRule::keepGreyedOwnerWithIt(bool now)
     // Each way, the owner follows only where it is greyed and on the screen, and only
     // into a state it lacks. A window rolled up to its title bar is on the screen:
     // neither minimised nor brought back.
-    if (!form_.loaded_ || form_.unloading_ || !form_.isVisible())
+    if (!shownNow(&form_))
         return;
-    Form* o = form_.owner();
-    const bool ownerFollows = o && of(o).greyedOnTheScreen() && minimised(o) != now;
+    minimisedFollowed_ = now;
+    GreyableForm* const o = form_.owner();
+    const bool ownerFollows = o && of(o).greyedOnTheScreen() && minimised(o->widget()) != now;
     if (now) {
         // The first of the windows it owns to go is the one the user minimised;
         // those a window manager takes along as the owner follows come after.
         if (ownerFollows) {
             of(o).followed_ = &form_;
-            minimise(o);
+            minimise(o->widget());
         }
         return;
     }
     if (ownerFollows)
-        bringBack(o);
+        bringBack(o->widget());
     // The window greying it comes back (and the windows between, each greyed by
     // the next, with it); another it owns that a window manager minimised along
     // with it stays as that left it: brought back too, it would take the keyboard
     // as the window manager maps it. Brought back, the greyed window is asked for
     // as a click asks for it.
-    if (!form_.isEnabled() && keyboardHeir())
+    if (!window().isEnabled() && keyboardHeir())
         giveKeyboardFromGreyedAfterPress(true);
 }
 
 void GreyedScreenRule::followRolledState()
 {
-    const bool shown = form_.loaded_ && !form_.unloading_ && form_.isVisible();
-    const bool now = shown && rolledUp(form_.windowHandle());
+    const bool shown = shownNow(&form_);
+    const bool now = shown && rolledUp(window().windowHandle());
     const bool unrolled = rolledSeen_ && !now;
     rolledSeen_ = now;
     if (now) {
@@ -256,14 +290,14 @@ void GreyedScreenRule::followRolledState()
         takeBackOnceMapped_ = true;
     if (!takeBackOnceMapped_)
         return;
-    if (!shown || !form_.isEnabled() || minimised(&form_)) {
+    if (!shown || !window().isEnabled() || minimised(&window())) {
         takeBackOnceMapped_ = false;
         return;
     }
     // Unrolled as the X server has it, but not on the screen yet: a window manager
     // that unmapped it as it rolled it up (icewm) maps it right after, and the
     // keyboard set on a window not mapped goes nowhere. Taken back as it is mapped.
-    if (!viewableNow(form_.windowHandle()))
+    if (!viewableNow(window().windowHandle()))
         return;
     takeBackOnceMapped_ = false;
     takeKeyboardBackAsUnrolled();
@@ -278,10 +312,10 @@ void GreyedScreenRule::takeKeyboardBackAsUnrolled()
     // word): a move the user made meanwhile, to a memo beside, stands. Moved without
     // the window manager: a request it read after the user minimised this window
     // again would bring it back.
-    for (Form* f : FormRegistry::loadedForms()) {
-        if (f != &form_ && of(f).greyedOnTheScreen() && holdsTheKeyboard(f->windowHandle()) &&
+    for (GreyableForm* f : form_.loadedForms()) {
+        if (f != &form_ && of(f).greyedOnTheScreen() && holdsTheKeyboard(f->widget()->windowHandle()) &&
             of(f).keyboardHeir() == &form_) {
-            giveKeyboardViaXServer(&form_, latestEventTime());
+            giveKeyboardViaXServer(&window(), latestEventTime());
             return;
         }
     }

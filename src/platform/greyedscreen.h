@@ -11,20 +11,58 @@
 // that window the same way; a window greying its owner that anything but the program
 // unrolls takes the keyboard back from the greyed window the window manager left it
 // on. Each step answers a change that came from elsewhere and asks only for the state
-// a window does not have yet, so nothing here ever undoes itself.
+// a window does not have yet, so nothing here ever undoes itself. A minimise or a
+// bringing back from elsewhere is followed as the window manager left it once done:
+// read in the middle of its change (openbox brings back the owner first), a window
+// still minimised beside an owner already back looked like one minimised alone.
 
 #include "platform/nativestate.h"
 
+#include <QList>
 #include <QPointer>
+#include <QtGlobal>
+
+class QWidget;
 
 namespace hk {
 
-class Form;
+class GreyedScreenRule;
+
+// A form as its rule sees it, and the forms around it, told by the form itself
+// (which implements this): the rule reads nothing of the form's own class.
+class GreyableForm {
+public:
+    // The form's own top-level window.
+    virtual QWidget* widget() = 0;
+    virtual const QWidget* widget() const = 0;
+    // Loaded; and on its way out (its unload handlers run).
+    virtual bool isLoaded() const = 0;
+    virtual bool isUnloading() const = 0;
+    // The wait dialog: it greys the window it reports on.
+    virtual bool isWaitDialog() const = 0;
+    // The form this one belongs to, null for none.
+    virtual GreyableForm* owner() const = 0;
+    // Stamps of one count for all forms (newStamp), so that they compare: when the
+    // user last worked in it (shown or activated), and when it was last shown from
+    // hidden.
+    virtual quint64 workedInAt() const = 0;
+    virtual quint64 shownAt() const = 0;
+    // The form's own rule.
+    virtual GreyedScreenRule& greyedRule() const = 0;
+    // Of all forms: those loaded now, in load order; the one the user works in (null
+    // for none); a stamp later than every one given so far.
+    virtual QList<GreyableForm*> loadedForms() const = 0;
+    virtual GreyableForm* currentForm() const = 0;
+    virtual quint64 newStamp() const = 0;
+
+protected:
+    ~GreyableForm() = default;
+};
 
 // The rule for one form, made and owned by it, which tells it of its own events.
 class GreyedScreenRule {
 public:
-    explicit GreyedScreenRule(Form& form) : form_(form) {}
+    explicit GreyedScreenRule(GreyableForm& form) : form_(form) {}
     GreyedScreenRule(const GreyedScreenRule&) = delete;
     GreyedScreenRule& operator=(const GreyedScreenRule&) = delete;
 
@@ -41,21 +79,39 @@ public:
     // The form was hidden: what was read of its states is forgotten.
     void hidden();
     // Reads whether the window is minimised now and, where that changed, keeps its
-    // greyed owner with it (keepGreyedOwnerWithIt).
+    // greyed owner with it (keepGreyedOwnerWithIt): at once for the program's own
+    // minimise, else once the window manager has finished its change.
     void followMinimisedState();
     // Reads whether the window is rolled up to its title bar now and, where anything
     // but the program unrolled it, takes the keyboard back from the window it greys
     // (takeKeyboardBackAsUnrolled) once the window is on the screen.
     void followRolledState();
-    // `gone` was unloaded: no greyed window follows it any more.
-    static void forget(const Form* gone);
+    // The form was unloaded: no greyed window follows it any more.
+    void unloaded();
 
     // The window this one, greyed, gives the keyboard to (see
     // giveKeyboardFromGreyed); null for none.
-    Form* keyboardHeir() const;
+    GreyableForm* keyboardHeir() const;
 
 private:
-    static GreyedScreenRule& of(const Form* f);
+    // A form held as long as its window lives.
+    class Held {
+    public:
+        Held& operator=(GreyableForm* f)
+        {
+            form_ = f;
+            widget_ = f ? f->widget() : nullptr;
+            return *this;
+        }
+        GreyableForm* get() const { return widget_ ? form_ : nullptr; }
+        operator GreyableForm*() const { return get(); }
+
+    private:
+        GreyableForm* form_ = nullptr;
+        QPointer<QWidget> widget_;
+    };
+
+    static GreyedScreenRule& of(const GreyableForm* f) { return f->greyedRule(); }
     // From this greyed window to its keyboardHeir(), the window greying it, brought
     // forward. `askedFor`: the user asked for the greyed window itself, by a click on
     // it or by bringing it back from minimised (a window rolled up is unrolled).
@@ -72,18 +128,25 @@ private:
     void keepGreyedOwnerWithIt(bool now);
     void takeKeyboardBackAsUnrolled();
 
-    Form& form_;
-    // When the form was last greyed (a stamp of Form::nextStamp, which compares with
-    // the stamps of its showings).
+    // The form's window.
+    QWidget& window() const { return *form_.widget(); }
+
+    GreyableForm& form_;
+    // When the form was last greyed (a stamp of newStamp, which compares with the
+    // stamps of its showings).
     quint64 greyedAt_ = 0;
     // The form the user was in as this one was greyed (the one whose opening or
     // command greyed it), when that was not this one.
-    QPointer<Form> userWasInAsGreyed_;
+    Held userWasInAsGreyed_;
     // Greyed, it followed this window it owns as that was minimised: the one that
     // greys it, brought back with it.
-    QPointer<Form> followed_;
-    // Minimised as last read (followMinimisedState).
+    Held followed_;
+    // Minimised as last read (followMinimisedState), and as the owner last followed
+    // it (or was taken along by the window manager). A change read is counted: a
+    // wait for the window manager begun for an earlier one acts on nothing.
     bool minimisedSeen_ = false;
+    bool minimisedFollowed_ = false;
+    quint64 changesRead_ = 0;
     // Rolled up as last read (followRolledState), and unrolled at the program's own
     // request since (giveKeyboardFromGreyed, which asked for the keyboard for
     // it then).

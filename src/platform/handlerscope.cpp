@@ -1,5 +1,7 @@
 #include "platform/handlerscope.h"
 
+#include "platform/form_focus.h"
+
 #include <QWidget>
 
 namespace hk {
@@ -43,6 +45,7 @@ HandlerScope::HandlerScope(const QObject* inWindow)
     if (!w || !w->isVisible())
         return;
     window_ = w;
+    actsAtStart_ = usersActsRead();
     outer_ = innermost();
     innermost() = this;
     pushed_ = true;
@@ -58,6 +61,12 @@ QWidget* HandlerScope::opener()
 {
     const HandlerScope* s = innermost();
     return s ? s->window_.data() : nullptr;
+}
+
+quint64 HandlerScope::usersActsAtStart()
+{
+    const HandlerScope* s = innermost();
+    return s ? s->actsAtStart_ : usersActsRead();
 }
 
 void HandlerScope::shownByCommand(QWidget* window)

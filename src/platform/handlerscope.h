@@ -40,12 +40,17 @@ public:
     // it (a box about it, a window from it) belongs to it, as when the user goes on
     // in it.
     static void shownByCommand(QWidget* window);
+    // How many presses and keys of the user's the program had read (usersActsRead,
+    // form_focus.h) as the innermost handler running now began; the count now where
+    // none runs. What the user did after is read against it as a command ends.
+    static quint64 usersActsAtStart();
 
 private:
     // The window of the program `o` lies in, null when none.
     static QWidget* windowOf(const QObject* o);
 
     QPointer<QWidget> window_;
+    quint64 actsAtStart_ = 0;
     HandlerScope* outer_ = nullptr;
     bool pushed_ = false;
 };

@@ -52,10 +52,7 @@ void giveKeyboardAsPager(QWindow* window)
         // As a taskbar asks: a window manager raises and focuses the window for the
         // user's sake, where the program's own request (Qt's) may only be noted as a
         // wish, or may focus without raising.
-        constexpr uint32_t kFromAPager = 2;
-        nativex11::request(c, xcb_window_t(window->winId()), nativex11::atom(c, "_NET_ACTIVE_WINDOW"), kFromAPager,
-                           XCB_CURRENT_TIME);
-        xcb_flush(c);
+        nativex11::askKeyboardFor(c, xcb_window_t(window->winId()), XCB_CURRENT_TIME);
         return;
     }
 #endif
@@ -84,20 +81,6 @@ xcb_window_t xinputPressWindow(xcb_connection_t* c, const xcb_generic_event_t* e
 }
 #endif
 
-// The top-level window of the program whose native window (or a native child of
-// it) is `id`.
-[[maybe_unused]] QWindow* topLevelOf(WId id)
-{
-    for (QWindow* w : QGuiApplication::allWindows()) {
-        if (!w->handle() || w->winId() != id)
-            continue;
-        while (w->parent())
-            w = w->parent();
-        return w;
-    }
-    return nullptr;
-}
-
 // What reached a window: the user's press, or the keyboard given to it.
 enum class ReachedBy { Press, Keyboard };
 
@@ -116,12 +99,12 @@ public:
         const auto* e = static_cast<const xcb_generic_event_t*>(message);
         switch (e->response_type & 0x7f) {
         case XCB_BUTTON_PRESS:
-            bringForwardWhatBlocks(topLevelOf(reinterpret_cast<const xcb_button_press_event_t*>(e)->event),
+            bringForwardWhatBlocks(nativex11::ownWindow(reinterpret_cast<const xcb_button_press_event_t*>(e)->event),
                                    ReachedBy::Press);
             break;
         case XCB_GE_GENERIC:
             if (const xcb_window_t w = xinputPressWindow(nativex11::connection(), e))
-                bringForwardWhatBlocks(topLevelOf(w), ReachedBy::Press);
+                bringForwardWhatBlocks(nativex11::ownWindow(w), ReachedBy::Press);
             break;
         case XCB_PROPERTY_NOTIFY: {
             const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
@@ -131,12 +114,12 @@ public:
             if (p->window == nativex11::root(c) && p->atom == nativex11::atom(c, "_NET_CLIENT_LIST_STACKING"))
                 afterEventsAtHand(restackPending_, [this] { restacked(); });
             else if (p->atom == nativex11::atom(c, "_NET_WM_STATE"))
-                if (QWindow* w = topLevelOf(p->window); w && w != QGuiApplication::modalWindow())
+                if (QWindow* w = nativex11::ownWindow(p->window); w && w != QGuiApplication::modalWindow())
                     afterEventsAtHand(layerPending_, [this] { layerChanged(); });
             break;
         }
         case XCB_MAP_NOTIFY:
-            if (QWindow* w = topLevelOf(reinterpret_cast<const xcb_map_notify_event_t*>(e)->window)) {
+            if (QWindow* w = nativex11::ownWindow(reinterpret_cast<const xcb_map_notify_event_t*>(e)->window)) {
                 if (w == unmappedModal_ && w == QGuiApplication::modalWindow()) {
                     // A modal window brought back from minimised (the window manager
                     // iconifies a box with the window under it, and the program
@@ -158,7 +141,7 @@ public:
             break;
         }
         case XCB_UNMAP_NOTIFY:
-            if (QWindow* w = topLevelOf(reinterpret_cast<const xcb_unmap_notify_event_t*>(e)->window);
+            if (QWindow* w = nativex11::ownWindow(reinterpret_cast<const xcb_unmap_notify_event_t*>(e)->window);
                 w && w == QGuiApplication::modalWindow() && w->isVisible())
                 unmappedModal_ = w;
             break;
@@ -168,7 +151,7 @@ public:
             // the pointer inside it.
             if (f->detail != XCB_NOTIFY_DETAIL_POINTER && f->detail != XCB_NOTIFY_DETAIL_POINTER_ROOT &&
                 f->detail != XCB_NOTIFY_DETAIL_NONE)
-                bringForwardWhatBlocks(topLevelOf(f->event), ReachedBy::Keyboard);
+                bringForwardWhatBlocks(nativex11::ownWindow(f->event), ReachedBy::Keyboard);
             break;
         }
         default:

@@ -205,6 +205,11 @@ bool minimised(const QWidget* window)
     return ownMinimiseAsked(window) != 0;
 }
 
+bool minimiseAskedByTheProgram(const QWidget* window)
+{
+    return window && ownMinimiseAsked(window) != 0;
+}
+
 void minimise(QWidget* window)
 {
     if (!window || minimised(window))
@@ -287,14 +292,10 @@ public:
         }
         if (window == XCB_WINDOW_NONE)
             return false;
-        for (QWindow* w : QGuiApplication::topLevelWindows()) {
-            if (!w->handle() || xcb_window_t(w->winId()) != window)
-                continue;
-            // Posted: the toolkit handles the same notice first.
+        // Posted: the toolkit handles the same notice first.
+        if (QWindow* w = nativex11::ownWindow(window); w && w->winId() == WId(window))
             if (QObject* widget = QWidget::find(WId(window)))
                 QCoreApplication::postEvent(widget, new QEvent(windowManagerStateEvent()));
-            break;
-        }
         return false;
     }
 };
@@ -628,42 +629,21 @@ public:
 
 private:
     // The program's top-level window `id`; null for any other.
-    static QWindow* ours(xcb_window_t id)
-    {
-        if (id == XCB_WINDOW_NONE)
-            return nullptr;
-        for (QWindow* w : QGuiApplication::topLevelWindows())
-            if (w->handle() && xcb_window_t(w->winId()) == id)
-                return w;
-        return nullptr;
-    }
-
-    // The program's top-level window that holds the native window `id` (itself, or a
-    // native child of it); null for any other.
-    static QWindow* topLevelHolding(xcb_window_t id)
-    {
-        for (QWindow* w : QGuiApplication::allWindows()) {
-            if (!w->handle() || xcb_window_t(w->winId()) != id)
-                continue;
-            while (w->parent())
-                w = w->parent();
-            return w;
-        }
-        return nullptr;
-    }
+    static QWindow* ours(xcb_window_t id) { return nativex11::ownWindow(id); }
 
     // Where no window manager runs, a press gives the keyboard to the window pressed,
     // through the X server, stamped with the press's own time, as a program does
     // without one: the toolkit's own request still goes to a window manager gone
     // (it reads the root's list of what one supports), and the keyboard stayed where
-    // it was. The toolkit follows the FocusIn that comes of it. A window a box blocks is left to the box (ModalFront gives the box the keyboard at that
-    // press); a menu or a window that takes no keyboard, to itself.
+    // it was. The toolkit follows the FocusIn that comes of it. A window a box blocks
+    // is left to the box (ModalFront gives the box the keyboard at that press); a
+    // menu or a window that takes no keyboard, to itself.
     void pressed(const nativex11::Press& press)
     {
         xcb_connection_t* c = nativex11::connection();
         if (!c || nativex11::windowManagerLive(c))
             return;
-        QWindow* w = topLevelHolding(press.window);
+        QWindow* w = nativex11::ownWindow(press.window);
         if (!w || w->type() == Qt::Popup || w->type() == Qt::ToolTip ||
             (w->flags() & (Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint)))
             return;
@@ -799,6 +779,10 @@ void minimise(QWidget* window)
 {
     if (window && !minimised(window))
         window->setWindowState(window->windowState() | Qt::WindowMinimized);
+}
+bool minimiseAskedByTheProgram(const QWidget*)
+{
+    return false;
 }
 void bringBack(QWidget* window)
 {

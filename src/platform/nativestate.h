@@ -54,6 +54,11 @@ void readyForUnmapping(QWindow* window);
 // toolkit's state alone on a platform without these properties.
 bool minimised(const QWidget* window);
 
+// The program asked to minimise the shown top-level `window` itself (minimise(),
+// askWindowState()), and the window manager has neither marked it minimised nor
+// answered a question asked after that request. False off X11.
+bool minimiseAskedByTheProgram(const QWidget* window);
+
 // Asks the window manager to minimise `window`, or to bring it back, whatever the
 // toolkit believes of it (it believes a window rolled up under openbox minimised
 // already, and would ask nothing). Asks only for a state the window does not have.

@@ -242,15 +242,6 @@ Known* knownOf(xcb_connection_t* c)
     return &app;
 }
 
-// `window` is a native window of the program's own on the application's
-// connection.
-bool ownWindow(xcb_window_t window)
-{
-    const QWindowList all = QGuiApplication::allWindows();
-    return std::any_of(all.begin(), all.end(),
-                       [&](const QWindow* w) { return w->handle() && xcb_window_t(w->winId()) == window; });
-}
-
 // The application's record, its watch at work.
 Known* watchedKnown()
 {
@@ -338,6 +329,20 @@ xcb_connection_t* connection()
 {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
+}
+
+QWindow* ownWindow(xcb_window_t window)
+{
+    if (!qGuiApp || window == XCB_WINDOW_NONE)
+        return nullptr;
+    for (QWindow* w : QGuiApplication::allWindows()) {
+        if (!w->handle() || xcb_window_t(w->winId()) != window)
+            continue;
+        while (w->parent())
+            w = w->parent();
+        return w;
+    }
+    return nullptr;
 }
 
 xcb_window_t root(xcb_connection_t* c)
@@ -507,14 +512,49 @@ std::optional<Press> pressOf(xcb_connection_t* c, const xcb_generic_event_t& e)
     }
 }
 
+KeyboardMoved moveKeyboard(xcb_connection_t* c, xcb_window_t window, xcb_timestamp_t time, KeyboardFrom from)
+{
+    if (!c || window == XCB_WINDOW_NONE)
+        return {KeyboardMove::NoWay};
+    const auto focus = [c] {
+        Reply<xcb_get_input_focus_reply_t> f(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr),
+                                             &std::free);
+        return f ? f->focus : xcb_window_t(XCB_WINDOW_NONE);
+    };
+    xcb_grab_server(c);
+    const xcb_window_t before = focus();
+    const std::optional<uint8_t> state = mapState(c, window);
+    KeyboardMoved moved{KeyboardMove::Elsewhere};
+    const bool ours = ownWindow(before) != nullptr;
+    // No one's window: no focus, the pointer's, the root, or the window manager's
+    // check window (where openbox focuses nothing).
+    const bool nobodys = before == XCB_WINDOW_NONE || before == XCB_INPUT_FOCUS_POINTER_ROOT ||
+                         before == root(c) ||
+                         (windowManagerLive(c) && before == firstWindowOf(c, root(c), "_NET_SUPPORTING_WM_CHECK"));
+    if ((from == KeyboardFrom::TheProgram && !ours) || (from == KeyboardFrom::NoOtherProgram && !ours && !nobodys)) {
+        moved = {KeyboardMove::Elsewhere};
+    } else if (state != XCB_MAP_STATE_VIEWABLE) {
+        moved = {KeyboardMove::NotViewable};
+    } else if (before == window) {
+        moved = {KeyboardMove::AlreadyThere};
+    } else {
+        // Back to the window's own parent should it go: the window manager then
+        // gives the keyboard where it chooses, as for any window unmapped. Checked
+        // with nothing in between, so an error is none of anyone's business.
+        const xcb_void_cookie_t asked = xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, window, time);
+        xcb_discard_reply(c, asked.sequence);
+        moved = focus() == window ? KeyboardMoved{KeyboardMove::Given, asked.sequence}
+                                  : KeyboardMoved{KeyboardMove::Refused};
+    }
+    xcb_ungrab_server(c);
+    xcb_flush(c);
+    return moved;
+}
+
 bool setKeyboardOn(xcb_connection_t* c, xcb_window_t window, xcb_timestamp_t time)
 {
-    if (!c || window == XCB_WINDOW_NONE || mapState(c, window) != XCB_MAP_STATE_VIEWABLE)
-        return false;
-    // Unmapped since that reading: that error is no one's business.
-    xcb_discard_reply(c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, window, time).sequence);
-    xcb_flush(c);
-    return true;
+    const KeyboardMove how = moveKeyboard(c, window, time).how;
+    return how != KeyboardMove::NotViewable && how != KeyboardMove::NoWay;
 }
 
 void askKeyboardFor(xcb_connection_t* c, xcb_window_t window, xcb_timestamp_t time)
@@ -638,10 +678,10 @@ bool waitOnWindow(xcb_window_t window, uint32_t events, int ms, const std::funct
     return held;
 }
 
-bool hearPresses(xcb_window_t ownWindow)
+bool hearPresses(xcb_window_t programWindow)
 {
 #if HK_PLATFORM_XINPUT
-    xcb_connection_t* c = secondConnection(ownWindow);
+    xcb_connection_t* c = secondConnection(programWindow);
     if (!c)
         return false;
     PressHearing& h = hearing();
@@ -670,7 +710,7 @@ bool hearPresses(xcb_window_t ownWindow)
     h.heard = false;
     return true;
 #else
-    Q_UNUSED(ownWindow);
+    Q_UNUSED(programWindow);
     return false;
 #endif
 }

@@ -5,18 +5,19 @@
 // readings and the requests sent to the root, the keyboard as the window manager and
 // the X server tell it, and a second connection of the platform's own to wait on the
 // X server's events without turning the application's event loop. Internal to the
-// platform layer; only with the X client library at build time.
+// platform layer; only with the X client library at build time, but for the words
+// for a keyboard move's outcome, which the platform uses on every platform.
 //
-// A few requests on the program's own windows stay with the file that needs them,
-// beside the reason it asks: the properties a window carries for the window manager
-// before it is mapped (WM_HINTS and WM_STATE in nativestate.cpp, _NET_WM_STATE and
-// WM_TRANSIENT_FOR in nativewindow.cpp), the stand-in windows that ask the window
-// manager a question (nativestate.cpp, nativeframe.cpp, which copies the window's
-// properties onto its own), the pointer's buttons (nativestate.cpp), and the
-// hand-back's keyboard move in form_focus.cpp, whose focus reading, map-state
-// reading, setting and reading back are one step under a server grab. Every other
-// reading of the keyboard (inputFocus), of a window's map state (mapState) and every
-// round trip (sync) goes through here.
+// A few requests on the program's own windows stay in the file that asks them,
+// beside the reason it asks: the properties a window carries for the window
+// manager before it is mapped (WM_HINTS and WM_STATE in nativestate.cpp,
+// _NET_WM_STATE and WM_TRANSIENT_FOR in nativewindow.cpp), the stand-in windows
+// that ask the window manager a question (nativestate.cpp, and nativeframe.cpp,
+// which reads the window's size and copies its properties onto its own), and the
+// pointer's buttons (nativestate.cpp). Every reading of the keyboard's holder
+// (inputFocus), of a window's map state (mapState) and every round trip (sync) goes
+// through here. The keyboard is set in one place, here (moveKeyboard), and the
+// program's own window is found by its id in one place (ownWindow).
 //
 // What never changes on a connection is asked of the server once: the atoms, the
 // input extension's number, and the frame round each of the program's own windows
@@ -24,6 +25,34 @@
 // connection while that application lives, and for the second connection; asked
 // each time on any other. Whether a window manager runs is asked once too, and kept
 // up to date from the X server's events on the application's connection.
+
+#include <cstdint>
+
+namespace hk::nativex11 {
+
+// Where a keyboard move the program makes may take the keyboard from.
+enum class KeyboardFrom {
+    Anywhere,
+    TheProgram,     // only from a window of the program's own
+    NoOtherProgram, // from a window of the program's own, or from none (not from
+                    // another program's, where the user went)
+};
+
+// What became of a keyboard move (moveKeyboard).
+enum class KeyboardMove {
+    Given,        // the X server set the keyboard on the window
+    AlreadyThere, // the window had it
+    Refused,      // the keyboard moved later than the move's time: the X server kept it
+    NotViewable,  // the window is not on the screen
+    Elsewhere,    // on a window `from` rules out
+    NoWay,        // no connection, or no window
+};
+struct KeyboardMoved {
+    KeyboardMove how = KeyboardMove::NoWay;
+    uint32_t request = 0; // the setting's request number, where given
+};
+
+} // namespace hk::nativex11
 
 #if HK_PLATFORM_XCB
 #include <xcb/xcb.h>
@@ -33,11 +62,16 @@
 #include <vector>
 
 class QObject;
+class QWindow;
 
 namespace hk::nativex11 {
 
 // The application's connection to the X server; null on another platform.
 xcb_connection_t* connection();
+
+// The program's own top-level window whose native window (or a native child of it) is
+// `window` on the application's connection; null for any other window.
+QWindow* ownWindow(xcb_window_t window);
 
 // The root window of the connection's first screen.
 xcb_window_t root(xcb_connection_t* c);
@@ -99,10 +133,19 @@ struct Press {
 };
 std::optional<Press> pressOf(xcb_connection_t* c, const xcb_generic_event_t& e);
 
-// Sets the keyboard on `window` through the X server itself, as a program does where
-// no window manager runs, stamped `time` (XCB_CURRENT_TIME: now): the X server
-// refuses it where the keyboard moved later than that. Back to the window's parent
-// should the window go. Nothing where `window` is not viewable; false then. Flushed.
+// Moves the keyboard onto `window` through the X server itself, stamped `time` (the
+// X server time of the event the move answers; XCB_CURRENT_TIME: now): the X server
+// refuses a focus change older than the last one, so where the keyboard moved later
+// (a window manager giving it to the window the user clicked) the move has no effect.
+// Where the keyboard is, whether `window` is viewable, the setting and whether the X
+// server took it are read under a grab of the server, so that nothing comes between.
+// Back to the window's parent should the window go. Flushed.
+KeyboardMoved moveKeyboard(xcb_connection_t* c, xcb_window_t window, xcb_timestamp_t time,
+                           KeyboardFrom from = KeyboardFrom::Anywhere);
+
+// The same from anywhere, as a program does where no window manager runs: true where
+// `window` was on the screen for it (given, already there, or refused as older than
+// the keyboard's last move), false where it is not viewable.
 bool setKeyboardOn(xcb_connection_t* c, xcb_window_t window, xcb_timestamp_t time);
 
 // Asks the window manager to give `window` the keyboard as a taskbar asks it
@@ -175,9 +218,9 @@ bool waitOnWindow(xcb_window_t window, uint32_t events, int ms, const std::funct
 // Hears, on the second connection, every press of a mouse button (a wheel's turns
 // aside) or of a key (its repeats aside) that the X server handles from now on,
 // whatever window it goes to, the user's or another program's (the input extension's
-// raw events), until hearing stops. `ownWindow`: one of the application's windows,
+// raw events), until hearing stops. `programWindow`: one of the application's windows,
 // to find the server. False where that cannot be heard (no input extension).
-bool hearPresses(xcb_window_t ownWindow);
+bool hearPresses(xcb_window_t programWindow);
 void stopHearingPresses();
 // A press or key was heard since hearing began, of all that the X server handled
 // until now.

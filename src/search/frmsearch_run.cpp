@@ -14,6 +14,7 @@
 #include "search/searchcommand.h"
 #include "search/searchresults.h"
 #include "search/searchterms.h"
+#include "platform/form_focus.h"
 #include "platform/vbfunc.h"
 
 namespace hk {
@@ -314,10 +315,8 @@ void frmSearch::Command11_Click()
         prcShiborikomi();
         if (source)
             source->setVisible(true);
-        if (isLoaded()) {
-            raise();
-            activateWindow();
-        }
+        if (isLoaded())
+            giveKeyboardBackAfterTask(this);
     }
 }
 

@@ -23,8 +23,9 @@ class Session : public hk::test::RealProgram {
 public:
     using RealProgram::RealProgram;
 
-    // On the shown window titled `on`, presses `keys` until `done` holds (a key that
-    // reached no window, or a window that took the keyboard back, gets it again).
+    // On the shown window titled `on`, presses `keys` until `done` holds, the window
+    // staying (a key that reached no window, or a window that took the keyboard back,
+    // gets it again).
     bool keyUntil(const QString& on, const QString& keys, const std::function<bool()>& done)
     {
         return pressUntil(on, keys, done, 60000);
@@ -33,7 +34,12 @@ public:
     // but the memo (no wait dialog, no box).
     bool step(const QString& from, const QString& keys, const QString& to)
     {
-        return keyUntil(from, keys, [&] { return shown(to) && !shown(from) && onlyWithMemo(to); });
+        return stepUntil(from, keys, [&] { return shown(to) && !shown(from) && onlyWithMemo(to); });
+    }
+    // The window titled `tool` closed by `keys`, its screen `screen` and the memo left.
+    bool closeBackTo(const QString& tool, const QString& keys, const QString& screen)
+    {
+        return stepUntil(tool, keys, [&] { return onlyWithMemo(screen); });
     }
     bool onlyWithMemo(const QString& title)
     {
@@ -152,7 +158,7 @@ TEST_P(RealProgramFirstReturn, TheFirstReturnOnTheEndQuestionAnswersItAfterATool
                 << run.failure;
             const QString toolTitle = run.titleOf(tool);
             ASSERT_FALSE(toolTitle.isEmpty()) << run.keyboard();
-            ASSERT_TRUE(run.keyUntil(toolTitle, r.close, [&] { return run.onlyWithMemo(screen); })) << run.failure;
+            ASSERT_TRUE(run.closeBackTo(toolTitle, r.close, screen)) << run.failure;
 
             // 終了(&Z), and the question with the keyboard.
             quint32 box = 0;

@@ -114,7 +114,7 @@ public:
     ~Session() override { continueTheProgram(); }
 
     // On the shown window titled `on`, with the keyboard given to it, presses `keys`
-    // until `done` holds.
+    // until `done` holds, the window staying.
     bool keyUntil(const QString& on, const QString& keys, const std::function<bool()>& done)
     {
         return pressUntil(on, keys, done, 60000);
@@ -122,7 +122,7 @@ public:
     // From `from`, `keys` lead on to the wizard's screen `to`, `from` gone.
     bool next(const QString& from, const QString& keys, const QString& to)
     {
-        return keyUntil(from, keys, [&] { return shown(to) && !shown(from); });
+        return stepUntil(from, keys, [&] { return shown(to) && !shown(from); });
     }
     bool memoOnTop()
     {
@@ -229,15 +229,14 @@ public:
     }
     // 確率 minimised from its frame's button (the count screen goes with it, the memo
     // gets the keyboard) and brought back from its taskbar button, with the keyboard,
-    // once the program has read the minimise, as a user's hand comes after it.
+    // as soon as that is seen, as a user's hand can: the program may not have read
+    // the minimise yet.
     ::testing::AssertionResult minimisedAndBroughtBack(quint32 chance, quint32 memo)
     {
         minimise(chance);
         if (!waitUntil([&] { return !shown(kChance) && !shown(kCount) && keyboardIsOn(memo); }, 60000))
             return ::testing::AssertionFailure()
                    << "確率 and the count screen did not go, the keyboard to the memo: " << describe();
-        if (!caughtUp(memo))
-            return ::testing::AssertionFailure() << describe();
         restore(chance);
         if (!waitUntil([&] { return shown(kCount) && keyboardIsOn(chance); }, 60000))
             return ::testing::AssertionFailure() << "確率 is not back with the keyboard: " << describe();

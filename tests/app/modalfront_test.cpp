@@ -101,7 +101,7 @@ public:
                     ++counts_.putUnder;
                 if (m->type != caughtUpQuestion_)
                     ++counts_.asked;
-                counts_.order += " " + nameOf(m->type) + "(" + std::to_string(m->window) + "," +
+                counts_.order += " " + nameOf(m->type) + "(" + hk::test::hexId(m->window) + "," +
                                  std::to_string(m->data.data32[0]) + ")";
             }
             free(e);
@@ -276,6 +276,11 @@ public:
     {
         return keyUntil(on, keys, [&] { return shown(title) != 0; });
     }
+    // From the screen `from`, `keys` lead on to the screen `to`, `from` gone.
+    bool next(const QString& from, const QString& keys, const QString& to)
+    {
+        return stepUntil(from, keys, [&] { return shown(to) && !shown(from); });
+    }
 
     // A left click at a point of the screen, as the user's mouse makes it.
     void clickAt(QPoint p)
@@ -407,7 +412,7 @@ TEST_P(RealProgramModalFront, AClickOnAWindowTheBoxBlocksBringsTheBoxBackOnTopWi
     quint32 memo = 0;
     quint32 box = 0;
     {
-        ASSERT_TRUE(run.keyUntilShown(kMain, QStringLiteral("alt+a"), kData)) << run.failure;
+        ASSERT_TRUE(run.next(kMain, QStringLiteral("alt+a"), kData)) << run.failure;
         ASSERT_TRUE(run.keyUntilShown(kData, QStringLiteral("alt+u"), kMemo)) << run.failure;
         memo = run.shownId(kMemo);
         ASSERT_NE(memo, 0u) << run.keyboard();
@@ -542,7 +547,7 @@ TEST_P(RealProgramBoxLayer, TheBoxStandsAboveTheWindowsItBlocksAndNothingLoops)
     // メモ(&F) from the main window, then 条件設定(&A): the memo stands beside the
     // wizard, owned by the main window the wizard hides (minimised, it goes alone).
     ASSERT_TRUE(run.keyUntilShown(kMain, QStringLiteral("alt+f"), kMemo)) << run.failure;
-    ASSERT_TRUE(run.keyUntilShown(kMain, QStringLiteral("alt+a"), kData)) << run.failure;
+    ASSERT_TRUE(run.next(kMain, QStringLiteral("alt+a"), kData)) << run.failure;
     const quint32 memo = run.shownId(kMemo);
     ASSERT_NE(memo, 0u) << run.keyboard();
     ASSERT_TRUE(run.waitUntil([&] { return run.keptOnTop(memo) == row.memoOnTop; }, 60000))
@@ -664,7 +669,7 @@ TEST_P(RealProgramModalFront, ABoxWhoseScreenIsMinimisedComesBackWithTheKeyboard
 #else
     Session run(GetParam(), [](hk::AppState& s) { s.bytNewSosu = 1; });
     HK_REAL_PROGRAM_UP(run);
-    ASSERT_TRUE(run.keyUntilShown(kMain, QStringLiteral("alt+a"), kData)) << run.failure;
+    ASSERT_TRUE(run.next(kMain, QStringLiteral("alt+a"), kData)) << run.failure;
     const quint32 data = run.shownId(kData);
     ASSERT_NE(data, 0u) << run.keyboard();
     quint32 box = 0;

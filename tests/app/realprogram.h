@@ -196,7 +196,7 @@ public:
                (display->windowManagerRunning() ? " runs" : " ended: " + display->windowManagerOutput());
         out += "; windows:";
         for (const XWindow& w : x->topLevelWindowsOf(program_.processId()))
-            out += " [" + w.title.toStdString() + (w.shown ? " shown" : " not shown") + " frame " +
+            out += " [" + nameOf(w) + (w.shown ? " shown" : " not shown") + " frame " +
                    std::to_string(x->frameOf(w.id).width()) + "x" + std::to_string(x->frameOf(w.id).height()) + "]";
         return out;
     }
@@ -213,6 +213,14 @@ public:
             if (w.shown)
                 shown.append(w);
         return shown;
+    }
+    // A shown window as a failure names it: nameOf() and its size. The wait dialog
+    // bears the main window's title, and while the screen it reports on is hidden it
+    // stands alone as a plain window, as the main window does: its size tells it.
+    std::string named(const XWindow& w)
+    {
+        const QRect area = x->areaOf(w.id);
+        return nameOf(w) + " " + std::to_string(area.width()) + "x" + std::to_string(area.height());
     }
     // As a user's click on its frame's minimise button, and on its button in the
     // taskbar: the window manager's own requests, carried out by its own rules.
@@ -273,10 +281,10 @@ public:
     // server sends keys, and the program's windows by their ids.
     std::string keyboard()
     {
-        std::string out = "the window manager's active window " + std::to_string(x->activeWindow()) +
-                          ", the X input focus " + std::to_string(x->inputFocus()) + "; windows:";
+        std::string out = "the window manager's active window " + hexId(x->activeWindow()) +
+                          ", the X input focus " + hexId(x->inputFocus()) + "; windows:";
         for (const XWindow& w : windows())
-            out += " [" + w.title.toStdString() + " " + std::to_string(w.id) + "]";
+            out += " [" + named(w) + "]";
         return out;
     }
 
@@ -303,25 +311,14 @@ protected:
                 return w.id;
         return 0;
     }
-    // The program's shown windows by their titles, for a failure message; a test
-    // that looks at more of them tells more.
+    // The program's shown windows, bottom to top, for a failure message; a test that
+    // looks at more of them tells more.
     virtual std::string describe()
     {
         std::string out = "shown:";
         for (const XWindow& w : windows())
-            out += " [" + w.title.toStdString() + "]";
+            out += " [" + named(w) + "]";
         return out;
-    }
-    // The program shows the same windows as `before`, stacked alike.
-    bool sameWindows(const QList<XWindow>& before)
-    {
-        const QList<XWindow> now = windows();
-        if (now.size() != before.size())
-            return false;
-        for (qsizetype i = 0; i < now.size(); ++i)
-            if (now.at(i).id != before.at(i).id)
-                return false;
-        return true;
     }
     // The window manager is asked to make `id` the active window, as a taskbar asks;
     // false when, once it has acted on that and the program on what came of it,
@@ -333,11 +330,12 @@ protected:
         run({QStringLiteral("windowactivate"), QString::number(id)});
         return settled(id) && x->activeWindow() == id;
     }
-    // On the shown window titled `on`, presses `keys` until `done` holds within `ms`;
-    // a key that reached no window, or a window the program showed meanwhile that
-    // took the keyboard back (one shown again for a new flag), gets it again. False,
-    // with a failure recorded, when it never did. `windowFor` finds the window by its
-    // title where the first one of that title is not the one meant.
+    // On the shown window titled `on`, presses `keys` until `done` holds within `ms`,
+    // for a key whose window stays (stepUntil where it may go); a key that reached no
+    // window, or a window the program showed meanwhile that took the keyboard back
+    // (one shown again for a new flag), gets it again. False, with a failure
+    // recorded, when it never did. `windowFor` finds the window by its title where
+    // the first one of that title is not the one meant.
     bool pressUntil(const QString& on, const QString& keys, const std::function<bool()>& done, int ms,
                     const std::function<quint32(const QString&)>& windowFor = {})
     {
@@ -354,6 +352,65 @@ protected:
                 return true;
         }
         failure = keys.toStdString() + " on " + on.toStdString() + " did nothing: " + describe();
+        return false;
+    }
+    // On the shown window titled `on`, presses `keys` for a step that may take that
+    // window off the screen, until `done` holds. The key is pressed again only while
+    // the program shows no sign of it (a key that reached no window): the window
+    // still shown and no window come. Once there is a sign (the window gone, a window
+    // come, the step's wait dialog among them, or `done`), the step is the program's,
+    // awaited with the hang guard only: the sum screen's 次へ times its draws under
+    // the wait dialog, its screen hidden, for minutes on a busy machine. A second
+    // press comes only once the program has answered on the window (activate()), so
+    // a key it had not read yet is not pressed twice. False, with a failure recorded,
+    // when the key never took or the step never ended. `windowFor` as for pressUntil.
+    bool stepUntil(const QString& on, const QString& keys, const std::function<bool()>& done,
+                   const std::function<quint32(const QString&)>& windowFor = {})
+    {
+        const quint32 id = windowFor ? windowFor(on) : shown(on);
+        if (!id) {
+            failure = on.toStdString() + " is not shown: " + describe();
+            return false;
+        }
+        QList<quint32> before;
+        bool pressed = false;
+        const auto sign = [&] {
+            if (!pressed)
+                return false;
+            if (done())
+                return true;
+            bool stillShown = false;
+            for (const XWindow& w : windows()) {
+                if (!before.contains(w.id))
+                    return true;
+                stillShown = stillShown || w.id == id;
+            }
+            return !stillShown;
+        };
+        bool taken = false;
+        for (int tries = 0; tries < 4 && !taken; ++tries) {
+            if (sign() || !activate(id) || sign()) {
+                taken = sign();
+                continue;
+            }
+            before.clear();
+            for (const XWindow& w : windows())
+                before.append(w.id);
+            pressKeys(keys);
+            pressed = true;
+            taken = waitFor(sign, 60000);
+        }
+        if (!taken && pressed) {
+            caughtUp(id); // no sign yet: the last word is the program's, once it has answered
+            taken = sign();
+        }
+        if (!taken) {
+            failure = keys.toStdString() + " on " + on.toStdString() + " did nothing: " + describe();
+            return false;
+        }
+        if (waitFor(done))
+            return true;
+        failure = keys.toStdString() + " on " + on.toStdString() + " began a step that never ended: " + describe();
         return false;
     }
     // `keys` pressed on the active window, held modifiers let go first.

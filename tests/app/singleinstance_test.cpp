@@ -124,7 +124,7 @@ std::string describe(const QList<XWindow>& windows)
 {
     std::string out;
     for (const XWindow& w : windows)
-        out += "[" + w.title.toStdString() + (w.dialog ? ", dialog" : "") + (w.above ? ", on top] " : "] ");
+        out += "[" + hk::test::nameOf(w) + (w.above ? ", on top] " : "] ");
     return out.empty() ? std::string("no window") : out;
 }
 

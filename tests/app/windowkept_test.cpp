@@ -22,6 +22,7 @@
 
 #if HK_HAVE_XCB
 
+using hk::test::hexId;
 using hk::test::XWindow;
 using hk::test::where;
 using namespace hk::test::titles;
@@ -78,15 +79,22 @@ public:
         return -1;
     }
 
-    // On the window titled `on`, presses `keys` until `done` holds (a key that reached
-    // no window is pressed again).
-    // (The main window, not the wait dialog of the same title.)
-    bool keyUntil(const QString& on, const QString& keys, const std::function<bool()>& done, int ms = 20000)
+    // On the window titled `on` (the main window, not the wait dialog of the same
+    // title), presses `keys` until `done` holds, the window staying (a key that
+    // reached no window is pressed again).
+    bool keyUntil(const QString& on, const QString& keys, const std::function<bool()>& done)
     {
-        return pressUntil(on, keys, done, ms, [&](const QString& title) {
-            const auto w = window(title);
-            return w ? w->id : quint32(0);
-        });
+        return pressUntil(on, keys, done, 20000, [&](const QString& title) { return windowId(title); });
+    }
+    // The same for a step that takes the window off the screen (stepUntil).
+    bool step(const QString& on, const QString& keys, const std::function<bool()>& done)
+    {
+        return stepUntil(on, keys, done, [&](const QString& title) { return windowId(title); });
+    }
+    quint32 windowId(const QString& title)
+    {
+        const auto w = window(title);
+        return w ? w->id : quint32(0);
     }
 
     // The frame of the window titled `title` once shown, framed and at rest.
@@ -153,7 +161,7 @@ public:
             return false;
         const auto closed = [&] { return !window(kNotice) && window(kMain); };
         if (byItsButton) {
-            if (!pressUntil(kNotice, QStringLiteral("alt+b"), closed, 20000))
+            if (!stepUntil(kNotice, QStringLiteral("alt+b"), closed))
                 return false;
             return true;
         }
@@ -205,7 +213,7 @@ public:
         std::string out;
         for (const XWindow& w : windows())
             if (w.attention)
-                out += " [" + w.title.toStdString() + " " + std::to_string(w.id) + "]";
+                out += " [" + named(w) + "]";
         return out;
     }
 
@@ -244,11 +252,11 @@ public:
     {
         std::string out = "bottom to top:";
         for (const XWindow& w : windows())
-            out += " [" + w.title.toStdString() + " " + std::to_string(w.id) + (w.above ? " above" : "") +
-                   (w.attention ? " asking for attention" : "") + ", owner " + std::to_string(w.owner) + " at " +
+            out += " [" + named(w) + (w.above ? " above" : "") + (w.attention ? " asking for attention" : "") +
+                   ", owner " + hexId(w.owner) + " at " +
                    where(x->frameOf(w.id).topLeft()) + "]";
         if (const auto notice = closedWindow(kNotice))
-            out += "; the closed notice " + std::to_string(notice->id) + ", owner " + std::to_string(notice->owner);
+            out += "; the closed notice " + hexId(notice->id) + ", owner " + hexId(notice->owner);
         return out;
     }
 };
@@ -455,10 +463,10 @@ TEST_P(RealProgramKeptOnTop, AScreenBroughtBackStandsWhereItStood)
     const auto gone = [&](const QString& title) { return [&program, title] { return !program.window(title); }; };
 
     ASSERT_TRUE(program.keyUntil(kMain, QStringLiteral("alt+f"), shown(kMemo))) << program.failure;
-    ASSERT_TRUE(program.keyUntil(kMain, QStringLiteral("alt+a"), shown(kData), 180000)) << program.failure;
+    ASSERT_TRUE(program.step(kMain, QStringLiteral("alt+a"), shown(kData))) << program.failure;
     const auto dataAt = program.restingFrame(kData);
     ASSERT_TRUE(dataAt) << program.describe();
-    ASSERT_TRUE(program.keyUntil(kData, QStringLiteral("alt+t"), shown(kSum), 180000)) << program.failure;
+    ASSERT_TRUE(program.step(kData, QStringLiteral("alt+t"), shown(kSum))) << program.failure;
     const auto sumAt = program.restingFrame(kSum);
     ASSERT_TRUE(sumAt) << program.describe();
     const auto sum = program.window(kSum);
@@ -466,7 +474,7 @@ TEST_P(RealProgramKeptOnTop, AScreenBroughtBackStandsWhereItStood)
     const quint32 sumId = sum->id;
 
     // 閉じる(&A) on the memo, メモ(X) on the sum screen.
-    ASSERT_TRUE(program.keyUntil(kMemo, QStringLiteral("alt+a"), gone(kMemo))) << program.failure;
+    ASSERT_TRUE(program.step(kMemo, QStringLiteral("alt+a"), gone(kMemo))) << program.failure;
     ASSERT_TRUE(program.keyUntil(kSum, QStringLiteral("alt+x"), shown(kMemo))) << program.failure;
     ASSERT_TRUE(program.waitUntil(
         [&] {
@@ -476,8 +484,7 @@ TEST_P(RealProgramKeptOnTop, AScreenBroughtBackStandsWhereItStood)
         60000))
         << program.describe();
 
-    ASSERT_TRUE(program.keyUntil(kSum, QStringLiteral("alt+l"), [&] { return shown(kData)() && gone(kSum)(); },
-                                 180000))
+    ASSERT_TRUE(program.step(kSum, QStringLiteral("alt+l"), [&] { return shown(kData)() && gone(kSum)(); }))
         << program.failure;
     const auto dataAgain = program.restingFrame(kData);
     ASSERT_TRUE(dataAgain) << program.describe();
@@ -486,7 +493,7 @@ TEST_P(RealProgramKeptOnTop, AScreenBroughtBackStandsWhereItStood)
     ASSERT_TRUE(memo) << program.describe();
     EXPECT_NE(memo->owner, sumId) << "the memo still names the unloaded sum screen: " << program.describe();
 
-    ASSERT_TRUE(program.keyUntil(kData, QStringLiteral("alt+t"), shown(kSum), 180000)) << program.failure;
+    ASSERT_TRUE(program.step(kData, QStringLiteral("alt+t"), shown(kSum))) << program.failure;
     const auto sumAgain = program.restingFrame(kSum);
     ASSERT_TRUE(sumAgain) << program.describe();
     EXPECT_EQ(where(*sumAgain), where(*sumAt)) << program.describe();

@@ -19,6 +19,8 @@
 
 #if HK_HAVE_XCB
 
+using hk::test::hexId;
+using hk::test::nameOf;
 using hk::test::XWindow;
 using namespace hk::test::titles;
 
@@ -50,6 +52,7 @@ class Program : public hk::test::RealProgram {
 public:
     using RealProgram::RealProgram;
     using RealProgram::pressKeys;
+    using RealProgram::stepUntil;
 
     // The shown window titled `title` (or whose title starts with it), and its place
     // bottom to top.
@@ -66,7 +69,7 @@ public:
     // the two windows.
     ::testing::AssertionResult updateOverTheDataScreen(quint32* update, quint32* screen)
     {
-        if (!keyUntil(kData, QStringLiteral("alt+v"), [&] { return shown(kUpdate) && shown(kData); }))
+        if (!stepUntil(kData, QStringLiteral("alt+v"), [&] { return shown(kUpdate) && shown(kData); }))
             return ::testing::AssertionFailure() << failure;
         const auto updateAt = window(kUpdate);
         const auto screenAt = window(kData);
@@ -108,35 +111,10 @@ public:
         return false;
     }
 
-    // On the shown window titled `on`, with the keyboard given to it, presses `keys`
-    // until `done` holds; a key that changed nothing the program shows (it reached no
-    // window) is pressed again. False when it never did.
-    bool keyUntil(const QString& on, const QString& keys, const std::function<bool()>& done)
-    {
-        for (int tries = 0; tries < 4; ++tries) {
-            const auto w = window(on);
-            if (!w) {
-                failure = on.toStdString() + " is not shown: " + describe();
-                return false;
-            }
-            if (!activate(w->first.id))
-                continue;
-            const QList<XWindow> before = windows();
-            pressKeys(keys);
-            if (!waitFor([&] { return done() || !sameWindows(before); }, 20000))
-                continue;
-            if (waitFor(done))
-                return true;
-            break;
-        }
-        failure = keys.toStdString() + " on " + on.toStdString() + " did not do it: " + describe();
-        return false;
-    }
-
     // From `from`, `keys` lead on to the wizard's screen `to`, `from` gone.
     ::testing::AssertionResult next(const QString& from, const QString& keys, const QString& to)
     {
-        if (keyUntil(from, keys, [&] { return shown(to) && !shown(from); }))
+        if (stepUntil(from, keys, [&] { return shown(to) && !shown(from); }))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << failure << "\n" << output();
     }
@@ -144,7 +122,7 @@ public:
     // wizard walked by its keys to the sum screen: where both tests set out from.
     ::testing::AssertionResult memoOnTopThenTheSumScreen()
     {
-        if (!keyUntil(kMain, QStringLiteral("alt+f"), [&] { return shown(kMemo); }))
+        if (!stepUntil(kMain, QStringLiteral("alt+f"), [&] { return shown(kMemo); }))
             return ::testing::AssertionFailure() << failure << "\n" << output();
         if (!waitUntil([&] { return window(kMemo) && window(kMemo)->first.above; }, 60000))
             return ::testing::AssertionFailure() << "the memo is not kept on top: " << describe();
@@ -156,7 +134,7 @@ public:
     // 詳細(&W) on the count screen opens the details; `done` holds once they stand.
     bool detailsByTheCountScreensButton(const std::function<bool()>& done)
     {
-        return keyUntil(kCount, QStringLiteral("alt+w"), done);
+        return stepUntil(kCount, QStringLiteral("alt+w"), done);
     }
     // The right button released over a number's count in the count screen's
     // statistics panel (one no other window covers) pops up the search menu there,
@@ -287,12 +265,11 @@ public:
     {
         std::string out = "bottom to top:";
         for (const XWindow& w : windows())
-            out += " [" + w.title.toStdString() + " " + std::to_string(w.id) + (w.above ? " above" : "") +
-                   ", owner " + std::to_string(w.owner) + "]";
+            out += " [" + named(w) + (w.above ? " above" : "") + ", owner " + hexId(w.owner) + "]";
         out += "; iconified:";
         for (const XWindow& w : x->topLevelWindowsOf(program_.processId()))
             if (x->iconic(w.id))
-                out += " [" + w.title.toStdString() + " " + std::to_string(w.id) + "]";
+                out += " [" + nameOf(w) + "]";
         return out;
     }
 };
@@ -312,7 +289,7 @@ bool checkRow(Program& p, const Row& r)
 {
     SCOPED_TRACE(r.what);
     const auto opened = [&] { return p.shown(r.tool, true) && p.shown(r.opener) && !p.waitDialogShown(); };
-    if (!p.keyUntil(r.opener, r.keys, opened)) {
+    if (!p.stepUntil(r.opener, r.keys, opened)) {
         ADD_FAILURE() << p.failure << "\n" << p.output();
         return false;
     }
@@ -453,7 +430,7 @@ void reopenAfterAMinimise(hk::test::VirtualDisplay::WindowManager wm, const Deta
     ASSERT_TRUE(p.caughtUp(id)) << p.describe();
 
     // 閉じる(&V), then the route once more.
-    ASSERT_TRUE(p.keyUntil(details, QStringLiteral("alt+v"), [&] { return !p.shown(details) && p.shown(kCount); }))
+    ASSERT_TRUE(p.stepUntil(details, QStringLiteral("alt+v"), [&] { return !p.shown(details) && p.shown(kCount); }))
         << p.failure;
     ASSERT_TRUE((p.*route.open)(detailsUp)) << p.failure << "\n" << p.output();
     id = p.window(details)->first.id;
@@ -467,7 +444,7 @@ void reopenAfterAMinimise(hk::test::VirtualDisplay::WindowManager wm, const Deta
         << "the count screen went: " << p.describe();
 
     // Closed, they leave the count screen, not the memo alone.
-    ASSERT_TRUE(p.keyUntil(details, QStringLiteral("alt+v"), [&] { return !p.shown(details); })) << p.failure;
+    ASSERT_TRUE(p.stepUntil(details, QStringLiteral("alt+v"), [&] { return !p.shown(details); })) << p.failure;
     ASSERT_TRUE(p.waitUntil([&] { return p.shown(kCount); }, 60000))
         << "only the memo is left on the screen: " << p.describe();
     EXPECT_TRUE(p.staysOnceSettled(p.window(kCount)->first.id, [&] { return p.shown(kCount); }))
@@ -524,7 +501,7 @@ bool checkGreying(Program& p, const Greying& g)
 {
     SCOPED_TRACE(g.what);
     const auto opened = [&] { return p.shown(g.window, true) && p.shown(g.screen) && !p.waitDialogShown(); };
-    if (!p.keyUntil(g.screen, g.keys, opened)) {
+    if (!p.stepUntil(g.screen, g.keys, opened)) {
         ADD_FAILURE() << p.failure << "\n" << p.output();
         return false;
     }
@@ -609,7 +586,7 @@ TEST_P(RealProgramOwners, AGreyedScreenNeverStandsWithoutTheWindowThatGreysIt)
     });
     HK_REAL_PROGRAM_UP(p);
 
-    ASSERT_TRUE(p.keyUntil(kMain, QStringLiteral("alt+f"), [&] { return p.shown(kMemo); })) << p.failure;
+    ASSERT_TRUE(p.stepUntil(kMain, QStringLiteral("alt+f"), [&] { return p.shown(kMemo); })) << p.failure;
     ASSERT_TRUE(p.next(kMain, QStringLiteral("alt+a"), kData));
     ASSERT_TRUE(checkGreying(p, {"手動更新(&V) over the data-count screen", kData, QStringLiteral("alt+v"),
                                  kUpdate}));
@@ -631,7 +608,7 @@ TEST_P(RealProgramOwners, AGreyedScreenNeverStandsWithoutTheWindowThatGreysIt)
     for (const Greying& g : onCount)
         ASSERT_TRUE(checkGreying(p, g));
     // 統計 over 詳細, which greys the count screen in its turn.
-    ASSERT_TRUE(p.keyUntil(kCount, QStringLiteral("alt+w"),
+    ASSERT_TRUE(p.stepUntil(kCount, QStringLiteral("alt+w"),
                            [&] { return p.shown(details) && p.shown(kCount) && !p.waitDialogShown(); }))
         << p.failure;
     ASSERT_TRUE(checkGreying(p, {"統計(&K) over 詳細 over the count screen", details, QStringLiteral("alt+k"),

@@ -16,6 +16,8 @@
 
 #if HK_HAVE_XCB
 
+using hk::test::hexId;
+using hk::test::nameOf;
 using hk::test::XWindow;
 using namespace hk::test::titles;
 
@@ -26,6 +28,7 @@ const QString kChances = QStringLiteral("Hoshikazu  確率");
 class Minimising : public hk::test::RealProgram {
 public:
     using RealProgram::RealProgram;
+    using RealProgram::stepUntil;
 
     // The shown window titled `title`.
     std::optional<XWindow> window(const QString& title)
@@ -64,27 +67,12 @@ public:
         return w && x->activeWindow() == w->id && x->inputFocus() == w->id;
     }
 
-    // On the shown window `from`, `keys` until `done` holds. The key is pressed
-    // again only while the program shows no sign of it (a key that reached no
-    // window): once `from` has gone or the wait dialog is up, the step is the
-    // program's, awaited however long it takes (the step from the sum screen times
-    // its draws first, for tens of seconds on a busy machine, and `from` is hidden
-    // meanwhile, so a key pressed again would find no window to go to). A failure
-    // recorded when it never did.
-    bool keyUntil(const QString& from, const QString& keys, const std::function<bool()>& done)
-    {
-        const auto begun = [&] { return done() || !window(from) || waitDialogShown(); };
-        if (pressUntil(from, keys, begun, 60000) && waitFor(done))
-            return true;
-        failure += " (" + keys.toStdString() + " on " + from.toStdString() + ")";
-        return false;
-    }
     // The wizard's step from `from` to the screen `to`, once the program is done
     // with it: `from` gone, no wait dialog, the screen answering.
     ::testing::AssertionResult step(const QString& from, const QString& keys, const QString& to)
     {
         const auto landed = [&] { return window(to) && !window(from) && !waitDialogShown(); };
-        if (!keyUntil(from, keys, landed) || !caughtUp(window(to)->id))
+        if (!stepUntil(from, keys, landed) || !caughtUp(window(to)->id))
             return ::testing::AssertionFailure() << failure << "; " << describe() << "\n" << output();
         return ::testing::AssertionSuccess();
     }
@@ -104,12 +92,11 @@ public:
     {
         std::string out = "bottom to top:";
         for (const XWindow& w : windows())
-            out += " [" + w.title.toStdString() + " " + std::to_string(w.id) + (w.normal ? " normal" : "") +
-                   (w.dialog ? " dialog" : "") + ", owner " + std::to_string(w.owner) + "]";
+            out += " [" + named(w) + (w.normal ? " normal" : "") + ", owner " + hexId(w.owner) + "]";
         out += "; iconified:";
         for (const XWindow& w : x->topLevelWindowsOf(program_.processId()))
             if (x->iconic(w.id))
-                out += " [" + w.title.toStdString() + " " + std::to_string(w.id) + "]";
+                out += " [" + nameOf(w) + "]";
         return out + "; " + keyboard();
     }
 };
@@ -184,7 +171,7 @@ TEST_P(RealProgramMinimisedWizard, AScreenMinimisedWithAToolOverItComesBackWithT
     ASSERT_TRUE(p.step(kData, QStringLiteral("alt+t"), kSum));
     ASSERT_TRUE(p.step(kSum, QStringLiteral("alt+k"), kCount));
     const auto opened = [&] { return p.window(kChances) && p.window(kCount) && !p.waitDialogShown(); };
-    ASSERT_TRUE(p.keyUntil(kCount, QStringLiteral("alt+r"), opened)) << p.failure << "; " << p.describe();
+    ASSERT_TRUE(p.stepUntil(kCount, QStringLiteral("alt+r"), opened)) << p.failure;
     const quint32 screen = p.window(kCount)->id;
     const quint32 tool = p.window(kChances)->id;
     {

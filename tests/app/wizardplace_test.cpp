@@ -16,6 +16,7 @@
 
 #if HK_HAVE_XCB
 
+using hk::test::hexId;
 using hk::test::XWindow;
 using hk::test::where;
 using namespace hk::test::titles;
@@ -32,27 +33,9 @@ public:
     // still; returns its frame's place on the screen, or nothing when it did not come.
     std::optional<QPoint> press(const QString& from, const QString& keys, const QString& to)
     {
-        const quint32 fromId = shown(from);
-        if (!fromId) {
-            failure = from.toStdString() + " is not shown: " + describe();
-            return std::nullopt;
-        }
-        // A key that reached no window is pressed again; one the program took
-        // changes what it shows (the screen goes, a wait dialog comes).
-        const QList<XWindow> before = windows();
         const auto arrived = [&] { return shown(to) != 0 && (from == to || shown(from) == 0); };
-        bool taken = false;
-        for (int tries = 0; tries < 4 && !taken; ++tries) {
-            // The key goes only to the window meant, never to one that took the
-            // keyboard back meanwhile (the memo kept on top, shown again).
-            if (!activate(fromId))
-                continue;
-            pressKeys(keys);
-            taken = waitFor([&] { return arrived() || !sameWindows(before); }, 20000);
-        }
-        if (!taken || !waitFor(arrived)) {
-            failure = keys.toStdString() + " on " + from.toStdString() + " did not bring " + to.toStdString() +
-                      ": " + describe();
+        if (!stepUntil(from, keys, arrived)) {
+            failure += " (bringing " + to.toStdString() + ")";
             return std::nullopt;
         }
         // At rest in its frame.
@@ -76,11 +59,13 @@ public:
     }
 
     // On the shown window titled `on`, presses `keys` until `done` holds (a key that
-    // reached no window is pressed again); false when it never did.
+    // reached no window is pressed again); false when it never did. keyUntil where
+    // the window stays, stepUntil where it may go.
     bool keyUntil(const QString& on, const QString& keys, const std::function<bool()>& done)
     {
         return pressUntil(on, keys, done, 20000);
     }
+    using RealProgram::stepUntil;
 
     // ---- a step stopped from its wait dialog, and the keyboard after it ----
 
@@ -274,8 +259,7 @@ TEST_P(RealProgramWizard, TheMemoKeptOnTopStaysAboveTheDataScreenAndNoTwoWindows
     const auto describe = [&] {
         std::string out = "bottom to top:";
         for (const XWindow& w : wizard.windows())
-            out += " [" + w.title.toStdString() + " " + std::to_string(w.id) + (w.above ? " above" : "") +
-                   ", owner " + std::to_string(w.owner) + "]";
+            out += " [" + wizard.named(w) + (w.above ? " above" : "") + ", owner " + hexId(w.owner) + "]";
         return out;
     };
     const auto memoAboveData = [&] {
@@ -310,7 +294,7 @@ TEST_P(RealProgramWizard, TheMemoKeptOnTopStaysAboveTheDataScreenAndNoTwoWindows
     }
 
     // 閉じる(&A) on the memo, メモ(&U) on the data screen.
-    ASSERT_TRUE(wizard.keyUntil(kMemo, QStringLiteral("alt+a"), [&] { return !wizard.window(kMemo); }))
+    ASSERT_TRUE(wizard.stepUntil(kMemo, QStringLiteral("alt+a"), [&] { return !wizard.window(kMemo); }))
         << wizard.failure << "\n" << wizard.output();
     ASSERT_TRUE(wizard.keyUntil(kData, QStringLiteral("alt+u"), [&] { return wizard.window(kMemo).has_value(); }))
         << wizard.failure << "\n" << wizard.output();

@@ -36,10 +36,13 @@ public:
     using RealProgram::RealProgram;
     using RealProgram::shown;
 
+    // On the shown window titled `on`, presses `keys` until `done` holds, the window
+    // staying; stepUntil where it goes.
     bool keyUntil(const QString& on, const QString& keys, const std::function<bool()>& done)
     {
         return pressUntil(on, keys, done, 60000);
     }
+    using RealProgram::stepUntil;
     bool memoOnTop()
     {
         for (const XWindow& w : windows())
@@ -84,7 +87,7 @@ public:
         std::string out = "bottom to top:";
         for (const XWindow& w : windows()) {
             const QRect a = x->areaOf(w.id);
-            out += " [" + w.title.toStdString() + " " + std::to_string(w.id) + (w.above ? " above" : "") + " at " +
+            out += " [" + named(w) + (w.above ? " above" : "") + " at " +
                    hk::test::where(a.topLeft()) + "]";
         }
         return out + "; " + keyboard();
@@ -112,7 +115,7 @@ TEST_P(RealProgramWindowManagerReplaced, TheKeyboardStaysOnTheWindowTheUserHadAn
 
     ASSERT_TRUE(p.keyUntil(kMain, QStringLiteral("alt+f"), [&] { return p.shown(kMemo) != 0; })) << p.failure;
     ASSERT_TRUE(p.waitUntil([&] { return p.memoOnTop(); }, 60000)) << "the memo is not kept on top: " << p.describe();
-    ASSERT_TRUE(p.keyUntil(kMain, QStringLiteral("alt+a"), [&] { return p.shown(kData) && !p.shown(kMain); }))
+    ASSERT_TRUE(p.stepUntil(kMain, QStringLiteral("alt+a"), [&] { return p.shown(kData) && !p.shown(kMain); }))
         << p.failure;
     ASSERT_TRUE(p.keyUntil(kData, QStringLiteral("alt+v"), [&] { return p.shown(kUpdate) != 0; })) << p.failure;
     const quint32 memo = p.shown(kMemo);

@@ -2,6 +2,7 @@
 
 #include "coretestutil.h"
 #include "settingsfields.h"
+#include "support/filepermissions.h"
 
 #include <gtest/gtest.h>
 
@@ -299,15 +300,17 @@ TEST(SettingsFile, FieldTextsUpTo254CharactersLoad)
 
 TEST(SettingsFile, ReadOnlyFileIsLeftAsItWas)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind the super-user";
     CoreEnv env;
     prcAppDataDefault(env.app.st);
     prcAppDataSave(env.app);
     const QByteArray before = env.readBytes("AppData.dat");
     ASSERT_TRUE(QFile::setPermissions(env.path("AppData.dat"), QFileDevice::ReadOwner | QFileDevice::ReadUser));
     env.app.st.intSosu = 200;
-    prcAppDataSave(env.app);
+    {
+        const hk::test::ObeyFilePermissions asAUser(env.dir.path());
+        ASSERT_TRUE(asAUser.holds());
+        prcAppDataSave(env.app);
+    }
     EXPECT_EQ(env.fakes.msg.count(), 0);
     EXPECT_EQ(env.readBytes("AppData.dat"), before);
 

@@ -482,9 +482,10 @@ TEST(DetailsTrail, DuplicateTestRefusesByKind)
     }
 }
 
-// ---- a look at the window (run by hand under a display: HK_DETAILS_SHOT=/path/prefix) ----
+// ---- a look at the window (run by hand under a display: HK_DETAILS_SHOT=/path/prefix,
+// --gtest_also_run_disabled_tests) ----
 
-TEST(DetailsLook, ScreenshotsOfBothLayouts)
+TEST(DetailsLook, DISABLED_ScreenshotsOfBothLayouts)
 {
     const QString prefix = qEnvironmentVariable("HK_DETAILS_SHOT");
     if (prefix.isEmpty())

@@ -6,6 +6,7 @@
 #include "platform/desktop.h"
 #include "platform/endsignals.h"
 #include "platform/form.h"
+#include "platform/form_focus.h"
 #include "platform/realservices.h"
 
 #include <QApplication>
@@ -627,6 +628,129 @@ TEST(WindowFocus, ClosingAWindowInTheBackLeavesTheKeyboardWhereItIs)
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), &d.data);
     EXPECT_EQ(FormRegistry::current(), &d.data);
+}
+
+// ---- the keyboard when a step or a long task ends ---------------------------------------
+
+// A screen whose command (its button) greys it while a task runs, lets what the case
+// makes happen meanwhile happen, and ends by giving the keyboard back to `backTo` (the
+// screen itself, or the screen a step goes on to) the program's one way.
+class frmTask : public frmPlain {
+public:
+    CommandButton* Command1;
+    std::function<void()> meanwhile;
+    QWidget* backTo = this;
+    explicit frmTask(const QString& name) : frmPlain(name, 4500, 3000)
+    {
+        Command1 = new CommandButton(this);
+        Command1->setObjectName(QStringLiteral("Command1"));
+        Command1->Click = [this] {
+            setEnabled(false);
+            if (meanwhile)
+                meanwhile();
+            setEnabled(true);
+            giveKeyboardBackAfterTask(backTo);
+        };
+    }
+
+protected:
+    void designControls() override
+    {
+        frmPlain::designControls();
+        Command1->move(120, 120, 1500, 500);
+        Command1->setCaption(QStringLiteral("実行(&R)"));
+    }
+};
+
+// The window the keyboard is with, by name, for a failure's message.
+std::string activeName()
+{
+    QWidget* w = QApplication::activeWindow();
+    return w ? w->objectName().toStdString() : std::string("none");
+}
+
+// A long task ends: the screen its command ran on (or the screen a step goes on to)
+// comes back with the keyboard where the user did nothing meanwhile, or only went
+// through windows of the task's own that are gone by then (a box it asked); the
+// user's last press or key since the command began, on another window still there,
+// stands. The command's own click counts for nothing, nor does one on the greyed
+// screen itself. Before, the task ended with the toolkit's activation of the screen,
+// which took the keyboard from the memo the user went on in.
+TEST(WindowFocus, ALongTaskEndsWithTheScreenBackUnlessTheUserWentOnElsewhere)
+{
+    struct Case {
+        const char* name;
+        bool startedOnTheOther; // the command runs on another screen and steps to this one
+        std::function<void(frmPlain& memo, frmTask& screen)> meanwhile;
+        bool memoKeeps; // else the screen has the keyboard
+    };
+    const auto windowSystemGivesItTo = [](QWidget& w) {
+        w.activateWindow();
+        QApplication::processEvents();
+    };
+    const auto answerTheBox = [] {
+        whenModalShows([](QWidget* box) { hk::test::keyClick(box, Qt::Key_Return); });
+        QMessageBox box(QMessageBox::Information, QStringLiteral("box"), QStringLiteral("完了しました。"),
+                        QMessageBox::Ok);
+        box.exec();
+    };
+    const Case cases[] = {
+        {"nothing: the window system gives the memo the keyboard as the task's wait dialog goes", false,
+         [&](frmPlain& memo, frmTask&) { windowSystemGivesItTo(memo); }, false},
+        {"the memo clicked", false,
+         [&](frmPlain& memo, frmTask&) {
+             windowSystemGivesItTo(memo);
+             hk::test::clickAt(&memo, QPoint(20, 20));
+         },
+         true},
+        {"a key typed in the memo", false,
+         [&](frmPlain& memo, frmTask&) {
+             windowSystemGivesItTo(memo);
+             hk::test::keyClick(&memo, Qt::Key_X);
+         },
+         true},
+        {"the memo clicked, then a box the task asked answered with a key", false,
+         [&](frmPlain& memo, frmTask&) {
+             windowSystemGivesItTo(memo);
+             hk::test::clickAt(&memo, QPoint(20, 20));
+             answerTheBox();
+             windowSystemGivesItTo(memo);
+         },
+         false},
+        {"the greyed screen itself clicked", false,
+         [&](frmPlain& memo, frmTask& screen) {
+             windowSystemGivesItTo(memo);
+             hk::test::clickAt(&screen, QPoint(20, 20));
+         },
+         false},
+        {"a step from another screen, left shown, whose button started it", true,
+         [&](frmPlain& memo, frmTask&) { windowSystemGivesItTo(memo); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmTask screen(QStringLiteral("frmScreenStandIn"));
+        frmTask other(QStringLiteral("frmOtherStandIn"));
+        frmPlain memo(QStringLiteral("frmMemoStandIn"), 3000, 3000);
+        memo.setRootWindow(true);
+        screen.showForm();
+        other.showForm();
+        memo.showForm();
+        frmTask& started = c.startedOnTheOther ? other : screen;
+        started.backTo = &screen;
+        started.meanwhile = [&] { c.meanwhile(memo, screen); };
+        windowSystemGivesItTo(started);
+        ASSERT_TRUE(pumpUntil([&] { return QApplication::activeWindow() == &started; })) << activeName();
+
+        hk::test::clickAt(&started, hk::test::pointIn(started.Command1));
+        // Whatever the window system was asked is handled.
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), c.memoKeeps ? static_cast<QWidget*>(&memo) : &screen)
+            << activeName();
+        EXPECT_TRUE(screen.isEnabled());
+        for (Form* f : {static_cast<Form*>(&memo), static_cast<Form*>(&other), static_cast<Form*>(&screen)})
+            f->unload();
+    }
 }
 
 // A window with a button the keyboard reaches by its access key.

@@ -1,5 +1,7 @@
 #include "platform/textfile.h"
 
+#include "support/filepermissions.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -154,13 +156,15 @@ TEST_F(TextFileTest, FailedWritesReportFalse)
 
 TEST_F(TextFileTest, FailedWriteLeavesTheOldFileAsItWas)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop the superuser";
     ASSERT_TRUE(QDir(dir.path()).mkdir("ro"));
     const QString target = path("ro/AppData.dat");
     writeBytes(target, "old content\r\n");
     ASSERT_TRUE(QFile::setPermissions(path("ro"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    EXPECT_FALSE(writeTextFile(target, "new content\r\n"));
+    {
+        const hk::test::ObeyFilePermissions asAUser(dir.path());
+        ASSERT_TRUE(asAUser.holds());
+        EXPECT_FALSE(writeTextFile(target, "new content\r\n"));
+    }
     QFile::setPermissions(path("ro"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(readBytes(target), QByteArray("old content\r\n"));
     EXPECT_EQ(QDir(path("ro")).entryList(QDir::Files), QStringList{"AppData.dat"});

@@ -55,6 +55,7 @@ const Group kGroups[] = {
     // press: apart from every other case.
     {"GreyedHandOn", {"GreyedHandOnUnderAWindowManager"}},
     {"HandBack", {"KeyboardHandBackUnderAWindowManager"}},
+    {"AfterTask", {"KeyboardAfterATaskUnderAWindowManager"}},
     // Holds the window manager (SIGSTOP): apart from every other case.
     {"HeldHandBack", {"KeyboardHandBackUnderAWindowManager.AWindowManagerStoppedPastTheWaitLeavesTheMoveToTheProgramAfterTheLastMove"}},
     {"HeldHandBackClick", {"KeyboardHandBackUnderAWindowManager.AClickWhileTheWindowManagerIsSlowKeepsTheKeyboardWhereItLands"}},
@@ -68,6 +69,8 @@ const Group kGroups[] = {
     {"HeldUnroll", {"GreyedOwnerUnderAWindowManager.AnUnrollReadBeforeTheWindowIsMappedTakesTheKeyboardBackOnceItIs"}},
     {"HeldOwnMinimise",
      {"GreyedOwnerUnderAWindowManager.AWindowTheProgramMinimisesReadsMinimisedBeforeTheWindowManagerAnswers"}},
+    {"HeldBringBack",
+     {"GreyedOwnerUnderAWindowManager.AMinimiseReadAsTheWindowManagerBringsTheWindowBackLeavesBothOnTheScreen"}},
     // Kills the window manager and starts another: apart from every other case.
     {"GoneWindowManager", {"WindowManagerGoneUnderAWindowManager"}, true},
     // Kills the window manager: apart from every other case.

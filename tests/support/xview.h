@@ -35,6 +35,19 @@ struct XWindow {
     bool shown = true;  // mapped (topLevelWindowsOf tells; the others list only shown ones)
 };
 
+// An X window's id as xprop and xwininfo print it ("0x1a00007"), "none" for none.
+inline std::string hexId(quint32 id)
+{
+    return id ? "0x" + QString::number(id, 16).toStdString() : std::string("none");
+}
+
+// A window as a failure message names it: its title, its id, and "dialog" where
+// that is its type (a box bears the main window's title).
+inline std::string nameOf(const XWindow& w)
+{
+    return w.title.toStdString() + " " + hexId(w.id) + (w.dialog ? " dialog" : "");
+}
+
 class XView {
 public:
     explicit XView(const QString& display);

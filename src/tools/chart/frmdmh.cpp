@@ -698,11 +698,9 @@ void frmDmh::Form_QueryUnload(bool&, UnloadMode)
         for (int i = 0; i < 9; ++i)
             if (Option2[i]->value())
                 st.bytDmhJouken = uint8_t(kKinds[i].kind);
-    if (Form* o = opener()) {
+    // The opener gets the keyboard back as this window goes (Form::unload).
+    if (Form* o = opener())
         o->setEnabled(true);
-        o->activateWindow();
-        o->setFocus();
-    }
     // A stopped build holds none of the marks kept from the last opening; keeping
     // them is better than replacing them with a half-built chart's.
     if (built_) {

@@ -18,6 +18,7 @@
 #include "core/memomarks.h"
 #include "history/statpanel.h"
 #include "mainwindow/frmmain.h"
+#include "platform/form_focus.h"
 #include "platform/vbfunc.h"
 #include "tools/sumdist/sdatarules.h"
 
@@ -757,8 +758,7 @@ void frmSdata::Command9_Click()
             app_.svc.desktop->setAlwaysOnTop(kosu, true);
             app_.svc.desktop->setAlwaysOnTop(kosu, false);
         }
-        kosu->raise();
-        kosu->activateWindow();
+        giveKeyboardBackAfterTask(kosu);
     }
     // A count screen that failed to load (or is not part of this build) gives the
     // wizard back to the sum screen.

@@ -297,7 +297,6 @@ void frmKosu::Command1_Click()
     // would run the start-up again.
     if (m && m->isLoaded()) {
         m->showForm();
-        m->raise();
         app_.svc.desktop ? app_.svc.desktop->setAlwaysOnTop(m, st.bytTemae == 1) : void();
     }
 }

@@ -536,8 +536,6 @@ void frmKosu::Form_Load()
                                                 : QStringLiteral("ヘルプＨＰのＵＲＬをクリップボードにコピーします"));
     backButtonTip();
     showForm();
-    raise();
-    activateWindow();
     st.bytSosuKakurituHozon = st.bytSosuKakuritu;
     st.bytWizStep = 3;
     st.bytSdataKettei = 0;

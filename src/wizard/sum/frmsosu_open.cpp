@@ -302,8 +302,6 @@ void frmSosu::openScreen()
     opened_ = true;
     st.bytSosuGamen = 1;
     Command14->setFocus();
-    raise();
-    activateWindow();
     closeWizardScreen(app_, QStringLiteral("frmKosu"));
     st.bytWizStep = 2;
     st.bytSosuGamen = 1;

@@ -15,6 +15,7 @@
 #include "core/waits.h"
 #include "core/windows.h"
 #include "mainwindow/frmmain.h"
+#include "platform/form_focus.h"
 #include "platform/vbfunc.h"
 #include "wizard/sum/sumcolors.h"
 
@@ -515,7 +516,7 @@ void frmSosu::prcSosuShuffle()
         msgBox(app_, QStringLiteral("総数のシャッフルが完了しました。"), MsgIcon::Information);
     }
     setEnabled(true);
-    activateWindow();
+    giveKeyboardBackAfterTask(this);
 }
 
 void frmSosu::showAgain()
@@ -784,10 +785,8 @@ void frmSosu::decideFinish()
         return;
     if (st.bytErr == 1)
         closeWizardScreen(app_, QStringLiteral("frmKosu"));
-    if (Form* k = FormRegistry::find(QStringLiteral("frmKosu"))) {
-        k->raise();
-        k->activateWindow();
-    }
+    if (Form* k = FormRegistry::find(QStringLiteral("frmKosu")))
+        giveKeyboardBackAfterTask(k);
     st.bytErr = 0;
 }
 

@@ -994,53 +994,75 @@ TEST(GreyedOwnerUnderAWindowManager, AnUnrollReadBeforeTheToolkitHasReadItIsNoMi
 // the state). Here the window manager is stopped and the first step is written as
 // it writes it; let go, it unrolls the window at a pager's request. The keyboard,
 // which the X server cannot set on a window not mapped, is taken back once the window
-// is mapped: read at the unroll and dropped, it stayed on the greyed screen.
+// is mapped: read at the unroll and dropped, it stayed on the greyed screen. The
+// X server's mapping alone tells the program so: what the window manager writes of
+// the window's states as it maps it may reach the program late, or never.
 TEST(GreyedOwnerUnderAWindowManager, AnUnrollReadBeforeTheWindowIsMappedTakesTheKeyboardBackOnceItIs)
 {
     const pid_t wm = held::windowManagerProcess();
     ASSERT_NE(wm, 0) << "no window manager beside the probe (or name it in HK_WINDOW_MANAGER_PID)";
-    GreyedScreen g(QStringLiteral("UM"));
-    ASSERT_TRUE(g.up());
-    g.main.hideForm();
-    ASSERT_TRUE(pumpUntil([&] { return !viewable(g.main); }, 60000)) << states(g.all());
-    ASSERT_TRUE(caughtUpBothWays());
-
-    addStateAsTheUserAsks(g.window, "_NET_WM_STATE_SHADED");
-    ASSERT_TRUE(pumpUntil([&] { return rolledUp(g.window); }, 60000)) << states(g.all());
-    ASSERT_TRUE(caughtUpBothWays());
-    keyboardGivenAsAWindowManagerDoes(g.screen);
-    ASSERT_TRUE(programCaughtUp());
-    ASSERT_EQ(inputFocus(), nativeOf(g.screen)) << states(g.all());
-
-    {
-        held::HeldWindowManager stopped(wm);
-        ASSERT_TRUE(stopped.hold()) << "the window manager could not be stopped";
-        const bool mappedWhileRolledUp = viewable(g.window);
-        std::vector<uint32_t> unrolled = property32(g.window, "_NET_WM_STATE");
-        unrolled.erase(std::remove(unrolled.begin(), unrolled.end(), atomNamed("_NET_WM_STATE_SHADED")),
-                       unrolled.end());
-        const StateNoticesRead read(g.window);
-        xcb_change_property(xConnection(), XCB_PROP_MODE_REPLACE, nativeOf(g.window), atomNamed("_NET_WM_STATE"),
-                            XCB_ATOM_ATOM, 32, uint32_t(unrolled.size()), unrolled.data());
-        xcb_flush(xConnection());
-        ASSERT_TRUE(pumpUntil([&] { return read.count() > 0; }, 60000))
-            << "the program never read the unroll: " << states(g.all());
-        // Where the window manager keeps a window rolled up mapped (openbox), the
-        // program takes the keyboard back at once.
-        if (!mappedWhileRolledUp) {
-            EXPECT_EQ(inputFocus(), nativeOf(g.screen)) << "the keyboard moved to a window not mapped";
-        }
-    }
-    addStateAsTheUserAsks(g.window, "_NET_WM_STATE_SHADED", false);
-    ASSERT_TRUE(pumpUntil([&] { return viewable(g.window) && !rolledUp(g.window); }, 60000)) << states(g.all());
-    ASSERT_TRUE(programCaughtUp());
-
-    const auto keyboardOnTheWindow = [&] {
-        return inputFocus() == nativeOf(g.window) && activeWindow() == nativeOf(g.window);
+    struct Case {
+        const char* name;
+        bool statesAfterTheMapRead; // what the window manager writes as it maps the window reaches the program
     };
-    EXPECT_TRUE(keyboardOnTheWindow()) << "the keyboard is not on the window, X input focus on " << inputFocus()
-                                       << ": " << states(g.all());
-    EXPECT_TRUE(stays(keyboardOnTheWindow)) << "the keyboard went: " << states(g.all());
+    const Case cases[] = {
+        {"the states written as it is mapped read too", true},
+        {"nothing but the mapping read after the unroll", false},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GreyedScreen g(QStringLiteral("UM%1").arg(++k));
+        ASSERT_TRUE(g.up());
+        g.main.hideForm();
+        ASSERT_TRUE(pumpUntil([&] { return !viewable(g.main); }, 60000)) << states(g.all());
+        ASSERT_TRUE(caughtUpBothWays());
+
+        addStateAsTheUserAsks(g.window, "_NET_WM_STATE_SHADED");
+        ASSERT_TRUE(pumpUntil([&] { return rolledUp(g.window); }, 60000)) << states(g.all());
+        ASSERT_TRUE(caughtUpBothWays());
+        keyboardGivenAsAWindowManagerDoes(g.screen);
+        ASSERT_TRUE(programCaughtUp());
+        ASSERT_EQ(inputFocus(), nativeOf(g.screen)) << states(g.all());
+
+        std::optional<StateNoticesHeldBack> afterTheUnroll;
+        {
+            held::HeldWindowManager stopped(wm);
+            ASSERT_TRUE(stopped.hold()) << "the window manager could not be stopped";
+            const bool mappedWhileRolledUp = viewable(g.window);
+            std::vector<uint32_t> unrolled = property32(g.window, "_NET_WM_STATE");
+            unrolled.erase(std::remove(unrolled.begin(), unrolled.end(), atomNamed("_NET_WM_STATE_SHADED")),
+                           unrolled.end());
+            const StateNoticesRead read(g.window);
+            xcb_change_property(xConnection(), XCB_PROP_MODE_REPLACE, nativeOf(g.window), atomNamed("_NET_WM_STATE"),
+                                XCB_ATOM_ATOM, 32, uint32_t(unrolled.size()), unrolled.data());
+            xcb_flush(xConnection());
+            ASSERT_TRUE(pumpUntil([&] { return read.count() > 0; }, 60000))
+                << "the program never read the unroll: " << states(g.all());
+            // Where the window manager keeps a window rolled up mapped (openbox), the
+            // program takes the keyboard back at once.
+            if (!mappedWhileRolledUp) {
+                EXPECT_EQ(inputFocus(), nativeOf(g.screen)) << "the keyboard moved to a window not mapped";
+            }
+            if (!c.statesAfterTheMapRead)
+                afterTheUnroll.emplace(g.window);
+        }
+        addStateAsTheUserAsks(g.window, "_NET_WM_STATE_SHADED", false);
+        ASSERT_TRUE(pumpUntil([&] { return viewable(g.window) && !rolledUp(g.window); }, 60000)) << states(g.all());
+        ASSERT_TRUE(programCaughtUp());
+
+        const auto keyboardOnTheWindow = [&] {
+            return inputFocus() == nativeOf(g.window) && activeWindow() == nativeOf(g.window);
+        };
+        EXPECT_TRUE(keyboardOnTheWindow()) << "the keyboard is not on the window, X input focus on " << inputFocus()
+                                           << ": " << states(g.all());
+        if (afterTheUnroll) {
+            afterTheUnroll->handOn(true);
+            afterTheUnroll->handOn(false);
+            afterTheUnroll.reset();
+        }
+        EXPECT_TRUE(stays(keyboardOnTheWindow)) << "the keyboard went: " << states(g.all());
+    }
 }
 
 // The program minimises a window itself (a command's own minimise, and the greyed
@@ -1137,6 +1159,115 @@ TEST(GreyedOwnerUnderAWindowManager, AWindowTheProgramMinimisesReadsMinimisedBef
         ASSERT_TRUE(pumpUntil([&] { return !hidden(g.window); }, 60000)) << states(g.all());
         EXPECT_NE(g.window.formWindowState(), FormWindowState::Minimized)
             << "still read minimised, back on the screen: " << states(g.all());
+        EXPECT_TRUE(pumpUntil(bothBack, 60000)) << "not both back, the window above with the keyboard: "
+                                                << states(g.all());
+        EXPECT_TRUE(stays(bothBack)) << "went again: " << states(g.all());
+    }
+}
+
+// The window greying a screen minimised by the user (its frame's button) and brought
+// back right after from its taskbar button, the program behind: it reads the
+// minimise only as the window manager is bringing the windows back. openbox takes
+// the screen along each way and brings it back first: read between its two steps,
+// the window still minimised and the screen back, the minimise looked like one of
+// the window alone, and the program minimised the screen after it, which took the
+// window along again: both ended minimised. Here the window manager is stopped with
+// the windows minimised, its first step written as it writes it (the screen's state
+// back to normal, not mapped yet), and the taskbar's request waits for it; the
+// program reads the window's minimise then, and the window manager, let go, brings
+// both back. The program read the screen's minimise before that, or (behind still)
+// only once the bringing back had begun, and so read the screen as back. Either way
+// both end on the screen, the window above it with the keyboard. icewm leaves the
+// screen on the screen as it minimises the window: the program, reading the
+// minimise after the bringing back was asked for, minimised the screen and the
+// window with it just the same.
+TEST(GreyedOwnerUnderAWindowManager, AMinimiseReadAsTheWindowManagerBringsTheWindowBackLeavesBothOnTheScreen)
+{
+    const pid_t wm = held::windowManagerProcess();
+    ASSERT_NE(wm, 0) << "no window manager beside the probe (or name it in HK_WINDOW_MANAGER_PID)";
+    struct Case {
+        const char* name;
+        bool screensMinimiseRead; // the program read the screen's minimise before the bringing back began
+    };
+    const Case cases[] = {
+        {"the screen's minimise read before the bringing back began", true},
+        {"the screen's minimise read only once the bringing back had begun", false},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GreyedScreen g(QStringLiteral("BB%1").arg(++k));
+        ASSERT_TRUE(g.up());
+        std::optional<StateNoticesHeldBack> ofTheWindow(std::in_place, g.window), ofTheScreen;
+        if (!c.screensMinimiseRead)
+            ofTheScreen.emplace(g.screen);
+
+        iconifyAsTheUserDoes(g.window);
+        ASSERT_TRUE(pumpUntil([&] { return gone(g.window) && hidden(g.window) && ofTheWindow->heldOfNetState(); },
+                              60000))
+            << states(g.all());
+        ASSERT_TRUE(caughtUpBothWays());
+        // openbox minimised the screen with it; icewm leaves it to the program, which
+        // has not read the window's minimise.
+        const bool takenAlong = hidden(g.screen);
+        if (takenAlong && c.screensMinimiseRead) {
+            ASSERT_TRUE(pumpUntil([&] { return g.screen.formWindowState() == FormWindowState::Minimized; }, 60000))
+                << states(g.all());
+            ASSERT_TRUE(programCaughtUp());
+        }
+
+        {
+            held::HeldWindowManager stopped(wm);
+            ASSERT_TRUE(stopped.hold()) << "the window manager could not be stopped";
+            if (takenAlong) {
+                if (!ofTheScreen)
+                    ofTheScreen.emplace(g.screen);
+                std::vector<uint32_t> wmState = property32(g.screen, "WM_STATE");
+                ASSERT_FALSE(wmState.empty()) << states(g.all());
+                wmState.front() = 1; // NormalState
+                std::vector<uint32_t> netState = property32(g.screen, "_NET_WM_STATE");
+                netState.erase(std::remove(netState.begin(), netState.end(), atomNamed("_NET_WM_STATE_HIDDEN")),
+                               netState.end());
+                xcb_change_property(xConnection(), XCB_PROP_MODE_REPLACE, nativeOf(g.screen), atomNamed("WM_STATE"),
+                                    atomNamed("WM_STATE"), 32, uint32_t(wmState.size()), wmState.data());
+                xcb_change_property(xConnection(), XCB_PROP_MODE_REPLACE, nativeOf(g.screen),
+                                    atomNamed("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, uint32_t(netState.size()),
+                                    netState.data());
+                xcb_flush(xConnection());
+            }
+            activateAsAClickDoes(g.window);
+            // The screen's notices, where the program has not read its minimise,
+            // come first: it reads the screen as back. Then the window's.
+            if (!c.screensMinimiseRead && ofTheScreen) {
+                const StateNoticesRead read(g.screen);
+                ofTheScreen->handOn(true);
+                ofTheScreen->handOn(false);
+                ofTheScreen.reset();
+                ASSERT_TRUE(pumpUntil([&] { return read.count() >= 2; }, 60000))
+                    << "the program never read the screen: " << states(g.all());
+            }
+            const StateNoticesRead read(g.window);
+            ofTheWindow->handOn(true);
+            ofTheWindow->handOn(false);
+            ofTheWindow.reset();
+            ASSERT_TRUE(pumpUntil([&] { return read.count() >= 2; }, 60000))
+                << "the program never read the window's minimise: " << states(g.all());
+            if (ofTheScreen) {
+                ofTheScreen->handOn(true);
+                ofTheScreen->handOn(false);
+                ofTheScreen.reset();
+            }
+            // Whatever the program asks at once is on its way to the window manager.
+            QApplication::processEvents();
+            xcb_flush(xConnection());
+        }
+
+        const auto bothBack = [&] {
+            return !hidden(g.window) && !hidden(g.screen) && viewable(g.window) && viewable(g.screen) &&
+                   stackedAt(g.window) > stackedAt(g.screen) && activeWindow() == nativeOf(g.window) &&
+                   g.window.formWindowState() != FormWindowState::Minimized &&
+                   g.screen.formWindowState() != FormWindowState::Minimized;
+        };
         EXPECT_TRUE(pumpUntil(bothBack, 60000)) << "not both back, the window above with the keyboard: "
                                                 << states(g.all());
         EXPECT_TRUE(stays(bothBack)) << "went again: " << states(g.all());

@@ -3,13 +3,15 @@
 // the window manager's answer to a question it asks once the tool has lost the
 // keyboard and the screen is no longer greyed (asked again while the keyboard moves
 // meanwhile), moves the keyboard itself, stamped with the time of that answer, and
-// moves nothing once the user has acted meanwhile. The keyboard's arrivals on the
+// moves nothing once the user has acted meanwhile. The same way gives a screen the
+// keyboard back as a long task of its command ends. The keyboard's arrivals on the
 // screen and the program's questions are counted as the X server hands them to
 // connections of the probe's own, so each case reads what the program did, not
 // where the keyboard happened to be.
 // Part of the window-manager probe (see wm_place_test.cpp).
 #include "held_wm.h"
 #include "platform/form.h"
+#include "platform/form_focus.h"
 #include "platform/handlerscope.h"
 #include "platform/nativestate.h"
 #include "platform/nativex11.h"
@@ -351,6 +353,37 @@ struct Acts : QObject {
             ++seen;
         return false;
     }
+};
+
+// The window manager's answer to the program's question (its frame extents set on
+// a window that is none of the probe's own), as the program reads it: the user
+// acts right after, and the X server has handled it before the program goes on.
+// Watched from after the program asked (a filter installed later reads each event
+// first): what it posts then runs right before what the program posts on reading
+// the same answer, with no event read between.
+struct AtTheAnswer : QAbstractNativeEventFilter {
+    std::function<void()> act;
+    int answers = 0;
+    xcb_atom_t extents = atomNamed("_NET_FRAME_EXTENTS");
+    AtTheAnswer() { qApp->installNativeEventFilter(this); }
+    ~AtTheAnswer() override { qApp->removeNativeEventFilter(this); }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t" || !act)
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+        const QWindowList ours = QGuiApplication::allWindows();
+        const bool theProgramsQuestion =
+            p->atom == extents && p->state == XCB_PROPERTY_NEW_VALUE &&
+            std::none_of(ours.begin(), ours.end(), [&](QWindow* w) { return nativeOf(*w) == p->window; });
+        if (theProgramsQuestion && answers++ == 0)
+            QMetaObject::invokeMethod(qApp, std::exchange(act, nullptr), Qt::QueuedConnection);
+        return false;
+    }
+    static xcb_window_t nativeOf(QWindow& w) { return w.handle() ? xcb_window_t(w.winId()) : 0; }
 };
 
 } // namespace
@@ -730,36 +763,6 @@ TEST(KeyboardHandBackUnderAWindowManager, AClickOrKeyBetweenTheAnswerAndTheMoveK
     ASSERT_NE(wm, 0) << "no window manager beside the probe (or name it in HK_WINDOW_MANAGER_PID)";
     KeyboardRequests requests;
     ASSERT_TRUE(requests.ok()) << "no connection of its own to the X server";
-    // The window manager's answer to the program's question (its frame extents set on
-    // a window that is none of the probe's own), as the program reads it: the user
-    // acts right after, and the X server has handled it before the program goes on.
-    // Watched from after the program asked (a filter installed later reads each event
-    // first): what it posts then runs right before what the program posts on reading
-    // the same answer, with no event read between.
-    struct AtTheAnswer : QAbstractNativeEventFilter {
-        std::function<void()> act;
-        int answers = 0;
-        xcb_atom_t extents = atomNamed("_NET_FRAME_EXTENTS");
-        AtTheAnswer() { qApp->installNativeEventFilter(this); }
-        ~AtTheAnswer() override { qApp->removeNativeEventFilter(this); }
-        bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
-        {
-            if (type != "xcb_generic_event_t" || !act)
-                return false;
-            const auto* e = static_cast<const xcb_generic_event_t*>(message);
-            if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
-                return false;
-            const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
-            const QWindowList ours = QGuiApplication::allWindows();
-            const bool theProgramsQuestion =
-                p->atom == extents && p->state == XCB_PROPERTY_NEW_VALUE &&
-                std::none_of(ours.begin(), ours.end(), [&](QWindow* w) { return nativeOf(*w) == p->window; });
-            if (theProgramsQuestion && answers++ == 0)
-                QMetaObject::invokeMethod(qApp, std::exchange(act, nullptr), Qt::QueuedConnection);
-            return false;
-        }
-        static xcb_window_t nativeOf(QWindow& w) { return w.handle() ? xcb_window_t(w.winId()) : 0; }
-    };
     // A window of another program's (made on the probe's own second connection),
     // framed and shown beside the program's, away from them.
     const xcb_window_t another = requests.anotherProgramsWindow(QRect(700, 650, 300, 200));
@@ -896,4 +899,274 @@ TEST(KeyboardHandBackUnderAWindowManager, AWheelTurnAsTheToolGoesLeavesTheKeyboa
     ASSERT_TRUE(pumpUntil([&] { return turns.seen > 0; }, 60000)) << "the turn never reached the memo";
     ASSERT_TRUE(programCaughtUp()) << "the window manager never answered";
     EXPECT_TRUE(hasTheKeyboard(w.screen)) << keyboardText() << "; " << requests.text();
+}
+
+// ---- the keyboard as a step or a long task ends ------------------------------------------
+
+namespace {
+
+// The screen the user works in, the memo and another window beside it, and the screen
+// with the keyboard, as the user's click left it.
+struct TaskWindows {
+    frmAt screen, memo, other;
+    explicit TaskWindows(const QString& k)
+        : screen(QStringLiteral("frmScreen") + k, 300, 300, 7500, 6000),
+          memo(QStringLiteral("frmMemo") + k, 9600, 300, 3600, 3600),
+          other(QStringLiteral("frmOther") + k, 9600, 4800, 3600, 2400)
+    {
+        memo.setRootWindow(true);
+        other.setRootWindow(true);
+        screen.showAtItsPlace();
+        memo.showAtItsPlace();
+        other.showAtItsPlace();
+        EXPECT_TRUE(caughtUpBothWays()) << "the window manager never answered";
+        activateAsAClickDoes(screen);
+        EXPECT_TRUE(pumpUntil([&] { return hasTheKeyboard(screen); }, 60000)) << keyboardText();
+        EXPECT_TRUE(caughtUpBothWays()) << "the window manager never answered";
+    }
+    ~TaskWindows() { unloadAll({&other, &memo, &screen}); }
+};
+
+// The X server has the keyboard on `w` (a window of another program's, whose moves
+// the program never reads); `ms` only against a hang.
+bool focusReaches(KeyboardRequests& requests, xcb_window_t w, int ms = 60000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (requests.focus() != w && t.elapsed() < ms)
+        QThread::msleep(2);
+    return requests.focus() == w;
+}
+
+// A box the task asks, answered by the user's Return; the window manager's own
+// choice as it goes (the memo) made here for it.
+void aBoxAnsweredByAKey(KeyboardRequests& requests, TaskWindows& w)
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("box"), QStringLiteral("完了しました。"),
+                    QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    ASSERT_TRUE(pumpUntil([&] { return hasTheKeyboard(box); }, 60000)) << keyboardText();
+    ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}))
+        << "needs xdotool (scripts/setup installs it)";
+    ASSERT_TRUE(pumpUntil([&] { return !box.isVisible(); }, 60000)) << "the key never reached the box";
+    ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
+    requests.giveTo(w.memo);
+    ASSERT_TRUE(pumpUntil([&] { return hasTheKeyboard(w.memo); }, 60000)) << keyboardText();
+}
+
+} // namespace
+
+// A command of the screen's greys it while its task runs; meanwhile the keyboard
+// leaves the screen, by the window manager's own choice or by the user's doing. As the
+// task ends, the program gives the screen the keyboard back its one way, and brings it
+// in front: where the user did nothing, or only went through a box the task asked
+// (gone by then), or the command began on another screen and steps on to this one.
+// The user's last click or key since the command began, on the memo (which the
+// program reads) or on another program's window (which it never reads: the keyboard
+// is there), stands: the screen never has the keyboard. Before, the task ended with
+// the toolkit's activation of the screen, asked of the window manager after the
+// user's doing, and the screen took the keyboard from where the user went on.
+TEST(KeyboardAfterATaskUnderAWindowManager, TheScreenComesBackWithTheKeyboardUnlessTheUserWentOnElsewhere)
+{
+    enum class Ends { OnTheScreen, OnTheMemo, OnAnotherProgram };
+    struct Meanwhile {
+        const char* what;
+        bool startedOnTheOther; // the command's click on another screen, left shown
+        std::function<void(KeyboardRequests&, TaskWindows&, xcb_window_t another)> act;
+        Ends ends;
+    };
+    const Meanwhile cases[] = {
+        {"nothing: the window manager gives another window the keyboard, raised, as the task's wait dialog goes",
+         false,
+         [](KeyboardRequests&, TaskWindows& w, xcb_window_t) {
+             activateAsAClickDoes(w.other);
+             EXPECT_TRUE(pumpUntil([&] { return hasTheKeyboard(w.other); }, 60000)) << keyboardText();
+         },
+         Ends::OnTheScreen},
+        {"the memo clicked", false,
+         [](KeyboardRequests&, TaskWindows& w, xcb_window_t) {
+             Acts acts(w.memo);
+             EXPECT_TRUE(clickAt(middleOf(w.memo))) << "needs xdotool (scripts/setup installs it)";
+             EXPECT_TRUE(pumpUntil([&] { return acts.seen > 0 && hasTheKeyboard(w.memo); }, 60000))
+                 << keyboardText();
+         },
+         Ends::OnTheMemo},
+        {"a key typed on the memo, which the window manager gave the keyboard", false,
+         [](KeyboardRequests& requests, TaskWindows& w, xcb_window_t) {
+             requests.giveTo(w.memo);
+             EXPECT_TRUE(pumpUntil([&] { return hasTheKeyboard(w.memo); }, 60000)) << keyboardText();
+             Acts acts(w.memo);
+             EXPECT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("x")}))
+                 << "needs xdotool (scripts/setup installs it)";
+             EXPECT_TRUE(pumpUntil([&] { return acts.seen > 0; }, 60000)) << "the key never reached the memo";
+         },
+         Ends::OnTheMemo},
+        {"another program's window clicked", false,
+         [](KeyboardRequests& requests, TaskWindows&, xcb_window_t another) {
+             EXPECT_TRUE(clickAt(rectOnRoot(another).center())) << "needs xdotool (scripts/setup installs it)";
+             EXPECT_TRUE(focusReaches(requests, another)) << "the window manager did not give it the keyboard";
+         },
+         Ends::OnAnotherProgram},
+        {"the memo clicked, then a box the task asked answered with a key", false,
+         [](KeyboardRequests& requests, TaskWindows& w, xcb_window_t) {
+             Acts acts(w.memo);
+             EXPECT_TRUE(clickAt(middleOf(w.memo))) << "needs xdotool (scripts/setup installs it)";
+             EXPECT_TRUE(pumpUntil([&] { return acts.seen > 0 && hasTheKeyboard(w.memo); }, 60000))
+                 << keyboardText();
+             aBoxAnsweredByAKey(requests, w);
+         },
+         Ends::OnTheScreen},
+        {"a step from another screen, left shown, whose click started it; the memo given the keyboard", true,
+         [](KeyboardRequests& requests, TaskWindows& w, xcb_window_t) {
+             requests.giveTo(w.memo);
+             EXPECT_TRUE(pumpUntil([&] { return hasTheKeyboard(w.memo); }, 60000)) << keyboardText();
+         },
+         Ends::OnTheScreen},
+    };
+    KeyboardRequests requests;
+    ASSERT_TRUE(requests.ok()) << "no connection of its own to the X server";
+    const xcb_window_t another = requests.anotherProgramsWindow(QRect(700, 650, 300, 200));
+    ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
+    ASSERT_TRUE(pumpUntil([&] { return requests.viewable(another); }, 60000)) << "another program's window never showed";
+    int k = 0;
+    for (const Meanwhile& c : cases) {
+        SCOPED_TRACE(c.what);
+        TaskWindows w(QStringLiteral("Task%1").arg(++k));
+        Form& started = c.startedOnTheOther ? static_cast<Form&>(w.other) : static_cast<Form&>(w.screen);
+        // The user's click that starts the command, read by the program before the
+        // command begins.
+        Acts startingClick(started);
+        ASSERT_TRUE(clickAt(middleOf(started))) << "needs xdotool (scripts/setup installs it)";
+        ASSERT_TRUE(pumpUntil([&] { return startingClick.seen > 0 && hasTheKeyboard(started); }, 60000))
+            << keyboardText();
+        ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
+        requests.listenTo(w.screen);
+        const int arrived = requests.arrivals(w.screen);
+        {
+            const HandlerScope running(&started);
+            w.screen.setEnabled(false);
+            c.act(requests, w, another);
+            ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
+            w.screen.setEnabled(true);
+            giveKeyboardBackAfterTask(&w.screen);
+        }
+        ASSERT_TRUE(programCaughtUp()) << "the window manager never answered";
+        const std::string seen = keyboardText() + "; " + requests.text() + "; the screen had it " +
+                                 std::to_string(requests.arrivals(w.screen) - arrived) + " time(s)";
+        switch (c.ends) {
+        case Ends::OnTheScreen:
+            EXPECT_TRUE(hasTheKeyboard(w.screen)) << seen;
+            EXPECT_GT(stackedAt(w.screen), stackedAt(w.other)) << "the screen was not brought in front";
+            break;
+        case Ends::OnTheMemo:
+            EXPECT_TRUE(hasTheKeyboard(w.memo)) << seen;
+            EXPECT_EQ(requests.arrivals(w.screen), arrived) << "the keyboard passed through the screen: " << seen;
+            break;
+        case Ends::OnAnotherProgram:
+            EXPECT_EQ(requests.focus(), another) << seen;
+            EXPECT_EQ(requests.arrivals(w.screen), arrived) << "the keyboard passed through the screen: " << seen;
+            break;
+        }
+    }
+}
+
+// The task ends with the keyboard on the memo (the window manager's own choice as the
+// task's wait dialog went), and the window manager has answered the program's
+// question; right then, before the program moves the keyboard, the user clicks the
+// memo or types on it, or clicks another program's window. The program hears every
+// press the X server handles: it moves nothing, and the keyboard never passes through
+// the screen. One handled after that hearing was read (the hearing stopped here, so
+// that it misses it) is ordered by the X server all the same: a click on another
+// program's window gave that window the keyboard after the time the move is stamped
+// with, and the move takes nothing from another program; a click or key on the memo,
+// which keeps the keyboard, the program reads after its move, sees that it came first,
+// and gives the keyboard back to the memo.
+TEST(KeyboardAfterATaskUnderAWindowManager, AClickOrKeyBetweenTheAnswerAndTheMoveKeepsTheKeyboardWhereTheUserActed)
+{
+    enum class Act { ClickTheMemo, KeyOnTheMemo, ClickAnotherProgram };
+    struct Way {
+        const char* what;
+        Act act;
+        bool unheard; // handled after the program's hearing was read, before its move
+    };
+    const Way ways[] = {
+        {"the memo clicked between the answer and the move", Act::ClickTheMemo, false},
+        {"a key typed on the memo between the answer and the move", Act::KeyOnTheMemo, false},
+        {"another program's window clicked between the answer and the move", Act::ClickAnotherProgram, false},
+        {"the memo clicked right before the move", Act::ClickTheMemo, true},
+        {"a key typed on the memo right before the move", Act::KeyOnTheMemo, true},
+        {"another program's window clicked right before the move", Act::ClickAnotherProgram, true},
+    };
+    KeyboardRequests requests;
+    ASSERT_TRUE(requests.ok()) << "no connection of its own to the X server";
+    const xcb_window_t another = requests.anotherProgramsWindow(QRect(700, 650, 300, 200));
+    ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
+    ASSERT_TRUE(pumpUntil([&] { return requests.viewable(another); }, 60000)) << "another program's window never showed";
+    int k = 0;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        TaskWindows w(QStringLiteral("TaskGap%1").arg(++k));
+        const QPoint at = way.act == Act::ClickAnotherProgram ? rectOnRoot(another).center() : middleOf(w.memo);
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                             QString::number(at.y())}))
+            << "needs xdotool (scripts/setup installs it)";
+        ASSERT_EQ(requests.underThePointer(),
+                  requests.topOf(way.act == Act::ClickAnotherProgram ? another : nativeOf(w.memo)))
+            << "the window to be clicked is covered";
+        requests.listenTo(w.screen);
+        requests.listenTo(w.memo);
+        const int keysBefore = requests.keys(w.memo);
+        Acts acts(w.memo);
+        bool acted = false;
+        const std::function<void()> act = [&] {
+            if (way.unheard)
+                nativex11::stopHearingPresses();
+            if (way.act == Act::KeyOnTheMemo) {
+                EXPECT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("x")}));
+                EXPECT_TRUE(requests.keyReachedOutside(w.memo, keysBefore)) << "the key never reached the memo";
+            } else {
+                // Pressed and let go, each handled by the X server (and a press the
+                // window manager takes let through by it) before the program goes on.
+                EXPECT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+                EXPECT_TRUE(requests.buttonHeldOutside(true)) << "the press never reached the X server";
+                EXPECT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+                EXPECT_TRUE(requests.buttonHeldOutside(false)) << "the release never reached the X server";
+            }
+            acted = true;
+        };
+        std::unique_ptr<AtTheAnswer> atTheAnswer;
+        int arrived = 0;
+        {
+            const HandlerScope running(&w.screen);
+            w.screen.setEnabled(false);
+            requests.giveTo(w.memo);
+            ASSERT_TRUE(pumpUntil([&] { return hasTheKeyboard(w.memo); }, 60000)) << keyboardText();
+            ASSERT_TRUE(caughtUpBothWays()) << "the window manager never answered";
+            arrived = requests.arrivals(w.screen);
+            w.screen.setEnabled(true);
+            giveKeyboardBackAfterTask(&w.screen);
+            // The program's question is on its way; its answer is read from here on.
+            xcb_flush(xConnection());
+            atTheAnswer = std::make_unique<AtTheAnswer>();
+            atTheAnswer->act = act;
+        }
+        ASSERT_TRUE(pumpUntil([&] { return acted; }, 60000))
+            << "the program never had the window manager's answer: " << keyboardText();
+        if (way.act != Act::ClickAnotherProgram) {
+            ASSERT_TRUE(pumpUntil([&] { return acts.seen > 0; }, 60000))
+                << "the user's press or key never reached the memo: " << keyboardText();
+        }
+        ASSERT_TRUE(programCaughtUp()) << "the window manager never answered";
+        const std::string seen = keyboardText() + "; " + requests.text() + "; the screen had it " +
+                                 std::to_string(requests.arrivals(w.screen) - arrived) + " time(s)";
+        if (way.act == Act::ClickAnotherProgram)
+            EXPECT_EQ(requests.focus(), another) << seen;
+        else
+            EXPECT_TRUE(hasTheKeyboard(w.memo)) << seen;
+        if (!way.unheard || way.act == Act::ClickAnotherProgram) {
+            EXPECT_EQ(requests.arrivals(w.screen), arrived) << "the keyboard passed through the screen: " << seen;
+        }
+    }
 }

@@ -73,6 +73,10 @@ const Group kGroups[] = {
      {"GreyedOwnerUnderAWindowManager.AMinimiseReadAsTheWindowManagerBringsTheWindowBackLeavesBothOnTheScreen"}},
     // Kills the window manager and starts another: apart from every other case.
     {"GoneWindowManager", {"WindowManagerGoneUnderAWindowManager"}, true},
+    // Kills the window manager: apart from every other case.
+    {"GoneWindowManagerClick", {"KeyboardWithoutALiveWindowManagerUnderAWindowManager"}, true},
+    // Replaces the window manager: apart from every other case.
+    {"ReplacedWindowManager", {"KeyboardAcrossWindowManagersUnderAWindowManager"}, true},
 };
 
 // Cases that do not apply under one window manager, and why.

@@ -50,8 +50,7 @@ QMargins frameBeforeMapping(QWindow* window)
         return QMargins();
     // What the application's own connection has asked of the window so far (its
     // type, its decorations) is done before the question is asked on this one.
-    xcb_connection_t* app = nativex11::connection();
-    std::free(xcb_get_input_focus_reply(app, xcb_get_input_focus(app), nullptr));
+    nativex11::sync(nativex11::connection());
     // Asked for a stand-in carrying what decides the frame (the window's type, its
     // decorations, its size hints, its owner), not for the window itself: a window
     // manager may tell the window it asks about where that would stand (openbox

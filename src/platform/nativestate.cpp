@@ -19,6 +19,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 #endif
 
@@ -77,11 +78,8 @@ void waitForTheWindowManager(xcb_connection_t* c, xcb_window_t w, const std::fun
 
 bool mapped(xcb_connection_t* c, xcb_window_t w)
 {
-    xcb_get_window_attributes_reply_t* a =
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
-    const bool on = a && a->map_state != XCB_MAP_STATE_UNMAPPED;
-    std::free(a);
-    return on;
+    const std::optional<uint8_t> state = nativex11::mapState(c, w);
+    return state && *state != XCB_MAP_STATE_UNMAPPED;
 }
 
 void startNormal(xcb_connection_t* c, xcb_window_t w)
@@ -309,6 +307,9 @@ constexpr int kWindowManagerAnswerWaitMs = 10000;
 // A button held longer than this is a drag, not a press on a frame's button: the
 // wait goes on to the window manager's answer.
 constexpr int kButtonsUpWaitMs = 10000;
+// How long a question goes unanswered before it is asked again, where it is asked
+// until answered (WindowManagerAnswer).
+constexpr int kAskAgainMs = 1000;
 
 // The X server time an event carries, read as it reaches the program; 0 for one
 // without (a focus change, a client message).
@@ -403,9 +404,17 @@ void dropStandIn(xcb_window_t& standIn)
 // stand-in), in its place among the others. `then` runs from the event loop, not
 // from inside the toolkit's reading: a filter of the caller's own has seen every
 // event before the answer by then.
+//
+// `askAgain`: the question goes again at intervals until an answer comes. openbox
+// (3.6) reads what reaches it as it starts up into a queue of its own, and looks at
+// that only as another event reaches it: a question (or a focus change) that came
+// then waits until one does, and nothing else may come. Asked again, the question is
+// that event. Nothing it sends tells when it has begun to look, so the interval is
+// the clock's; the asking ends with the answer, or with the wait itself
+// (kWindowManagerAnswerWaitMs).
 class WindowManagerAnswer : public QObject, public QAbstractNativeEventFilter {
 public:
-    WindowManagerAnswer(QObject* context, std::function<void(ServerTime)> then)
+    WindowManagerAnswer(QObject* context, std::function<void(ServerTime)> then, bool askAgain = false)
         : QObject(context), then_(std::move(then))
     {
         xcb_connection_t* c = nativex11::connection();
@@ -413,6 +422,15 @@ public:
         EventTimes::watch();
         qApp->installNativeEventFilter(this);
         standIn_ = askForAStandInsFrame(c);
+        if (askAgain) {
+            connect(&again_, &QTimer::timeout, this, [this] {
+                if (xcb_connection_t* on = nativex11::connection(); on && standIn_) {
+                    nativex11::requestFrameExtents(on, standIn_);
+                    xcb_flush(on);
+                }
+            });
+            again_.start(kAskAgainMs);
+        }
         guard_.setSingleShot(true);
         // No answer: what comes next answers the asking, the latest news then.
         connect(&guard_, &QTimer::timeout, this,
@@ -454,6 +472,7 @@ private:
         if (!then_)
             return;
         guard_.stop();
+        again_.stop();
         qApp->removeNativeEventFilter(this);
         dropStandIn(standIn_);
         const std::function<void(ServerTime)> then = std::move(then_);
@@ -464,6 +483,7 @@ private:
 
     std::function<void(ServerTime)> then_;
     QTimer guard_;
+    QTimer again_;
     xcb_atom_t extents_ = XCB_ATOM_NONE;
     xcb_window_t standIn_ = 0;
     ServerTime askedAt_ = 0;
@@ -574,6 +594,11 @@ public:
         if (type != "xcb_generic_event_t")
             return false;
         const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        xcb_connection_t* c = nativex11::connection();
+        if (const std::optional<nativex11::Press> press = nativex11::pressOf(c, *e)) {
+            pressed(*press);
+            return false;
+        }
         switch (e->response_type & 0x7f) {
         case XCB_FOCUS_IN: {
             // With none running, the keyboard moves only as a program sets it.
@@ -593,6 +618,7 @@ public:
             const auto* m = reinterpret_cast<const xcb_map_notify_event_t*>(e);
             if (due_ && frame_ != XCB_WINDOW_NONE && m->window == frame_)
                 tryLater();
+            boxMapped(m->window);
             break;
         }
         default:
@@ -604,6 +630,43 @@ public:
 private:
     // The program's top-level window `id`; null for any other.
     static QWindow* ours(xcb_window_t id) { return nativex11::ownWindow(id); }
+
+    // Where no window manager runs, a press gives the keyboard to the window pressed,
+    // through the X server, stamped with the press's own time, as a program does
+    // without one: the toolkit's own request still goes to a window manager gone
+    // (it reads the root's list of what one supports), and the keyboard stayed where
+    // it was. The toolkit follows the FocusIn that comes of it. A window a box blocks
+    // is left to the box (ModalFront gives the box the keyboard at that press); a
+    // menu or a window that takes no keyboard, to itself.
+    void pressed(const nativex11::Press& press)
+    {
+        xcb_connection_t* c = nativex11::connection();
+        if (!c || nativex11::windowManagerLive(c))
+            return;
+        QWindow* w = nativex11::ownWindow(press.window);
+        if (!w || w->type() == Qt::Popup || w->type() == Qt::ToolTip ||
+            (w->flags() & (Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint)))
+            return;
+        if (QWindow* modal = QGuiApplication::modalWindow()) {
+            QWindow* o = w;
+            for (int depth = 0; o && o != modal && depth < 64; ++depth)
+                o = o->transientParent();
+            if (o != modal)
+                return;
+        }
+        nativex11::setKeyboardOn(c, xcb_window_t(w->winId()), press.time);
+    }
+
+    // Where no window manager runs, a box (the modal window) takes the keyboard as
+    // the X server maps it, stamped with the time of the latest event read, as the
+    // toolkit gives it where none ever ran.
+    static void boxMapped(xcb_window_t id)
+    {
+        xcb_connection_t* c = nativex11::connection();
+        const QWindow* modal = QGuiApplication::modalWindow();
+        if (c && modal && modal->handle() && xcb_window_t(modal->winId()) == id && !nativex11::windowManagerLive(c))
+            nativex11::setKeyboardOn(c, id, latestEventTime());
+    }
 
     void went()
     {
@@ -667,13 +730,20 @@ private:
             frame_ = frame;
             nativex11::watchStructure(c, frame);
         }
-        if (nativex11::inputFocus(c) != XCB_WINDOW_NONE) {
-            due_ = nullptr; // someone's window has it: that stands
-            return;
-        }
-        if (nativex11::setKeyboardOn(c, id, time_))
-            due_ = nullptr;
-        // else not on the screen yet: its frame's mapping is heard
+        // Whoever has the keyboard by now got it after the new one came (the user, or
+        // the new one as it started), which the stamp leaves standing: the X server
+        // refuses the older move. A window that had it from before lost it as the
+        // windows went into frames again.
+        if (!nativex11::setKeyboardOn(c, id, time_))
+            return; // not on the screen yet: its frame's mapping is heard
+        due_ = nullptr;
+        // The window manager learns of the keyboard from the X server's FocusIn, read
+        // among its events; one that holds what reaches it as it starts up would
+        // leave the window drawn without it (and the root naming it only from its
+        // forerunner) until something else reached it. A question asked until it
+        // answers is that something: answered, it has read the FocusIn before it.
+        if (nativex11::windowManagerSupports(c, "_NET_REQUEST_FRAME_EXTENTS"))
+            new WindowManagerAnswer(this, [](ServerTime) {}, true);
     }
 
     bool live_ = false;

@@ -122,8 +122,15 @@ bool giveKeyboardWithoutAWindowManager(QWindow* window, quint32 time = 0);
 // own word, or the window of the program the keyboard was set on while none ran)
 // gets the keyboard back through the X server as soon as it is on the screen again
 // in its new frame, stamped with the time the new one came: the X server refuses
-// that where anyone moved the keyboard since. Only where the keyboard is on no
-// window by then. Watched from the first call on.
+// that where anyone moved the keyboard since. The new one is then asked a question
+// until it answers, so that it has read that move (openbox, which holds what reaches
+// it as it starts up, drew the window without the keyboard, the root naming it only
+// in its forerunner's word, until something else came).
+//
+// While none runs, the keyboard moves as it does for a program without one, whatever
+// a window manager gone left on the root: a press gives it to the window pressed
+// (stamped with the press's time), and a box takes it as the X server maps it.
+// Watched from the first call on.
 void keepTheKeyboardAcrossWindowManagers();
 
 } // namespace hk

@@ -250,10 +250,7 @@ bool viewableNow(QWindow* window)
         return window && window->isExposed();
     if (!window || !window->handle())
         return false;
-    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> a(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, xcb_window_t(window->winId())), nullptr),
-        &std::free);
-    return a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+    return nativex11::mapState(c, xcb_window_t(window->winId())) == XCB_MAP_STATE_VIEWABLE;
 #else
     return window && window->isExposed();
 #endif
@@ -267,9 +264,7 @@ bool holdsTheKeyboard(QWindow* window)
         return window && QGuiApplication::focusWindow() == window;
     if (!window || !window->handle())
         return false;
-    std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
-        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
-    return focus && focus->focus == xcb_window_t(window->winId());
+    return nativex11::inputFocus(c) == xcb_window_t(window->winId());
 #else
     return window && QGuiApplication::focusWindow() == window;
 #endif

@@ -464,6 +464,54 @@ xcb_window_t inputFocus(xcb_connection_t* c)
     return f->focus;
 }
 
+std::optional<uint8_t> mapState(xcb_connection_t* c, xcb_window_t window)
+{
+    if (!c || window == XCB_WINDOW_NONE)
+        return std::nullopt;
+    Reply<xcb_get_window_attributes_reply_t> a(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr), &std::free);
+    return a ? std::optional<uint8_t>(a->map_state) : std::nullopt;
+}
+
+void sync(xcb_connection_t* c)
+{
+    if (c)
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+std::optional<Press> pressOf(xcb_connection_t* c, const xcb_generic_event_t& e)
+{
+    const auto word = [&](size_t offset) {
+        uint32_t v = 0;
+        std::memcpy(&v, reinterpret_cast<const char*>(&e) + offset, sizeof v);
+        return v;
+    };
+    // Buttons 4 to 7 are a wheel's turns.
+    const auto clicking = [](uint32_t button) { return button < 4 || button > 7; };
+    switch (e.response_type & 0x7f) {
+    case XCB_BUTTON_PRESS: {
+        const auto& b = reinterpret_cast<const xcb_button_press_event_t&>(e);
+        if (!clicking(b.detail))
+            return std::nullopt;
+        return Press{b.event, b.time};
+    }
+    case XCB_GE_GENERIC: {
+        const auto& g = reinterpret_cast<const xcb_ge_generic_event_t&>(e);
+        const uint8_t opcode = inputExtensionOpcode(c);
+        if (!opcode || g.extension != opcode)
+            return std::nullopt;
+        // The input extension's device events: their type, the device, the time (at
+        // byte 12), the button (16), the root (20) and the window (24).
+        constexpr uint16_t kButtonPress = 4, kTouchBegin = 18;
+        if (g.event_type == kTouchBegin || (g.event_type == kButtonPress && clicking(word(16))))
+            return Press{xcb_window_t(word(24)), word(12)};
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
 KeyboardMoved moveKeyboard(xcb_connection_t* c, xcb_window_t window, xcb_timestamp_t time, KeyboardFrom from)
 {
     if (!c || window == XCB_WINDOW_NONE)
@@ -475,8 +523,7 @@ KeyboardMoved moveKeyboard(xcb_connection_t* c, xcb_window_t window, xcb_timesta
     };
     xcb_grab_server(c);
     const xcb_window_t before = focus();
-    Reply<xcb_get_window_attributes_reply_t> a(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr), &std::free);
+    const std::optional<uint8_t> state = mapState(c, window);
     KeyboardMoved moved{KeyboardMove::Elsewhere};
     const bool ours = ownWindow(before) != nullptr;
     // No one's window: no focus, the pointer's, the root, or the window manager's
@@ -486,7 +533,7 @@ KeyboardMoved moveKeyboard(xcb_connection_t* c, xcb_window_t window, xcb_timesta
                          (windowManagerLive(c) && before == firstWindowOf(c, root(c), "_NET_SUPPORTING_WM_CHECK"));
     if ((from == KeyboardFrom::TheProgram && !ours) || (from == KeyboardFrom::NoOtherProgram && !ours && !nobodys)) {
         moved = {KeyboardMove::Elsewhere};
-    } else if (!a || a->map_state != XCB_MAP_STATE_VIEWABLE) {
+    } else if (state != XCB_MAP_STATE_VIEWABLE) {
         moved = {KeyboardMove::NotViewable};
     } else if (before == window) {
         moved = {KeyboardMove::AlreadyThere};
@@ -584,9 +631,7 @@ xcb_connection_t* secondConnection(xcb_window_t window)
     if (!c || xcb_connection_has_error(c))
         return nullptr;
     // The application's window is there on it: the same server.
-    Reply<xcb_get_window_attributes_reply_t> a(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr), &std::free);
-    return a ? c : nullptr;
+    return mapState(c, window) ? c : nullptr;
 }
 
 bool readEventsUntil(xcb_connection_t* second, int ms, const std::function<bool(const xcb_generic_event_t&)>& enough)
@@ -613,7 +658,7 @@ bool waitOnWindow(xcb_window_t window, uint32_t events, int ms, const std::funct
         return false;
     // What the application has asked so far is done before the second connection
     // reads.
-    std::free(xcb_get_input_focus_reply(app, xcb_get_input_focus(app), nullptr));
+    sync(app);
     xcb_connection_t* c = secondConnection(window);
     if (!c) {
         QElapsedTimer waited;
@@ -658,7 +703,7 @@ bool hearPresses(xcb_window_t programWindow)
              XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS};
     xcb_input_xi_select_events(c, root(c), 1, &select.head);
     // In force for all the server handles from the answer on.
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    sync(c);
     while (xcb_generic_event_t* e = xcb_poll_for_queued_event(c))
         std::free(e);
     h.on = true;
@@ -697,7 +742,7 @@ bool pressHeard()
     if (!h.on || !c || xcb_connection_has_error(c))
         return false;
     // Every event the server sent before the answer is queued by then.
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    sync(c);
     while (xcb_generic_event_t* e = xcb_poll_for_queued_event(c)) {
         notePress(*e);
         std::free(e);

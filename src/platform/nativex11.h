@@ -12,14 +12,12 @@
 // beside the reason it asks: the properties a window carries for the window
 // manager before it is mapped (WM_HINTS and WM_STATE in nativestate.cpp,
 // _NET_WM_STATE and WM_TRANSIENT_FOR in nativewindow.cpp), the stand-in windows
-// that ask the window manager a question (nativestate.cpp, nativeframe.cpp), a
-// window's map state (nativestate.cpp's mapped, nativewindow.cpp's viewableNow,
-// and moveKeyboard here), the window the X server gives the keyboard to
-// (nativewindow.cpp's holdsTheKeyboard), the round trip that lets the X server
-// finish what the application's connection asked before the second connection asks
-// (nativeframe.cpp), and the pointer's buttons (nativestate.cpp). The keyboard is
-// set in one place, here (moveKeyboard), and the program's own window is found by
-// its id in one place (ownWindow).
+// that ask the window manager a question (nativestate.cpp, and nativeframe.cpp,
+// which reads the window's size and copies its properties onto its own), and the
+// pointer's buttons (nativestate.cpp). Every reading of the keyboard's holder
+// (inputFocus), of a window's map state (mapState) and every round trip (sync) goes
+// through here. The keyboard is set in one place, here (moveKeyboard), and the
+// program's own window is found by its id in one place (ownWindow).
 //
 // What never changes on a connection is asked of the server once: the atoms, the
 // input extension's number, and the frame round each of the program's own windows
@@ -60,6 +58,7 @@ struct KeyboardMoved {
 #include <xcb/xcb.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QObject;
@@ -114,6 +113,25 @@ xcb_window_t activeWindow(xcb_connection_t* c);
 // focus, the window under the pointer as the focus falls back to it, the root, or
 // the window manager's own check window (where openbox focuses nothing).
 xcb_window_t inputFocus(xcb_connection_t* c);
+
+// The window's map state as the X server has it (XCB_MAP_STATE_UNMAPPED, _UNVIEWABLE:
+// mapped, with an ancestor that is not; _VIEWABLE: on the screen); none where the
+// server no longer knows the window.
+std::optional<uint8_t> mapState(xcb_connection_t* c, xcb_window_t window);
+
+// Returns once the X server has handled every request sent on `c` so far (a round
+// trip): what another connection reads after that sees their effect.
+void sync(xcb_connection_t* c);
+
+// A press of a mouse button (a wheel's turns aside) or a touch's beginning, as the X
+// server sends it to a client: a core event, or one of the input extension's (through
+// which the toolkit reads the pointer). The window it went to and its X server time;
+// none for any other event.
+struct Press {
+    xcb_window_t window = XCB_WINDOW_NONE;
+    xcb_timestamp_t time = XCB_CURRENT_TIME;
+};
+std::optional<Press> pressOf(xcb_connection_t* c, const xcb_generic_event_t& e);
 
 // Moves the keyboard onto `window` through the X server itself, stamped `time` (the
 // X server time of the event the move answers; XCB_CURRENT_TIME: now): the X server

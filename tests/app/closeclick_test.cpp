@@ -435,6 +435,18 @@ void expectTypedInTheMemo(const QByteArray& text, const QStringList& typed)
             << t.toStdString() << ": not in the memo's text \"" << text.toStdString() << "\"";
 }
 
+// Where both long tasks start: the sum decided on the sum screen (シャッフル(&M)
+// works), no question about rare sums on the way to the count screen, the shuffle's
+// end told by a sound rather than a box, and 検索 looking in every column for 検索１.
+void longTaskSettings(hk::AppState& s)
+{
+    s.bytSosuKakuritu = 0;
+    s.bytMareMsg = 0;
+    s.bytSound = 1;
+    s.bytKensakuKoumokuKosu = 0;
+    s.bytKensakuJouken = 0;
+}
+
 } // namespace
 
 #endif // HK_HAVE_XCB
@@ -510,13 +522,7 @@ TEST_P(RealProgramCloseAndClick, ALongTaskThatEndsLeavesTheKeyboardInTheMemoTheU
 #if !HK_HAVE_XCB
     GTEST_SKIP() << "built without the X client library (libxcb)";
 #else
-    Desk p(GetParam(), [](hk::AppState& s) {
-        s.bytSosuKakuritu = 0;       // the sum decided on the sum screen: シャッフル(&M) works
-        s.bytMareMsg = 0;            // no question about rare sums on the way to the count screen
-        s.bytSound = 1;              // the shuffle's end a sound, not a box
-        s.bytKensakuKoumokuKosu = 0; // 検索 looks in every column
-        s.bytKensakuJouken = 0;      // for 検索１
-    });
+    Desk p(GetParam(), longTaskSettings);
     HK_REAL_PROGRAM_UP(p);
 
     quint32 memo = 0;
@@ -567,13 +573,7 @@ TEST_P(RealProgramCloseAndClick, DISABLED_ANarrowingAnsweredAsTheUserClicksIntoT
 #if !HK_HAVE_XCB
     GTEST_SKIP() << "built without the X client library (libxcb)";
 #else
-    Desk p(GetParam(), [](hk::AppState& s) {
-        s.bytSosuKakuritu = 0;       // the sum decided on the sum screen: シャッフル(&M) works
-        s.bytMareMsg = 0;            // no question about rare sums on the way to the count screen
-        s.bytSound = 1;              // the shuffle's end a sound, not a box
-        s.bytKensakuKoumokuKosu = 0; // 検索 looks in every column
-        s.bytKensakuJouken = 0;      // for 検索１
-    });
+    Desk p(GetParam(), longTaskSettings);
     HK_REAL_PROGRAM_UP(p);
 
     quint32 memo = 0;

@@ -100,8 +100,11 @@ public:
         : RealProgram(VirtualDisplay::WindowManager::Openbox, settings, notice)
     {
     }
+    // `beforeTheStart` acts on the display before the program starts (its window
+    // manager killed); the program is not started where it fails.
     explicit RealProgram(VirtualDisplay::WindowManager wm, const std::function<void(AppState&)>& settings = {},
-                         const QString& notice = QString(), Sound sound = Sound::Off)
+                         const QString& notice = QString(), Sound sound = Sound::Off,
+                         const std::function<bool(VirtualDisplay&)>& beforeTheStart = {})
         : ManagedDisplay(wm)
     {
         if (!skip.empty() || !failure.empty())
@@ -132,6 +135,10 @@ public:
         if (sound == Sound::Off || !machineHasSound(runtime_.path()))
             env.insert(QStringLiteral("HOSHIKAZU_NO_SOUND"), QStringLiteral("1"));
         env.insert(QStringLiteral("TZ"), QStringLiteral("UTC")); // a machine kept at UTC: the program keeps Japan time
+        if (beforeTheStart && !beforeTheStart(*display)) {
+            failure = "the display could not be made ready for the start";
+            return;
+        }
         program_.setProcessEnvironment(env);
         program_.setProcessChannelMode(QProcess::MergedChannels);
         program_.start(QStringLiteral(HK_PROGRAM), {QStringLiteral("--app-dir"), app_.path()});
@@ -150,7 +157,7 @@ public:
     // program answers on it. The main window keeps its X window from its first
     // showing on, so the first one found is the one: a window that goes unanswered
     // fails here rather than being passed over for another (the time limits only
-    // guard against a hang).
+    // guard against a hang). Framed, where a window manager runs.
     bool waitForMainWindow()
     {
         quint32 id = 0;
@@ -158,7 +165,8 @@ public:
             for (const XWindow& w : windows()) {
                 if (w.title == titles::kNotice)
                     x->askToClose(w.id);
-                if (w.title == titles::kMain && !w.dialog && x->frameOf(w.id).height() > 500) {
+                const QRect outer = display->windowManagerRunning() ? x->frameOf(w.id) : x->areaOf(w.id);
+                if (w.title == titles::kMain && !w.dialog && outer.height() > 500) {
                     id = w.id;
                     return true;
                 }
@@ -193,8 +201,19 @@ public:
         return out;
     }
 
-    // The program's shown windows, bottom to top.
-    QList<XWindow> windows() { return x->shownWindowsOf(program_.processId()); }
+    // The program's shown windows, bottom to top: as the window manager stacks them,
+    // or where none runs (one killed leaves its last list on the root), as the X
+    // server does.
+    QList<XWindow> windows()
+    {
+        if (display->windowManagerRunning())
+            return x->shownWindowsOf(program_.processId());
+        QList<XWindow> shown;
+        for (const XWindow& w : x->topLevelWindowsOf(program_.processId()))
+            if (w.shown)
+                shown.append(w);
+        return shown;
+    }
     // A shown window as a failure names it: nameOf() and its size. The wait dialog
     // bears the main window's title, and while the screen it reports on is hidden it
     // stands alone as a plain window, as the main window does: its size tells it.

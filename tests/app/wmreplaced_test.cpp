@@ -6,13 +6,19 @@
 // The old window manager gives every window back to the root as it ends, which takes
 // the keyboard off it; openbox replaced then focuses with a time from before its
 // forerunner's last focus change, which the X server refuses, and left the keyboard
-// on no window until the user's first click.
+// on no window until the user's first click. openbox also reads what reaches it as
+// it starts up into a queue of its own and looks at that only as another event comes:
+// the keyboard's return could wait there, the window drawn without it and the root
+// naming it only in the old one's word, until something else reached it. So the test
+// asks the new one nothing until it has named the window with the keyboard itself.
 
 #include "app/realprogram.h"
 
 #include <gtest/gtest.h>
 
 #if HK_HAVE_XCB
+
+#include "support/rootwrites.h"
 
 #include <QMap>
 #include <QRect>
@@ -73,7 +79,9 @@ public:
             out.insert(w.id, x->areaOf(w.id));
         return out;
     }
-    bool replaceTheWindowManager() { return display->replaceWindowManager(); }
+    // Asked nothing: up once its check window is live.
+    bool replaceTheWindowManager() { return display->replaceWindowManager(hk::test::VirtualDisplay::UpWhen::Named); }
+    QString displayName() const { return display->name(); }
     std::string describe() override
     {
         std::string out = "bottom to top:";
@@ -121,11 +129,15 @@ TEST_P(RealProgramWindowManagerReplaced, TheKeyboardStaysOnTheWindowTheUserHadAn
 
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE("replacement " + std::to_string(round));
+        hk::test::RootWrites root(p.displayName());
         ASSERT_TRUE(p.replaceTheWindowManager()) << "the window manager was not replaced: " << p.describe();
-        // No click, no key: the keyboard comes back by itself once the new one has
-        // the windows (the limit only against a hang).
-        EXPECT_TRUE(p.waitUntil([&] { return p.keyboardIsOn(had); }, 60000))
-            << "the keyboard did not come back: " << p.describe();
+        // No click, no key, no question: the keyboard comes back by itself once the
+        // new one has the windows, and the new one names the window that has it (the
+        // limit only against a hang).
+        EXPECT_TRUE(p.waitUntil([&] { return root.activeWrittenByANewWindowManager() && p.keyboardIsOn(had); }, 60000))
+            << "the keyboard did not come back"
+            << (root.activeWrittenByANewWindowManager() ? "" : ", and the new window manager never named a window with it")
+            << ": " << p.describe();
         EXPECT_TRUE(p.staysOnceSettled(had, [&] { return p.keyboardIsOn(had); })) << p.describe();
         EXPECT_TRUE(p.places() == before) << "a window moved, came or went: " << p.describe();
         EXPECT_TRUE(p.memoOnTop()) << "the memo is no longer kept on top: " << p.describe();

@@ -75,6 +75,10 @@ const Group kGroups[] = {
     {"HeldMinimiseAsItAppears", {"WindowMapUnderAWindowManager.AWindowMinimisedAsItAppearsStaysMinimised"}},
     // Kills the window manager and starts another: apart from every other case.
     {"GoneWindowManager", {"WindowManagerGoneUnderAWindowManager"}, true},
+    // Kills the window manager: apart from every other case.
+    {"GoneWindowManagerClick", {"KeyboardWithoutALiveWindowManagerUnderAWindowManager"}, true},
+    // Replaces the window manager: apart from every other case.
+    {"ReplacedWindowManager", {"KeyboardAcrossWindowManagersUnderAWindowManager"}, true},
 };
 
 // Cases that do not apply under one window manager, and why.

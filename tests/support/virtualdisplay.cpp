@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -80,6 +81,35 @@ public:
         if (!id || windowIn(property(id, check_, XCB_ATOM_WINDOW)) != id)
             return 0;
         return start.isEmpty() || property(id, name_, utf8_).startsWith(start) ? id : 0;
+    }
+
+    // Waits until the X server has destroyed the window `id`, heard as its event;
+    // true at once where it is gone already. `ms` only guards against a hang.
+    bool gone(xcb_window_t id, int ms)
+    {
+        if (xcb_connection_has_error(c_))
+            return false;
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        // Heard from the answer on: a window gone by then answers with an error.
+        xcb_generic_error_t* error = xcb_request_check(
+            c_, xcb_change_window_attributes_checked(c_, id, XCB_CW_EVENT_MASK, &mask));
+        const bool there = !error;
+        std::free(error);
+        if (!there)
+            return true;
+        QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired() && !xcb_connection_has_error(c_)) {
+            while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+                const bool destroyed = (e->response_type & 0x7f) == XCB_DESTROY_NOTIFY &&
+                                       reinterpret_cast<const xcb_destroy_notify_event_t*>(e)->window == id;
+                std::free(e);
+                if (destroyed)
+                    return true;
+            }
+            pollfd fd{xcb_get_file_descriptor(c_), POLLIN, 0};
+            ::poll(&fd, 1, int(std::max<qint64>(1, deadline.remainingTime())));
+        }
+        return false;
     }
 
 private:
@@ -189,7 +219,7 @@ QByteArray checkNameOf(VirtualDisplay::WindowManager wm)
 } // namespace
 
 bool VirtualDisplay::startWindowManager(WindowManager wm, const QString& display, QProcess& process,
-                                        const QString& home, const QStringList& args, quint32 before)
+                                        const QString& home, const QStringList& args, quint32 before, UpWhen up)
 {
     endProcess(process);
     const QString program = QStandardPaths::findExecutable(QString::fromStdString(nameOf(wm)));
@@ -229,6 +259,8 @@ bool VirtualDisplay::startWindowManager(WindowManager wm, const QString& display
     QDeadlineTimer deadline(120000); // a start on a starved machine is slow, not failed
     while (process.state() == QProcess::Running && !deadline.hasExpired()) {
         if (const xcb_window_t id = check.live(checkNameOf(wm)); id && id != before) {
+            if (up == UpWhen::Named)
+                return process.state() == QProcess::Running;
             // Named, it may still be starting up (openbox names its check window
             // before it reads its settings and theme and takes the windows already
             // there): it manages the display once it answers a question.
@@ -239,6 +271,7 @@ bool VirtualDisplay::startWindowManager(WindowManager wm, const QString& display
     }
 #else
     (void)before;
+    (void)up;
 #endif
     return false;
 }
@@ -255,18 +288,33 @@ quint32 VirtualDisplay::liveCheckWindow(const QString& display, const QByteArray
 #endif
 }
 
-bool VirtualDisplay::replaceWindowManager()
+bool VirtualDisplay::replaceWindowManager(UpWhen up)
 {
     if (name_.isEmpty() || kind_ == WindowManager::None || !windowManagerRunning())
         return false;
     const quint32 before = liveCheckWindow(name_, checkNameOf(kind_));
     auto replaced = std::move(wm_);
     wm_ = std::make_unique<QProcess>();
-    const bool taken = startWindowManager(kind_, name_, *wm_, wmHome_.path(), {QStringLiteral("--replace")}, before);
+    const bool taken = startWindowManager(kind_, name_, *wm_, wmHome_.path(), {QStringLiteral("--replace")}, before, up);
     // The one replaced ends by itself once the new one has the display.
     const bool ended = replaced->state() == QProcess::NotRunning || replaced->waitForFinished(120000);
     ended_.push_back(std::move(replaced));
     return taken && ended;
+}
+
+bool VirtualDisplay::killWindowManager()
+{
+    if (name_.isEmpty() || kind_ == WindowManager::None || !windowManagerRunning())
+        return false;
+#if HK_SUPPORT_XCB
+    CheckWindow check(name_);
+    const xcb_window_t id = check.live(checkNameOf(kind_));
+    wm_->kill();
+    // Its connection closed as it ends, the X server destroys its windows.
+    return id && wm_->waitForFinished(120000) && check.gone(id, 120000) && check.named() == id;
+#else
+    return false;
+#endif
 }
 
 VirtualDisplay::~VirtualDisplay()

@@ -61,18 +61,29 @@ public:
     // no Wayland.
     QProcessEnvironment clientEnvironment() const;
 
+    // When a window manager started counts as up: once it answers what is asked of it
+    // (support/wmcaughtup.h), or as soon as its check window is live, asked nothing (a
+    // question is an event that reaches it: openbox, still starting up, looks at what
+    // it holds only as one does, so a test of what it does by itself asks nothing).
+    enum class UpWhen { Answering, Named };
     // Another window manager of the same kind takes the display from the one that
     // runs, as a user replaces it (`openbox --replace`, `icewm --replace`); true once
-    // the new one has taken it (its check window live) and the old one has ended.
-    bool replaceWindowManager();
+    // the new one has taken it (its check window live, and answering where `up` asks
+    // that) and the old one has ended.
+    bool replaceWindowManager(UpWhen up = UpWhen::Answering);
+    // The window manager killed (SIGKILL), as a crash or the user's `kill -9` ends it:
+    // true once it has ended and the X server has destroyed its check window, the
+    // root still naming that window (what a window manager wrote on the root stays
+    // while another client keeps the display).
+    bool killWindowManager();
     // Starts `wm` on the display `display` with its default settings, kept in `home`
     // (a folder of the caller's), with `args` besides: true once it has taken the
     // display (the root names a check window other than `before` that names itself
-    // and carries its name) and answers what is asked of it (support/wmcaughtup.h).
+    // and carries its name) and, where `up` asks that, answers what is asked of it.
     // For a program on a display of its own that ends or replaces its window manager
     // (the window-manager probe).
     static bool startWindowManager(WindowManager wm, const QString& display, QProcess& process, const QString& home,
-                                   const QStringList& args = {}, quint32 before = 0);
+                                   const QStringList& args = {}, quint32 before = 0, UpWhen up = UpWhen::Answering);
     // The check window the root names while it exists and names itself (0: none),
     // read on a connection of its own to `display`; `named`: the window manager's
     // name, where it must start so.

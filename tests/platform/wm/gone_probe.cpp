@@ -8,16 +8,23 @@
 #include "platform/modalfront.h"
 #include "platform/nativestate.h"
 #include "platform/nativex11.h"
+#include "platform/realservices.h"
 #include "probe_x.h"
 #include "held_wm.h"
 #include "support/fixtureserver.h"
+#include "support/rootwrites.h"
 #include "support/virtualdisplay.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QHash>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <xcb/xcb.h>
 
@@ -25,10 +32,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 using namespace hk;
 using namespace hk::probe;
+using hk::test::RootWrites;
 using hk::test::VirtualDisplay;
 
 namespace {
@@ -229,4 +239,192 @@ TEST(WindowManagerGoneUnderAWindowManager, OneKilledIsNoneToTheProgramAndOneStar
 
     unloadAll({&after, &without, &before});
     hk::test::endProcess(another);
+}
+
+namespace {
+
+// The presses and keys each of the program's windows was handed, as the toolkit
+// hands them on.
+class HandedOn : public QObject {
+public:
+    HandedOn() { qApp->installEventFilter(this); }
+    ~HandedOn() override { qApp->removeEventFilter(this); }
+    int presses(const QWidget& w) const { return presses_.value(&w); }
+    int keys(const QWidget& w) const { return keys_.value(&w); }
+    int allKeys() const
+    {
+        int n = 0;
+        for (int k : keys_)
+            n += k;
+        return n;
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (!o->isWidgetType())
+            return false;
+        const QWidget* top = static_cast<QWidget*>(o)->window();
+        if (e->type() == QEvent::MouseButtonPress)
+            ++presses_[top];
+        else if (e->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(e)->isAutoRepeat())
+            ++keys_[top];
+        return false;
+    }
+
+private:
+    QHash<const QWidget*, int> presses_, keys_;
+};
+
+QPoint middleOf(QWidget& w)
+{
+    return onScreen(w).client.center();
+}
+
+// The window manager killed, as a user's `kill` or a crash ends it.
+::testing::AssertionResult killTheWindowManager()
+{
+    const pid_t pid = held::windowManagerProcess();
+    if (pid <= 0)
+        return ::testing::AssertionFailure() << "no window manager beside the probe";
+    if (::kill(pid, SIGKILL) != 0)
+        return ::testing::AssertionFailure() << "the window manager could not be killed";
+    // Its check window destroyed, and the program has heard of it.
+    if (!pumpUntil([&] { return VirtualDisplay::liveCheckWindow(displayName()) == 0; }, 60000) ||
+        !pumpUntil([] { return !nativex11::windowManagerSupports(nativex11::connection(), "_NET_ACTIVE_WINDOW"); },
+                   60000))
+        return ::testing::AssertionFailure() << "the program still takes the window manager killed for a live one";
+    if (!rootStillNamesOne())
+        return ::testing::AssertionFailure() << "the root no longer says a window manager runs";
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+// With the window manager killed (its word left on the root), the keyboard moves as
+// it does where none ever ran: a click gives the window clicked the keyboard, the
+// toolkit's active window follows, and a key typed then goes to that window, not to
+// the one that had the keyboard (the toolkit's request for it reached a window
+// manager gone, and the keyboard stayed put). A box shown takes the keyboard, and
+// the key the user types answers it.
+TEST(KeyboardWithoutALiveWindowManagerUnderAWindowManager, AClickGivesTheWindowClickedTheKeyboardAndABoxTakesIt)
+{
+    frmPlain memo(QStringLiteral("frmMemo"), 4000, 3000);
+    memo.setRootWindow(true);
+    memo.showForm();
+    frmPlain screen(QStringLiteral("frmScreen"), 3000, 2000);
+    screen.showForm();
+    ASSERT_TRUE(pumpUntil([&] { return viewable(memo) && onScreen(memo).framed(); }, 60000));
+    ASSERT_TRUE(pumpUntil([&] { return viewable(screen) && onScreen(screen).framed(); }, 60000));
+    // Apart, so that each can be clicked.
+    screen.move(12000, 10000, 3000, 2000);
+    ASSERT_TRUE(pumpUntil([&] { return !onScreen(screen).frame.intersects(onScreen(memo).frame); }, 60000));
+    ASSERT_TRUE(caughtUpBothWays());
+    ASSERT_TRUE(clickAt(middleOf(memo))) << "needs xdotool (scripts/setup installs it)";
+    ASSERT_TRUE(pumpUntil([&] { return inputFocus() == nativeOf(memo); }, 60000));
+    ASSERT_TRUE(caughtUpBothWays());
+
+    ASSERT_TRUE(killTheWindowManager());
+
+    HandedOn handed;
+    int round = 0;
+    for (frmPlain* to : {&screen, &memo, &screen}) {
+        SCOPED_TRACE("click " + std::to_string(++round) + " on " + to->objectName().toStdString());
+        frmPlain& other = to == &screen ? memo : screen;
+        const int pressesBefore = handed.presses(*to);
+        ASSERT_TRUE(clickAt(middleOf(*to)));
+        // The program has read the press: whatever it does of it, it has done.
+        ASSERT_TRUE(pumpUntil([&] { return handed.presses(*to) > pressesBefore; }, 60000));
+        EXPECT_EQ(inputFocus(), nativeOf(*to)) << "the click did not move the keyboard";
+        EXPECT_TRUE(pumpUntil([&] { return QGuiApplication::focusWindow() == to->windowHandle(); }, 60000))
+            << "the toolkit's active window is not the one the X server sends the keys to";
+        const int keysBefore = handed.allKeys(), toBefore = handed.keys(*to), otherBefore = handed.keys(other);
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("x")}));
+        ASSERT_TRUE(pumpUntil([&] { return handed.allKeys() > keysBefore; }, 60000)) << "the key reached no window";
+        EXPECT_EQ(handed.keys(*to), toBefore + 1) << "the key did not reach the window clicked";
+        EXPECT_EQ(handed.keys(other), otherBefore) << "the key reached the window that had the keyboard before";
+    }
+
+    // A box asked now, as the program asks one, answered by a key: looked at from
+    // inside the box's own loop.
+    bool boxHadTheKeyboard = false, keyAnswered = false;
+    QTimer::singleShot(0, [&] {
+        if (!pumpUntil([] { return QApplication::activeModalWidget() != nullptr; }, 60000))
+            return;
+        QWidget* box = QApplication::activeModalWidget();
+        boxHadTheKeyboard = pumpUntil([&] { return box->isVisible() && inputFocus() == nativeOf(*box); }, 60000);
+        if (boxHadTheKeyboard && xdotool({QStringLiteral("key"), QStringLiteral("Escape")}))
+            keyAnswered = pumpUntil([&] { return !box->isVisible(); }, 60000);
+        if (box->isVisible())
+            box->close(); // the case fails; it does not hang
+    });
+    const MsgAnswer answer =
+        QtMessageBox().show(QStringLiteral("box"), MsgIcon::Information, MsgButtons::OkCancel, QString());
+    EXPECT_TRUE(boxHadTheKeyboard) << "the box shows without the keyboard";
+    EXPECT_TRUE(keyAnswered) << "the key typed did not reach the box";
+    EXPECT_EQ(answer, MsgAnswer::Cancel);
+
+    // No window manager is left to answer for their going.
+    screen.unload();
+    memo.unload();
+}
+
+// A window manager of the same kind takes the display over (`openbox --replace`)
+// while the first of four windows has the keyboard, and is asked nothing: the
+// keyboard comes back to that window, and the new one names it, by itself. openbox
+// reads what reaches it as it starts up into a queue of its own and looks at that
+// only as another event comes: the program's move of the keyboard waited there (in
+// most rounds with the other windows shown after the one it goes back to), the
+// window drawn without it and the root naming it only in the old one's word. Five
+// replacements in a row.
+TEST(KeyboardAcrossWindowManagersUnderAWindowManager, OneTakingOverNamesTheWindowTheKeyboardCameBackTo)
+{
+    frmPlain first(QStringLiteral("frmFirst"), 4000, 3000);
+    first.setRootWindow(true);
+    first.showForm();
+    ASSERT_TRUE(pumpUntil([&] { return viewable(first) && onScreen(first).framed(); }, 60000));
+    std::vector<std::unique_ptr<frmPlain>> others;
+    for (int i = 0; i < 3; ++i) {
+        others.push_back(std::make_unique<frmPlain>(QStringLiteral("frmOther%1").arg(i), 3000, 2000));
+        frmPlain& other = *others.back();
+        other.showForm();
+        ASSERT_TRUE(pumpUntil([&] { return viewable(other) && onScreen(other).framed(); }, 60000));
+        // Apart from the first, so that it can be clicked.
+        other.move(12000 + 600 * i, 10000 + 600 * i, 3000, 2000);
+        ASSERT_TRUE(pumpUntil([&] { return !onScreen(other).frame.intersects(onScreen(first).frame); }, 60000));
+    }
+    ASSERT_TRUE(caughtUpBothWays());
+    ASSERT_TRUE(clickAt(middleOf(first))) << "needs xdotool (scripts/setup installs it)";
+    const auto keyboardOnFirst = [&] { return inputFocus() == nativeOf(first) && activeWindow() == nativeOf(first); };
+    ASSERT_TRUE(pumpUntil(keyboardOnFirst, 60000));
+    ASSERT_TRUE(caughtUpBothWays());
+    const VirtualDisplay::WindowManager kind = kindOf(held::windowManagerProcess());
+    ASSERT_NE(kind, VirtualDisplay::WindowManager::None) << "no window manager beside the probe";
+
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    // Each ends by itself as the next takes over; the last with the case.
+    std::vector<std::unique_ptr<QProcess>> taking;
+    for (int round = 1; round <= 5; ++round) {
+        SCOPED_TRACE("replacement " + std::to_string(round));
+        RootWrites root(displayName());
+        taking.push_back(std::make_unique<QProcess>());
+        ASSERT_TRUE(VirtualDisplay::startWindowManager(kind, displayName(), *taking.back(), home.path(),
+                                                       {QStringLiteral("--replace")},
+                                                       VirtualDisplay::liveCheckWindow(displayName()),
+                                                       VirtualDisplay::UpWhen::Named))
+            << "no " << VirtualDisplay::nameOf(kind) << " took the display over";
+        // The limit only against a hang.
+        ASSERT_TRUE(pumpUntil([&] { return root.activeWrittenByANewWindowManager() && keyboardOnFirst(); }, 60000))
+            << "the keyboard is on " << inputFocus() << ", the root names " << activeWindow()
+            << (root.activeWrittenByANewWindowManager() ? "" : " (the new window manager named none)")
+            << "; the window it was on is " << nativeOf(first);
+        // All the program set off is over before the next round.
+        ASSERT_TRUE(programCaughtUp());
+    }
+
+    for (auto& other : others)
+        other->unload();
+    unloadAll({&first});
+    for (auto& p : taking)
+        hk::test::endProcess(*p);
 }
